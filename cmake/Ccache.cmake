@@ -1,0 +1,5 @@
+find_program(CLUB_CCACHE ccache)
+if(CLUB_CCACHE)
+  set(CMAKE_C_COMPILER_LAUNCHER "${CLUB_CCACHE}")
+  set(CMAKE_CXX_COMPILER_LAUNCHER "${CLUB_CCACHE}")
+endif()

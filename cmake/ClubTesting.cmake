@@ -1,0 +1,25 @@
+# club_add_test(NAME <target> LABEL <label> SOURCES ... LIBS ...)
+# One GoogleTest executable; every test case becomes a ctest test carrying the label.
+include(GoogleTest)
+# Every test target whose labels include "lua" joins this target, so the second VM's build
+# (preset dev-lua51) builds only what runs scripts.
+add_custom_target(club_lua_tests)
+function(club_add_test)
+  cmake_parse_arguments(T "" "NAME;LABEL" "SOURCES;LIBS" ${ARGN})
+  add_executable(${T_NAME} ${T_SOURCES})
+  target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} club_test_support GTest::gtest GTest::gmock club_warnings)
+  gtest_discover_tests(${T_NAME}
+    PROPERTIES LABELS "${T_LABEL}"
+    WORKING_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}"
+    DISCOVERY_TIMEOUT 60)
+  if("lua" IN_LIST T_LABEL)
+    add_dependencies(club_lua_tests ${T_NAME})
+  endif()
+endfunction()
+
+# club_add_bench(NAME <target> SOURCES ... LIBS ...)
+function(club_add_bench)
+  cmake_parse_arguments(B "" "NAME" "SOURCES;LIBS" ${ARGN})
+  add_executable(${B_NAME} ${B_SOURCES})
+  target_link_libraries(${B_NAME} PRIVATE ${B_LIBS} benchmark::benchmark benchmark::benchmark_main club_warnings)
+endfunction()
