@@ -174,15 +174,6 @@ bool WriteAll(int fd, const void* data, std::size_t size, std::int64_t offset) {
   return true;
 }
 
-}  // namespace
-
-int SevenZipReader::Fail(int result, std::string text) {
-  lastError_ = std::move(text);
-  return result;
-}
-
-namespace {
-
 ReadHandle OpenArchive(const std::filesystem::path& path, std::string& error) {
   ReadHandle handle(archive_read_new());
   if (!handle) {
@@ -198,6 +189,11 @@ ReadHandle OpenArchive(const std::filesystem::path& path, std::string& error) {
 }
 
 }  // namespace
+
+int SevenZipReader::Fail(int result, std::string text) {
+  lastError_ = std::move(text);
+  return result;
+}
 
 bool SevenZipReader::List(const std::filesystem::path& archivePath,
                           std::vector<ArchiveEntry>& entries) {
