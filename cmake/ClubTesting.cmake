@@ -1,5 +1,7 @@
 # club_add_test(NAME <target> LABEL <label> SOURCES ... LIBS ...)
 # One GoogleTest executable; every test case becomes a ctest test carrying the label.
+# Included from the top-level list, so ctest in the build folder sees every test.
+enable_testing()
 include(GoogleTest)
 # Every test target whose labels include "lua" joins this target, so the second VM's build
 # (preset dev-lua51) builds only what runs scripts.
