@@ -146,6 +146,11 @@ def main(argv):
             sys.stderr.write("devserver: %s\n" % text)
             sys.stderr.flush()
 
+    # Signals only set a flag, from the very start, so that the temporary folder is always removed.
+    stop = threading.Event()
+    signal.signal(signal.SIGTERM, lambda *_: stop.set())
+    signal.signal(signal.SIGINT, lambda *_: stop.set())
+    signal.signal(signal.SIGPIPE, signal.SIG_IGN)
     watched = args.watch_pid if args.watch_pid is not None else os.getppid()
     watching_parent = args.watch_pid is None
     try:
@@ -175,6 +180,7 @@ def main(argv):
         return 2
 
     state = State(settings, options, log)
+    state.stop_requested = stop
     control = Control(state)
     game = GameSocketServer(state)
     services = HttpServices(state, control)
@@ -184,9 +190,6 @@ def main(argv):
     game.start()
     control_server.start()
 
-    signal.signal(signal.SIGTERM, lambda *_: state.stop_requested.set())
-    signal.signal(signal.SIGINT, lambda *_: state.stop_requested.set())
-    signal.signal(signal.SIGPIPE, signal.SIG_IGN)
     if args.exit_on_stdin_eof:
         def watch_stdin():
             while sys.stdin.buffer.read(65536):
@@ -194,18 +197,20 @@ def main(argv):
             state.stop_requested.set()
         threading.Thread(target=watch_stdin, name="stdin", daemon=True).start()
 
-    line = json.dumps(state.ports)
-    if args.ports_file:  # first, so that whoever reads the line finds the file too
-        write_atomically(args.ports_file, line + "\n")
-    sys.stdout.write(line + "\n")
-    sys.stdout.flush()
-    log("ready: %s (game id %d, AES-%d)" % (line, settings.game_id, state.cipher.key_bits))
-
     try:
-        while not state.stop_requested.wait(0.2):
+        line = json.dumps(state.ports)
+        if args.ports_file:  # first, so that whoever reads the line finds the file too
+            write_atomically(args.ports_file, line + "\n")
+        sys.stdout.write(line + "\n")
+        sys.stdout.flush()
+        log("ready: %s (game id %d, AES-%d)" % (line, settings.game_id, state.cipher.key_bits))
+        while not stop.wait(0.2):
             if (os.getppid() != watched) if watching_parent else not process_alive(watched):
                 log("watched process %d ended" % watched)
                 break
+    except OSError as exc:
+        log("cannot write the ports line: %s" % exc, failure=True)
+        return 2
     finally:
         game.stop()
         control_server.stop()

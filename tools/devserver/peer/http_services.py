@@ -40,8 +40,8 @@ def json_reply(obj, status=200, headers=None):
 
 class Handler(BaseHTTPRequestHandler):
     protocol_version = "HTTP/1.1"
-    server_version = "club-devserver"
-    sys_version = ""
+    def version_string(self):
+        return "club-devserver"
 
     # --- plumbing ---------------------------------------------------------------------------
     def log_message(self, fmt, *args):
@@ -115,15 +115,18 @@ class HttpServer(ThreadingHTTPServer):
     def finish_request(self, request, client_address):
         # The TLS handshake runs here, on the request's own thread, so a stalled client
         # never blocks the accept loop.
-        if self.tls_context is not None:
-            request.settimeout(10)
-            try:
-                request = self.tls_context.wrap_socket(request, server_side=True)
-            except (ssl.SSLError, OSError) as exc:
-                self.state.log("https handshake failed: %s" % exc)
-                return
-            request.settimeout(None)
-        super().finish_request(request, client_address)
+        if self.tls_context is None:
+            super().finish_request(request, client_address)
+            return
+        request.settimeout(10)
+        try:
+            tls = self.tls_context.wrap_socket(request, server_side=True)
+        except (ssl.SSLError, OSError) as exc:
+            self.state.log("https handshake failed: %s" % exc)
+            return
+        with tls:
+            tls.settimeout(None)
+            super().finish_request(tls, client_address)
 
     def handle_error(self, request, client_address):
         self.state.log("http connection from %s:%d ended with an error" % client_address)
