@@ -288,7 +288,7 @@ class GameSocketTest(SharedServer):
     def test_rules_answer_with_errors_delays_and_silence(self):
         client = self.client()
         self.server.ok("on", id=0x00A00200, action="error", code=5, message="no table")
-        self.server.ok("on", id=0x00A00300, action="reply", reply_id=0x00A00301, payload_hex="aa", delay_ms=300)
+        self.server.ok("on", id=0x00A00300, action="reply", reply_id=0x00A00301, payload_hex="aa", delay_ms=500)
         self.server.ok("on", id=MSG_PING, action="drop")
         client.send(0x00A00200, b"")
         msg_id, raw, _ = client.recv()
@@ -300,7 +300,7 @@ class GameSocketTest(SharedServer):
         self.server.ok("push", id=99)
         self.assertEqual(client.recv()[0], 99)  # the undelayed push overtakes the delayed reply
         self.assertEqual(client.recv(), (0x00A00301, b"\xaa", str(0x00A00300)))
-        self.assertGreaterEqual(time.monotonic() - started, 0.29)
+        self.assertGreaterEqual(time.monotonic() - started, 0.49)
         self.assertEqual(self.server.ok("wait_message", id=0x00A00100)["message"]["has_raw"], False)
 
     def test_rules_can_run_out_and_cut(self):

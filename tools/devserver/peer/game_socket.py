@@ -116,6 +116,8 @@ class Connection:
                 return
             self._closed = True
             self._cond.notify_all()
+        # Gone from the live list before the peer can see the close.
+        self.state.remove_connection(self)
         try:
             if reset:
                 # Linger 0 makes the close send RST instead of FIN; SHUT_RD only wakes our reader.
@@ -126,7 +128,6 @@ class Connection:
         except OSError:
             pass
         self.sock.close()
-        self.state.remove_connection(self)
 
     # --- receiving ----------------------------------------------------------------------------
     def _recv_exact(self, n):
