@@ -1,6 +1,8 @@
 # club_add_test(NAME <target> LABEL <label> SOURCES ... LIBS ...)
 # One GoogleTest executable; every test case becomes a ctest test carrying the label.
 include(GoogleTest)
+# ctest sees the tests only when testing is enabled in the top directory (this file is included there).
+enable_testing()
 # Every test target whose labels include "lua" joins this target, so the second VM's build
 # (preset dev-lua51) builds only what runs scripts.
 add_custom_target(club_lua_tests)
