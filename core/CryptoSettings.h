@@ -13,12 +13,13 @@ struct CryptoSettings {
     // Initialisation vector: base64 of 16 bytes (24 characters).
     std::string IV;
 
-    // The development values that ship with the project (AES-256-CBC). Deployments supply their own.
-    //   Key "MBgsfnnJRH7MD7FuuucN4f1bTNU2Ba0AHAT3woLjp6E="
-    //   IV  "6SJ7y3Lsps0hXzX3B+y4tw=="
+    // The development values that ship with the project in config/dev-settings.json (AES-256-CBC).
+    // Deployments supply their own.
+    //   Key "ULLLo+V19ARjCfjQNbJoAfSqDwAPKAwgRC6lZH0HpwY="
+    //   IV  "3i8splK/CB9ul81SAUjngA=="
     static CryptoSettings Development()
     {
-        return {"MBgsfnnJRH7MD7FuuucN4f1bTNU2Ba0AHAT3woLjp6E=", "6SJ7y3Lsps0hXzX3B+y4tw=="};
+        return {"ULLLo+V19ARjCfjQNbJoAfSqDwAPKAwgRC6lZH0HpwY=", "3i8splK/CB9ul81SAUjngA=="};
     }
 };
 
