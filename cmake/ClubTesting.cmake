@@ -4,6 +4,8 @@
 # Included from the top-level CMakeLists.txt, so this makes ctest see every test of the tree.
 enable_testing()
 include(GoogleTest)
+# ctest sees the tests only when testing is enabled in the top directory (this file is included there).
+enable_testing()
 # Every test target whose labels include "lua" joins this target, so the second VM's build
 # (preset dev-lua51) builds only what runs scripts.
 add_custom_target(club_lua_tests)
