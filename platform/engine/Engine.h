@@ -8,6 +8,7 @@
 #include "platform/engine/FramePhase.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Guard.h"
+#include "platform/engine/LaunchSettings.h"
 #include "platform/engine/MainThread.h"
 #include "platform/engine/MainThreadQueue.h"
 #include "platform/engine/MonoBehaviour.h"

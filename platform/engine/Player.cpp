@@ -33,6 +33,10 @@ Player::~Player() {
 Player* Player::Current() noexcept { return currentPlayer; }
 
 int Player::Tick(int frames, double dt) {
+  if (world_->inFrame) {
+    world_->RunFrame(dt);  // refused and logged
+    return 0;
+  }
   int ran = 0;
   for (int i = 0; i < frames; ++i) {
     if (IsQuitRequested()) break;

@@ -148,9 +148,23 @@ void World::RunPass(Pass pass) {
 }
 
 void World::RunFrame(double dt) {
+  if (inFrame) {
+    // A frame inside a frame would reorder the passes under the outer one's feet.
+    Console::LogError("Player: a frame cannot be run from inside a frame");
+    return;
+  }
   if (!(dt >= 0) || !std::isfinite(dt)) dt = 0;
   ++clock.frameCount;
   inFrame = true;
+  // Also when an exception that is not a std::exception leaves the frame.
+  struct FrameEnd {
+    World& world;
+    ~FrameEnd() {
+      world.phase = FramePhase::None;
+      world.inFrame = false;
+      world.clock.inFixedStep = false;
+    }
+  } frameEnd{*this};
   const double scaled = dt * clock.timeScale;
   clock.unscaledDeltaTime = static_cast<float>(dt);
   clock.deltaTime = static_cast<float>(scaled);
@@ -217,9 +231,6 @@ void World::RunFrame(double dt) {
   graveyard_.clear();
   tasks.Compact();
   CompactBehaviours();
-
-  phase = FramePhase::None;
-  inFrame = false;
 }
 
 void World::QueueDestroy(Object* object) {

@@ -109,7 +109,6 @@ TEST(Frame, GuardLogsWithContextAndGoesOn) {
   GameObject* third = GameObject::Create("third");
   auto* throwing = third->AddComponent<Throwing>();
   EXPECT_TRUE(throwing->enabled);
-  (void)third;
 }
 
 TEST(Frame, AwakeFailureStillEnables) {

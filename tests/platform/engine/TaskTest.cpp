@@ -281,3 +281,35 @@ TEST(TaskInvoke, WithoutACallableDispatchesByNameAndDiesWithTheOwner) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(TaskTest, StopAllStopsOnlyTheOwnersTasksAndChildren) {
+  auto* other = GameObject::Create("other")->AddComponent<Host>();
+  Task mine = host->StartCoroutine(host->Forever("m"));
+  Task parent = host->StartCoroutine(host->Parent());  // waits on its child
+  Task theirs = other->StartCoroutine(other->Forever("t"));
+  EXPECT_EQ(player.GetRunningTaskCount(), 4u);
+  host->StopAllCoroutines();
+  EXPECT_EQ(mine.GetStatus(), engine::TaskStatus::Stopped);
+  EXPECT_EQ(parent.GetStatus(), engine::TaskStatus::Stopped);
+  EXPECT_TRUE(theirs.IsRunning());
+  player.Tick(2);
+  EXPECT_EQ(player.GetRunningTaskCount(), 1u);
+  EXPECT_EQ(std::count(host->journal.begin(), host->journal.end(), "parent-after@1"), 0);
+}
+
+TEST(Frame, NestedFrameIsRefused) {
+  engine::Player player;
+  test_support::ConsoleCapture console(false);
+  int inner = 0;
+  player.AddPhaseHandler(engine::FramePhase::Update, [&] {
+    if (player.Tick(1) == 1) ++inner;
+  });
+  player.Tick(2);
+  EXPECT_EQ(engine::Time::GetFrameCount(), 2);
+  EXPECT_EQ(inner, 0);
+  EXPECT_EQ(console.CountContaining(engine::LogType::Error, "cannot be run from inside a frame"), 2u);
+}
+
+}  // namespace
