@@ -12,7 +12,7 @@ add_custom_target(club_lua_tests)
 function(club_add_test)
   cmake_parse_arguments(T "" "NAME;LABEL" "SOURCES;LIBS;PROPERTIES" ${ARGN})
   add_executable(${T_NAME} ${T_SOURCES})
-  target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} club_test_support GTest::gtest GTest::gmock club_warnings)
+  target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} club_test_support GTest::gtest GTest::gmock GTest::gtest_main club_warnings)
   gtest_discover_tests(${T_NAME}
     PROPERTIES LABELS "${T_LABEL}" ${T_PROPERTIES}
     WORKING_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}"
