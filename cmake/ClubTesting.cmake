@@ -1,11 +1,7 @@
 # club_add_test(NAME <target> LABEL <label> SOURCES ... LIBS ... [PROPERTIES <test property> <value> ...])
 # One GoogleTest executable; every test case becomes a ctest test carrying the label (and the
 # PROPERTIES, e.g. a devserver fixture's FIXTURES_REQUIRED and ENVIRONMENT).
-# Included from the top-level CMakeLists.txt, so this makes ctest see every test of the tree.
-enable_testing()
 include(GoogleTest)
-# ctest sees the tests only when testing is enabled in the top directory (this file is included there).
-enable_testing()
 # Every test target whose labels include "lua" joins this target, so the second VM's build
 # (preset dev-lua51) builds only what runs scripts.
 add_custom_target(club_lua_tests)
