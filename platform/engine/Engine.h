@@ -20,3 +20,4 @@
 #include "platform/engine/Task.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/Transform.h"
+#include "platform/engine/TypeRegistry.h"

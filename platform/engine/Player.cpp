@@ -4,6 +4,7 @@
 #include <atomic>
 #include <thread>
 
+#include "platform/engine/EngineTypes.h"
 #include "platform/engine/MainThread.h"
 #include "platform/engine/World.h"
 
@@ -18,6 +19,7 @@ static_assert(std::atomic<bool>::is_always_lock_free, "the signal flag must be l
 
 Player::Player(PlayerOptions options) {
   SetMainThread();
+  RegisterEngineTypes();
   signalQuit.store(false);
   world_ = std::make_unique<detail::World>(options.deterministic, options.wallClockStart);
   world_->targetFrameRate = options.targetFrameRate;
