@@ -39,6 +39,7 @@ TEST(TypeRegistryTest, NamesBaseChainAndNearestRegisteredBase) {
 TEST(TypeRegistryTest, RefusesUnregisteredBaseAndDuplicateFullName) {
   struct Orphan : engine::Component {};
   struct Child : Orphan {};
+  engine::RegisterEngineTypes();
   auto& types = engine::TypeRegistry::Instance();
   EXPECT_THROW((types.Register<Child, Orphan>("Tests.Child")), std::logic_error);
   struct Twin {};
