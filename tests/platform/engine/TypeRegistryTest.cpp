@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/engine/Engine.h"
+#include "platform/engine/EngineTypes.h"
 
 namespace {
 
