@@ -1,6 +1,7 @@
 # club_add_test(NAME <target> LABEL <label> SOURCES ... LIBS ...)
 # One GoogleTest executable; every test case becomes a ctest test carrying the label.
 include(GoogleTest)
+enable_testing()
 # Every test target whose labels include "lua" joins this target, so the second VM's build
 # (preset dev-lua51) builds only what runs scripts.
 add_custom_target(club_lua_tests)
