@@ -20,8 +20,9 @@ add_custom_command(
   DEPENDS "${CLUB_RECORDS_PROTO}" protobuf::protoc
   COMMENT "Compiling the configuration records' proto"
   VERBATIM)
-# protoc's output is not ours to hold to the project's warnings.
-set_source_files_properties("${CLUB_RECORDS_DIR}/Records.pb.cc" PROPERTIES COMPILE_OPTIONS "-w")
+# protoc's output is not ours to hold to the project's warnings. Like libprotobuf itself it is built
+# without the sanitizers: instrumenting its tables doubles the longest compile of the build.
+set_source_files_properties("${CLUB_RECORDS_DIR}/Records.pb.cc" PROPERTIES COMPILE_OPTIONS "-w;-fno-sanitize=all")
 
 list(APPEND CLUB_SOURCES
   "${CLUB_RECORDS_DIR}/Records.pb.cc"

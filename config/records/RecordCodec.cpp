@@ -77,23 +77,6 @@ bool HoldsUnsetValue(const Message& message, const FieldDescriptor& field) {
   return false;
 }
 
-bool HasImplicitPresence(const Message& message) {
-  const RecordRegistry::Record* record = RecordRegistry::Instance().Of(message.GetDescriptor());
-  if (record != nullptr && record->info->implicitPresence) return true;
-  const Reflection* reflection = message.GetReflection();
-  for (const FieldDescriptor* field : SetFields(message)) {
-    if (field->cpp_type() != FieldDescriptor::CPPTYPE_MESSAGE) continue;
-    if (field->is_repeated()) {
-      for (int i = 0; i < reflection->FieldSize(message, field); ++i) {
-        if (HasImplicitPresence(reflection->GetRepeatedMessage(message, field, i))) return true;
-      }
-    } else if (HasImplicitPresence(reflection->GetMessage(message, field))) {
-      return true;
-    }
-  }
-  return false;
-}
-
 void LeaveOutUnsetValues(Message& message) {
   const RecordRegistry::Record* record = RecordRegistry::Instance().Of(message.GetDescriptor());
   const bool implicit = record != nullptr && record->info->implicitPresence;
@@ -142,7 +125,8 @@ std::unique_ptr<Message> RecordCodec::Decode(std::string_view typeName, std::str
 
 std::string RecordCodec::Encode(const Message& record) {
   std::string bytes;
-  if (HasImplicitPresence(record)) {
+  const RecordRegistry::Record* type = RecordRegistry::Instance().Of(record.GetDescriptor());
+  if (type != nullptr && type->reachesImplicitPresence) {
     std::unique_ptr<Message> copy(record.New());
     copy->CopyFrom(record);
     LeaveOutUnsetValues(*copy);

@@ -47,6 +47,19 @@ RecordRegistry::RecordRegistry() {
     byName_.emplace(record.info->name, &record);
     byDescriptor_.emplace(record.descriptor, &record);
   }
+  // Record types nest without cycles, so a record's answer is settled once its nested ones are.
+  std::unordered_map<const Record*, bool> settled;
+  const auto reaches = [&](const auto& self, const Record& record) -> bool {
+    if (const auto it = settled.find(&record); it != settled.end()) return it->second;
+    settled[&record] = record.info->implicitPresence;  // an answer for a (never expected) cycle
+    bool any = record.info->implicitPresence;
+    for (const Field& field : record.fields) {
+      if (field.descriptor->message_type() == nullptr) continue;
+      if (const Record* nested = Of(field.descriptor->message_type())) any = self(self, *nested) || any;
+    }
+    return settled[&record] = any;
+  };
+  for (Record& record : records_) record.reachesImplicitPresence = reaches(reaches, record);
   const auto enums = record_tables::Enums();
   enums_.reserve(enums.size());
   for (const RecordEnumInfo& info : enums) enums_.push_back({&info, info.descriptor()});

@@ -30,6 +30,8 @@ class RecordRegistry {
     const RecordTypeInfo* info;
     const google::protobuf::Descriptor* descriptor;
     std::vector<Field> fields;  // declaration order
+    // This record or one nested in it, at any depth, leaves out unset values when encoded.
+    bool reachesImplicitPresence = false;
   };
   struct Enum {
     const RecordEnumInfo* info;

@@ -24,6 +24,8 @@ struct Default {
   const char* value;  // enumerations by number
 };
 
+void PrintTo(const Default& p, std::ostream* os) { *os << p.record << "." << p.field; }
+
 // Every default that is not the unset value, and the enumeration fields whose unset value is not the
 // enumeration's first value.
 const Default kDefaults[] = {
@@ -123,6 +125,8 @@ struct BadData {
   const char* errorPart;
 };
 
+void PrintTo(const BadData& p, std::ostream* os) { *os << p.what; }
+
 const BadData kBadData[] = {
     {"BuildingTypeZero", "PBBuilding", "10 00", "PBBuilding.b_buildingType: 0 is no value of ESBuildingType"},
     {"ShopTypeZero", "PBShop", "10 00", "0 is no value of EShopType"},
@@ -179,6 +183,8 @@ struct Unknown {
   const char* input;
   const char* reencoded;
 };
+
+void PrintTo(const Unknown& p, std::ostream* os) { *os << p.what; }
 
 // Ordinary records skip numbers they do not define; the protobuf-style ones keep them, in the order
 // read, after their own fields.

@@ -23,6 +23,8 @@ struct Sample {
   bool xmlKeepsAll = true;  // false where a nested record has no XML form and XML leaves it out
 };
 
+void PrintTo(const Sample& p, std::ostream* os) { *os << p.type; }
+
 const Sample kSamples[] = {
     {"PBLocalTextList",
      R"(language_type: "English" texts { text_id: 1 text: "Hello" path: "ui/a" } texts { text_id: -2 text: "" })",

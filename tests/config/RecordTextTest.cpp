@@ -19,6 +19,8 @@ struct Golden {
   const char* expected;
 };
 
+void PrintTo(const Golden& p, std::ostream* os) { *os << p.what; }
+
 template <typename R>
 std::function<std::string()> Fresh() {
   return [] { return RecordText::ToText(R()); };

@@ -123,6 +123,8 @@ struct BadXml {
   const char* errorPart;
 };
 
+void PrintTo(const BadXml& p, std::ostream* os) { *os << p.what; }
+
 const BadXml kBadXml[] = {
     {"UnlistedEnumName", R"(<PBShop type="EST_Weekly"/>)", "PBShop.type: \"EST_Weekly\" is no value of EShopType"},
     {"EnumByNumber", R"(<PBShop type="1"/>)", "is no value of EShopType"},
