@@ -2,7 +2,6 @@
 # One GoogleTest executable; every test case becomes a ctest test carrying the label (and the
 # PROPERTIES, e.g. a devserver fixture's FIXTURES_REQUIRED and ENVIRONMENT).
 include(GoogleTest)
-enable_testing()
 # Every test target whose labels include "lua" joins this target, so the second VM's build
 # (preset dev-lua51) builds only what runs scripts.
 add_custom_target(club_lua_tests)
