@@ -48,6 +48,8 @@ class GameConfigManager {
   // File name to open stream, in the order given.
   using StreamList = std::vector<std::pair<std::string, std::shared_ptr<std::istream>>>;
 
+  // The one instance the application uses; tests may make their own.
+  static GameConfigManager& Instance();
   GameConfigManager();
   GameConfigManager(const GameConfigManager&) = delete;
   GameConfigManager& operator=(const GameConfigManager&) = delete;

@@ -40,7 +40,9 @@ list(APPEND CLUB_SOURCES
   config/GameConfigManager.cpp
   config/GroupTypeTable.cpp
   config/IntKeySheet.cpp
+  config/LanguageManager.cpp
   config/SheetConfigStore.cpp
   config/StringKeySheet.cpp
+  config/SystemLanguage.cpp
   config/XmlConfigStore.cpp)
 list(APPEND CLUB_LINK_LIBS platform_engine fmt::fmt)
