@@ -1,15 +1,16 @@
-# club_add_test(NAME <target> LABEL <label> SOURCES ... LIBS ...)
-# One GoogleTest executable; every test case becomes a ctest test carrying the label.
+# club_add_test(NAME <target> LABEL <label> SOURCES ... LIBS ... [PROPERTIES <test property> <value> ...])
+# One GoogleTest executable; every test case becomes a ctest test carrying the label (and the
+# PROPERTIES, e.g. a devserver fixture's FIXTURES_REQUIRED and ENVIRONMENT).
 include(GoogleTest)
 # Every test target whose labels include "lua" joins this target, so the second VM's build
 # (preset dev-lua51) builds only what runs scripts.
 add_custom_target(club_lua_tests)
 function(club_add_test)
-  cmake_parse_arguments(T "" "NAME;LABEL" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "" "NAME;LABEL" "SOURCES;LIBS;PROPERTIES" ${ARGN})
   add_executable(${T_NAME} ${T_SOURCES})
-  target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} club_test_support GTest::gtest GTest::gmock club_warnings)
+  target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} club_test_support GTest::gtest GTest::gmock GTest::gtest_main club_warnings)
   gtest_discover_tests(${T_NAME}
-    PROPERTIES LABELS "${T_LABEL}"
+    PROPERTIES LABELS "${T_LABEL}" ${T_PROPERTIES}
     WORKING_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}"
     DISCOVERY_TIMEOUT 60)
   if("lua" IN_LIST T_LABEL)

@@ -1,0 +1,44 @@
+#include "app/ClientOptions.h"
+
+#include <CLI/CLI.hpp>
+
+#include <iostream>
+
+#include "platform/engine/LaunchSettings.h"
+
+namespace club_client {
+namespace {
+constexpr const char* kUsage =
+    "usage: club-client [--help] [--data-dir DIR] [--frames N] [--seconds S] [--fps N] [--config FILE]";
+}
+
+ParseResult ParseClientOptions(int argc, char** argv) {
+  ClientOptions options;
+  std::string configPath;
+  CLI::App app{"The card-club client, run headless.", "club-client"};
+  app.add_option("--data-dir", options.dataDir, "Persistent data folder (default $XDG_DATA_HOME/club-client)");
+  app.add_option("--frames", options.frames, "Stop after N frames")->check(CLI::NonNegativeNumber);
+  app.add_option("--seconds", options.seconds, "Stop after S seconds")->check(CLI::NonNegativeNumber);
+  app.add_option("--fps", options.fps, "Target frame rate")->check(CLI::Range(1, 1000));
+  app.add_option("--config", configPath, "JSON object of setting names and values");
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::CallForHelp&) {
+    std::cout << app.help();
+    return ParseResult{std::nullopt, 0};
+  } catch (const CLI::ParseError& error) {
+    std::cerr << "club-client: " << error.what() << "\n" << kUsage << "\n";
+    return ParseResult{std::nullopt, 2};
+  }
+  if (!configPath.empty()) {
+    try {
+      options.settings = engine::LaunchSettings::ReadSettingsFile(configPath);
+    } catch (const std::exception& error) {
+      std::cerr << "club-client: " << error.what() << "\n" << kUsage << "\n";
+      return ParseResult{std::nullopt, 2};
+    }
+  }
+  return ParseResult{std::move(options), 0};
+}
+
+}  // namespace club_client

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace club_client {
+
+struct ClientOptions {
+  std::string dataDir;        // empty: the default data folder
+  long long frames = -1;      // < 0: no limit
+  double seconds = -1;        // < 0: no limit
+  int fps = 60;
+  nlohmann::json settings = nlohmann::json::object();  // from --config FILE
+};
+
+struct ParseResult {
+  std::optional<ClientOptions> options;  // set when the program should run
+  int exitCode = 0;                      // otherwise: exit with this code
+};
+
+// Parses the command line. --help prints the usage and exits 0; an unknown or malformed option
+// prints an error and a usage line to stderr and exits 2; so does an unreadable --config file.
+ParseResult ParseClientOptions(int argc, char** argv);
+
+}  // namespace club_client

@@ -1,0 +1,58 @@
+// club-client: parses the options and runs the frame loop until the scripts quit, a limit is
+// reached, or SIGINT/SIGTERM asks it to stop (which still runs OnApplicationQuit).
+#include <signal.h>
+
+#include <chrono>
+#include <filesystem>
+#include <iostream>
+#include <system_error>
+
+#include "app/ClientOptions.h"
+#include "platform/engine/Console.h"
+#include "platform/engine/LaunchSettings.h"
+#include "platform/engine/Player.h"
+#include "platform/engine/Time.h"
+
+namespace {
+
+void OnStopSignal(int) { engine::Player::RequestQuitFromSignal(); }
+
+void InstallStopSignals() {
+  struct sigaction action {};
+  action.sa_handler = OnStopSignal;
+  sigemptyset(&action.sa_mask);
+  sigaction(SIGINT, &action, nullptr);
+  sigaction(SIGTERM, &action, nullptr);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  club_client::ParseResult parsed = club_client::ParseClientOptions(argc, argv);
+  if (!parsed.options) return parsed.exitCode;
+  const club_client::ClientOptions& options = *parsed.options;
+
+  if (!options.dataDir.empty()) engine::LaunchSettings::SetDataDir(options.dataDir);
+  engine::LaunchSettings::SetSettings(options.settings);
+  std::error_code error;
+  std::filesystem::create_directories(engine::LaunchSettings::GetDataDir(), error);
+  if (error) {
+    std::cerr << "club-client: cannot create the data folder " << engine::LaunchSettings::GetDataDir() << ": "
+              << error.message() << "\n";
+    return 1;
+  }
+
+  engine::PlayerOptions playerOptions;
+  playerOptions.deterministic = false;
+  playerOptions.targetFrameRate = options.fps;
+  engine::Player player(playerOptions);
+  InstallStopSignals();
+
+  engine::Console::Log("club-client: data folder " + engine::LaunchSettings::GetDataDir().string());
+  const auto start = std::chrono::steady_clock::now();
+  player.Run({.frames = options.frames, .seconds = options.seconds});
+  const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  engine::Console::Log("club-client: quit after " + std::to_string(engine::Time::GetFrameCount()) + " frames in " +
+                       std::to_string(elapsed) + " s");
+  return 0;
+}

@@ -1,0 +1,9 @@
+# Resources and assets: the containers of the asset system (header-only templates so far).
+list(APPEND CLUB_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/CallbackList.h
+  ${CMAKE_CURRENT_LIST_DIR}/IRecyclable.h
+  ${CMAKE_CURRENT_LIST_DIR}/ListPool.h
+  ${CMAKE_CURRENT_LIST_DIR}/PriorityQueue.h
+  ${CMAKE_CURRENT_LIST_DIR}/RecyclePool.h
+  ${CMAKE_CURRENT_LIST_DIR}/StackPool.h
+  ${CMAKE_CURRENT_LIST_DIR}/TypedObjectPool.h)

@@ -1,0 +1,18 @@
+#include "platform/engine/Behaviour.h"
+
+#include "platform/engine/GameObject.h"
+
+namespace engine {
+
+void Behaviour::SetEnabled(bool enabled) {
+  if (enabled_ == enabled) return;
+  enabled_ = enabled;
+  OnEnabledChanged();
+}
+
+bool Behaviour::IsActiveAndEnabled() const {
+  GameObject* object = GetGameObject();
+  return enabled_ && object != nullptr && object->ActiveInHierarchy();
+}
+
+}  // namespace engine

@@ -1,0 +1,23 @@
+#pragma once
+
+// Everything of the engine core in one include.
+#include "platform/engine/Application.h"
+#include "platform/engine/Behaviour.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/Console.h"
+#include "platform/engine/FramePhase.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Guard.h"
+#include "platform/engine/LaunchSettings.h"
+#include "platform/engine/MainThread.h"
+#include "platform/engine/MainThreadQueue.h"
+#include "platform/engine/MonoBehaviour.h"
+#include "platform/engine/Object.h"
+#include "platform/engine/Player.h"
+#include "platform/engine/Ref.h"
+#include "platform/engine/Scene.h"
+#include "platform/engine/SceneManager.h"
+#include "platform/engine/Task.h"
+#include "platform/engine/Time.h"
+#include "platform/engine/Transform.h"
+#include "platform/engine/TypeRegistry.h"

@@ -1,0 +1,176 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "platform/engine/Component.h"
+#include "platform/engine/Object.h"
+#include "platform/engine/Transform.h"
+
+namespace engine {
+
+class Scene;
+
+// A scene object: a name, an active flag, one transform and further components, and children.
+// It owns its components and children; its scene owns it while it is a root.
+// Accessors return raw pointers for use at the moment; hold an engine::Ref to keep one.
+class GameObject : public Object {
+  struct Key {};
+
+ public:
+  // A new active object at the root of the active scene, or under `parent`.
+  static GameObject* Create(std::string name = "GameObject", GameObject* parent = nullptr);
+
+  GameObject(Key, std::string name);
+  ~GameObject() override;
+
+  Transform* GetTransform() const noexcept { return transform_; }
+  GameObject* GetParent() const noexcept;
+  std::size_t GetChildCount() const noexcept { return children_.size(); }
+  GameObject* GetChild(std::size_t index) const noexcept;
+  // The scene of the hierarchy's root (null once destroyed or detached).
+  Scene* GetScene() const noexcept;
+
+  bool ActiveSelf() const noexcept { return activeSelf_; }
+  bool ActiveInHierarchy() const noexcept;
+  void SetActive(bool active);
+
+  // Adds a component; Awake and OnEnable run inside the call on an active object. A transform type
+  // replaces the plain transform. Null (logged) on a destroyed object.
+  template <class T, class... Args>
+  T* AddComponent(Args&&... args) {
+    static_assert(std::is_base_of_v<Component, T>, "components derive from engine::Component");
+    auto component = std::make_shared<T>(std::forward<Args>(args)...);
+    T* raw = component.get();
+    if (!Attach(std::move(component), std::is_base_of_v<Transform, T>)) return nullptr;
+    return raw;
+  }
+  // The first component that is a T (derived types count), or null.
+  template <class T>
+  T* GetComponent() const {
+    for (const auto& component : components_) {
+      if (auto* match = dynamic_cast<T*>(component.get()); match != nullptr && !component->IsDestroyed()) {
+        return match;
+      }
+    }
+    return nullptr;
+  }
+  template <class T>
+  std::vector<T*> GetComponents() const {
+    std::vector<T*> found;
+    AppendComponents(found);
+    return found;
+  }
+  template <class T, class... Args>
+  T* GetOrAddComponent(Args&&... args) {
+    if (T* existing = GetComponent<T>()) return existing;
+    return AddComponent<T>(std::forward<Args>(args)...);
+  }
+  // This object first, then its subtree depth-first; inactive objects only when asked.
+  template <class T>
+  T* GetComponentInChildren(bool includeInactive = false) const {
+    if (!includeInactive && !ActiveInHierarchy()) return nullptr;
+    if (T* own = GetComponent<T>()) return own;
+    for (const auto& child : children_) {
+      if (!includeInactive && !child->activeSelf_) continue;
+      if (T* found = child->GetComponentInChildren<T>(includeInactive)) return found;
+    }
+    return nullptr;
+  }
+  template <class T>
+  std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
+    std::vector<T*> found;
+    CollectInChildren(found, includeInactive);
+    return found;
+  }
+  // This object first, then its parents.
+  template <class T>
+  T* GetComponentInParent(bool includeInactive = false) const {
+    for (const GameObject* at = this; at != nullptr; at = at->GetParent()) {
+      if (!includeInactive && !at->ActiveInHierarchy()) continue;
+      if (T* found = at->GetComponent<T>()) return found;
+    }
+    return nullptr;
+  }
+  template <class T>
+  std::vector<T*> GetComponentsInParent(bool includeInactive = false) const {
+    std::vector<T*> found;
+    for (const GameObject* at = this; at != nullptr; at = at->GetParent()) {
+      if (!includeInactive && !at->ActiveInHierarchy()) continue;
+      at->AppendComponents(found);
+    }
+    return found;
+  }
+  // Destroys the first T at once (as DestroyImmediate); false when there is none.
+  template <class T>
+  bool RemoveComponent() {
+    T* component = GetComponent<T>();
+    if (component == nullptr || std::is_base_of_v<Transform, T>) return false;
+    DestroyImmediate(component);
+    return true;
+  }
+
+  // Every live component, the transform first.
+  std::vector<Component*> GetAllComponents() const;
+
+ protected:
+  void DestroyNow() override;
+
+ private:
+  friend class Transform;
+  friend class Component;
+  friend class Scene;
+  friend class detail::World;
+  friend void DontDestroyOnLoad(Object* object);
+
+  bool Attach(std::shared_ptr<Component> component, bool isTransform);
+  template <class T>
+  void AppendComponents(std::vector<T*>& found) const {
+    for (const auto& component : components_) {
+      if (auto* match = dynamic_cast<T*>(component.get()); match != nullptr && !component->IsDestroyed()) {
+        found.push_back(match);
+      }
+    }
+  }
+  template <class T>
+  void CollectInChildren(std::vector<T*>& found, bool includeInactive) const {
+    if (!includeInactive && !ActiveInHierarchy()) return;
+    AppendComponents(found);
+    for (const auto& child : children_) child->CollectInChildren(found, includeInactive);
+  }
+  void RemoveComponentEntry(const Component* component);
+
+  std::vector<std::shared_ptr<Component>> components_;
+  Transform* transform_ = nullptr;
+  std::vector<std::shared_ptr<GameObject>> children_;
+  std::weak_ptr<GameObject> parent_;
+  Scene* scene_ = nullptr;  // set on roots only
+  bool activeSelf_ = true;
+  bool destroying_ = false;
+};
+
+template <class T>
+T* Component::GetComponent() const {
+  GameObject* object = GetGameObject();
+  return object != nullptr ? object->GetComponent<T>() : nullptr;
+}
+template <class T>
+std::vector<T*> Component::GetComponents() const {
+  GameObject* object = GetGameObject();
+  return object != nullptr ? object->GetComponents<T>() : std::vector<T*>{};
+}
+template <class T>
+T* Component::GetComponentInChildren(bool includeInactive) const {
+  GameObject* object = GetGameObject();
+  return object != nullptr ? object->GetComponentInChildren<T>(includeInactive) : nullptr;
+}
+template <class T>
+T* Component::GetComponentInParent(bool includeInactive) const {
+  GameObject* object = GetGameObject();
+  return object != nullptr ? object->GetComponentInParent<T>(includeInactive) : nullptr;
+}
+
+}  // namespace engine

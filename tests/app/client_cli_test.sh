@@ -1,0 +1,56 @@
+#!/bin/sh
+# Checks one behaviour of the club-client command line: client_cli_test.sh CLIENT CASE
+set -u
+client="$1"
+case_name="$2"
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+fail() { echo "FAIL: $*"; cat "$work/out" 2>/dev/null; exit 1; }
+
+case "$case_name" in
+  help)
+    "$client" --help > "$work/out" 2>&1 || fail "exit $?"
+    grep -q -- "--data-dir" "$work/out" || fail "no option list"
+    ;;
+  frames)
+    "$client" --data-dir "$work/data" --frames 20 --fps 500 > "$work/out" 2>&1 || fail "exit $?"
+    grep -q "quit after 20 frames" "$work/out" || fail "frame count"
+    [ -d "$work/data" ] || fail "data folder not created"
+    ;;
+  unknown_option)
+    "$client" --no-such-option > "$work/out" 2>&1
+    rc=$?
+    [ "$rc" -eq 2 ] || fail "exit $rc, not 2"
+    grep -q "usage: club-client" "$work/out" || fail "no usage line"
+    ;;
+  bad_config)
+    echo '[1, 2]' > "$work/c.json"
+    "$client" --data-dir "$work" --config "$work/c.json" > "$work/out" 2>&1
+    rc=$?
+    [ "$rc" -eq 2 ] || fail "exit $rc, not 2"
+    grep -q "must hold a JSON object" "$work/out" || fail "no reason given"
+    ;;
+  good_config)
+    echo '{"GameId": 7}' > "$work/c.json"
+    "$client" --data-dir "$work" --config "$work/c.json" --frames 1 > "$work/out" 2>&1 || fail "exit $?"
+    ;;
+  sigint|sigterm)
+    "$client" --data-dir "$work" --seconds 30 > "$work/out" 2>&1 &
+    pid=$!
+    # The handlers are in place once the start-up line is out.
+    tries=0
+    until grep -q "data folder" "$work/out" 2>/dev/null; do
+      tries=$((tries + 1))
+      [ "$tries" -lt 200 ] || fail "no start-up line"
+      sleep 0.05
+    done
+    sleep 0.1
+    if [ "$case_name" = sigint ]; then kill -INT "$pid"; else kill -TERM "$pid"; fi
+    wait "$pid"
+    rc=$?
+    [ "$rc" -eq 0 ] || fail "exit $rc, not 0"
+    grep -q "quit after [0-9]* frames" "$work/out" || fail "no orderly quit"
+    ;;
+  *) fail "unknown case $case_name" ;;
+esac
+echo "ok: $case_name"

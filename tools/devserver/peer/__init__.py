@@ -1,0 +1,1 @@
+"""The devserver's building blocks: envelope records, cipher, game socket, HTTP services, control."""
