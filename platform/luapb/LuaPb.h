@@ -26,8 +26,8 @@
 // from a name or a number; messages are tables; repeated fields are arrays; maps are tables
 // (64-bit keys as decimal strings). Proto3 scalars that are absent decode as their zero value.
 //
-// pb.buffer   new(...), reset(b, ...), len(b) (#b), pack([b,] fmt, ...), result(b [, i, j]), tohex(b [, i, j])
-// pb.slice    new(bytes [, i, j]), unpack(s, fmt, ...), enter(s [, i, j]), leave(s [, n]),
+// pb.buffer   new(...), reset(b, ...), len(b) (#b), pack([b,] fmt, ...), result(b [, i, j]), tohex(b [, i,
+// j]) pb.slice    new(bytes [, i, j]), unpack(s, fmt, ...), enter(s [, i, j]), leave(s [, n]),
 //             level(s), len(s) (#s), result(s [, i, j]), tohex(s [, i, j])
 //   Formats: v varint, i int32, j sint32, u uint32, x fixed32, y sfixed32, d 4 raw bytes,
 //            I int64, J sint64, U uint64, X fixed64, Y sfixed64, q 8 raw bytes, f float, F double,

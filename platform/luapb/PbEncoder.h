@@ -16,34 +16,37 @@ class PbBuffer;
 // run); keys that name no field are ignored. A wrong value throws PbError naming the field's path;
 // nesting is bounded, so a table that contains itself fails instead of recursing for ever.
 class PbEncoder {
-public:
-    static constexpr int kMaxDepth = 100;
+ public:
+  static constexpr int kMaxDepth = 100;
 
-    PbEncoder(lua_State* L, PbBuffer& out) : L_(L), out_(out) {}
+  // names: the stack index of the schema's field-name table (PbState::PushNames).
+  PbEncoder(lua_State* L, int names, PbBuffer& out) : L_(L), names_(names), out_(out) {}
 
-    // Appends the table at idx (an absolute index) as a plan message.
-    void Encode(const MessagePlan& plan, int idx);
+  // Appends the table at idx (an absolute index) as a plan message.
+  void Encode(const MessagePlan& plan, int idx);
 
-private:
-    struct Scalar {
-        std::uint64_t bits = 0;   // integers, enums and bools
-        double number = 0;        // floats and doubles
-        const char* text = nullptr;
-        std::size_t length = 0;   // strings and bytes
-    };
+ private:
+  struct Scalar {
+    std::uint64_t bits = 0;  // integers, enums and bools
+    double number = 0;       // floats and doubles
+    const char* text = nullptr;
+    std::size_t length = 0;  // strings and bytes
+  };
 
-    void Message(const MessagePlan& plan, int table);
-    void Field(const FieldPlan& field, int value);
-    void Repeated(const FieldPlan& field, int list);
-    void Map(const FieldPlan& field, int map);
-    void Nested(const FieldPlan& field, int table);
-    Scalar Read(const FieldPlan& field, int idx) const;
-    void Write(const FieldPlan& field, const Scalar& value);
-    static bool IsZero(const FieldPlan& field, const Scalar& value);
+  void Message(const MessagePlan& plan, int table);
+  void Field(const FieldPlan& field, int value);
+  void Repeated(const FieldPlan& field, int list);
+  void Map(const FieldPlan& field, int map);
+  void Nested(const FieldPlan& field, int table);
+  Scalar Read(const FieldPlan& field, int idx) const;
+  void Write(const FieldPlan& field, const Scalar& value);
+  static bool IsZero(const FieldPlan& field, const Scalar& value);
+  void PushName(const FieldPlan& field) { lua_rawgeti(L_, names_, field.nameIndex); }
 
-    lua_State* L_;
-    PbBuffer& out_;
-    int depth_ = 0;
+  lua_State* L_;
+  int names_;
+  PbBuffer& out_;
+  int depth_ = 0;
 };
 
-} // namespace luapb
+}  // namespace luapb

@@ -10,8 +10,8 @@ namespace luapb {
 // A failure of a pb call: bad argument, unknown type, malformed bytes. Thrown inside the C++ body
 // of a call and turned into a Lua error by the guard once the body has returned.
 class PbError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
+ public:
+  using std::runtime_error::runtime_error;
 };
 
 // Runs body(L). A C++ exception from it becomes a Lua error with its message, raised only after
@@ -20,9 +20,8 @@ public:
 int RunGuarded(lua_State* L, lua_CFunction body);
 
 template <lua_CFunction body>
-int Guarded(lua_State* L)
-{
-    return RunGuarded(L, body);
+int Guarded(lua_State* L) {
+  return RunGuarded(L, body);
 }
 
 // "string", "table", ... and "no value" for an absent argument; the same text on both VMs.
@@ -32,4 +31,4 @@ const char* LuaTypeName(lua_State* L, int idx);
 [[noreturn]] void ThrowArgError(const char* function, int position, const std::string& detail);
 [[noreturn]] void ThrowTypeError(lua_State* L, const char* function, int position, const char* expected);
 
-} // namespace luapb
+}  // namespace luapb

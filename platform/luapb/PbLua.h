@@ -12,8 +12,8 @@
 namespace luapb {
 
 struct Bytes {
-    const char* data = nullptr;
-    std::size_t size = 0;
+  const char* data = nullptr;
+  std::size_t size = 0;
 };
 
 // The bytes of a string, a pb.buffer or a pb.slice (its unread part); false for anything else.
@@ -24,7 +24,8 @@ Bytes ArgBytes(lua_State* L, int idx, const char* function, bool allowNil = fals
 Bytes ArgString(lua_State* L, int idx, const char* function);
 // Optional whole-number arguments i at idx and j at idx + 1, read like string.sub's over a value of
 // the given size: the result is the byte range [begin, end).
-void ArgRange(lua_State* L, int idx, const char* function, std::size_t size, std::size_t& begin, std::size_t& end);
+void ArgRange(lua_State* L, int idx, const char* function, std::size_t size, std::size_t& begin,
+              std::size_t& end);
 
 // Whole numbers from a number, a numeric string (decimal text is read exactly) or a 64-bit value.
 bridge::Int64Value::ReadStatus ReadSigned(lua_State* L, int idx, std::int64_t& out);
@@ -44,4 +45,4 @@ void PushHex(lua_State* L, const char* data, std::size_t size);
 // Stores the value on top of the stack in package.loaded[name] (leaving it on the stack).
 void RegisterLoaded(lua_State* L, const char* name);
 
-} // namespace luapb
+}  // namespace luapb

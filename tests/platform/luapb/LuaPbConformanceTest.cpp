@@ -6,14 +6,20 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 namespace luapb::test {
 namespace {
 
 struct Case {
-    const char* name;
-    const char* chunk;
-    const char* expected;
+  const char* name;
+  const char* chunk;
+  const char* expected;
 };
+
+void PrintTo(const Case& c, std::ostream* out) {
+  *out << c.name;
+}
 
 const Case kCases[] = {
     // Missing scalars: proto3 fills in zeros, proto2 leaves fields out; pb.defaults lists them.
@@ -36,11 +42,13 @@ const Case kCases[] = {
     {"Proto2MissingFieldsStayAbsent", R"~(return pb.decode("legacy.Old", ""))~", R"~({})~"},
     {"Proto2Defaults", R"~(return pb.defaults("legacy.Old"))~",
      R"~({big=i64(-9000000000), count=7, level="HIGH", name="anon", on=true, ratio=0.5, raw="a\001b"})~"},
-    {"Proto3Defaults", R"~(local d = pb.defaults("conf.Item"); d.id = 9; return d, pb.defaults("conf.Item"))~",
+    {"Proto3Defaults",
+     R"~(local d = pb.defaults("conf.Item"); d.id = 9; return d, pb.defaults("conf.Item"))~",
      R"~({id=9, name=""}, {id=0, name=""})~"},
     {"Proto2ExplicitValuesAreWritten", R"~(return hex(pb.encode("legacy.Old", {name = "", count = 0})))~",
      R"~("12001800")~"},
-    {"Proto2RequiredIsNotEnforced", R"~(return hex(pb.encode("legacy.Old", {})), pb.decode("legacy.Old", unhex("1801")))~",
+    {"Proto2RequiredIsNotEnforced",
+     R"~(return hex(pb.encode("legacy.Old", {})), pb.decode("legacy.Old", unhex("1801")))~",
      R"~("", {count=1})~"},
 
     // Scalars: the wire form of each type, and the Lua value it decodes to.
@@ -59,13 +67,15 @@ const Case kCases[] = {
      R"~({f_bool=true, f_bytes="b", f_color="RED", f_double=0.10000000000000001, f_fixed32=13, f_fixed64=u64(14), )~"
      R"~(f_float=0.25, f_int32=-7, f_int64=i64(-8), f_sfixed32=-15, f_sfixed64=i64(-16), f_sint32=-11, )~"
      R"~(f_sint64=i64(-12), f_string="s", f_uint32=9, f_uint64=u64(10)})~"},
-    {"FloatIsRoundedToSinglePrecision", R"~(return pb.decode("conf.Scalars", pb.encode("conf.Scalars", {f_float = 0.1})).f_float)~",
+    {"FloatIsRoundedToSinglePrecision",
+     R"~(return pb.decode("conf.Scalars", pb.encode("conf.Scalars", {f_float = 0.1})).f_float)~",
      R"~(0.10000000149011612)~"},
     {"NumericStringsAreNumbers",
      R"~(local t = pb.decode("conf.Scalars", pb.encode("conf.Scalars", {f_int32 = "12", f_double = "0x10", f_uint32 = " 7 "}))
         return t.f_int32, t.f_double, t.f_uint32)~",
      R"~(12, 16, 7)~"},
-    {"NumberIntoStringField", R"~(return hex(pb.encode("conf.Scalars", {f_string = 12})))~", R"~("72023132")~"},
+    {"NumberIntoStringField", R"~(return hex(pb.encode("conf.Scalars", {f_string = 12})))~",
+     R"~("72023132")~"},
     {"WrongScalarTypes",
      R"~(local function e(t) local ok, err = pcall(pb.encode, "conf.Scalars", t); return err end
         return e{f_string = {}}, e{f_bool = 1}, e{f_int32 = "x"}, e{f_double = true}, e{f_int64 = {}})~",
@@ -104,7 +114,8 @@ const Case kCases[] = {
      R"~("BLUE", 42)~"},
     {"UnknownEnumName", R"~(return pb.encode("conf.Scalars", {f_color = "PURPLE"}))~",
      R"~(error: pb.encode: field 'f_color' (.conf.Color): unknown enum name 'PURPLE')~"},
-    {"RepeatedEnums", R"~(return pb.decode("conf.Holder", pb.encode("conf.Holder", {colors = {"RED", -3, 7}})).colors)~",
+    {"RepeatedEnums",
+     R"~(return pb.decode("conf.Holder", pb.encode("conf.Holder", {colors = {"RED", -3, 7}})).colors)~",
      R"~({"RED", "BLUE", 7})~"},
     {"Proto2ClosedEnumUnknownNumber", R"~(return pb.decode("legacy.Old", unhex("7005")).closed)~", R"~(5)~"},
     {"EnumLookups",
@@ -138,17 +149,20 @@ const Case kCases[] = {
      R"~(local s = "\0\1\255"; local t = pb.decode("conf.Scalars", pb.encode("conf.Scalars", {f_bytes = s}))
         return hex(pb.encode("conf.Scalars", {f_bytes = s})), t.f_bytes == s, #t.f_bytes)~",
      R"~("7a030001ff", true, 3)~"},
-    {"StringsAreNotCheckedForUtf8", R"~(return pb.decode("conf.Scalars", unhex("7202ff00")).f_string)~", R"~("\255\000")~"},
+    {"StringsAreNotCheckedForUtf8", R"~(return pb.decode("conf.Scalars", unhex("7202ff00")).f_string)~",
+     R"~("\255\000")~"},
 
     // Repeated fields: arrays; proto3 packs scalars, both forms decode.
     {"PackedRepeated", R"~(return hex(pb.encode("conf.Holder", {numbers = {1, 2, 300}, ratios = {0.5}})))~",
      R"~("1a040102ac02920108000000000000e03f")~"},
-    {"UnpackedRepeated", R"~(return hex(pb.encode("conf.Holder", {unpacked = {1, 2}})))~", R"~("800101800102")~"},
+    {"UnpackedRepeated", R"~(return hex(pb.encode("conf.Holder", {unpacked = {1, 2}})))~",
+     R"~("800101800102")~"},
     {"BothRepeatedFormsDecode",
      R"~(local t = pb.decode("conf.Holder", unhex("820102 0102" .. "1801 1802" .. "1a02 0304"))
         return t.unpacked, t.numbers)~",
      R"~({1, 2}, {1, 2, 3, 4})~"},
-    {"EmptyRepeatedWritesNothing", R"~(return hex(pb.encode("conf.Holder", {numbers = {}, items = {}, tags = {}})))~", R"~("")~"},
+    {"EmptyRepeatedWritesNothing",
+     R"~(return hex(pb.encode("conf.Holder", {numbers = {}, items = {}, tags = {}})))~", R"~("")~"},
     {"RepeatedMessagesAndStrings",
      R"~(local bytes = pb.encode("conf.Holder", {items = {{id = 1}, {name = "x"}}, tags = {"a", ""}})
         return hex(bytes), pb.decode("conf.Holder", bytes))~",
@@ -173,15 +187,19 @@ const Case kCases[] = {
      R"~(return pb.decode("conf.Holder", pb.encode("conf.Holder", {by_id = {[5] = {name = "five"},
             ["9007199254740993"] = {id = 1}, [i64(-7)] = {}}})).by_id)~",
      R"~({["-7"]={id=0, name=""}, ["5"]={id=0, name="five"}, ["9007199254740993"]={id=1, name=""}})~"},
-    {"MapUnsigned64", R"~(return pb.decode("conf.Holder", pb.encode("conf.Holder", {big = {["18446744073709551615"] = u64(3)}})).big)~",
+    {"MapUnsigned64",
+     R"~(return pb.decode("conf.Holder", pb.encode("conf.Holder", {big = {["18446744073709551615"] = u64(3)}})).big)~",
      R"~({["18446744073709551615"]=u64(3)})~"},
-    {"MapBoolKeys", R"~(return pb.decode("conf.Holder", pb.encode("conf.Holder", {flags = {[true] = "yes", [false] = ""}})).flags)~",
+    {"MapBoolKeys",
+     R"~(return pb.decode("conf.Holder", pb.encode("conf.Holder", {flags = {[true] = "yes", [false] = ""}})).flags)~",
      R"~({[false]="", [true]="yes"})~"},
     {"MapEntryMissingKeyOrValue",
      R"~(return pb.decode("conf.Holder", unhex("2a00")).scores, pb.decode("conf.Holder", unhex("2a030a0161")).scores,
                pb.decode("conf.Holder", unhex("3202 0800")).by_id, pb.decode("conf.Holder", unhex("3200")).by_id)~",
      R"~({[""]=0}, {a=0}, {["0"]={id=0, name=""}}, {["0"]={id=0, name=""}})~"},
-    {"MapLaterEntryWins", R"~(return pb.decode("conf.Holder", unhex("2a050a01611001" .. "2a050a01611002")).scores)~", R"~({a=2})~"},
+    {"MapLaterEntryWins",
+     R"~(return pb.decode("conf.Holder", unhex("2a050a01611001" .. "2a050a01611002")).scores)~",
+     R"~({a=2})~"},
     {"MapErrorsNameKeyOrValue",
      R"~(local function e(t) local ok, err = pcall(pb.encode, "conf.Holder", t); return err end
         return e{scores = {a = "x"}}, e{by_id = {x = {}}}, e{by_id = {[1] = 5}}, e{by_id = {[1] = {id = {}}}}, e{scores = 1})~",
@@ -196,7 +214,8 @@ const Case kCases[] = {
      R"~(return pb.decode("conf.Item", unhex("0805" .. "a00601" .. "a9060102030405060708" .. "b20602" .. "6869" ..
                                           "bd0601020304" .. "c3060801c406" .. "120178")))~",
      R"~({id=5, name="x"})~"},
-    {"UnknownTableKeysAreIgnored", R"~(return hex(pb.encode("conf.Item", {id = 1, bogus = 2, [3] = 4})))~", R"~("0801")~"},
+    {"UnknownTableKeysAreIgnored", R"~(return hex(pb.encode("conf.Item", {id = 1, bogus = 2, [3] = 4})))~",
+     R"~("0801")~"},
     {"FieldsAreRawlyRead",
      R"~(local t = setmetatable({}, {__index = function() error("no metamethods") end}); return hex(pb.encode("conf.Item", t)))~",
      R"~("")~"},
@@ -206,7 +225,8 @@ const Case kCases[] = {
      R"~(return pb.decode("conf.Holder", pb.encode("conf.Holder", {item = {id = 7}, stamp = {seconds = 3},
             child = {child = {tags = {"deep"}}}})))~",
      R"~({child={child={tags={"deep"}}}, item={id=7, name=""}, stamp={nanos=0, seconds=i64(3)}})~"},
-    {"MessageSeenTwiceMerges", R"~(return pb.decode("conf.Holder", unhex("0a020801" .. "0a03120178")).item)~", R"~({id=1, name="x"})~"},
+    {"MessageSeenTwiceMerges", R"~(return pb.decode("conf.Holder", unhex("0a020801" .. "0a03120178")).item)~",
+     R"~({id=1, name="x"})~"},
     {"OneofLastMemberWins",
      R"~(return pb.decode("conf.Holder", unhex("5a0161" .. "6005")), pb.decode("conf.Holder", unhex("6005" .. "6a020801")))~",
      R"~({code=5}, {detail={id=1, name=""}})~"},
@@ -235,15 +255,20 @@ const Case kCases[] = {
      R"~(99)~"},
 
     // Malformed input: a Lua error naming the offset, never a crash.
-    {"TruncatedVarint", R"~(return pb.decode("conf.Item", "\8"))~", R"~(error: pb.decode: truncated data at offset 1)~"},
+    {"TruncatedVarint", R"~(return pb.decode("conf.Item", "\8"))~",
+     R"~(error: pb.decode: truncated data at offset 1)~"},
     {"OverlongVarint", R"~(return pb.decode("conf.Item", "\8" .. ("\255"):rep(10) .. "\1"))~",
      R"~(error: pb.decode: invalid varint at offset 1)~"},
-    {"LengthBeyondEnd", R"~(return pb.decode("conf.Item", "\18\5ab"))~", R"~(error: pb.decode: truncated data at offset 1)~"},
-    {"TruncatedFixed", R"~(return pb.decode("conf.Scalars", "\9\1\2\3"))~", R"~(error: pb.decode: truncated data at offset 1)~"},
+    {"LengthBeyondEnd", R"~(return pb.decode("conf.Item", "\18\5ab"))~",
+     R"~(error: pb.decode: truncated data at offset 1)~"},
+    {"TruncatedFixed", R"~(return pb.decode("conf.Scalars", "\9\1\2\3"))~",
+     R"~(error: pb.decode: truncated data at offset 1)~"},
     {"WireTypeMismatch", R"~(return pb.decode("conf.Item", "\10\1x"))~",
      R"~(error: pb.decode: field 'id' (int32) expects varint data, got length-delimited at offset 0)~"},
-    {"InvalidWireType", R"~(return pb.decode("conf.Item", "\15"))~", R"~(error: pb.decode: invalid wire type 7 at offset 0)~"},
-    {"FieldNumberZero", R"~(return pb.decode("conf.Item", "\0\1"))~", R"~(error: pb.decode: invalid field number 0 at offset 0)~"},
+    {"InvalidWireType", R"~(return pb.decode("conf.Item", "\15"))~",
+     R"~(error: pb.decode: invalid wire type 7 at offset 0)~"},
+    {"FieldNumberZero", R"~(return pb.decode("conf.Item", "\0\1"))~",
+     R"~(error: pb.decode: invalid field number 0 at offset 0)~"},
     {"UnexpectedEndGroup", R"~(return pb.decode("conf.Item", "\8\1\12"))~",
      R"~(error: pb.decode: unexpected end of group 1 at offset 2)~"},
     {"UnterminatedGroup", R"~(return pb.decode("conf.Item", "\163\6\8\1"))~",
@@ -252,7 +277,8 @@ const Case kCases[] = {
      R"~(error: pb.decode: unexpected end of group 101 at offset 2)~"},
     {"TruncatedPackedElement", R"~(return pb.decode("conf.Holder", "\26\1\128\1"))~",
      R"~(error: pb.decode: truncated data at offset 2)~"},
-    {"TruncatedMapEntry", R"~(return pb.decode("conf.Holder", "\42\3\10\5a"))~", R"~(error: pb.decode: truncated data at offset 3)~"},
+    {"TruncatedMapEntry", R"~(return pb.decode("conf.Holder", "\42\3\10\5a"))~",
+     R"~(error: pb.decode: truncated data at offset 3)~"},
     {"TruncatedNestedMessage", R"~(return pb.decode("conf.Holder", "\10\4\8\1\18\5"))~",
      R"~(error: pb.decode: truncated data at offset 5)~"},
     {"NestingTooDeep",
@@ -385,16 +411,17 @@ const Case kCases[] = {
 
 class LuaPbConformance : public ::testing::TestWithParam<Case> {};
 
-TEST_P(LuaPbConformance, GivesTheExactLuaResult)
-{
-    LuaTestState lua;
-    ASSERT_EQ(lua.LoadFixture("conformance").substr(0, 4), "true");
-    ASSERT_EQ(lua.LoadFixture("legacy").substr(0, 4), "true");
-    EXPECT_EQ(lua.Run(GetParam().chunk), GetParam().expected);
+TEST_P(LuaPbConformance, GivesTheExactLuaResult) {
+  LuaTestState lua;
+  ASSERT_EQ(lua.LoadFixture("conformance").substr(0, 4), "true");
+  ASSERT_EQ(lua.LoadFixture("legacy").substr(0, 4), "true");
+  EXPECT_EQ(lua.Run(GetParam().chunk), GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, LuaPbConformance, ::testing::ValuesIn(kCases),
-                         [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<Case>& info) {
+                           return std::string(info.param.name);
+                         });
 
-} // namespace
-} // namespace luapb::test
+}  // namespace
+}  // namespace luapb::test

@@ -8,14 +8,13 @@
 namespace luapb::test {
 namespace {
 
-TEST(LuaPbRobustness, DamagedBytesGiveATableOrADecodeError)
-{
-    LuaTestState lua;
-    ASSERT_EQ(lua.LoadFixture("conformance").substr(0, 4), "true");
-    ASSERT_EQ(lua.LoadFixture("legacy").substr(0, 4), "true");
-    // Every prefix, every byte replaced by a few values, and pseudo-random strings, for a message
-    // that uses every wire type.
-    EXPECT_EQ(lua.Run(R"(
+TEST(LuaPbRobustness, DamagedBytesGiveATableOrADecodeError) {
+  LuaTestState lua;
+  ASSERT_EQ(lua.LoadFixture("conformance").substr(0, 4), "true");
+  ASSERT_EQ(lua.LoadFixture("legacy").substr(0, 4), "true");
+  // Every prefix, every byte replaced by a few values, and pseudo-random strings, for a message
+  // that uses every wire type.
+  EXPECT_EQ(lua.Run(R"(
         local samples = {
           {"conf.Holder", pb.encode("conf.Holder", {item = {id = 7, name = "seven"}, numbers = {1, -2, 300},
               scores = {k = -5}, by_id = {["-1"] = {id = 3}}, colors = {"RED", -3}, deltas = {i64(-1)}, maybe = 0,
@@ -53,16 +52,15 @@ TEST(LuaPbRobustness, DamagedBytesGiveATableOrADecodeError)
         end
         return decoded > 100 and failed > 100
     )"),
-              "true");
+            "true");
 }
 
-TEST(LuaPbRobustness, FinalisersThatReloadOrEncodeDuringACallAreHarmless)
-{
-    LuaTestState lua;
-    ASSERT_EQ(lua.LoadFixture("conformance").substr(0, 4), "true");
-    // Finalisers run inside allocations, so they fire in the middle of encode and decode, where
-    // they clear and reload the schema and encode on their own.
-    EXPECT_EQ(lua.Run("set = pbio.read('" + FixturePath("conformance") + "')" + R"(
+TEST(LuaPbRobustness, FinalisersThatReloadOrEncodeDuringACallAreHarmless) {
+  LuaTestState lua;
+  ASSERT_EQ(lua.LoadFixture("conformance").substr(0, 4), "true");
+  // Finalisers run inside allocations, so they fire in the middle of encode and decode, where
+  // they clear and reload the schema and encode on their own.
+  EXPECT_EQ(lua.Run("set = pbio.read('" + FixturePath("conformance") + "')" + R"(
         local fired = 0
         local function arm()
           local p = newproxy(true)
@@ -87,8 +85,8 @@ TEST(LuaPbRobustness, FinalisersThatReloadOrEncodeDuringACallAreHarmless)
         collectgarbage("setpause", 200)
         return fired > 100
     )"),
-              "true");
+            "true");
 }
 
-} // namespace
-} // namespace luapb::test
+}  // namespace
+}  // namespace luapb::test

@@ -10,13 +10,11 @@ namespace luapb::test {
 
 namespace {
 
-int Int64Kind(lua_State* L)
-{
-    const auto value = bridge::Int64Value::Get(L, 1);
-    if (!value)
-        return 0;
-    lua_pushstring(L, value->IsUnsigned() ? "u64" : "i64");
-    return 1;
+int Int64Kind(lua_State* L) {
+  const auto value = bridge::Int64Value::Get(L, 1);
+  if (!value) return 0;
+  lua_pushstring(L, value->IsUnsigned() ? "u64" : "i64");
+  return 1;
 }
 
 const char* const kPrelude = R"lua(
@@ -84,72 +82,66 @@ function unhex(s)
 end
 )lua";
 
-} // namespace
+}  // namespace
 
-std::string FixturePath(const std::string& name)
-{
-    return std::string(LUAPB_FIXTURE_DIR) + "/" + name + ".pb";
+std::string FixturePath(const std::string& name) {
+  return std::string(LUAPB_FIXTURE_DIR) + "/" + name + ".pb";
 }
 
-LuaTestState::LuaTestState() : L_(luaL_newstate())
-{
-    if (L_ == nullptr)
-        throw std::runtime_error("cannot create a Lua state");
-    luaL_openlibs(L_);
-    // As the host does: each opener called directly, its module left on the stack, then dropped.
-    luaopen_pb(L_);
-    luaopen_pb_io(L_);
-    luaopen_pb_conv(L_);
-    luaopen_pb_buffer(L_);
-    luaopen_pb_slice(L_);
+LuaTestState::LuaTestState() : L_(luaL_newstate()) {
+  if (L_ == nullptr) throw std::runtime_error("cannot create a Lua state");
+  luaL_openlibs(L_);
+  // As the host does: each opener called directly, its module left on the stack, then dropped.
+  luaopen_pb(L_);
+  luaopen_pb_io(L_);
+  luaopen_pb_conv(L_);
+  luaopen_pb_buffer(L_);
+  luaopen_pb_slice(L_);
+  lua_settop(L_, 0);
+  lua_pushcfunction(L_, bridge::Int64Value::LuaNewSigned);
+  lua_setglobal(L_, "i64");
+  lua_pushcfunction(L_, bridge::Int64Value::LuaNewUnsigned);
+  lua_setglobal(L_, "u64");
+  if (luaL_loadbuffer(L_, kPrelude, std::strlen(kPrelude), "=prelude") != 0)
+    throw std::runtime_error(lua_tostring(L_, -1));
+  lua_pushcfunction(L_, Int64Kind);
+  if (lua_pcall(L_, 1, 0, 0) != 0) throw std::runtime_error(lua_tostring(L_, -1));
+  Run("pb = require 'pb'; buffer = require 'pb.buffer'; slice = require 'pb.slice'; conv = require "
+      "'pb.conv'; pbio = require 'pb.io'");
+}
+
+LuaTestState::~LuaTestState() {
+  lua_close(L_);
+}
+
+std::string LuaTestState::Run(const std::string& chunk) {
+  lua_settop(L_, 0);
+  if (luaL_loadbuffer(L_, chunk.data(), chunk.size(), "=case") != 0) {
+    std::string message = std::string("compile error: ") + lua_tostring(L_, -1);
     lua_settop(L_, 0);
-    lua_pushcfunction(L_, bridge::Int64Value::LuaNewSigned);
-    lua_setglobal(L_, "i64");
-    lua_pushcfunction(L_, bridge::Int64Value::LuaNewUnsigned);
-    lua_setglobal(L_, "u64");
-    if (luaL_loadbuffer(L_, kPrelude, std::strlen(kPrelude), "=prelude") != 0)
-        throw std::runtime_error(lua_tostring(L_, -1));
-    lua_pushcfunction(L_, Int64Kind);
-    if (lua_pcall(L_, 1, 0, 0) != 0)
-        throw std::runtime_error(lua_tostring(L_, -1));
-    Run("pb = require 'pb'; buffer = require 'pb.buffer'; slice = require 'pb.slice'; conv = require 'pb.conv'; pbio = require 'pb.io'");
-}
-
-LuaTestState::~LuaTestState()
-{
-    lua_close(L_);
-}
-
-std::string LuaTestState::Run(const std::string& chunk)
-{
+    return message;
+  }
+  if (lua_pcall(L_, 0, LUA_MULTRET, 0) != 0) {
+    const char* text = lua_tostring(L_, -1);
+    std::string message = std::string("error: ") + (text != nullptr ? text : "(not a string)");
     lua_settop(L_, 0);
-    if (luaL_loadbuffer(L_, chunk.data(), chunk.size(), "=case") != 0) {
-        std::string message = std::string("compile error: ") + lua_tostring(L_, -1);
-        lua_settop(L_, 0);
-        return message;
-    }
-    if (lua_pcall(L_, 0, LUA_MULTRET, 0) != 0) {
-        const char* text = lua_tostring(L_, -1);
-        std::string message = std::string("error: ") + (text != nullptr ? text : "(not a string)");
-        lua_settop(L_, 0);
-        return message;
-    }
-    const int results = lua_gettop(L_);
-    lua_getglobal(L_, "dumpall");
-    lua_insert(L_, 1);
-    if (lua_pcall(L_, results, 1, 0) != 0) {
-        std::string message = std::string("dump error: ") + lua_tostring(L_, -1);
-        lua_settop(L_, 0);
-        return message;
-    }
-    std::string text = lua_tostring(L_, -1);
+    return message;
+  }
+  const int results = lua_gettop(L_);
+  lua_getglobal(L_, "dumpall");
+  lua_insert(L_, 1);
+  if (lua_pcall(L_, results, 1, 0) != 0) {
+    std::string message = std::string("dump error: ") + lua_tostring(L_, -1);
     lua_settop(L_, 0);
-    return text;
+    return message;
+  }
+  std::string text = lua_tostring(L_, -1);
+  lua_settop(L_, 0);
+  return text;
 }
 
-std::string LuaTestState::LoadFixture(const std::string& name)
-{
-    return Run("return pb.loadfile('" + FixturePath(name) + "')");
+std::string LuaTestState::LoadFixture(const std::string& name) {
+  return Run("return pb.loadfile('" + FixturePath(name) + "')");
 }
 
-} // namespace luapb::test
+}  // namespace luapb::test
