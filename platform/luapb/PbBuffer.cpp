@@ -258,28 +258,8 @@ const luaL_Reg kMethods[] = {
     {nullptr, nullptr},
 };
 
-// Pushes the metatable of buffers, creating it (with the method table as __index) on first use.
 void PushMetatable(lua_State* L) {
-  lua_pushlightuserdata(L, &bufferMetaKey);
-  lua_rawget(L, LUA_REGISTRYINDEX);
-  if (lua_istable(L, -1)) return;
-  lua_pop(L, 1);
-  lua_createtable(L, 0, 5);
-  lua_newtable(L);
-  for (const luaL_Reg* method = kMethods; method->name != nullptr; ++method) {
-    lua_pushcfunction(L, method->func);
-    lua_setfield(L, -2, method->name);
-  }
-  lua_setfield(L, -2, "__index");
-  lua_pushcfunction(L, Collect);
-  lua_setfield(L, -2, "__gc");
-  lua_pushcfunction(L, Guarded<Length>);
-  lua_setfield(L, -2, "__len");
-  lua_pushcfunction(L, Guarded<ToString>);
-  lua_setfield(L, -2, "__tostring");
-  lua_pushlightuserdata(L, &bufferMetaKey);
-  lua_pushvalue(L, -2);
-  lua_rawset(L, LUA_REGISTRYINDEX);
+  PushUserdataMetatable(L, &bufferMetaKey, kMethods, Collect, Guarded<Length>, Guarded<ToString>);
 }
 
 int OpenBuffer(lua_State* L) {
@@ -299,12 +279,7 @@ PbBuffer* PbBuffer::Push(lua_State* L) {
 }
 
 PbBuffer* PbBuffer::Test(lua_State* L, int idx) {
-  if (lua_type(L, idx) != LUA_TUSERDATA || !lua_getmetatable(L, idx)) return nullptr;
-  lua_pushlightuserdata(L, &bufferMetaKey);
-  lua_rawget(L, LUA_REGISTRYINDEX);
-  const bool isBuffer = lua_rawequal(L, -1, -2) != 0;
-  lua_pop(L, 2);
-  return isBuffer ? static_cast<PbBuffer*>(lua_touserdata(L, idx)) : nullptr;
+  return static_cast<PbBuffer*>(TestUserdata(L, idx, &bufferMetaKey));
 }
 
 }  // namespace luapb

@@ -194,4 +194,37 @@ void RegisterLoaded(lua_State* L, const char* name) {
   lua_pop(L, 1);
 }
 
+void PushUserdataMetatable(lua_State* L, const void* key, const luaL_Reg* methods, lua_CFunction collect,
+                           lua_CFunction length, lua_CFunction toString) {
+  lua_pushlightuserdata(L, const_cast<void*>(key));
+  lua_rawget(L, LUA_REGISTRYINDEX);
+  if (lua_istable(L, -1)) return;
+  lua_pop(L, 1);
+  lua_createtable(L, 0, 5);
+  lua_newtable(L);
+  for (const luaL_Reg* method = methods; method->name != nullptr; ++method) {
+    lua_pushcfunction(L, method->func);
+    lua_setfield(L, -2, method->name);
+  }
+  lua_setfield(L, -2, "__index");
+  lua_pushcfunction(L, collect);
+  lua_setfield(L, -2, "__gc");
+  lua_pushcfunction(L, length);
+  lua_setfield(L, -2, "__len");
+  lua_pushcfunction(L, toString);
+  lua_setfield(L, -2, "__tostring");
+  lua_pushlightuserdata(L, const_cast<void*>(key));
+  lua_pushvalue(L, -2);
+  lua_rawset(L, LUA_REGISTRYINDEX);
+}
+
+void* TestUserdata(lua_State* L, int idx, const void* key) {
+  if (lua_type(L, idx) != LUA_TUSERDATA || !lua_getmetatable(L, idx)) return nullptr;
+  lua_pushlightuserdata(L, const_cast<void*>(key));
+  lua_rawget(L, LUA_REGISTRYINDEX);
+  const bool matches = lua_rawequal(L, -1, -2) != 0;
+  lua_pop(L, 2);
+  return matches ? lua_touserdata(L, idx) : nullptr;
+}
+
 }  // namespace luapb

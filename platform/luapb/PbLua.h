@@ -45,4 +45,11 @@ void PushHex(lua_State* L, const char* data, std::size_t size);
 // Stores the value on top of the stack in package.loaded[name] (leaving it on the stack).
 void RegisterLoaded(lua_State* L, const char* name);
 
+// The metatable of a userdata kind, kept in the registry under `key`: made on first use with the
+// methods as __index and the given __gc, __len and __tostring. Leaves the metatable on the stack.
+void PushUserdataMetatable(lua_State* L, const void* key, const luaL_Reg* methods, lua_CFunction collect,
+                           lua_CFunction length, lua_CFunction toString);
+// The userdata at idx when its metatable is the one kept under `key`; null otherwise.
+void* TestUserdata(lua_State* L, int idx, const void* key);
+
 }  // namespace luapb

@@ -291,26 +291,7 @@ const luaL_Reg kMethods[] = {
 };
 
 void PushMetatable(lua_State* L) {
-  lua_pushlightuserdata(L, &sliceMetaKey);
-  lua_rawget(L, LUA_REGISTRYINDEX);
-  if (lua_istable(L, -1)) return;
-  lua_pop(L, 1);
-  lua_createtable(L, 0, 5);
-  lua_newtable(L);
-  for (const luaL_Reg* method = kMethods; method->name != nullptr; ++method) {
-    lua_pushcfunction(L, method->func);
-    lua_setfield(L, -2, method->name);
-  }
-  lua_setfield(L, -2, "__index");
-  lua_pushcfunction(L, Collect);
-  lua_setfield(L, -2, "__gc");
-  lua_pushcfunction(L, Guarded<Length>);
-  lua_setfield(L, -2, "__len");
-  lua_pushcfunction(L, Guarded<ToString>);
-  lua_setfield(L, -2, "__tostring");
-  lua_pushlightuserdata(L, &sliceMetaKey);
-  lua_pushvalue(L, -2);
-  lua_rawset(L, LUA_REGISTRYINDEX);
+  PushUserdataMetatable(L, &sliceMetaKey, kMethods, Collect, Guarded<Length>, Guarded<ToString>);
 }
 
 int OpenSlice(lua_State* L) {
@@ -330,12 +311,7 @@ PbSlice* PbSlice::Push(lua_State* L) {
 }
 
 PbSlice* PbSlice::Test(lua_State* L, int idx) {
-  if (lua_type(L, idx) != LUA_TUSERDATA || !lua_getmetatable(L, idx)) return nullptr;
-  lua_pushlightuserdata(L, &sliceMetaKey);
-  lua_rawget(L, LUA_REGISTRYINDEX);
-  const bool isSlice = lua_rawequal(L, -1, -2) != 0;
-  lua_pop(L, 2);
-  return isSlice ? static_cast<PbSlice*>(lua_touserdata(L, idx)) : nullptr;
+  return static_cast<PbSlice*>(TestUserdata(L, idx, &sliceMetaKey));
 }
 
 }  // namespace luapb
