@@ -116,11 +116,9 @@ TEST_F(BlockingHttpTest, SessionSharesCookiesAcrossThreads) {
   worker.join();
   EXPECT_EQ(seen, "club=1");
 
-  BlockingHttpRequest alone = Get("/test/cookie/get");
-  auto result = BlockingHttp::Perform(alone);
-  EXPECT_TRUE(
-      nlohmann::json::parse(std::string(result.body.begin(), result.body.end()))["cookie"].is_null() ||
-      nlohmann::json::parse(std::string(result.body.begin(), result.body.end()))["cookie"] == "");
+  auto alone = BlockingHttp::Perform(Get("/test/cookie/get"));  // no session: no cookie
+  const auto cookie = nlohmann::json::parse(std::string(alone.body.begin(), alone.body.end()))["cookie"];
+  EXPECT_TRUE(cookie.is_null() || cookie == "") << cookie;
 }
 
 TEST_F(BlockingHttpTest, StreamingSinkAndCancellation) {
