@@ -169,13 +169,19 @@ class GameSocketClient::ConnectionWorker {
         stop_(std::move(stop)) {}
 
   void Run() {
+    bool connected = false;
     try {
       if (!Connect()) return;
+      connected = true;
       Serve();
     } catch (const std::exception& error) {
       // Whatever escaped the steps' own handling still ends the connection with its notice.
       if (Current()) LogHook::Error(std::string("GameSOcketClient:Socket Error ") + error.what());
-      StopWithNotice();
+      if (connected) {
+        StopWithNotice();
+      } else {
+        FailConnect();
+      }
     }
   }
 

@@ -347,6 +347,26 @@ TEST_F(GameSocketClientTest, ConnectTwiceLeavesOneQuietWorker) {
   EXPECT_TRUE(client.WaitFor(NetMsgID::MSG_Ping));
 }
 
+TEST_F(GameSocketClientTest, AWorkerThatDoesNotStopInTimeIsLeftToEndOnItsOwn) {
+  DevServer server;
+  auto transport = std::make_shared<ChunkedTransport>(4096);
+  {
+    RecordingClient client(transport);
+    ASSERT_TRUE(client.ConnectServer("127.0.0.1", server.SocketPort()));
+    ASSERT_TRUE(client.WaitFor(NetMsgID::MSG_SocketConnect));
+    transport->stallMs = 2500;
+    ASSERT_TRUE(client.DrainUntil([&] { return transport->stalled.load(); }));
+    EXPECT_FALSE(client.ConnectServer("127.0.0.1", server.SocketPort()));
+    EXPECT_TRUE(log.AnyContains("Cannot exit working thread,abort it"));
+    EXPECT_TRUE(log.AnyContains("GameSOcketClient:WorkingThread abort failed."));
+    EXPECT_TRUE(client.isAlive());
+    // Destroyed while its worker still hangs: the reaper keeps the thread, the thread its state.
+  }
+  EXPECT_GE(ThreadReaper::Instance().Count(), 1u);
+  ThreadReaper::Instance().JoinAll();
+  EXPECT_FALSE(transport->IsConnected());
+}
+
 TEST_F(GameSocketClientTest, DisconnectWithoutWaitingIsQuiet) {
   DevServer server;
   RecordingClient client;

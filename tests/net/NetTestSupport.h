@@ -109,6 +109,9 @@ class ChunkedTransport : public SocketBase {
   std::atomic<bool> refuseConnect{false};
   std::atomic<int> sendCalls{0};
   std::atomic<int> receiveCalls{0};
+  // The next poll blocks this long, deaf to shutdowns and stop requests (like a hung system call).
+  std::atomic<int> stallMs{0};
+  std::atomic<bool> stalled{false};
 
   bool RecreateSocket(int family) override { return inner_.RecreateSocket(family); }
   bool IsConnected() override { return inner_.IsConnected(); }
@@ -121,7 +124,13 @@ class ChunkedTransport : public SocketBase {
     ++receiveCalls;
     return inner_.SocketReceive(buffer, offset, std::min(size, chunk_), flags);
   }
-  bool Poll(int microSeconds, SelectMode mode) override { return inner_.Poll(microSeconds, mode); }
+  bool Poll(int microSeconds, SelectMode mode) override {
+    if (const int ms = stallMs.exchange(0); ms > 0) {
+      stalled = true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+    }
+    return inner_.Poll(microSeconds, mode);
+  }
   bool SocketPollRead() override { return inner_.SocketPollRead(); }
   bool ConnectAsync(SocketConnectArgs& args) override {
     if (refuseConnect) return false;
