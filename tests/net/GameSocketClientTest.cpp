@@ -88,6 +88,15 @@ struct SilentListener {
   int fillers[2] = {-1, -1};
 };
 
+// Connects and waits until both ends know of the connection (the client's notice may come before
+// the devserver has taken the connection in).
+bool ConnectTo(RecordingClient& client, DevServer& server) {
+  if (!client.ConnectServer("127.0.0.1", server.SocketPort())) return false;
+  if (!client.WaitFor(NetMsgID::MSG_SocketConnect)) return false;
+  server.Command({{"cmd", "wait_connection"}, {"count", 1}, {"timeout_ms", 5000}});
+  return true;
+}
+
 class GameSocketClientTest : public ::testing::Test {
  protected:
   NetEnvironment environment;
@@ -103,8 +112,7 @@ TEST_P(RoundTripTest, MessagesBothWays) {
   DevServer server(cipher ? std::vector<std::string>{"--encrypt"} : std::vector<std::string>{});
   CryptoUtil::Enabled = cipher;
   RecordingClient client;
-  ASSERT_TRUE(client.ConnectServer("127.0.0.1", server.SocketPort()));
-  ASSERT_TRUE(client.WaitFor(NetMsgID::MSG_SocketConnect));
+  ASSERT_TRUE(ConnectTo(client, server));
   EXPECT_TRUE(client.IsConnected());
 
   const Bytes ping = PingPayload(123, 456789);
@@ -145,8 +153,7 @@ TEST_F(GameSocketClientTest, LargeBodiesInSmallPiecesBothWays) {
   DevServer server;
   auto transport = std::make_shared<ChunkedTransport>(7);
   RecordingClient client(transport);
-  ASSERT_TRUE(client.ConnectServer("127.0.0.1", server.SocketPort()));
-  ASSERT_TRUE(client.WaitFor(NetMsgID::MSG_SocketConnect));
+  ASSERT_TRUE(ConnectTo(client, server));
 
   // A body of exactly 20000 bytes, written by the peer in 5-byte pieces and read 7 bytes at a time.
   std::size_t size = 19980;
@@ -183,8 +190,7 @@ TEST_F(GameSocketClientTest, LargeBodiesInSmallPiecesBothWays) {
 TEST_F(GameSocketClientTest, QueuedFramesGoOutInOrderBeyondThePool) {
   DevServer server;
   RecordingClient client;
-  ASSERT_TRUE(client.ConnectServer("127.0.0.1", server.SocketPort()));
-  ASSERT_TRUE(client.WaitFor(NetMsgID::MSG_SocketConnect));
+  ASSERT_TRUE(ConnectTo(client, server));
   for (std::uint8_t i = 0; i < 25; ++i) client.Send(10486400 + i, Bytes{i});
   EXPECT_TRUE(log.AnyContains("m_TmpSendQueue is empty!"));
   server.Command({{"cmd", "wait_message"}, {"id", 10486424}, {"timeout_ms", 5000}});
@@ -210,8 +216,7 @@ TEST_P(BrokenStreamTest, EndsWithOneDisconnectedNotice) {
   DevServer server(c.cipher ? std::vector<std::string>{"--encrypt"} : std::vector<std::string>{});
   CryptoUtil::Enabled = c.cipher;
   RecordingClient client;
-  ASSERT_TRUE(client.ConnectServer("127.0.0.1", server.SocketPort()));
-  ASSERT_TRUE(client.WaitFor(NetMsgID::MSG_SocketConnect));
+  ASSERT_TRUE(ConnectTo(client, server));
   server.Command(c.command);
   ASSERT_TRUE(client.WaitEnded());
   ASSERT_TRUE(client.WaitFor(NetMsgID::MSG_NetDisconnected_Notice));
@@ -247,8 +252,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(GameSocketClientTest, GarbageWithoutTheCipherIsHandedOnAsItCame) {
   DevServer server;
   RecordingClient client;
-  ASSERT_TRUE(client.ConnectServer("127.0.0.1", server.SocketPort()));
-  ASSERT_TRUE(client.WaitFor(NetMsgID::MSG_SocketConnect));
+  ASSERT_TRUE(ConnectTo(client, server));
   server.Command({{"cmd", "garbage"}, {"size", 40}});
   ASSERT_TRUE(client.DrainUntil([&] { return client.received.size() == 2; }));
   EXPECT_EQ(client.received[1].content, Bytes(40, 0xFF));
@@ -336,15 +340,14 @@ TEST_F(GameSocketClientTest, ConnectTwiceLeavesOneQuietWorker) {
   DevServer server;
   RecordingClient client;
   ASSERT_TRUE(client.ConnectServer("127.0.0.1", server.SocketPort()));
-  ASSERT_TRUE(client.ConnectServer("127.0.0.1", server.SocketPort()));
-  ASSERT_TRUE(client.WaitFor(NetMsgID::MSG_SocketConnect));
+  ASSERT_TRUE(ConnectTo(client, server));
   std::this_thread::sleep_for(100ms);
   client.ProcessReceived();
   EXPECT_EQ(client.Count(NetMsgID::MSG_SocketConnect), 1);
   EXPECT_EQ(client.received.size(), 1u);
-  EXPECT_EQ(server.Command({{"cmd", "status"}})["connections"].size(), 1u);
   client.Send(NetMsgID::MSG_Ping, PingPayload(5, 6));
   EXPECT_TRUE(client.WaitFor(NetMsgID::MSG_Ping));
+  EXPECT_EQ(server.Command({{"cmd", "status"}})["connections"].size(), 1u);
 }
 
 TEST_F(GameSocketClientTest, AWorkerThatDoesNotStopInTimeIsLeftToEndOnItsOwn) {
@@ -370,8 +373,7 @@ TEST_F(GameSocketClientTest, AWorkerThatDoesNotStopInTimeIsLeftToEndOnItsOwn) {
 TEST_F(GameSocketClientTest, DisconnectWithoutWaitingIsQuiet) {
   DevServer server;
   RecordingClient client;
-  ASSERT_TRUE(client.ConnectServer("127.0.0.1", server.SocketPort()));
-  ASSERT_TRUE(client.WaitFor(NetMsgID::MSG_SocketConnect));
+  ASSERT_TRUE(ConnectTo(client, server));
   client.DisconnectServer(0);
   EXPECT_TRUE(client.WaitEnded(2000ms));
   std::this_thread::sleep_for(50ms);
@@ -386,8 +388,7 @@ TEST_F(GameSocketClientTest, AFrameCutShortByAStopGoesBackToThePool) {
   DevServer server;
   auto transport = std::make_shared<ChunkedTransport>(64);
   RecordingClient client(transport);
-  ASSERT_TRUE(client.ConnectServer("127.0.0.1", server.SocketPort()));
-  ASSERT_TRUE(client.WaitFor(NetMsgID::MSG_SocketConnect));
+  ASSERT_TRUE(ConnectTo(client, server));
   client.Send(10486500, Filled(2'000'000));
   ASSERT_TRUE(client.DrainUntil([&] { return transport->sendCalls.load() > 10; }));
   EXPECT_EQ(client.SendPoolCount(), 19u);
@@ -432,8 +433,7 @@ TEST_F(GameSocketClientTest, AHandlerFailureKeepsThePacketInThePool) {
 TEST_F(GameSocketClientTest, DestroyEndsForGood) {
   DevServer server;
   RecordingClient client;
-  ASSERT_TRUE(client.ConnectServer("127.0.0.1", server.SocketPort()));
-  ASSERT_TRUE(client.WaitFor(NetMsgID::MSG_SocketConnect));
+  ASSERT_TRUE(ConnectTo(client, server));
   client.DestroyThread();
   EXPECT_TRUE(client.isDestroy());
   EXPECT_FALSE(client.isAlive());
