@@ -113,6 +113,8 @@ bool SocketTCP::RecreateSocket(int addressFamily) {
 }
 
 bool SocketTCP::IsConnected() {
+  // Asked from other threads too: the lock keeps the descriptor from being closed meanwhile.
+  const std::lock_guard lock(mutex_);
   const int fd = fd_.load();
   return fd >= 0 && HasPeer(fd);
 }
