@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "config/records/Records.pb.h"
 #include "net/socket/BitFlags.h"
 #include "net/socket/BitMemStream.h"
 #include "net/socket/ByteMemStream.h"
