@@ -3,14 +3,12 @@
 #include <signal.h>
 
 #include <chrono>
-#include <cstdint>
 #include <filesystem>
 #include <iostream>
-#include <span>
 #include <system_error>
 
 #include "app/ClientOptions.h"
-#include "core/AtomicFile.h"
+#include "platform/engine/AtomicFileWriter.h"
 #include "platform/engine/Console.h"
 #include "platform/engine/LaunchSettings.h"
 #include "platform/engine/Player.h"
@@ -25,7 +23,7 @@ void OnStopSignal(int) { engine::Player::RequestQuitFromSignal(); }
 bool WriteSceneDump(const std::filesystem::path& path) {
   try {
     const std::string text = engine::SceneDump::ToText();
-    club::AtomicFile::Write(path, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+    engine::AtomicFileWriter::Write(path, std::string_view(text));
     return true;
   } catch (const std::exception& error) {
     std::cerr << "club-client: cannot write the scene dump " << path << ": " << error.what() << "\n";

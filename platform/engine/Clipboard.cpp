@@ -1,14 +1,30 @@
 #include "platform/engine/Clipboard.h"
 
-#include "platform/engine/DeviceState.h"
+#include <mutex>
 
 namespace engine {
+namespace {
+
+std::mutex& Mutex() {
+  static std::mutex mutex;
+  return mutex;
+}
+
+std::string& Buffer() {
+  static std::string buffer;
+  return buffer;
+}
+
+}  // namespace
 
 std::string Clipboard::GetText() {
-  return detail::CurrentDevice().clipboard;
+  std::lock_guard lock(Mutex());
+  return Buffer();
 }
+
 void Clipboard::SetText(std::string text) {
-  detail::CurrentDevice().clipboard = std::move(text);
+  std::lock_guard lock(Mutex());
+  Buffer() = std::move(text);
 }
 
 }  // namespace engine

@@ -4,7 +4,8 @@
 
 namespace engine {
 
-// The system clipboard (kept in memory by the headless host, one per player).
+// The system clipboard. Headless, it is a buffer of the process that the app's Java side and the
+// engine share. Any thread.
 class Clipboard {
  public:
   static std::string GetText();

@@ -77,7 +77,6 @@ struct DeviceState {
   InputState input;
   GuiState gui;
   std::mt19937 random{0x5eed};
-  std::string clipboard;
   bool hasVibrator = true;
   std::vector<int> vibrations;
 };

@@ -2,6 +2,7 @@
 
 // Everything of the engine core in one include.
 #include "platform/engine/Application.h"
+#include "platform/engine/AtomicFileWriter.h"
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Clipboard.h"
 #include "platform/engine/Component.h"
@@ -19,6 +20,7 @@
 #include "platform/engine/MonoBehaviour.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Player.h"
+#include "platform/engine/PlayerPrefs.h"
 #include "platform/engine/Quaternion.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/Rect.h"

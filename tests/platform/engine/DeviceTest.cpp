@@ -210,7 +210,6 @@ TEST(Random, RangesClipboardAndVibration) {
   engine::Random::InitState(11);
   EXPECT_EQ(engine::Random::Value(), a);
 
-  EXPECT_EQ(engine::Clipboard::GetText(), "");
   engine::Clipboard::SetText("room 1234");
   EXPECT_EQ(engine::Clipboard::GetText(), "room 1234");
 
