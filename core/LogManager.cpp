@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "core/DateTime.h"
+#include "core/TimeSource.h"
 #include "platform/engine/Console.h"
 #include "platform/engine/LaunchSettings.h"
 #include "platform/engine/RuntimeInfo.h"
@@ -78,10 +79,30 @@ const char* LogManager::SourceName(LogSource source) {
 }
 
 std::string LogManager::FormatLine(std::int32_t level, std::string_view text) {
-  const DateTime now = DateTime::Now();
-  return fmt::format("[{:04}-{:02}-{:02} {:02}:{:02}:{:02}.{:03}][{}]{}\r\n", now.Year(), now.Month(),
-                     now.Day(), now.Hour(), now.Minute(), now.Second(), now.Millisecond(), LevelText(level),
-                     text);
+  // The date and time of day change once a second (zone offsets are whole seconds): each thread
+  // keeps the text of its last second and only writes the milliseconds anew.
+  thread_local std::int64_t cachedSecond = -1;
+  thread_local std::string cachedPrefix;
+  const DateTime utc = TimeSource::UtcNow();
+  const std::int64_t second = utc.Ticks() / TimeSpan::TicksPerSecond;
+  if (second != cachedSecond) {
+    const DateTime local = utc.ToLocalTime();
+    cachedPrefix = fmt::format("[{:04}-{:02}-{:02} {:02}:{:02}:{:02}.", local.Year(), local.Month(), local.Day(),
+                               local.Hour(), local.Minute(), local.Second());
+    cachedSecond = second;
+  }
+  const int millisecond = static_cast<int>(utc.Ticks() / TimeSpan::TicksPerMillisecond % 1000);
+  const char* name = LevelName(level);
+  const std::string number = name == nullptr ? std::to_string(level) : std::string();
+  const std::string_view levelText = name != nullptr ? std::string_view(name) : std::string_view(number);
+  std::string line;
+  line.reserve(cachedPrefix.size() + 6 + levelText.size() + text.size() + 2);
+  line.append(cachedPrefix);
+  line += static_cast<char>('0' + millisecond / 100);
+  line += static_cast<char>('0' + millisecond / 10 % 10);
+  line += static_cast<char>('0' + millisecond % 10);
+  line.append("][").append(levelText).append("]").append(text).append("\r\n");
+  return line;
 }
 
 // ---- the shared part ----
