@@ -2,7 +2,9 @@
 
 // Everything of the engine core in one include.
 #include "platform/engine/Application.h"
+#include "platform/engine/AtomicFileWriter.h"
 #include "platform/engine/Behaviour.h"
+#include "platform/engine/Clipboard.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Console.h"
 #include "platform/engine/FramePhase.h"
@@ -14,6 +16,7 @@
 #include "platform/engine/MonoBehaviour.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Player.h"
+#include "platform/engine/PlayerPrefs.h"
 #include "platform/engine/Ref.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/SceneManager.h"
