@@ -2,10 +2,15 @@
 
 #include <fmt/format.h>
 
+#include <cctype>
+#include <stdexcept>
+
 #include "core/DateTime.h"
+#include "core/LogHelper.h"
 #include "core/TimeSource.h"
 #include "platform/engine/Console.h"
 #include "platform/engine/LaunchSettings.h"
+#include "platform/engine/PlayerPrefs.h"
 #include "platform/engine/RuntimeInfo.h"
 
 namespace club {
@@ -40,6 +45,28 @@ std::int32_t LevelOf(engine::LogType type) {
       return LogManager::PLOG_LEVEL_EXCEPTION;
   }
   return LogManager::PLOG_LEVEL_LOG;
+}
+
+// The masks and the flag are stored as texts: decimal integers and "True"/"False".
+std::int32_t StoredInt(const std::string& key) {
+  const std::string text = engine::PlayerPrefs::GetString(key, {});
+  try {
+    std::size_t used = 0;
+    const long long value = std::stoll(text, &used);
+    if (used != text.size() || value < INT32_MIN || value > INT32_MAX) throw std::invalid_argument(text);
+    return static_cast<std::int32_t>(value);
+  } catch (const std::exception&) {
+    LogHelper::Exception("LogManager: stored value of " + key + " is no integer: \"" + text + "\"");
+    return 0;
+  }
+}
+
+bool StoredFlag(const std::string& key) {
+  std::string text = engine::PlayerPrefs::GetString(key, {});
+  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  if (text == "true") return true;
+  if (text != "false") LogHelper::Exception("LogManager: stored value of " + key + " is no flag");
+  return false;
 }
 
 }  // namespace
@@ -259,8 +286,14 @@ void LogManager::Init(const InitOptions& options) {
     if (writer->Open(filePathBase_)) shared_->SetWriter(std::move(writer));
   }
 
-  shared_->levelMask.store(-33);
-  shared_->outputMask.store(0);
+  if (engine::PlayerPrefs::HasKey(levelKey_)) {
+    shared_->levelMask.store(StoredInt(levelKey_));
+    shared_->outputMask.store(StoredInt(outputKey_));
+    capture_ = StoredFlag(captureKey_);
+  } else {
+    shared_->levelMask.store(-33);
+    shared_->outputMask.store(0);
+  }
   ApplyCapture(capture_);
 }
 
@@ -270,6 +303,12 @@ void LogManager::Configure(const std::vector<std::int32_t>& enabledModes, std::i
   shared_->levelMask.store(levelMask);
   shared_->outputMask.store(outputMask);
   capture_ = capture;
+  if (!levelKey_.empty()) {
+    engine::PlayerPrefs::SetString(levelKey_, std::to_string(levelMask));
+    engine::PlayerPrefs::SetString(outputKey_, std::to_string(outputMask));
+    engine::PlayerPrefs::SetString(captureKey_, capture ? "True" : "False");
+    engine::PlayerPrefs::Save();
+  }
   ApplyCapture(capture);
 }
 

@@ -21,6 +21,7 @@ list(APPEND CLUB_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/LogHelper.cpp
   ${CMAKE_CURRENT_LIST_DIR}/LogHook.cpp
   ${CMAKE_CURRENT_LIST_DIR}/LogManager.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/LocalDatabaseManager.cpp
   ${CMAKE_CURRENT_LIST_DIR}/LogUtils.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ManagerContainer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ManagerWrapper.cpp
