@@ -30,6 +30,11 @@ Vector3 Path::SegmentPoint(int segment, float u) const {
   if (segments_ == 0) return points_.front();
   segment = std::clamp(segment, 0, segments_ - 1);
   u = std::clamp(u, 0.0f, 1.0f);
+  // The ends of a segment are its points exactly, whatever the rounding of the curve's formula.
+  const std::size_t first = static_cast<std::size_t>(type_ == PathType::CubicBezier ? segment * 3 : segment);
+  const std::size_t last = first + (type_ == PathType::CubicBezier ? 3 : 1);
+  if (u == 0) return points_[first];
+  if (u == 1) return points_[last];
   switch (type_) {
     case PathType::Linear: {
       const Vector3 a = points_[static_cast<std::size_t>(segment)];
