@@ -26,7 +26,9 @@ float OutBounce(float t) {
   return k * t * t + 0.984375f;
 }
 
-float InBounce(float t) { return 1 - OutBounce(1 - t); }
+float InBounce(float t) {
+  return 1 - OutBounce(1 - t);
+}
 
 // Elastic: amplitude below 1 is raised to 1 (the wave must reach the end value).
 struct ElasticShape {
@@ -113,7 +115,8 @@ float EvaluateEase(const EaseParams& params, float t, const AnimationCurve* curv
     case Ease::OutCirc:
       return std::sqrt(1 - (t - 1) * (t - 1));
     case Ease::InOutCirc:
-      return t < 0.5f ? (1 - std::sqrt(1 - 4 * t * t)) / 2 : (std::sqrt(1 - (2 - 2 * t) * (2 - 2 * t)) + 1) / 2;
+      return t < 0.5f ? (1 - std::sqrt(1 - 4 * t * t)) / 2
+                      : (std::sqrt(1 - (2 - 2 * t) * (2 - 2 * t)) + 1) / 2;
     case Ease::InElastic: {
       if (t == 0 || t == 1) return t;
       ElasticShape e(s, params.period, 0.3f);
@@ -171,16 +174,18 @@ float EvaluateEase(const EaseParams& params, float t, const AnimationCurve* curv
   return t;
 }
 
-bool IsEaseNumber(int number) { return number >= 0 && number < kEaseCount; }
+bool IsEaseNumber(int number) {
+  return number >= 0 && number < kEaseCount;
+}
 
 const char* EaseName(Ease ease) {
   static const char* const kNames[kEaseCount] = {
-      "Unset",     "Linear",     "InSine",       "OutSine",   "InOutSine",     "InQuad",
-      "OutQuad",   "InOutQuad",  "InCubic",      "OutCubic",  "InOutCubic",    "InQuart",
-      "OutQuart",  "InOutQuart", "InQuint",      "OutQuint",  "InOutQuint",    "InExpo",
-      "OutExpo",   "InOutExpo",  "InCirc",       "OutCirc",   "InOutCirc",     "InElastic",
-      "OutElastic", "InOutElastic", "InBack",    "OutBack",   "InOutBack",     "InBounce",
-      "OutBounce", "InOutBounce", "Flash",       "InFlash",   "OutFlash",      "InOutFlash",
+      "Unset",         "Linear",         "InSine",  "OutSine",  "InOutSine",  "InQuad",
+      "OutQuad",       "InOutQuad",      "InCubic", "OutCubic", "InOutCubic", "InQuart",
+      "OutQuart",      "InOutQuart",     "InQuint", "OutQuint", "InOutQuint", "InExpo",
+      "OutExpo",       "InOutExpo",      "InCirc",  "OutCirc",  "InOutCirc",  "InElastic",
+      "OutElastic",    "InOutElastic",   "InBack",  "OutBack",  "InOutBack",  "InBounce",
+      "OutBounce",     "InOutBounce",    "Flash",   "InFlash",  "OutFlash",   "InOutFlash",
       "INTERNAL_Zero", "INTERNAL_Custom"};
   const int n = static_cast<int>(ease);
   return IsEaseNumber(n) ? kNames[n] : "";

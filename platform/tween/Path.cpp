@@ -10,7 +10,8 @@ Path::Path(PathType type, std::vector<Vector3> points, int resolution)
   const int n = static_cast<int>(points_.size());
   if (type_ == PathType::CubicBezier) {
     segments_ = n >= 4 ? (n - 1) / 3 : 0;
-    points_.resize(segments_ > 0 ? static_cast<std::size_t>(segments_ * 3 + 1) : std::min<std::size_t>(points_.size(), 1));
+    points_.resize(segments_ > 0 ? static_cast<std::size_t>(segments_ * 3 + 1)
+                                 : std::min<std::size_t>(points_.size(), 1));
   } else {
     segments_ = n >= 2 ? n - 1 : 0;
   }
@@ -50,7 +51,9 @@ Vector3 Path::SegmentPoint(int segment, float u) const {
       const float u2 = u * u;
       const float u3 = u2 * u;
       // 0.5 * (2 p1 + (-p0 + p2) u + (2 p0 - 5 p1 + 4 p2 - p3) u^2 + (-p0 + 3 p1 - 3 p2 + p3) u^3)
-      return (p1 * 2 + (p2 - p0) * u + (p0 * 2 - p1 * 5 + p2 * 4 - p3) * u2 + (p1 * 3 - p0 - p2 * 3 + p3) * u3) * 0.5f;
+      return (p1 * 2 + (p2 - p0) * u + (p0 * 2 - p1 * 5 + p2 * 4 - p3) * u2 +
+              (p1 * 3 - p0 - p2 * 3 + p3) * u3) *
+             0.5f;
     }
     case PathType::CubicBezier: {
       const auto i = static_cast<std::size_t>(segment * 3);

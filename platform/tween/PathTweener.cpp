@@ -2,8 +2,8 @@
 
 namespace tween {
 
-PathTweener::PathTweener(Getter getter, Setter setter, std::vector<Vector3> waypoints, float duration, PathType type,
-                         int resolution)
+PathTweener::PathTweener(Getter getter, Setter setter, std::vector<Vector3> waypoints, float duration,
+                         PathType type, int resolution)
     : getter_(std::move(getter)),
       setter_(std::move(setter)),
       waypoints_(std::move(waypoints)),

@@ -19,7 +19,8 @@ bool Sequence::CanAdd(const std::shared_ptr<Tween>& tween) const {
     return false;
   }
   if (!tween || !tween->IsActive() || tween->HasStarted() || tween->IsInSequence() || tween.get() == this) {
-    engine::Console::LogWarning("tween: only a live, unstarted tween outside any sequence can join a sequence");
+    engine::Console::LogWarning(
+        "tween: only a live, unstarted tween outside any sequence can join a sequence");
     return false;
   }
   return true;
@@ -81,7 +82,9 @@ Sequence& Sequence::PrependInterval(float seconds) {
   return *this;
 }
 
-Sequence& Sequence::AppendCallback(Callback callback) { return InsertCallback(GetDuration(), std::move(callback)); }
+Sequence& Sequence::AppendCallback(Callback callback) {
+  return InsertCallback(GetDuration(), std::move(callback));
+}
 
 Sequence& Sequence::InsertCallback(float atPosition, Callback callback) {
   if (!IsActive() || HasStarted() || !callback) return *this;
@@ -104,7 +107,8 @@ void Sequence::OnKilled() {
 void Sequence::JumpChildren(bool toEnd) {
   if (toEnd) {
     for (Item& item : items_)
-      if (item.tween && item.tween->HasStarted()) item.tween->GotoFromParent(item.tween->SpanInParent(), false);
+      if (item.tween && item.tween->HasStarted())
+        item.tween->GotoFromParent(item.tween->SpanInParent(), false);
   } else {
     for (auto it = items_.rbegin(); it != items_.rend(); ++it)
       if (it->tween && it->tween->HasStarted()) it->tween->GotoFromParent(0, false);
@@ -123,7 +127,8 @@ void Sequence::Drive(float from, float to, bool callbacks) {
       continue;
     }
     if (!callbacks) continue;
-    const bool crossed = forward ? (from < item.start && item.start <= to) : (to <= item.start && item.start < from);
+    const bool crossed =
+        forward ? (from < item.start && item.start <= to) : (to <= item.start && item.start < from);
     if (crossed) {
       Callback copy = item.callback;
       Fire(copy);

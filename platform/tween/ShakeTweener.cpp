@@ -7,8 +7,8 @@
 
 namespace tween {
 
-ShakeTweener::ShakeTweener(Mode mode, Getter getter, Setter setter, Vector3 strength, float duration, int vibrato,
-                           float elasticity)
+ShakeTweener::ShakeTweener(Mode mode, Getter getter, Setter setter, Vector3 strength, float duration,
+                           int vibrato, float elasticity)
     : mode_(mode),
       getter_(std::move(getter)),
       setter_(std::move(setter)),

@@ -33,32 +33,36 @@ std::shared_ptr<Tweener<T>> ToValue(T& value, std::type_identity_t<T> endValue, 
 }
 
 inline std::shared_ptr<TextTweener> ToText(std::function<std::string()> getter,
-                                           std::function<void(const std::string&)> setter, std::string endValue,
-                                           float duration) {
-  auto tween = std::make_shared<TextTweener>(std::move(getter), std::move(setter), std::move(endValue), duration);
+                                           std::function<void(const std::string&)> setter,
+                                           std::string endValue, float duration) {
+  auto tween =
+      std::make_shared<TextTweener>(std::move(getter), std::move(setter), std::move(endValue), duration);
   TweenManager::Get().Register(tween);
   return tween;
 }
 
-inline std::shared_ptr<PathTweener> ToPath(std::function<Vector3()> getter, std::function<void(const Vector3&)> setter,
+inline std::shared_ptr<PathTweener> ToPath(std::function<Vector3()> getter,
+                                           std::function<void(const Vector3&)> setter,
                                            std::vector<Vector3> waypoints, float duration,
                                            PathType type = PathType::Linear, int resolution = 10) {
-  auto tween = std::make_shared<PathTweener>(std::move(getter), std::move(setter), std::move(waypoints), duration,
-                                             type, resolution);
+  auto tween = std::make_shared<PathTweener>(std::move(getter), std::move(setter), std::move(waypoints),
+                                             duration, type, resolution);
   TweenManager::Get().Register(tween);
   return tween;
 }
 
-inline std::shared_ptr<ShakeTweener> Punch(std::function<Vector3()> getter, std::function<void(const Vector3&)> setter,
-                                           Vector3 punch, float duration, int vibrato = 10, float elasticity = 1) {
-  auto tween = std::make_shared<ShakeTweener>(ShakeTweener::Mode::Punch, std::move(getter), std::move(setter), punch,
-                                              duration, vibrato, elasticity);
+inline std::shared_ptr<ShakeTweener> Punch(std::function<Vector3()> getter,
+                                           std::function<void(const Vector3&)> setter, Vector3 punch,
+                                           float duration, int vibrato = 10, float elasticity = 1) {
+  auto tween = std::make_shared<ShakeTweener>(ShakeTweener::Mode::Punch, std::move(getter), std::move(setter),
+                                              punch, duration, vibrato, elasticity);
   TweenManager::Get().Register(tween);
   return tween;
 }
 
-inline std::shared_ptr<ShakeTweener> Shake(std::function<Vector3()> getter, std::function<void(const Vector3&)> setter,
-                                           Vector3 strength, float duration, int vibrato = 10) {
+inline std::shared_ptr<ShakeTweener> Shake(std::function<Vector3()> getter,
+                                           std::function<void(const Vector3&)> setter, Vector3 strength,
+                                           float duration, int vibrato = 10) {
   auto tween = std::make_shared<ShakeTweener>(ShakeTweener::Mode::Shake, std::move(getter), std::move(setter),
                                               strength, duration, vibrato, 1);
   TweenManager::Get().Register(tween);

@@ -13,7 +13,11 @@ std::vector<std::size_t> CharacterStarts(const std::string& text) {
   for (std::size_t i = 0; i < text.size();) {
     starts.push_back(i);
     const auto lead = static_cast<unsigned char>(text[i]);
-    std::size_t length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 1;
+    std::size_t length = lead < 0x80           ? 1
+                         : (lead >> 5) == 0x6  ? 2
+                         : (lead >> 4) == 0xE  ? 3
+                         : (lead >> 3) == 0x1E ? 4
+                                               : 1;
     std::size_t j = 1;
     while (j < length && i + j < text.size() && (static_cast<unsigned char>(text[i + j]) & 0xC0) == 0x80) ++j;
     i += j;
@@ -54,7 +58,9 @@ void TextTweener::ApplyAt(float loopPosition, int loopIndex, bool /*callbacks*/)
   setter_(TextAt(start_, end_, EasedAt(loopPosition, loopIndex)));
 }
 
-float TextTweener::Distance() const { return static_cast<float>(CharacterStarts(end_).size() - 1); }
+float TextTweener::Distance() const {
+  return static_cast<float>(CharacterStarts(end_).size() - 1);
+}
 
 void TextTweener::DoFrom(bool relative) {
   if (!getter_ || !setter_) return;

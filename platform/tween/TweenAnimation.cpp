@@ -20,7 +20,9 @@ void TweenEvent::RemoveListener(int id) {
   std::erase_if(listeners_, [id](const auto& entry) { return entry.first == id; });
 }
 
-void TweenEvent::RemoveAllListeners() { listeners_.clear(); }
+void TweenEvent::RemoveAllListeners() {
+  listeners_.clear();
+}
 
 void TweenEvent::Invoke() const {
   const auto copy = listeners_;
@@ -44,7 +46,8 @@ void TweenAnimation::CreateTween() {
     engine::Console::LogWarning("TweenAnimation: no target, no tween is built", this);
     return;
   }
-  std::shared_ptr<Tween> built = animationType == Kind::BezierMove ? BuildBezier(*object) : BuildByKind(*object);
+  std::shared_ptr<Tween> built =
+      animationType == Kind::BezierMove ? BuildBezier(*object) : BuildByKind(*object);
   if (!built) return;
   if (isFrom)
     built->From(isRelative);
@@ -157,9 +160,8 @@ std::shared_ptr<Tween> TweenAnimation::BuildByKind(engine::GameObject& object) {
     case Kind::BezierMove:
       break;
   }
-  engine::Console::LogWarning("TweenAnimation: nothing to build for kind " +
-                                  std::to_string(static_cast<int>(animationType)),
-                              this);
+  engine::Console::LogWarning(
+      "TweenAnimation: nothing to build for kind " + std::to_string(static_cast<int>(animationType)), this);
   return nullptr;
 }
 
@@ -206,7 +208,8 @@ std::shared_ptr<Tween> TweenAnimation::BuildBezier(engine::GameObject& object) {
       scaleSteps_ = MakeSequence();
       scaleSteps_->AppendInterval(delay);
       for (const ScaleStep& step : scaleSteps)
-        scaleSteps_->Append(To<Vector3>(scale.get, scale.set, Vector3{step.scale, step.scale, step.scale}, step.time));
+        scaleSteps_->Append(
+            To<Vector3>(scale.get, scale.set, Vector3{step.scale, step.scale, step.scale}, step.time));
     }
   }
   return path;

@@ -10,9 +10,15 @@ namespace {
 
 using nlohmann::json;
 
-json Vec(Vector2 v) { return json::array({v.x, v.y}); }
-json Vec(Vector3 v) { return json::array({v.x, v.y, v.z}); }
-json Vec(Color c) { return json::array({c.r, c.g, c.b, c.a}); }
+json Vec(Vector2 v) {
+  return json::array({v.x, v.y});
+}
+json Vec(Vector3 v) {
+  return json::array({v.x, v.y, v.z});
+}
+json Vec(Color c) {
+  return json::array({c.r, c.g, c.b, c.a});
+}
 
 [[noreturn]] void Bad(const std::string& key, const char* why) {
   throw std::invalid_argument("TweenAnimation field \"" + key + "\": " + why);
@@ -94,7 +100,8 @@ class Reader {
 
 json FieldsToJson(const TweenAnimationFields& f) {
   json keys = json::array();
-  for (const Keyframe& k : f.easeCurve.Keys()) keys.push_back(json::array({k.time, k.value, k.inTangent, k.outTangent}));
+  for (const Keyframe& k : f.easeCurve.Keys())
+    keys.push_back(json::array({k.time, k.value, k.inTangent, k.outTangent}));
   json steps = json::array();
   for (const ScaleStep& s : f.scaleSteps) steps.push_back(json::array({s.scale, s.time}));
   return json{{"animationType", static_cast<int>(f.animationType)},
@@ -183,7 +190,8 @@ TweenAnimationFields FieldsFromJson(const json& json) {
   r.Get("sameSign", f.sameSign);
   r.Get("useScaleStep", f.useScaleStep);
   if (const nlohmann::json* steps = r.Find("scaleSteps")) {
-    if (!steps->is_array() || steps->size() != f.scaleSteps.size()) Bad("scaleSteps", "three steps are expected");
+    if (!steps->is_array() || steps->size() != f.scaleSteps.size())
+      Bad("scaleSteps", "three steps are expected");
     for (std::size_t i = 0; i < f.scaleSteps.size(); ++i) {
       auto s = Numbers<2>((*steps)[i], "scaleSteps");
       f.scaleSteps[i] = {s[0], s[1]};

@@ -48,11 +48,11 @@ TweenManager& TweenManager::Get() {
     auto alive = std::make_shared<int>(0);
     binding.alive = alive;
     binding.hooked = true;
-    binding.player->AddPhaseHandler(engine::FramePhase::Animation,
-                                    [weak = std::weak_ptr<TweenManager>(manager), alive] {
-                                      if (auto m = weak.lock())
-                                        m->Update(engine::Time::GetDeltaTime(), engine::Time::GetUnscaledDeltaTime());
-                                    });
+    binding.player->AddPhaseHandler(
+        engine::FramePhase::Animation, [weak = std::weak_ptr<TweenManager>(manager), alive] {
+          if (auto m = weak.lock())
+            m->Update(engine::Time::GetDeltaTime(), engine::Time::GetUnscaledDeltaTime());
+        });
   }
   old.reset();
   return *manager;
@@ -80,7 +80,8 @@ void TweenManager::Register(std::shared_ptr<Tween> tween) {
 void TweenManager::Compact() {
   if (updating_ || !dirty_) return;
   dirty_ = false;
-  std::erase_if(tweens_, [](const std::shared_ptr<Tween>& t) { return !t->active_ || t->parent_ != nullptr; });
+  std::erase_if(tweens_,
+                [](const std::shared_ptr<Tween>& t) { return !t->active_ || t->parent_ != nullptr; });
 }
 
 void TweenManager::Update(float deltaTime, float unscaledDeltaTime) {
@@ -89,7 +90,9 @@ void TweenManager::Update(float deltaTime, float unscaledDeltaTime) {
   updating_ = true;
   const std::size_t count = tweens_.size();
   for (std::size_t i = 0; i < count; ++i) {
-    std::shared_ptr<Tween> tween = tweens_[i];
+    // Nothing leaves the list during the update (compaction waits for its end), so the list keeps
+    // the tween alive even if callbacks append to it.
+    Tween* tween = tweens_[i].get();
     if (!tween->active_ || tween->parent_ != nullptr || !tween->playing_) continue;
     if (tween->targetKey_ != nullptr && !tween->target_) {
       tween->KillSilently();
@@ -110,18 +113,42 @@ int TweenManager::Apply(Op op, Match match) {
     if (t->active_ && t->parent_ == nullptr && match(*t)) chosen.push_back(t);
   for (const std::shared_ptr<Tween>& t : chosen) {
     switch (op) {
-      case Op::Play: t->Play(); break;
-      case Op::Pause: t->Pause(); break;
-      case Op::TogglePause: t->TogglePause(); break;
-      case Op::Restart: t->Restart(true); break;
-      case Op::RestartNoDelay: t->Restart(false); break;
-      case Op::Rewind: t->Rewind(true); break;
-      case Op::RewindNoDelay: t->Rewind(false); break;
-      case Op::Complete: t->Complete(); break;
-      case Op::Kill: t->Kill(false); break;
-      case Op::KillComplete: t->Kill(true); break;
-      case Op::PlayForward: t->PlayForward(); break;
-      case Op::PlayBackwards: t->PlayBackwards(); break;
+      case Op::Play:
+        t->Play();
+        break;
+      case Op::Pause:
+        t->Pause();
+        break;
+      case Op::TogglePause:
+        t->TogglePause();
+        break;
+      case Op::Restart:
+        t->Restart(true);
+        break;
+      case Op::RestartNoDelay:
+        t->Restart(false);
+        break;
+      case Op::Rewind:
+        t->Rewind(true);
+        break;
+      case Op::RewindNoDelay:
+        t->Rewind(false);
+        break;
+      case Op::Complete:
+        t->Complete();
+        break;
+      case Op::Kill:
+        t->Kill(false);
+        break;
+      case Op::KillComplete:
+        t->Kill(true);
+        break;
+      case Op::PlayForward:
+        t->PlayForward();
+        break;
+      case Op::PlayBackwards:
+        t->PlayBackwards();
+        break;
     }
   }
   Compact();
@@ -140,58 +167,88 @@ auto Everything() {
 }
 }  // namespace
 
-int TweenManager::Play(const engine::Object* target) { return Apply(Op::Play, ByTarget(target)); }
-int TweenManager::Pause(const engine::Object* target) { return Apply(Op::Pause, ByTarget(target)); }
-int TweenManager::TogglePause(const engine::Object* target) { return Apply(Op::TogglePause, ByTarget(target)); }
+int TweenManager::Play(const engine::Object* target) {
+  return Apply(Op::Play, ByTarget(target));
+}
+int TweenManager::Pause(const engine::Object* target) {
+  return Apply(Op::Pause, ByTarget(target));
+}
+int TweenManager::TogglePause(const engine::Object* target) {
+  return Apply(Op::TogglePause, ByTarget(target));
+}
 int TweenManager::Restart(const engine::Object* target, bool includeDelay) {
   return Apply(includeDelay ? Op::Restart : Op::RestartNoDelay, ByTarget(target));
 }
 int TweenManager::Rewind(const engine::Object* target, bool includeDelay) {
   return Apply(includeDelay ? Op::Rewind : Op::RewindNoDelay, ByTarget(target));
 }
-int TweenManager::Complete(const engine::Object* target) { return Apply(Op::Complete, ByTarget(target)); }
+int TweenManager::Complete(const engine::Object* target) {
+  return Apply(Op::Complete, ByTarget(target));
+}
 int TweenManager::Kill(const engine::Object* target, bool complete) {
   return Apply(complete ? Op::KillComplete : Op::Kill, ByTarget(target));
 }
-int TweenManager::PlayForward(const engine::Object* target) { return Apply(Op::PlayForward, ByTarget(target)); }
-int TweenManager::PlayBackwards(const engine::Object* target) { return Apply(Op::PlayBackwards, ByTarget(target)); }
+int TweenManager::PlayForward(const engine::Object* target) {
+  return Apply(Op::PlayForward, ByTarget(target));
+}
+int TweenManager::PlayBackwards(const engine::Object* target) {
+  return Apply(Op::PlayBackwards, ByTarget(target));
+}
 
-int TweenManager::PlayById(std::string_view id) { return Apply(Op::Play, ById(id)); }
-int TweenManager::PauseById(std::string_view id) { return Apply(Op::Pause, ById(id)); }
+int TweenManager::PlayById(std::string_view id) {
+  return Apply(Op::Play, ById(id));
+}
+int TweenManager::PauseById(std::string_view id) {
+  return Apply(Op::Pause, ById(id));
+}
 int TweenManager::RestartById(std::string_view id, bool includeDelay) {
   return Apply(includeDelay ? Op::Restart : Op::RestartNoDelay, ById(id));
 }
 int TweenManager::RewindById(std::string_view id, bool includeDelay) {
   return Apply(includeDelay ? Op::Rewind : Op::RewindNoDelay, ById(id));
 }
-int TweenManager::CompleteById(std::string_view id) { return Apply(Op::Complete, ById(id)); }
+int TweenManager::CompleteById(std::string_view id) {
+  return Apply(Op::Complete, ById(id));
+}
 int TweenManager::KillById(std::string_view id, bool complete) {
   return Apply(complete ? Op::KillComplete : Op::Kill, ById(id));
 }
-int TweenManager::PlayForwardById(std::string_view id) { return Apply(Op::PlayForward, ById(id)); }
-int TweenManager::PlayBackwardsById(std::string_view id) { return Apply(Op::PlayBackwards, ById(id)); }
+int TweenManager::PlayForwardById(std::string_view id) {
+  return Apply(Op::PlayForward, ById(id));
+}
+int TweenManager::PlayBackwardsById(std::string_view id) {
+  return Apply(Op::PlayBackwards, ById(id));
+}
 
-int TweenManager::PlayAll() { return Apply(Op::Play, Everything()); }
-int TweenManager::PauseAll() { return Apply(Op::Pause, Everything()); }
-int TweenManager::KillAll(bool complete) { return Apply(complete ? Op::KillComplete : Op::Kill, Everything()); }
+int TweenManager::PlayAll() {
+  return Apply(Op::Play, Everything());
+}
+int TweenManager::PauseAll() {
+  return Apply(Op::Pause, Everything());
+}
+int TweenManager::KillAll(bool complete) {
+  return Apply(complete ? Op::KillComplete : Op::Kill, Everything());
+}
 
 std::vector<std::shared_ptr<Tween>> TweenManager::GetTweens(const engine::Object* target) const {
   std::vector<std::shared_ptr<Tween>> found;
   for (const std::shared_ptr<Tween>& t : tweens_)
-    if (t->active_ && t->parent_ == nullptr && target != nullptr && t->GetTargetKey() == target) found.push_back(t);
+    if (t->active_ && t->parent_ == nullptr && target != nullptr && t->GetTargetKey() == target)
+      found.push_back(t);
   return found;
 }
 
 bool TweenManager::IsTweening(const engine::Object* target) const {
   return std::any_of(tweens_.begin(), tweens_.end(), [target](const std::shared_ptr<Tween>& t) {
-    return t->active_ && t->parent_ == nullptr && target != nullptr && t->GetTargetKey() == target && t->playing_;
+    return t->active_ && t->parent_ == nullptr && target != nullptr && t->GetTargetKey() == target &&
+           t->playing_;
   });
 }
 
 std::size_t TweenManager::GetActiveCount() const {
-  return static_cast<std::size_t>(std::count_if(tweens_.begin(), tweens_.end(), [](const std::shared_ptr<Tween>& t) {
-    return t->active_ && t->parent_ == nullptr;
-  }));
+  return static_cast<std::size_t>(
+      std::count_if(tweens_.begin(), tweens_.end(),
+                    [](const std::shared_ptr<Tween>& t) { return t->active_ && t->parent_ == nullptr; }));
 }
 
 }  // namespace tween

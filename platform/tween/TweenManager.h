@@ -79,8 +79,20 @@ class TweenManager {
   std::size_t GetActiveCount() const;
 
  private:
-  enum class Op { Play, Pause, TogglePause, Restart, RestartNoDelay, Rewind, RewindNoDelay, Complete, Kill,
-                  KillComplete, PlayForward, PlayBackwards };
+  enum class Op {
+    Play,
+    Pause,
+    TogglePause,
+    Restart,
+    RestartNoDelay,
+    Rewind,
+    RewindNoDelay,
+    Complete,
+    Kill,
+    KillComplete,
+    PlayForward,
+    PlayBackwards
+  };
   template <class Match>
   int Apply(Op op, Match match);
   void Compact();

@@ -27,18 +27,29 @@ int Index(Kind kind) {
 
 bool IsVector3Kind(Kind k) {
   switch (k) {
-    case Kind::Move: case Kind::LocalMove: case Kind::Rotate: case Kind::LocalRotate: case Kind::Scale:
-    case Kind::PunchPosition: case Kind::PunchRotation: case Kind::PunchScale: case Kind::ShakePosition:
-    case Kind::ShakeRotation: case Kind::ShakeScale:
+    case Kind::Move:
+    case Kind::LocalMove:
+    case Kind::Rotate:
+    case Kind::LocalRotate:
+    case Kind::Scale:
+    case Kind::PunchPosition:
+    case Kind::PunchRotation:
+    case Kind::PunchScale:
+    case Kind::ShakePosition:
+    case Kind::ShakeRotation:
+    case Kind::ShakeScale:
       return true;
     default:
       return false;
   }
 }
 bool IsFloatKind(Kind k) {
-  return k == Kind::Fade || k == Kind::CameraAspect || k == Kind::CameraFieldOfView || k == Kind::CameraOrthoSize;
+  return k == Kind::Fade || k == Kind::CameraAspect || k == Kind::CameraFieldOfView ||
+         k == Kind::CameraOrthoSize;
 }
-bool IsColorKind(Kind k) { return k == Kind::Color || k == Kind::CameraBackgroundColor; }
+bool IsColorKind(Kind k) {
+  return k == Kind::Color || k == Kind::CameraBackgroundColor;
+}
 
 template <class Provider, std::size_t N>
 bool Store(std::array<Provider, N>& table, Kind kind, bool fits, Provider provider) {

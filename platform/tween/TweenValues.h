@@ -22,20 +22,46 @@ struct Color {
   friend bool operator==(const Color&, const Color&) = default;
 };
 
-inline Vector2 operator+(Vector2 a, Vector2 b) { return {a.x + b.x, a.y + b.y}; }
-inline Vector2 operator-(Vector2 a, Vector2 b) { return {a.x - b.x, a.y - b.y}; }
-inline Vector2 operator*(Vector2 a, float s) { return {a.x * s, a.y * s}; }
-inline Vector3 operator+(Vector3 a, Vector3 b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
-inline Vector3 operator-(Vector3 a, Vector3 b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
-inline Vector3 operator*(Vector3 a, float s) { return {a.x * s, a.y * s, a.z * s}; }
-inline Color operator+(Color a, Color b) { return {a.r + b.r, a.g + b.g, a.b + b.b, a.a + b.a}; }
-inline Color operator-(Color a, Color b) { return {a.r - b.r, a.g - b.g, a.b - b.b, a.a - b.a}; }
-inline Color operator*(Color a, float s) { return {a.r * s, a.g * s, a.b * s, a.a * s}; }
+inline Vector2 operator+(Vector2 a, Vector2 b) {
+  return {a.x + b.x, a.y + b.y};
+}
+inline Vector2 operator-(Vector2 a, Vector2 b) {
+  return {a.x - b.x, a.y - b.y};
+}
+inline Vector2 operator*(Vector2 a, float s) {
+  return {a.x * s, a.y * s};
+}
+inline Vector3 operator+(Vector3 a, Vector3 b) {
+  return {a.x + b.x, a.y + b.y, a.z + b.z};
+}
+inline Vector3 operator-(Vector3 a, Vector3 b) {
+  return {a.x - b.x, a.y - b.y, a.z - b.z};
+}
+inline Vector3 operator*(Vector3 a, float s) {
+  return {a.x * s, a.y * s, a.z * s};
+}
+inline Color operator+(Color a, Color b) {
+  return {a.r + b.r, a.g + b.g, a.b + b.b, a.a + b.a};
+}
+inline Color operator-(Color a, Color b) {
+  return {a.r - b.r, a.g - b.g, a.b - b.b, a.a - b.a};
+}
+inline Color operator*(Color a, float s) {
+  return {a.r * s, a.g * s, a.b * s, a.a * s};
+}
 
-inline float Length(float v) { return std::fabs(v); }
-inline float Length(Vector2 v) { return std::sqrt(v.x * v.x + v.y * v.y); }
-inline float Length(Vector3 v) { return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z); }
-inline float Length(Color c) { return std::sqrt(c.r * c.r + c.g * c.g + c.b * c.b + c.a * c.a); }
+inline float Length(float v) {
+  return std::fabs(v);
+}
+inline float Length(Vector2 v) {
+  return std::sqrt(v.x * v.x + v.y * v.y);
+}
+inline float Length(Vector3 v) {
+  return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
+}
+inline float Length(Color c) {
+  return std::sqrt(c.r * c.r + c.g * c.g + c.b * c.b + c.a * c.a);
+}
 
 // What Tweener<T> needs of a value type: arithmetic, a length (speed-based tweens), rounding
 // (snapping) and the shortest turn between angles (rotations).

@@ -45,53 +45,87 @@ double FlashLeg(double t, const std::function<double(double)>& shape) {
 
 double Reference(Ease ease, double t) {
   switch (ease) {
-    case Ease::Linear: return t;
-    case Ease::InSine: return 1 - std::cos(t * kPi / 2);
-    case Ease::OutSine: return std::sin(t * kPi / 2);
-    case Ease::InOutSine: return 0.5 * (1 - std::cos(kPi * t));
-    case Ease::InQuad: return t * t;
-    case Ease::OutQuad: return t * (2 - t);
-    case Ease::InOutQuad: return t < 0.5 ? 2 * t * t : -1 + (4 - 2 * t) * t;
-    case Ease::InCubic: return t * t * t;
-    case Ease::OutCubic: return 1 + (t - 1) * (t - 1) * (t - 1);
-    case Ease::InOutCubic: return t < 0.5 ? 4 * t * t * t : 1 + 4 * (t - 1) * (t - 1) * (t - 1);
-    case Ease::InQuart: return t * t * t * t;
-    case Ease::OutQuart: return 1 - (t - 1) * (t - 1) * (t - 1) * (t - 1);
-    case Ease::InOutQuart: return t < 0.5 ? 8 * std::pow(t, 4) : 1 - 8 * std::pow(t - 1, 4);
-    case Ease::InQuint: return std::pow(t, 5);
-    case Ease::OutQuint: return 1 + std::pow(t - 1, 5);
-    case Ease::InOutQuint: return t < 0.5 ? 16 * std::pow(t, 5) : 1 + 16 * std::pow(t - 1, 5);
-    case Ease::InExpo: return t == 0 ? 0 : std::exp2(10 * t - 10);
-    case Ease::OutExpo: return t == 1 ? 1 : 1 - std::exp2(-10 * t);
+    case Ease::Linear:
+      return t;
+    case Ease::InSine:
+      return 1 - std::cos(t * kPi / 2);
+    case Ease::OutSine:
+      return std::sin(t * kPi / 2);
+    case Ease::InOutSine:
+      return 0.5 * (1 - std::cos(kPi * t));
+    case Ease::InQuad:
+      return t * t;
+    case Ease::OutQuad:
+      return t * (2 - t);
+    case Ease::InOutQuad:
+      return t < 0.5 ? 2 * t * t : -1 + (4 - 2 * t) * t;
+    case Ease::InCubic:
+      return t * t * t;
+    case Ease::OutCubic:
+      return 1 + (t - 1) * (t - 1) * (t - 1);
+    case Ease::InOutCubic:
+      return t < 0.5 ? 4 * t * t * t : 1 + 4 * (t - 1) * (t - 1) * (t - 1);
+    case Ease::InQuart:
+      return t * t * t * t;
+    case Ease::OutQuart:
+      return 1 - (t - 1) * (t - 1) * (t - 1) * (t - 1);
+    case Ease::InOutQuart:
+      return t < 0.5 ? 8 * std::pow(t, 4) : 1 - 8 * std::pow(t - 1, 4);
+    case Ease::InQuint:
+      return std::pow(t, 5);
+    case Ease::OutQuint:
+      return 1 + std::pow(t - 1, 5);
+    case Ease::InOutQuint:
+      return t < 0.5 ? 16 * std::pow(t, 5) : 1 + 16 * std::pow(t - 1, 5);
+    case Ease::InExpo:
+      return t == 0 ? 0 : std::exp2(10 * t - 10);
+    case Ease::OutExpo:
+      return t == 1 ? 1 : 1 - std::exp2(-10 * t);
     case Ease::InOutExpo:
       if (t == 0 || t == 1) return t;
       return t < 0.5 ? 0.5 * std::exp2(20 * t - 10) : 1 - 0.5 * std::exp2(10 - 20 * t);
-    case Ease::InCirc: return 1 - std::sqrt(1 - t * t);
-    case Ease::OutCirc: return std::sqrt(t * (2 - t));
+    case Ease::InCirc:
+      return 1 - std::sqrt(1 - t * t);
+    case Ease::OutCirc:
+      return std::sqrt(t * (2 - t));
     case Ease::InOutCirc:
-      return t < 0.5 ? 0.5 * (1 - std::sqrt(1 - 4 * t * t)) : 0.5 * (1 + std::sqrt(1 - 4 * (1 - t) * (1 - t)));
-    case Ease::InElastic: return ElasticIn(t, kS, 0.3);
-    case Ease::OutElastic: return ElasticOut(t, kS, 0.3);
+      return t < 0.5 ? 0.5 * (1 - std::sqrt(1 - 4 * t * t))
+                     : 0.5 * (1 + std::sqrt(1 - 4 * (1 - t) * (1 - t)));
+    case Ease::InElastic:
+      return ElasticIn(t, kS, 0.3);
+    case Ease::OutElastic:
+      return ElasticOut(t, kS, 0.3);
     case Ease::InOutElastic:
       // Two halves of the in and out shapes, each over half the time, with the longer period.
       if (t == 0 || t == 1) return t;
       return t < 0.5 ? 0.5 * ElasticIn(2 * t, kS, 0.45) : 0.5 + 0.5 * (ElasticOut(2 * t - 1, kS, 0.45));
-    case Ease::InBack: return t * t * ((kS + 1) * t - kS);
-    case Ease::OutBack: return 1 + (t - 1) * (t - 1) * ((kS + 1) * (t - 1) + kS);
+    case Ease::InBack:
+      return t * t * ((kS + 1) * t - kS);
+    case Ease::OutBack:
+      return 1 + (t - 1) * (t - 1) * ((kS + 1) * (t - 1) + kS);
     case Ease::InOutBack: {
       const double s = kS * 1.525;
       return t < 0.5 ? 2 * t * t * (2 * (s + 1) * t - s)
                      : 0.5 * ((2 * t - 2) * (2 * t - 2) * ((s + 1) * (2 * t - 2) + s) + 2);
     }
-    case Ease::InBounce: return 1 - BounceOut(1 - t);
-    case Ease::OutBounce: return BounceOut(t);
-    case Ease::InOutBounce: return t < 0.5 ? 0.5 * (1 - BounceOut(1 - 2 * t)) : 0.5 + 0.5 * BounceOut(2 * t - 1);
-    case Ease::Flash: return FlashLeg(t, [](double u) { return u; });
-    case Ease::InFlash: return FlashLeg(t, [](double u) { return u * u; });
-    case Ease::OutFlash: return FlashLeg(t, [](double u) { return u * (2 - u); });
-    case Ease::InOutFlash: return FlashLeg(t, [](double u) { return u < 0.5 ? 2 * u * u : 1 - 2 * (1 - u) * (1 - u); });
-    case Ease::INTERNAL_Zero: return 1;
-    default: return std::nan("");
+    case Ease::InBounce:
+      return 1 - BounceOut(1 - t);
+    case Ease::OutBounce:
+      return BounceOut(t);
+    case Ease::InOutBounce:
+      return t < 0.5 ? 0.5 * (1 - BounceOut(1 - 2 * t)) : 0.5 + 0.5 * BounceOut(2 * t - 1);
+    case Ease::Flash:
+      return FlashLeg(t, [](double u) { return u; });
+    case Ease::InFlash:
+      return FlashLeg(t, [](double u) { return u * u; });
+    case Ease::OutFlash:
+      return FlashLeg(t, [](double u) { return u * (2 - u); });
+    case Ease::InOutFlash:
+      return FlashLeg(t, [](double u) { return u < 0.5 ? 2 * u * u : 1 - 2 * (1 - u) * (1 - u); });
+    case Ease::INTERNAL_Zero:
+      return 1;
+    default:
+      return std::nan("");
   }
 }
 

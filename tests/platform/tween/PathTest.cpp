@@ -24,8 +24,8 @@ P Mix(P a, double wa, P b, double wb, P c, double wc, P d, double wd) {
 // Uniform Catmull-Rom through q[1], q[2] with neighbours q[0], q[3], by its basis functions.
 P CatmullRom(P q0, P q1, P q2, P q3, double u) {
   const double u2 = u * u, u3 = u2 * u;
-  return Mix(q0, 0.5 * (-u3 + 2 * u2 - u), q1, 0.5 * (3 * u3 - 5 * u2 + 2), q2, 0.5 * (-3 * u3 + 4 * u2 + u), q3,
-             0.5 * (u3 - u2));
+  return Mix(q0, 0.5 * (-u3 + 2 * u2 - u), q1, 0.5 * (3 * u3 - 5 * u2 + 2), q2, 0.5 * (-3 * u3 + 4 * u2 + u),
+             q3, 0.5 * (u3 - u2));
 }
 
 P Bezier(P a, P b, P c, P d, double u) {

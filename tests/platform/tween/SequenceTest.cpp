@@ -45,7 +45,7 @@ TEST(SequenceTest, ItemsRunInTimeOrderAndTakeTheirStartWhenReached) {
   x = 1;  // the first tween reads its start when the sequence starts
   player.Tick(2, 0.25);
   EXPECT_NEAR(x, 1 + 9 * 0.5f, 1e-5);
-  EXPECT_EQ(y, 0.0f);  // the joined tween has not begun
+  EXPECT_EQ(y, 0.0f);    // the joined tween has not begun
   player.Tick(4, 0.25);  // 1.5 s: the second tween started from 10
   EXPECT_NEAR(x, 15.0f, 1e-5);
   EXPECT_NEAR(y, 2.0f, 1e-5);

@@ -34,12 +34,15 @@ tween::Accessor<T> Field(engine::GameObject& object, T Placement::*member) {
 class TweenAnimationTest : public ::testing::Test {
  protected:
   TweenAnimationTest() {
-    tween::TweenTargets::Register(Kind::LocalMove, tween::TweenTargets::Vector3Provider(
-                                                       [](engine::GameObject& o) { return Field(o, &Placement::localPosition); }));
-    tween::TweenTargets::Register(Kind::Scale, tween::TweenTargets::Vector3Provider(
-                                                   [](engine::GameObject& o) { return Field(o, &Placement::localScale); }));
-    tween::TweenTargets::Register(Kind::Fade, tween::TweenTargets::FloatProvider(
-                                                  [](engine::GameObject& o) { return Field(o, &Placement::alpha); }));
+    tween::TweenTargets::Register(
+        Kind::LocalMove, tween::TweenTargets::Vector3Provider(
+                             [](engine::GameObject& o) { return Field(o, &Placement::localPosition); }));
+    tween::TweenTargets::Register(
+        Kind::Scale, tween::TweenTargets::Vector3Provider(
+                         [](engine::GameObject& o) { return Field(o, &Placement::localScale); }));
+    tween::TweenTargets::Register(Kind::Fade, tween::TweenTargets::FloatProvider([](engine::GameObject& o) {
+                                    return Field(o, &Placement::alpha);
+                                  }));
   }
   ~TweenAnimationTest() override {
     for (Kind k : {Kind::LocalMove, Kind::Scale, Kind::Fade}) tween::TweenTargets::Clear(k);
@@ -142,8 +145,9 @@ TEST_F(TweenAnimationTest, BezierMoveFollowsItsFiftyPointsAndScaleSteps) {
   EXPECT_EQ(anim->tween->GetTarget(), nullptr);  // not registered under the object
   const auto bezier = [](double t) {
     const double u = 1 - t;
-    return std::pair<double, double>{10 * u * u * u + 60 * 3 * t * u * u + 160 * 3 * t * t * u + 90 * t * t * t,
-                                     20 * u * u * u + 120 * 3 * t * u * u + 120 * 3 * t * t * u + 20 * t * t * t};
+    return std::pair<double, double>{
+        10 * u * u * u + 60 * 3 * t * u * u + 160 * 3 * t * t * u + 90 * t * t * t,
+        20 * u * u * u + 120 * 3 * t * u * u + 120 * 3 * t * t * u + 20 * t * t * t};
   };
   // The curve's length and its point at each quarter of it, measured finely here.
   std::vector<std::pair<double, double>> samples;
@@ -151,8 +155,10 @@ TEST_F(TweenAnimationTest, BezierMoveFollowsItsFiftyPointsAndScaleSteps) {
   for (int i = 0; i <= 20000; ++i) {
     samples.push_back(bezier(i / 20000.0));
     if (i > 0) {
-      lengths.push_back(lengths.back() + std::hypot(samples[static_cast<std::size_t>(i)].first - samples[static_cast<std::size_t>(i) - 1].first,
-                                                    samples[static_cast<std::size_t>(i)].second - samples[static_cast<std::size_t>(i) - 1].second));
+      lengths.push_back(lengths.back() + std::hypot(samples[static_cast<std::size_t>(i)].first -
+                                                        samples[static_cast<std::size_t>(i) - 1].first,
+                                                    samples[static_cast<std::size_t>(i)].second -
+                                                        samples[static_cast<std::size_t>(i) - 1].second));
     }
   }
   float highest = 0;

@@ -42,7 +42,8 @@ INSTANTIATE_TEST_SUITE_P(
     Types, LoopTest,
     ::testing::Values(LoopCase{LoopType::Restart, 2, {2.5f, 5, 7.5f, 0, 2.5f, 5, 7.5f, 10, 10}, 2},
                       LoopCase{LoopType::Yoyo, 2, {2.5f, 5, 7.5f, 10, 7.5f, 5, 2.5f, 0, 0}, 2},
-                      LoopCase{LoopType::Yoyo, 3, {2.5f, 5, 7.5f, 10, 7.5f, 5, 2.5f, 0, 2.5f, 5, 7.5f, 10}, 3},
+                      LoopCase{
+                          LoopType::Yoyo, 3, {2.5f, 5, 7.5f, 10, 7.5f, 5, 2.5f, 0, 2.5f, 5, 7.5f, 10}, 3},
                       LoopCase{LoopType::Incremental, 2, {2.5f, 5, 7.5f, 10, 12.5f, 15, 17.5f, 20, 20}, 2}));
 
 TEST(TweenTest, YoyoRunsTheEaseBackwardsAndInfiniteLoopsNeverComplete) {
@@ -121,7 +122,10 @@ TEST(TweenTest, KillAndCompleteSemantics) {
   journal.clear();
   float x = 0;
   auto kept = tween::ToValue(x, 8.0f, 1.0f);
-  kept->SetAutoKill(false).SetEase(tween::Ease::Linear).OnComplete(record("complete")).OnRewind(record("rewind"));
+  kept->SetAutoKill(false)
+      .SetEase(tween::Ease::Linear)
+      .OnComplete(record("complete"))
+      .OnRewind(record("rewind"));
   player.Tick(1, 0.25);
   kept->Complete();
   EXPECT_EQ(x, 8.0f);
@@ -213,8 +217,8 @@ TEST(TweenTest, FailingSetterAndKillsFromCallbacksAreSafe) {
   test_support::ConsoleCapture console(false);
   float v = 0;
   int completes = 0;
-  auto bad = tween::To<float>([] { return 0.0f; }, [](const float&) { throw std::runtime_error("setter broke"); },
-                              1.0f, 1.0f);
+  auto bad = tween::To<float>([] { return 0.0f; },
+                              [](const float&) { throw std::runtime_error("setter broke"); }, 1.0f, 1.0f);
   bad->OnComplete([&] { ++completes; });
   std::shared_ptr<tween::Tweener<float>> self;
   self = tween::ToValue(v, 1.0f, 1.0f);
@@ -247,13 +251,15 @@ TEST(TweenTest, VectorsColoursSnappingAnglesAndText) {
   player.Tick(1, 0.25);
   EXPECT_EQ(p, (tween::Vector3{1, -2, 0.5f}));
   EXPECT_EQ(c, (tween::Color{0.75f, 0.875f, 1, 0.75f}));
-  EXPECT_EQ(snapped, 3.0f);  // 2.5 rounded
+  EXPECT_EQ(snapped, 3.0f);          // 2.5 rounded
   EXPECT_NEAR(angle, 355.0f, 1e-4);  // through 360, not back through 180
   EXPECT_EQ(text, "Xbcdef");
   player.Tick(1, 0.25);
   EXPECT_EQ(text, "XYcdef");
   player.Tick(1, 0.25);
-  EXPECT_EQ(text, "XY\xC3\xA9" "def");
+  EXPECT_EQ(text,
+            "XY\xC3\xA9"
+            "def");
   player.Tick(1, 0.25);
   EXPECT_EQ(text, "XY\xC3\xA9Z");  // exactly the end text at the end
   EXPECT_NEAR(angle, 370.0f, 1e-4);
