@@ -29,6 +29,13 @@ void TweenEvent::Invoke() const {
   for (const auto& [id, callback] : copy) callback();
 }
 
+TweenAnimation::TweenAnimation(const TweenAnimation& other)
+    : MonoBehaviour(other), TweenAnimationFields(other) {}
+
+void TweenAnimation::RemapReferences(const engine::CloneMap& map) {
+  target = map.Remap(target);
+}
+
 void TweenAnimation::Awake() {
   if (isActive && isValid) CreateTween();
 }

@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Instantiate.h"
 #include "platform/engine/MonoBehaviour.h"
 #include "platform/engine/Ref.h"
 #include "platform/tween/AnimationCurve.h"
@@ -100,6 +101,12 @@ TweenAnimationFields FieldsFromJson(const nlohmann::json& json);
 // read when it fires, so listeners added after the build still run.
 class TweenAnimation : public engine::MonoBehaviour, public TweenAnimationFields {
  public:
+  TweenAnimation() = default;
+  // Instantiation's copy: the template fields only (fresh events, no tween).
+  TweenAnimation(const TweenAnimation& other);
+  std::shared_ptr<engine::Component> Clone() const override { return CloneOf(*this); }
+  void RemapReferences(const engine::CloneMap& map) override;
+
   std::shared_ptr<TweenEvent> onStart = std::make_shared<TweenEvent>();
   std::shared_ptr<TweenEvent> onPlay = std::make_shared<TweenEvent>();
   std::shared_ptr<TweenEvent> onUpdate = std::make_shared<TweenEvent>();

@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "platform/tween/TransformShortcuts.h"
+
 namespace tween {
 namespace {
 
@@ -15,9 +17,22 @@ struct Providers {
   std::array<TweenTargets::TextProvider, kTweenAnimationKindCount> texts;
 };
 
-Providers& All() {
+Providers& Table() {
   static Providers providers;
   return providers;
+}
+
+// The placement kinds work out of the box; other layers add theirs.
+Providers& All() {
+  static bool installing = false;
+  static bool installed = false;
+  if (!installed && !installing) {
+    installing = true;
+    RegisterTransformTargets();
+    installed = true;
+    installing = false;
+  }
+  return Table();
 }
 
 int Index(Kind kind) {

@@ -3,43 +3,20 @@
 #include <cmath>
 #include <string>
 
+#include "platform/engine/Vector.h"
+
 namespace tween {
 
-// Plain value types the package tweens. They carry only what tweening needs; the engine's own
-// placement types convert to and from them in the target shortcuts.
-struct Vector2 {
-  float x = 0, y = 0;
-  friend bool operator==(const Vector2&, const Vector2&) = default;
-};
-
-struct Vector3 {
-  float x = 0, y = 0, z = 0;
-  friend bool operator==(const Vector3&, const Vector3&) = default;
-};
+// The value types the package tweens: the engine's vectors, and a colour of four float channels
+// (0 to 1) until the UI toolkit brings its own.
+using Vector2 = engine::Vector2;
+using Vector3 = engine::Vector3;
 
 struct Color {
   float r = 1, g = 1, b = 1, a = 1;
   friend bool operator==(const Color&, const Color&) = default;
 };
 
-inline Vector2 operator+(Vector2 a, Vector2 b) {
-  return {a.x + b.x, a.y + b.y};
-}
-inline Vector2 operator-(Vector2 a, Vector2 b) {
-  return {a.x - b.x, a.y - b.y};
-}
-inline Vector2 operator*(Vector2 a, float s) {
-  return {a.x * s, a.y * s};
-}
-inline Vector3 operator+(Vector3 a, Vector3 b) {
-  return {a.x + b.x, a.y + b.y, a.z + b.z};
-}
-inline Vector3 operator-(Vector3 a, Vector3 b) {
-  return {a.x - b.x, a.y - b.y, a.z - b.z};
-}
-inline Vector3 operator*(Vector3 a, float s) {
-  return {a.x * s, a.y * s, a.z * s};
-}
 inline Color operator+(Color a, Color b) {
   return {a.r + b.r, a.g + b.g, a.b + b.b, a.a + b.a};
 }

@@ -8,6 +8,7 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/tween/Shortcuts.h"
+#include "platform/tween/TransformShortcuts.h"
 #include "platform/tween/TweenAnimation.h"
 #include "tests/support/ConsoleCapture.h"
 
@@ -45,7 +46,8 @@ class TweenAnimationTest : public ::testing::Test {
                                   }));
   }
   ~TweenAnimationTest() override {
-    for (Kind k : {Kind::LocalMove, Kind::Scale, Kind::Fade}) tween::TweenTargets::Clear(k);
+    tween::TweenTargets::Clear(Kind::Fade);
+    tween::RegisterTransformTargets();  // back to the real placement
   }
 
   // As instantiation does: fields first, then the object wakes up.
