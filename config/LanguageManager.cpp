@@ -7,6 +7,8 @@
 
 #include "config/GameConfigManager.h"
 #include "config/SystemLanguage.h"
+#include "core/ClientEventManager.h"
+#include "core/LocalDatabaseManager.h"
 #include "core/LogHook.h"
 #include "platform/engine/LaunchSettings.h"
 
@@ -22,9 +24,18 @@ std::string Lower(std::string_view text) {
 
 LanguageManager::Services Defaults() {
   LanguageManager::Services services;
-  services.getStringDatabase = [](std::string_view) { return std::string(); };
-  services.setStringDatabase = [](std::string_view, std::string_view) {};
-  services.pushImmediateEvent = [](std::optional<int>) {};
+  services.getStringDatabase = [](std::string_view key) {
+    return LocalDatabaseManager::GetStringDatabase(std::string(key));
+  };
+  services.setStringDatabase = [](std::string_view key, std::string_view value) {
+    LocalDatabaseManager::SetStringDatabase(std::string(key), std::string(value));
+  };
+  services.pushImmediateEvent = [](std::optional<int> eventId) {
+    using TessorEngine::ClientEvents::ClientEventManager;
+    if (ClientEventManager::IsReleased()) return;  // at quit
+    if (ClientEventManager* hub = ClientEventManager::Instance())
+      hub->PushImmediateEvent(eventId, std::nullopt);
+  };
   services.deviceLanguage = [] { return engine::LaunchSettings::Get<std::string>("systemLanguage", "en"); };
   services.loadLanguageSheet = [](std::string_view language) {
     GameConfigManager::Instance().LoadLanguageSheet(language);

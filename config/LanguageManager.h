@@ -16,8 +16,8 @@ class LanguageManager {
 
   // What the language manager needs of its neighbours: the local key-value store, the client event
   // hub, the device's language (a tag such as "pt-BR" or "zh-Hant") and the configuration manager.
-  // The start-up wires them; unset ones keep the defaults (no store, no events, the launch
-  // setting "systemLanguage" or English, GameConfigManager::Instance()).
+  // Unset ones are the application's own: LocalDatabaseManager, ClientEventManager, the launch
+  // setting "systemLanguage" (English when absent) and GameConfigManager::Instance().
   struct Services {
     std::function<std::string(std::string_view key)> getStringDatabase;
     std::function<void(std::string_view key, std::string_view value)> setStringDatabase;
