@@ -12,6 +12,7 @@ struct ClientOptions {
   long long frames = -1;      // < 0: no limit
   double seconds = -1;        // < 0: no limit
   int fps = 60;
+  std::string dumpScenePath;                           // empty: no scene dump at exit
   nlohmann::json settings = nlohmann::json::object();  // from --config FILE
 };
 

@@ -8,14 +8,28 @@
 #include <system_error>
 
 #include "app/ClientOptions.h"
+#include "platform/engine/AtomicFileWriter.h"
 #include "platform/engine/Console.h"
 #include "platform/engine/LaunchSettings.h"
 #include "platform/engine/Player.h"
+#include "platform/engine/SceneDump.h"
 #include "platform/engine/Time.h"
 
 namespace {
 
 void OnStopSignal(int) { engine::Player::RequestQuitFromSignal(); }
+
+// The object tree as the run left it, before the player's destruction tears it down.
+bool WriteSceneDump(const std::filesystem::path& path) {
+  try {
+    const std::string text = engine::SceneDump::ToText();
+    engine::AtomicFileWriter::Write(path, std::string_view(text));
+    return true;
+  } catch (const std::exception& error) {
+    std::cerr << "club-client: cannot write the scene dump " << path << ": " << error.what() << "\n";
+    return false;
+  }
+}
 
 void InstallStopSignals() {
   struct sigaction action {};
@@ -54,5 +68,6 @@ int main(int argc, char** argv) {
   const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   engine::Console::Log("club-client: quit after " + std::to_string(engine::Time::GetFrameCount()) + " frames in " +
                        std::to_string(elapsed) + " s");
+  if (!options.dumpScenePath.empty() && !WriteSceneDump(options.dumpScenePath)) return 1;
   return 0;
 }

@@ -10,7 +10,9 @@ list(APPEND CLUB_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/ExactDoubleFormatter.cpp
   ${CMAKE_CURRENT_LIST_DIR}/LogHook.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TimeSource.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ThreadReaper.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TimeUtil.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/WorkerThread.cpp
   ${CMAKE_CURRENT_LIST_DIR}/BlockingQueue.h
   ${CMAKE_CURRENT_LIST_DIR}/Delegate.h
   ${CMAKE_CURRENT_LIST_DIR}/ListenerList.h

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "platform/bridge/CallbackWrapper.h"
+#include "platform/bridge/Int64Value.h"
 #include "platform/bridge/NativeModules.h"
 #include "platform/bridge/Numbers.h"
 #include "platform/bridge/Texts.h"
@@ -224,6 +225,16 @@ LuaState::LuaState() {
   lua_setmetatable(L_, -2);
   proxiesRef_ = luaL_ref(L_, LUA_REGISTRYINDEX);
   PreloadNativeModules(L_);
+  // Scripts make 64-bit values with int64.new(x) and uint64.new(x) (a number, a 64-bit value or a
+  // decimal string).
+  const std::pair<const char*, lua_CFunction> constructors[] = {{"int64", &Int64Value::LuaNewSigned},
+                                                                {"uint64", &Int64Value::LuaNewUnsigned}};
+  for (const auto& [name, constructor] : constructors) {
+    lua_newtable(L_);
+    lua_pushcfunction(L_, constructor);
+    lua_setfield(L_, -2, "new");
+    lua_setglobal(L_, name);
+  }
 
   BeginModule("System");
   root_ = ClassFor(std::type_index(typeid(void)), TypeKey<void>());

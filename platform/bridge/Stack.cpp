@@ -33,30 +33,6 @@ std::uint64_t NumberToUInt64(double number) noexcept {
   return static_cast<std::uint64_t>(number);
 }
 
-bool Is64BitValue(lua_State* L, int idx, bool* isUnsigned, std::uint64_t* bits) {
-#if defined(CLUB_BRIDGE_HAS_INT64)
-  std::optional<Int64Value> value = Int64Value::Get(L, idx);
-  if (!value) return false;
-  *isUnsigned = value->IsUnsigned();
-  *bits = value->Bits();
-  return true;
-#else
-  (void)L;
-  (void)idx;
-  (void)isUnsigned;
-  (void)bits;
-  return false;
-#endif
-}
-
-void Push64BitValue(lua_State* L, std::uint64_t bits, bool isUnsigned) {
-#if defined(CLUB_BRIDGE_HAS_INT64)
-  Int64Value::Push(L, isUnsigned ? Int64Value::Unsigned(bits) : Int64Value::Signed(static_cast<std::int64_t>(bits)));
-#else
-  lua_pushnumber(L, isUnsigned ? static_cast<lua_Number>(bits) : static_cast<lua_Number>(static_cast<std::int64_t>(bits)));
-#endif
-}
-
 const char* ReadString(lua_State* L, LuaState& state, int idx, std::size_t* length) {
   int type = lua_type(L, idx);
   if (type == LUA_TSTRING || type == LUA_TNUMBER) return lua_tolstring(L, idx, length);

@@ -10,6 +10,7 @@
 
 #include "platform/bridge/Callback.h"
 #include "platform/bridge/HostFailure.h"
+#include "platform/bridge/Int64Value.h"
 #include "platform/bridge/LuaApi.h"
 #include "platform/bridge/LuaFunction.h"
 #include "platform/bridge/LuaState.h"
@@ -17,10 +18,6 @@
 #include "platform/bridge/Texts.h"
 #include "platform/engine/Ref.h"
 
-#if __has_include("platform/bridge/Int64Value.h")
-#include "platform/bridge/Int64Value.h"
-#define CLUB_BRIDGE_HAS_INT64 1
-#endif
 
 // Conversions between Lua values and host values, one Stack<T> per host type:
 //   static T    Get(lua_State*, LuaState&, int idx)   the argument conversion; throws ArgumentError
@@ -91,8 +88,6 @@ struct Stack<bool> {
 namespace detail {
 std::int64_t NumberToInt64(double number) noexcept;
 std::uint64_t NumberToUInt64(double number) noexcept;
-bool Is64BitValue(lua_State* L, int idx, bool* isUnsigned, std::uint64_t* bits);
-void Push64BitValue(lua_State* L, std::uint64_t bits, bool isUnsigned);
 }  // namespace detail
 
 template <class T>
@@ -101,10 +96,8 @@ struct Stack<T> {
   static constexpr bool kUnsigned = std::is_unsigned_v<T>;
   static bool Test(lua_State* L, LuaState&, int idx) {
     if (lua_type(L, idx) == LUA_TNUMBER) return !kUnsigned || lua_tonumber(L, idx) >= 0;
-    bool isUnsigned = false;
-    std::uint64_t bits = 0;
-    if (!detail::Is64BitValue(L, idx, &isUnsigned, &bits)) return false;
-    return !kUnsigned || isUnsigned;
+    std::optional<Int64Value> value = Int64Value::Get(L, idx);
+    return value.has_value() && (!kUnsigned || value->IsUnsigned());
   }
   static T Get(lua_State* L, LuaState& state, int idx) {
     if (lua_type(L, idx) == LUA_TNUMBER || (lua_type(L, idx) == LUA_TSTRING && lua_isnumber(L, idx))) {
@@ -115,13 +108,16 @@ struct Stack<T> {
         return detail::NumberToInt64(number);
       }
     }
-    bool isUnsigned = false;
-    std::uint64_t bits = 0;
-    if (!detail::Is64BitValue(L, idx, &isUnsigned, &bits)) ThrowExpected(L, state, idx, kUnsigned ? "ulong" : "long");
-    return static_cast<T>(bits);
+    std::optional<Int64Value> value = Int64Value::Get(L, idx);
+    if (!value) ThrowExpected(L, state, idx, kUnsigned ? "ulong" : "long");
+    return static_cast<T>(value->Bits());
   }
   static void Push(lua_State* L, LuaState&, T value) {
-    detail::Push64BitValue(L, static_cast<std::uint64_t>(value), kUnsigned);
+    if constexpr (kUnsigned) {
+      Int64Value::PushUnsigned(L, value);
+    } else {
+      Int64Value::PushSigned(L, value);
+    }
   }
 };
 

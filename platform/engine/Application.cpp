@@ -1,8 +1,97 @@
 #include "platform/engine/Application.h"
 
+#include <unistd.h>
+
+#include <array>
+#include <cstdint>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "platform/engine/DeviceState.h"
+#include "platform/engine/LaunchSettings.h"
 #include "platform/engine/World.h"
 
 namespace engine {
+namespace {
+
+std::string ReadFirstLine(const char* path) {
+  std::ifstream in(path);
+  std::string line;
+  std::getline(in, line);
+  return line;
+}
+
+std::string HostName() {
+  std::array<char, 256> name{};
+  if (::gethostname(name.data(), name.size() - 1) != 0) return "localhost";
+  return name.data();
+}
+
+int HostMemoryMB() {
+  std::ifstream in("/proc/meminfo");
+  std::string key;
+  long long kilobytes = 0;
+  while (in >> key >> kilobytes) {
+    if (key == "MemTotal:") return static_cast<int>(kilobytes / 1024);
+    in.ignore(256, '\n');
+  }
+  return 4096;
+}
+
+// FNV-1a: stable across runs and builds (std::hash is not).
+std::uint64_t Fnv1a(const std::string& text, std::uint64_t seed) {
+  std::uint64_t hash = seed;
+  for (unsigned char c : text) {
+    hash ^= c;
+    hash *= 1099511628211ull;
+  }
+  return hash;
+}
+
+std::string StableHostId() {
+  std::string source = ReadFirstLine("/etc/machine-id");
+  if (source.empty()) source = HostName();
+  std::ostringstream id;
+  id << std::hex;
+  id.width(16);
+  id.fill('0');
+  id << Fnv1a(source, 14695981039346656037ull);
+  id.width(16);
+  id << Fnv1a(source, 0x84222325cbf29ce4ull);
+  return id.str();
+}
+
+detail::AppFacts& Facts() {
+  return detail::CurrentDevice().app;
+}
+
+std::filesystem::path OrUnderDataDir(const std::filesystem::path& set, const char* folder) {
+  return set.empty() ? LaunchSettings::GetDataDir() / folder : set;
+}
+
+}  // namespace
+
+namespace detail {
+
+AppFacts::AppFacts()
+#ifdef NDEBUG
+    : debugBuild(false),
+#else
+    : debugBuild(true),
+#endif
+      systemMemoryMB(HostMemoryMB()),
+      deviceName(HostName()),
+      deviceUniqueId(StableHostId()) {
+}
+
+DeviceState& CurrentDevice() {
+  if (World* world = World::Current()) return world->device;
+  static DeviceState fallback;
+  return fallback;
+}
+
+}  // namespace detail
 
 void Application::Quit() {
   if (detail::World* world = detail::World::Current()) world->quitRequested.store(true);
@@ -23,5 +112,101 @@ void Application::SetTargetFrameRate(int framesPerSecond) {
 }
 
 bool Application::IsPlaying() { return detail::World::Current() != nullptr; }
+
+RuntimePlatform Application::GetPlatform() {
+  return Facts().platform;
+}
+void Application::SetPlatform(RuntimePlatform platform) {
+  Facts().platform = platform;
+}
+bool Application::IsEditor() {
+  const RuntimePlatform platform = Facts().platform;
+  return platform == RuntimePlatform::OSXEditor || platform == RuntimePlatform::WindowsEditor ||
+         platform == RuntimePlatform::LinuxEditor;
+}
+bool Application::IsDebugBuild() {
+  return Facts().debugBuild;
+}
+void Application::SetDebugBuild(bool debug) {
+  Facts().debugBuild = debug;
+}
+bool Application::GetRunInBackground() {
+  return Facts().runInBackground;
+}
+void Application::SetRunInBackground(bool run) {
+  Facts().runInBackground = run;
+}
+
+std::filesystem::path Application::GetDataPath() {
+  return OrUnderDataDir(Facts().dataPath, "data");
+}
+void Application::SetDataPath(std::filesystem::path path) {
+  Facts().dataPath = std::move(path);
+}
+std::filesystem::path Application::GetPersistentDataPath() {
+  return OrUnderDataDir(Facts().persistentDataPath, "persistent");
+}
+void Application::SetPersistentDataPath(std::filesystem::path path) {
+  Facts().persistentDataPath = std::move(path);
+}
+std::filesystem::path Application::GetStreamingAssetsPath() {
+  return OrUnderDataDir(Facts().streamingAssetsPath, "streaming");
+}
+void Application::SetStreamingAssetsPath(std::filesystem::path path) {
+  Facts().streamingAssetsPath = std::move(path);
+}
+
+NetworkReachability Application::GetInternetReachability() {
+  return Facts().reachability;
+}
+void Application::SetInternetReachability(NetworkReachability reachability) {
+  Facts().reachability = reachability;
+}
+int Application::GetProcessId() {
+  return static_cast<int>(::getpid());
+}
+SystemLanguage Application::GetSystemLanguage() {
+  return Facts().language;
+}
+void Application::SetSystemLanguage(SystemLanguage language) {
+  Facts().language = language;
+}
+std::string Application::GetRegionName() {
+  return Facts().regionName;
+}
+void Application::SetRegionName(std::string region) {
+  Facts().regionName = std::move(region);
+}
+
+int SystemInfo::GetSystemMemorySize() {
+  return Facts().systemMemoryMB;
+}
+void SystemInfo::SetSystemMemorySize(int megabytes) {
+  Facts().systemMemoryMB = megabytes;
+}
+std::string SystemInfo::GetDeviceName() {
+  return Facts().deviceName;
+}
+void SystemInfo::SetDeviceName(std::string name) {
+  Facts().deviceName = std::move(name);
+}
+std::string SystemInfo::GetDeviceModel() {
+  return Facts().deviceModel;
+}
+void SystemInfo::SetDeviceModel(std::string model) {
+  Facts().deviceModel = std::move(model);
+}
+std::string SystemInfo::GetDeviceUniqueIdentifier() {
+  return Facts().deviceUniqueId;
+}
+void SystemInfo::SetDeviceUniqueIdentifier(std::string id) {
+  Facts().deviceUniqueId = std::move(id);
+}
+std::string SystemInfo::GetOperatingSystem() {
+  return Facts().operatingSystem;
+}
+void SystemInfo::SetOperatingSystem(std::string text) {
+  Facts().operatingSystem = std::move(text);
+}
 
 }  // namespace engine

@@ -1,8 +1,35 @@
 #pragma once
 
+#include <filesystem>
+#include <string>
+
+#include "platform/engine/SystemLanguage.h"
+
 namespace engine {
 
-// Facts and requests about the running app.
+// The platform the app believes it runs on; the headless host plays Android unless told otherwise.
+enum class RuntimePlatform {
+  Android,
+  IPhonePlayer,
+  OSXPlayer,
+  WindowsPlayer,
+  LinuxPlayer,
+  OSXEditor,
+  WindowsEditor,
+  LinuxEditor
+};
+
+// How the internet can be reached: 0 not at all, 1 through the carrier's data network, 2 through a
+// local area network.
+enum class NetworkReachability {
+  NotReachable = 0,
+  ReachableViaCarrierDataNetwork = 1,
+  ReachableViaLocalAreaNetwork = 2
+};
+
+// Facts and requests about the running app and its device. The facts belong to the current player
+// (a new player starts from the defaults) and are all settable, for the launcher and for tests;
+// without a player the getters give the defaults and the setters do nothing.
 class Application {
  public:
   // Asks the player to stop after the current frame; OnApplicationQuit follows.
@@ -12,6 +39,52 @@ class Application {
   static int GetTargetFrameRate();
   static void SetTargetFrameRate(int framesPerSecond);
   static bool IsPlaying();
+
+  static RuntimePlatform GetPlatform();
+  static void SetPlatform(RuntimePlatform platform);
+  static bool IsEditor();
+  // Debug build: true in the dev preset's debug builds unless set.
+  static bool IsDebugBuild();
+  static void SetDebugBuild(bool debug);
+  static bool GetRunInBackground();
+  static void SetRunInBackground(bool run);
+
+  // Folders, under the launch data folder unless set: "<data-dir>/data" (the app's own files),
+  // "<data-dir>/persistent" (written by the app, kept between runs) and "<data-dir>/streaming"
+  // (read-only files shipped with the app).
+  static std::filesystem::path GetDataPath();
+  static void SetDataPath(std::filesystem::path path);
+  static std::filesystem::path GetPersistentDataPath();
+  static void SetPersistentDataPath(std::filesystem::path path);
+  static std::filesystem::path GetStreamingAssetsPath();
+  static void SetStreamingAssetsPath(std::filesystem::path path);
+
+  static NetworkReachability GetInternetReachability();
+  static void SetInternetReachability(NetworkReachability reachability);
+  static int GetProcessId();
+  static SystemLanguage GetSystemLanguage();
+  static void SetSystemLanguage(SystemLanguage language);
+  // Two-letter region code ("US" unless set).
+  static std::string GetRegionName();
+  static void SetRegionName(std::string region);
+};
+
+// Facts about the device.
+class SystemInfo {
+ public:
+  // Megabytes of memory (from the host unless set).
+  static int GetSystemMemorySize();
+  static void SetSystemMemorySize(int megabytes);
+  static std::string GetDeviceName();
+  static void SetDeviceName(std::string name);
+  static std::string GetDeviceModel();
+  static void SetDeviceModel(std::string model);
+  // Stable for the host (derived from its machine id) unless set.
+  static std::string GetDeviceUniqueIdentifier();
+  static void SetDeviceUniqueIdentifier(std::string id);
+  // The operating system's description ("Android OS 11 / API-30 (...)" unless set).
+  static std::string GetOperatingSystem();
+  static void SetOperatingSystem(std::string text);
 };
 
 }  // namespace engine

@@ -1,5 +1,7 @@
 #include "platform/engine/Behaviour.h"
 
+#include <nlohmann/json.hpp>
+
 #include "platform/engine/GameObject.h"
 
 namespace engine {
@@ -13,6 +15,11 @@ void Behaviour::SetEnabled(bool enabled) {
 bool Behaviour::IsActiveAndEnabled() const {
   GameObject* object = GetGameObject();
   return enabled_ && object != nullptr && object->ActiveInHierarchy();
+}
+
+void Behaviour::DumpFields(nlohmann::json& fields) const {
+  Component::DumpFields(fields);
+  fields["enabled"] = enabled_;
 }
 
 }  // namespace engine

@@ -12,6 +12,8 @@ class Behaviour : public Component {
   // Enabled and its object active in the hierarchy.
   bool IsActiveAndEnabled() const;
 
+  void DumpFields(nlohmann::json& fields) const override;
+
  protected:
   // Runs after the flag changed.
   virtual void OnEnabledChanged() {}

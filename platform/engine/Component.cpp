@@ -1,5 +1,7 @@
 #include "platform/engine/Component.h"
 
+#include <nlohmann/json.hpp>
+
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Transform.h"
 
@@ -10,6 +12,7 @@ const std::string kEmptyName;
 }
 
 Component::Component() = default;
+Component::Component(const Component& other) : Object(other) {}
 Component::~Component() = default;
 
 GameObject* Component::GetGameObject() const noexcept { return IsDestroyed() ? nullptr : gameObject_.Get(); }
@@ -30,6 +33,8 @@ void Component::SetName(std::string name) {
 }
 
 bool Component::CanBeDestroyed() const { return true; }
+
+void Component::DumpFields(nlohmann::json& /*fields*/) const {}
 
 void Component::DestroyNow() {
   GameObject* object = gameObject_.Get();

@@ -4,6 +4,7 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/MonoBehaviour.h"
+#include "platform/engine/RectTransform.h"
 #include "platform/engine/Transform.h"
 #include "platform/engine/TypeRegistry.h"
 
@@ -15,6 +16,7 @@ void RegisterEngineTypes() {
   types.Register<GameObject, Object>("engine.GameObject");
   types.Register<Component, Object>("engine.Component");
   types.Register<Transform, Component>("engine.Transform");
+  types.Register<RectTransform, Transform>("engine.RectTransform");
   types.Register<Behaviour, Component>("engine.Behaviour");
   types.Register<MonoBehaviour, Behaviour>("engine.MonoBehaviour");
 }

@@ -8,6 +8,7 @@
 #include "platform/engine/MonoBehaviour.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/SceneManager.h"
+#include "platform/engine/TypeRegistry.h"
 #include "platform/engine/World.h"
 
 namespace engine {
@@ -22,7 +23,47 @@ void CollectSubtree(const std::shared_ptr<GameObject>& root, std::vector<std::sh
   }
 }
 
+// Every scene the lookups search, the survivors' scene last.
+std::vector<Scene*> SearchedScenes() {
+  std::vector<Scene*> scenes;
+  SceneManager* manager = SceneManager::Current();
+  if (manager == nullptr) return scenes;
+  for (std::size_t i = 0; i < manager->GetSceneCount(); ++i) scenes.push_back(manager->GetSceneAt(i));
+  scenes.push_back(manager->GetDontDestroyOnLoadScene());
+  return scenes;
+}
+
+template <class Visit>
+bool VisitActive(GameObject* object, const Visit& visit) {
+  if (!object->ActiveSelf() || object->IsDestroyed()) return false;
+  if (visit(object)) return true;
+  for (std::size_t i = 0; i < object->GetChildCount(); ++i) {
+    if (VisitActive(object->GetChild(i), visit)) return true;
+  }
+  return false;
+}
+
+// Calls `visit` on every object active in the hierarchy until it returns true.
+template <class Visit>
+void VisitActiveObjects(const Visit& visit) {
+  for (Scene* scene : SearchedScenes()) {
+    for (GameObject* root : scene->GetRootGameObjects()) {
+      if (VisitActive(root, visit)) return;
+    }
+  }
+}
+
 }  // namespace
+
+namespace detail {
+std::vector<GameObject*> LoadedRootObjects() {
+  std::vector<GameObject*> roots;
+  for (Scene* scene : SearchedScenes()) {
+    for (GameObject* root : scene->GetRootGameObjects()) roots.push_back(root);
+  }
+  return roots;
+}
+}  // namespace detail
 
 GameObject* GameObject::Create(std::string name, GameObject* parent) {
   detail::World* world = detail::World::Current();
@@ -80,6 +121,87 @@ void GameObject::SetActive(bool active) {
   }
 }
 
+void GameObject::SetLayer(int layer) {
+  if (layer < 0 || layer > 31) {
+    Console::LogError("SetLayer: a layer must be between 0 and 31, not " + std::to_string(layer), this);
+    return;
+  }
+  layer_ = layer;
+}
+
+void GameObject::SetLayerRecursively(int layer) {
+  SetLayer(layer);
+  if (layer_ != layer) return;
+  for (const auto& child : children_) child->SetLayerRecursively(layer);
+}
+
+void GameObject::SetTag(std::string tag) {
+  tag_ = tag.empty() ? "Untagged" : std::move(tag);
+}
+
+GameObject* GameObject::Find(std::string_view name) {
+  GameObject* found = nullptr;
+  if (name.find('/') != std::string_view::npos) {
+    std::string_view path = name;
+    if (path.front() == '/') path.remove_prefix(1);
+    const auto slash = path.find('/');
+    const std::string_view rootName = path.substr(0, slash);
+    const std::string_view rest =
+        slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+    for (Scene* scene : SearchedScenes()) {
+      for (GameObject* root : scene->GetRootGameObjects()) {
+        if (root->GetName() != rootName || !root->ActiveInHierarchy()) continue;
+        if (rest.empty()) return root;
+        Transform* at = root->GetTransform()->Find(rest);
+        if (at != nullptr && at->GetGameObject()->ActiveInHierarchy()) return at->GetGameObject();
+      }
+    }
+    return nullptr;
+  }
+  VisitActiveObjects([&](GameObject* object) {
+    if (object->GetName() != name) return false;
+    found = object;
+    return true;
+  });
+  return found;
+}
+
+GameObject* GameObject::FindWithTag(std::string_view tag) {
+  GameObject* found = nullptr;
+  VisitActiveObjects([&](GameObject* object) {
+    if (!object->CompareTag(tag)) return false;
+    found = object;
+    return true;
+  });
+  return found;
+}
+
+std::vector<GameObject*> GameObject::FindGameObjectsWithTag(std::string_view tag) {
+  std::vector<GameObject*> found;
+  VisitActiveObjects([&](GameObject* object) {
+    if (object->CompareTag(tag)) found.push_back(object);
+    return false;
+  });
+  return found;
+}
+
+Component* GameObject::GetComponent(std::string_view typeName) const {
+  const std::vector<Component*> all = GetComponents(typeName);
+  return all.empty() ? nullptr : all.front();
+}
+
+std::vector<Component*> GameObject::GetComponents(std::string_view typeName) const {
+  std::vector<Component*> found;
+  const TypeRegistry& types = TypeRegistry::Instance();
+  const TypeInfo* type = types.FindByFullName(typeName);
+  if (type == nullptr) type = types.FindByName(typeName);
+  if (type == nullptr) return found;
+  for (const auto& component : components_) {
+    if (!component->IsDestroyed() && type->IsInstance(component.get())) found.push_back(component.get());
+  }
+  return found;
+}
+
 std::vector<Component*> GameObject::GetAllComponents() const {
   std::vector<Component*> all;
   AppendComponents(all);
@@ -102,6 +224,7 @@ bool GameObject::Attach(std::shared_ptr<Component> component, bool isTransform) 
     std::shared_ptr<Component> old = components_.front();
     components_.front() = component;
     transform_ = static_cast<Transform*>(component.get());
+    transform_->TakePlacement(static_cast<const Transform&>(*old));
     old->destroyStarted_ = true;
     old->destroyed_ = true;
     if (detail::World* world = detail::World::Current()) world->Bury(std::move(old));

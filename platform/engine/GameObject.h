@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -13,6 +14,9 @@
 namespace engine {
 
 class Scene;
+namespace detail {
+class Instantiation;
+}
 
 // A scene object: a name, an active flag, one transform and further components, and children.
 // It owns its components and children; its scene owns it while it is a root.
@@ -37,6 +41,24 @@ class GameObject : public Object {
   bool ActiveSelf() const noexcept { return activeSelf_; }
   bool ActiveInHierarchy() const noexcept;
   void SetActive(bool active);
+
+  // Layer number 0..31 (names in engine::LayerMask); out-of-range numbers are refused (logged).
+  int GetLayer() const noexcept { return layer_; }
+  void SetLayer(int layer);
+  // This object and every descendant, inactive ones included.
+  void SetLayerRecursively(int layer);
+  const std::string& GetTag() const noexcept { return tag_; }
+  // An empty tag reads as "Untagged".
+  void SetTag(std::string tag);
+  bool CompareTag(std::string_view tag) const noexcept { return tag_ == tag; }
+
+  // The first object active in the hierarchy with that name, over the loaded scenes and the
+  // survivors' scene, depth first. A name with "/" is a path from a root ("/Root/Child" or
+  // "Root/Child"); null when nothing matches.
+  static GameObject* Find(std::string_view name);
+  // The first active object with the tag, or null.
+  static GameObject* FindWithTag(std::string_view tag);
+  static std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag);
 
   // Adds a component; Awake and OnEnable run inside the call on an active object. A transform type
   // replaces the plain transform. Null (logged) on a destroyed object.
@@ -116,6 +138,11 @@ class GameObject : public Object {
   // Every live component, the transform first.
   std::vector<Component*> GetAllComponents() const;
 
+  // By registered type name: a simple name ("Transform") or a full name ("engine.Transform"); the
+  // first component that is of that type or derived from it. Null for unknown names.
+  Component* GetComponent(std::string_view typeName) const;
+  std::vector<Component*> GetComponents(std::string_view typeName) const;
+
  protected:
   void DestroyNow() override;
 
@@ -124,6 +151,7 @@ class GameObject : public Object {
   friend class Component;
   friend class Scene;
   friend class detail::World;
+  friend class detail::Instantiation;
   friend void DontDestroyOnLoad(Object* object);
 
   bool Attach(std::shared_ptr<Component> component, bool isTransform);
@@ -148,9 +176,34 @@ class GameObject : public Object {
   std::vector<std::shared_ptr<GameObject>> children_;
   std::weak_ptr<GameObject> parent_;
   Scene* scene_ = nullptr;  // set on roots only
+  std::string tag_ = "Untagged";
+  int layer_ = 0;
   bool activeSelf_ = true;
   bool destroying_ = false;
 };
+
+namespace detail {
+// The roots of every loaded scene and of the survivors' scene, in scene order.
+std::vector<GameObject*> LoadedRootObjects();
+}  // namespace detail
+
+// The first component of type T over every loaded scene (the survivors' scene last), depth first;
+// on objects active in the hierarchy unless asked.
+template <class T>
+T* FindObjectOfType(bool includeInactive = false) {
+  for (GameObject* root : detail::LoadedRootObjects()) {
+    if (T* found = root->GetComponentInChildren<T>(includeInactive)) return found;
+  }
+  return nullptr;
+}
+template <class T>
+std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
+  std::vector<T*> found;
+  for (GameObject* root : detail::LoadedRootObjects()) {
+    for (T* component : root->GetComponentsInChildren<T>(includeInactive)) found.push_back(component);
+  }
+  return found;
+}
 
 template <class T>
 T* Component::GetComponent() const {

@@ -8,6 +8,7 @@
 namespace engine {
 
 MonoBehaviour::MonoBehaviour() = default;
+MonoBehaviour::MonoBehaviour(const MonoBehaviour& other) : Behaviour(other) {}
 MonoBehaviour::~MonoBehaviour() = default;
 
 void MonoBehaviour::Activate() {

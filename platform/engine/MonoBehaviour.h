@@ -19,6 +19,8 @@ namespace engine {
 class MonoBehaviour : public Behaviour {
  public:
   MonoBehaviour();
+  // Copies the enabled flag and the derived type's state; the life cycle starts afresh.
+  MonoBehaviour(const MonoBehaviour& other);
   ~MonoBehaviour() override;
 
   MonoBehaviour* AsMonoBehaviour() noexcept final { return this; }

@@ -27,6 +27,9 @@ std::string DemangledTypeName(const std::type_info& type) {
 
 Object::Object(std::string name) : instanceId_(nextInstanceId.fetch_add(1)), name_(std::move(name)) {}
 
+Object::Object(const Object& other)
+    : std::enable_shared_from_this<Object>(), instanceId_(nextInstanceId.fetch_add(1)), name_(other.name_) {}
+
 Object::~Object() = default;
 
 std::string Object::GetTypeName() const { return DemangledTypeName(typeid(*this)); }

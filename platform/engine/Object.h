@@ -23,7 +23,6 @@ class NullReferenceError : public std::runtime_error {
 // (the scene graph owns them); everything else holds an engine::Ref.
 class Object : public std::enable_shared_from_this<Object> {
  public:
-  Object(const Object&) = delete;
   Object& operator=(const Object&) = delete;
   virtual ~Object();
 
@@ -37,6 +36,8 @@ class Object : public std::enable_shared_from_this<Object> {
 
  protected:
   explicit Object(std::string name = {});
+  // For Instantiate's copies: the name is copied; the copy has its own id and is not destroyed.
+  Object(const Object& other);
 
   // Carries out the destruction; called at most once, by Destroy at the end of the frame or by
   // DestroyImmediate. Overrides finish by calling Object::DestroyNow.

@@ -6,6 +6,7 @@
 
 #include "platform/engine/EngineTypes.h"
 #include "platform/engine/MainThread.h"
+#include "platform/engine/PlayerPrefs.h"
 #include "platform/engine/World.h"
 
 namespace engine {
@@ -91,6 +92,8 @@ void Player::Quit() {
   quitSent_ = true;
   world_->quitRequested.store(true);
   world_->SendQuit();
+  // After OnApplicationQuit, so that what the behaviours store on their way out is kept too.
+  PlayerPrefs::SaveIfChanged();
 }
 
 void Player::SetPaused(bool paused) {

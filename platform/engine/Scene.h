@@ -7,6 +7,9 @@
 namespace engine {
 
 class GameObject;
+namespace detail {
+class Instantiation;
+}
 
 // A loaded scene: it owns its root objects.
 class Scene {
@@ -25,6 +28,7 @@ class Scene {
   friend class GameObject;
   friend class Transform;
   friend class SceneManager;
+  friend class detail::Instantiation;
   friend void DontDestroyOnLoad(class Object* object);
 
   void AddRoot(std::shared_ptr<GameObject> object);

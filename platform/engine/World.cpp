@@ -42,6 +42,8 @@ World::World(bool deterministic, std::chrono::system_clock::time_point wallStart
     : scenes("Untitled") {
   clock.deterministic = deterministic;
   clock.wallStart = wallStart;
+  // Deterministic players repeat their random numbers from run to run.
+  if (!deterministic) device.random.seed(std::random_device{}());
   previous_ = currentWorld;
   currentWorld = this;
 }
@@ -172,6 +174,7 @@ void World::RunFrame(double dt) {
   clock.time += scaled;
 
   phase = FramePhase::Input;
+  device.input.BeginFrame();
   RunPhaseHandlers(FramePhase::Input);
 
   phase = FramePhase::Completions;
@@ -216,7 +219,23 @@ void World::RunFrame(double dt) {
 
   phase = FramePhase::ImmediateGui;
   RunPhaseHandlers(FramePhase::ImmediateGui);
-  RunPass(Pass::Gui);
+  {
+    GuiState& gui = device.gui;
+    gui.presses = std::move(gui.pendingPresses);
+    gui.pendingPresses.clear();
+    gui.drawing.clear();
+    gui.inPass = true;
+    struct PassEnd {
+      GuiState& gui;
+      ~PassEnd() {
+        gui.inPass = false;
+        gui.drawn = std::move(gui.drawing);
+        gui.drawing.clear();
+        gui.presses.clear();
+      }
+    } passEnd{gui};
+    RunPass(Pass::Gui);
+  }
 
   phase = FramePhase::UiLayout;
   RunPhaseHandlers(FramePhase::UiLayout);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/DeviceState.h"
 #include "platform/engine/FramePhase.h"
 #include "platform/engine/MainThreadQueue.h"
 #include "platform/engine/SceneManager.h"
@@ -79,6 +80,7 @@ class World {
   void RemovePhaseHandler(int id);
 
   Clock clock;
+  DeviceState device;
   SceneManager scenes;
   TaskScheduler tasks;
   std::shared_ptr<MainThreadQueue> completions = std::make_shared<MainThreadQueue>();

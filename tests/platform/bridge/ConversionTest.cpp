@@ -47,6 +47,12 @@ TEST_F(BridgeTest, ArgumentConversionsByKind) {
       {"P.Func(nil)", "false"},
       {"P.Table({})", "true"},
       {"P.Table(nil)", "false"},
+      {"P.Long(int64.new('9007199254740993'))", "9007199254740993"},
+      {"P.Long(-2.5)", "-2"},
+      {"P.Long(2^53)", "9007199254740992"},
+      {"P.Long(1e300)", "9223372036854775807"},
+      {"P.ULong(-1)", "18446744073709551615"},
+      {"P.ULong(uint64.new('18446744073709551615'))", "18446744073709551615"},
       {"P.Delegate(nil)", "none"},
       {"P.Delegate(function() end)", "callback"},
       {"P.Delegate(Test.IntDelegate(print))", "callback"},
@@ -74,6 +80,8 @@ TEST_F(BridgeTest, ArgumentErrorsNameTheExpectedKindAndTheValueFound) {
       {"P.Color(1)", "bad argument #1 to 'Color' (Test.Color expected, got number)"},
       {"P.Color(nil)", bridge::texts::kNullReference.data()},
       {"P.Func({})", "bad argument #1 to 'Func' (function expected, got table)"},
+      {"P.Long('x')", "bad argument #1 to 'Long' (long expected, got string)"},
+      {"P.ULong({})", "bad argument #1 to 'ULong' (ulong expected, got table)"},
       {"P.Table(1)", "bad argument #1 to 'Table' (table expected, got number)"},
       {"P.Delegate(Test.OtherIntDelegate(print))",
        "bad argument #1 to 'Delegate' (Test.IntDelegate expected, got Test.OtherIntDelegate)"},
@@ -117,6 +125,9 @@ TEST_F(BridgeTest, TypeTestsChooseTheOverloadInOrder) {
       {"P.Kind2(1, 2)", "long,int"},
       {"P.Kind2(-1, 'x')", "invalid"},  // a negative number fails the unsigned test
       {"P.Kind2(1, 'x')", "ulong,string"},
+      {"P.Kind2(uint64.new(1), 'x')", "ulong,string"},
+      {"P.Kind2(int64.new(1), 'x')", "invalid"},  // a signed 64-bit value fails the unsigned test
+      {"P.Kind2(int64.new(1), 2)", "long,int"},
       {"P.Tail('1', 2, true)", "3"},  // untested positions are converted
       {"P.Tail(1, 2, 3)", "6"},
       {"P.Tail(1, 2, '3')", "invalid"},
@@ -151,11 +162,9 @@ TEST_F(BridgeTest, ResultPushesByType) {
       {"rawequal(P.Color(Test.Color.Red), Test.Color.Red)", "true"},
       {"Test.Color.IntToEnum(2) == Test.Color.Green", "true"},
       {"Test.Color.IntToEnum('x')", "0"},  // a non-number reads as 0
-#if defined(CLUB_BRIDGE_HAS_INT64)
       {"type(P.BigLong())", "userdata"},
       {"P.BigLong()", "9007199254740993"},
       {"P.MaxULong()", "18446744073709551615"},
-#endif
       {"P.NoDelegate()", "nil"},
       {"type(P.HostDelegate())", "userdata"},
       {"select('#', P.Out(3, nil, nil))", "3"},

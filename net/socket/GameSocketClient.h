@@ -1,0 +1,144 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/WorkerThread.h"
+#include "net/socket/BitMemStream.h"
+#include "net/socket/HostResolver.h"
+#include "net/socket/SocketBase.h"
+
+namespace Tessor::Engine::QVNetwork {
+
+// One TCP connection to the game server and the worker thread that serves it. The worker
+// resolves, connects, writes queued frames, reads and deciphers incoming ones and queues them,
+// with the local notices (connected, connect failed, disconnected), for the main thread, which
+// drains them through HandlePacket once per frame.
+//
+// Stopping is cooperative: DisconnectServer raises the connection generation, requests the
+// worker's stop and shuts the socket down to wake it, then waits for it without holding any lock
+// the worker needs. The worker re-checks the generation after every wait and after taking the
+// socket lock, closes its own socket and resets its own state as it ends, and posts nothing once it
+// has been stopped. A worker that does not end in time is left to end on its own (ConnectServer
+// refuses until it has); a client destroyed meanwhile hands it to the ThreadReaper, and the state
+// it uses lives as long as it does.
+class GameSocketClient {
+ public:
+  using Bytes = std::vector<std::uint8_t>;
+  using PacketPtr = std::unique_ptr<club::BitMemStream>;
+  using MessageToBytes = std::function<Bytes(std::int32_t id)>;
+
+  // The process-wide builder of local notice bodies (id in, envelope bytes out); the start-up
+  // installs NetEnvelope::LocalNotice. Read by the workers, so it is locked.
+  class MessageToBytesHook {
+   public:
+    void Set(MessageToBytes function);
+    MessageToBytes Get() const;
+    explicit operator bool() const { return static_cast<bool>(Get()); }
+
+   private:
+    mutable std::mutex mutex_;
+    MessageToBytes function_;
+  };
+  static MessageToBytesHook funcMessageToBytes;
+
+  // Records the host of every connect for the analytics events' base data; installed at start-up.
+  // Main thread only.
+  static inline std::function<void(const std::string& host)> recordConnectedAddress;
+
+  static constexpr int ReceivePoolSize = 200;
+  static constexpr int SendPoolSize = 20;
+  static constexpr int ResolveTimeoutMs = 1000;
+  static constexpr int ConnectTimeoutMs = 3000;
+  static constexpr int IdleSleepMs = 10;
+  static constexpr int DefaultDisconnectTimeoutMs = 1000;
+  // Traffic counters add this much per successful send or receive call.
+  static constexpr int CallOverheadBytes = 40;
+
+  // connectedMsgId is posted as a local notice when a connect succeeds.
+  GameSocketClient(std::optional<std::int32_t> connectedMsgId, std::shared_ptr<club::SocketBase> transport);
+  GameSocketClient(const GameSocketClient&) = delete;
+  GameSocketClient& operator=(const GameSocketClient&) = delete;
+  // DestroyThread.
+  virtual ~GameSocketClient();
+
+  // Stops the worker, waiting at most timeoutMs for it to end (0: not at all).
+  virtual void DisconnectServer(int timeoutMs);
+  // One received packet, on the main thread. Here it does nothing.
+  virtual void HandlePacket(club::BitMemStream& packet);
+  // DisconnectServer(1000).
+  virtual void DisconnectServer();
+
+  // Starts a new connection; false when the old worker is still running after the stop.
+  bool ConnectServer(const std::string& host, int port);
+  // What the transport reports, under the socket lock.
+  bool IsConnected();
+  // A worker exists and is still running.
+  bool isAlive() const;
+  // Counters to zero. The receive and send state belong to the running worker, which resets them
+  // (and returns the packet it was sending to its pool) as it ends.
+  void ResetData();
+  // Ends the client for good: stops the worker, closes and forgets the transport.
+  void DestroyThread();
+
+  int GetTotalRecvLength() const;
+  int GetTotalSendLength() const;
+  int BiRecvBuffer() const;
+  int BiSendBuffer() const;
+
+  // A free write-mode packet, emptied (a new one, with a warning, when the pool is empty).
+  PacketPtr GetSendPacket();
+  // Queues the packet for the worker. Without a running worker it goes back to its pool and
+  // MSG_NetConnectFail_Notice is posted. A content outside 1 byte to 16 MiB is refused (logged,
+  // back to its pool): no peer would take such a frame.
+  void SendPacket(PacketPtr packet);
+  // Gives back a packet from GetSendPacket that is not going to be sent.
+  void ReturnSendPacket(PacketPtr packet);
+  // Main thread: hands every queued packet to HandlePacket, oldest first, and returns each to its
+  // pool (also when the handler throws, which ends the drain). Returns how many were handled.
+  int ProcessReceived();
+  // Puts a local notice for the id into the receive queue.
+  void PostLocalMessage(std::int32_t id);
+
+  std::optional<std::int32_t> NetConnectedMsgID;
+  bool isApplicationPause = false;
+
+  // The transport; a new one serves from the next connect on.
+  std::shared_ptr<club::SocketBase> m_SocketBase() const;
+  void SetSocketBase(std::shared_ptr<club::SocketBase> transport);
+  bool isDestroy() const;
+  // The wait of the worker's read and error polls, in microseconds (0 at start).
+  int pollSeconds() const;
+  void SetPollSeconds(int microSeconds);
+  // The name resolution in use; the system's by default.
+  void SetResolver(club::HostResolver::Function resolver);
+
+  const std::string& Host() const { return host_; }
+  int Port() const { return port_; }
+  // Length of the receive assembly buffer (10240 at first; it grows and never shrinks).
+  std::size_t ReceiveBufferLength() const;
+  std::size_t ReceivePoolCount() const;
+  std::size_t SendPoolCount() const;
+
+ private:
+  struct Shared;
+  struct Worker;
+  class ConnectionWorker;
+
+  // Joins the ended worker, closes the transport and resets the counters.
+  void FinishWorker();
+
+  std::shared_ptr<Shared> shared_;
+  std::shared_ptr<club::SocketBase> transport_;
+  club::HostResolver::Function resolver_;
+  std::unique_ptr<Worker> worker_;
+  std::string host_;
+  int port_ = 0;
+};
+
+}  // namespace Tessor::Engine::QVNetwork

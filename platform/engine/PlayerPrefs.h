@@ -1,0 +1,46 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+// Stored preferences: text, 32-bit integer and float values by key, kept in one file under the
+// persistent data folder ("PlayerPrefs.json"). Main thread only.
+//
+// The file is read on first use (stale temporary files of an interrupted save are removed then);
+// a corrupt or truncated file is logged, kept aside as "PlayerPrefs.json.corrupt" and read as
+// empty. Changes live in memory until Save (explicit, or the player's clean quit), which replaces
+// the file atomically; a crash loses only unsaved changes.
+class PlayerPrefs {
+ public:
+  static void SetString(const std::string& key, std::string value);
+  static void SetInt(const std::string& key, std::int32_t value);
+  static void SetFloat(const std::string& key, float value);
+  // A missing key, or one stored as another kind, reads as `fallback`.
+  static std::string GetString(const std::string& key, std::string fallback = {});
+  static std::int32_t GetInt(const std::string& key, std::int32_t fallback = 0);
+  static float GetFloat(const std::string& key, float fallback = 0.0f);
+  static bool HasKey(const std::string& key);
+  static void DeleteKey(const std::string& key);
+  static void DeleteAll();
+
+  // Writes every value now (also when nothing changed). A failure is logged as an error; the
+  // values stay in memory and the previous file stays intact. Returns whether the file was written.
+  static bool Save();
+  // Saves when something changed since the last save; the player calls it on a clean quit.
+  static bool SaveIfChanged();
+
+  // The file in use: `LaunchSettings::GetDataDir()` / "PlayerPrefs.json". When the data folder
+  // changes, the next use reads the file of the new folder (unsaved changes are dropped).
+  static std::filesystem::path GetFilePath();
+  static constexpr const char* FileName = "PlayerPrefs.json";
+
+  // Forgets the values in memory without saving, as a process end would; the next use reads the
+  // file again. For tests and tools.
+  static void Unload();
+};
+
+}  // namespace engine

@@ -1,0 +1,135 @@
+// Frame bodies as the peer's own protobuf tool reads them: envelopes, notices, the cipher marker.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "core/CryptoUtil.h"
+#include "config/records/Records.pb.h"
+#include "net/socket/BitMemStream.h"
+#include "net/socket/NetEnvelope.h"
+#include "net/socket/NetMsgID.h"
+#include "net/socket/SocketMessages.pb.h"
+
+namespace club {
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+// `protoc --decode=club.<type>` of the bytes, as text.
+std::string ProtocDecode(const Bytes& bytes, const std::string& type) {
+  const auto path = std::filesystem::temp_directory_path() /
+                    ("club-envelope-" + std::to_string(::getpid()) + "-" + type + ".bin");
+  {
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  }
+  const std::string command = std::string(CLUB_PROTOC) + " --proto_path=" + CLUB_SOURCE_ROOT +
+                              " --decode=club." + type + " net/socket/SocketMessages.proto < " +
+                              path.string() + " 2>&1";
+  std::string text;
+  if (FILE* pipe = popen(command.c_str(), "r")) {
+    char chunk[4096];
+    while (std::size_t n = std::fread(chunk, 1, sizeof chunk, pipe)) text.append(chunk, n);
+    const int status = pclose(pipe);
+    EXPECT_EQ(status, 0) << text;
+  }
+  std::filesystem::remove(path);
+  return text;
+}
+
+Bytes Serialized(const google::protobuf::MessageLite& message) {
+  const std::string wire = message.SerializeAsString();
+  return Bytes(wire.begin(), wire.end());
+}
+
+TEST(NetEnvelopeTest, PingCarriesOnlyTheMessageField) {
+  PBPing ping;
+  ping.mutable_timestamp()->set_seconds(12);
+  ping.mutable_timestamp()->set_nanos(500000000);
+  const Bytes payload = Serialized(ping);
+  const Bytes body = NetEnvelope::Encode(NetMsgID::MSG_Ping, payload);
+  ASSERT_GE(body.size(), 2u);
+  EXPECT_EQ(body[0], 0xA2);
+  EXPECT_EQ(body[1], 0x01);
+  EXPECT_EQ(ProtocDecode(body, "RawPacket"),
+            "rawAny {\n  uri: \"-2\"\n  raw: \"\\n\\010\\010\\014\\020\\200\\312\\265\\356\\001\"\n"
+            "  passThrough: \"-2\"\n}\n");
+  EXPECT_EQ(ProtocDecode(payload, "PBPing"), "timestamp {\n  seconds: 12\n  nanos: 500000000\n}\n");
+}
+
+TEST(NetEnvelopeTest, EmptyRecordIsAPresentEmptyPayload) {
+  const Bytes body = NetEnvelope::Encode(10486017, Serialized(NetEmptyRecord()));
+  EXPECT_EQ(ProtocDecode(body, "RawPacket"),
+            "rawAny {\n  uri: \"10486017\"\n  raw: \"\"\n  passThrough: \"10486017\"\n}\n");
+  const Bytes noPayload = NetEnvelope::Encode(7, std::nullopt);
+  EXPECT_EQ(ProtocDecode(noPayload, "RawPacket"), "rawAny {\n  uri: \"7\"\n  passThrough: \"7\"\n}\n");
+}
+
+TEST(NetEnvelopeTest, LocalNoticeHasOnlyTheId) {
+  const Bytes body = NetEnvelope::LocalNotice(NetMsgID::MSG_NetDisconnected_Notice);
+  EXPECT_EQ(ProtocDecode(body, "RawPacket"), "rawAny {\n  uri: \"251658242\"\n}\n");
+  RawPacket packet;
+  ASSERT_TRUE(packet.ParseFromArray(body.data(), static_cast<int>(body.size())));
+  EXPECT_FALSE(packet.rawany().has_raw());
+}
+
+TEST(NetEnvelopeTest, CipherMarkerAndLengthPrefix) {
+  const Bytes envelope = NetEnvelope::Encode(NetMsgID::SC_MSG_Login_Response, Bytes(5, 0x42));
+  ASSERT_EQ(envelope.size(), 30u);
+  for (bool cipher : {false, true}) {
+    CryptoUtil::Enabled = cipher;
+    const Bytes body = CryptoUtil::EncryptPacket(envelope);
+    CryptoUtil::Enabled = false;
+    BitMemStream packet(false);
+    packet.Reset();
+    packet.WriteBytes(body);
+    packet.WriteLengthHeader();
+    const auto& frame = packet.GetBuffer();
+    const std::int32_t prefix = frame[0] | frame[1] << 8 | frame[2] << 16 | frame[3] << 24;
+    EXPECT_EQ(prefix, cipher ? 34 : 30);
+    if (cipher) {
+      EXPECT_EQ(frame[4], 0xFF);
+      EXPECT_EQ(frame[5], 0xFF);
+      const auto plain = CryptoUtil::Decrypt(std::span(body).subspan(2));
+      ASSERT_TRUE(plain);
+      EXPECT_EQ(*plain, envelope);
+    } else {
+      EXPECT_EQ(packet.GetContent(), envelope);
+    }
+  }
+}
+
+TEST(NetEnvelopeTest, ErrorResponseKeepsPresenceOfData) {
+  ErrorResponse error;
+  error.set_code(5);
+  error.set_message("no table");
+  error.set_data("10486272");
+  EXPECT_EQ(ProtocDecode(Serialized(error), "ErrorResponse"),
+            "code: 5\nmessage: \"no table\"\ndata: \"10486272\"\n");
+  ErrorResponse defaults;
+  EXPECT_TRUE(Serialized(defaults).empty());
+}
+
+TEST(NetEnvelopeTest, IdsParseAsDecimalIntegers) {
+  struct Case {
+    const char* text;
+    std::optional<std::int32_t> id;
+  };
+  for (const Case& c : {Case{"-2", -2}, Case{"10486018", 10486018}, Case{"2147483647", INT32_MAX},
+                        Case{"-2147483648", INT32_MIN}, Case{" +7 ", 7}, Case{"007", 7},
+                        Case{"2147483648", {}}, Case{"abc", {}}, Case{"", {}}, Case{"-", {}}, Case{"1e3", {}},
+                        Case{"0x10", {}}, Case{"99999999999999999999", {}}}) {
+    EXPECT_EQ(NetEnvelope::ParseId(c.text), c.id) << c.text;
+  }
+  EXPECT_EQ(NetEnvelope::FormatId(INT32_MIN), "-2147483648");
+  EXPECT_EQ(NetEnvelope::FormatId(NetMsgID::MSG_TimeSync_Response), "268570628");
+}
+
+}  // namespace
+}  // namespace club

@@ -1,0 +1,93 @@
+// Frame reassembly from reads of any size, buffer growth and broken length prefixes.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+#include "net/socket/FrameAssembler.h"
+
+namespace club {
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+Bytes Frame(const Bytes& body) {
+  const auto length = static_cast<std::uint32_t>(body.size());
+  Bytes frame = {static_cast<std::uint8_t>(length), static_cast<std::uint8_t>(length >> 8),
+                 static_cast<std::uint8_t>(length >> 16), static_cast<std::uint8_t>(length >> 24)};
+  frame.insert(frame.end(), body.begin(), body.end());
+  return frame;
+}
+
+Bytes Body(std::size_t size, std::uint8_t seed) {
+  Bytes body(size);
+  for (std::size_t i = 0; i < size; ++i) body[i] = static_cast<std::uint8_t>(seed + i * 13);
+  return body;
+}
+
+// Feeds the wire to the assembler in reads of at most `piece` bytes; returns the bodies completed.
+std::vector<Bytes> Feed(FrameAssembler& assembler, const Bytes& wire, std::size_t piece) {
+  std::vector<Bytes> bodies;
+  std::size_t at = 0;
+  while (at < wire.size()) {
+    auto pending = assembler.Pending();
+    const std::size_t n = std::min({piece, pending.size(), wire.size() - at});
+    std::copy_n(wire.begin() + static_cast<std::ptrdiff_t>(at), n, pending.begin());
+    at += n;
+    if (assembler.Advance(static_cast<int>(n)) == FrameAssembler::Step::BodyComplete) {
+      bodies.emplace_back(assembler.Body().begin(), assembler.Body().end());
+    }
+  }
+  return bodies;
+}
+
+TEST(FrameAssemblerTest, OneByteReadsAndBackToBackFrames) {
+  FrameAssembler assembler;
+  const Bytes first = Body(300, 1), second = Body(1, 9);
+  Bytes wire = Frame(first);
+  const Bytes tail = Frame(second);
+  wire.insert(wire.end(), tail.begin(), tail.end());
+  const auto bodies = Feed(assembler, wire, 1);
+  ASSERT_EQ(bodies.size(), 2u);
+  EXPECT_EQ(bodies[0], first);
+  EXPECT_EQ(bodies[1], second);
+  EXPECT_TRUE(assembler.ReadingHeader());
+  EXPECT_EQ(assembler.Remaining(), 4);
+}
+
+TEST(FrameAssemblerTest, LargeBodyGrowsTheBufferOnce) {
+  FrameAssembler assembler;
+  EXPECT_EQ(assembler.BufferSize(), 10240u);
+  const Bytes big = Body(20000, 3);
+  const auto bodies = Feed(assembler, Frame(big), 7);
+  ASSERT_EQ(bodies.size(), 1u);
+  EXPECT_EQ(bodies[0], big);
+  EXPECT_EQ(assembler.BufferSize(), 20004u);
+  const Bytes small = Body(10, 5);
+  EXPECT_EQ(Feed(assembler, Frame(small), 3).at(0), small);
+  EXPECT_EQ(assembler.BufferSize(), 20004u);
+  // A body as long as the buffer fits without a new one.
+  FrameAssembler exact;
+  EXPECT_EQ(Feed(exact, Frame(Body(10240, 1)), 4096).size(), 1u);
+  EXPECT_EQ(exact.BufferSize(), 10240u);
+}
+
+TEST(FrameAssemblerTest, BrokenLengthPrefixes) {
+  for (std::int64_t length : {std::int64_t{0}, std::int64_t{-1}, std::int64_t{INT32_MIN},
+                              std::int64_t{FrameAssembler::MaxBodyLength} + 1, std::int64_t{INT32_MAX}}) {
+    FrameAssembler assembler;
+    const auto value = static_cast<std::uint32_t>(length);
+    const Bytes prefix = {static_cast<std::uint8_t>(value), static_cast<std::uint8_t>(value >> 8),
+                          static_cast<std::uint8_t>(value >> 16), static_cast<std::uint8_t>(value >> 24)};
+    EXPECT_THROW(Feed(assembler, prefix, 4), FrameError) << length;
+    EXPECT_EQ(assembler.BufferSize(), 10240u) << length;
+  }
+  FrameAssembler largest;
+  const Bytes prefix = {0x00, 0x00, 0x00, 0x01};
+  EXPECT_EQ(Feed(largest, prefix, 4).size(), 0u);
+  EXPECT_EQ(largest.Remaining(), FrameAssembler::MaxBodyLength);
+}
+
+}  // namespace
+}  // namespace club

@@ -1,0 +1,190 @@
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include "platform/engine/Engine.h"
+#include "tests/support/ConsoleCapture.h"
+#include "tests/support/TempDir.h"
+
+using engine::PlayerPrefs;
+
+namespace {
+
+class PlayerPrefsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    engine::LaunchSettings::SetDataDir(dir.Path() / "data");
+    PlayerPrefs::Unload();
+  }
+  void TearDown() override {
+    PlayerPrefs::Unload();
+    engine::LaunchSettings::SetDataDir({});
+  }
+  // What a new run of the app would read.
+  static void Restart() { PlayerPrefs::Unload(); }
+  std::string FileText() const {
+    std::ifstream in(PlayerPrefs::GetFilePath());
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+  std::size_t FilesInDataDir() const {
+    return static_cast<std::size_t>(
+        std::distance(std::filesystem::directory_iterator(dir.Path() / "data"), {}));
+  }
+
+  test_support::TempDir dir;
+  test_support::ConsoleCapture console{false};
+};
+
+TEST_F(PlayerPrefsTest, KindsKeysAndDefaults) {
+  PlayerPrefs::SetString("UserLangSave", "English");
+  PlayerPrefs::SetInt("QV.FirstInstall", 1);
+  PlayerPrefs::SetFloat("volume", 0.25f);
+  EXPECT_EQ(PlayerPrefs::GetString("UserLangSave"), "English");
+  EXPECT_EQ(PlayerPrefs::GetInt("QV.FirstInstall"), 1);
+  EXPECT_EQ(PlayerPrefs::GetFloat("volume"), 0.25f);
+  // Another kind reads as the asked kind's default (or the given fallback).
+  EXPECT_EQ(PlayerPrefs::GetInt("UserLangSave"), 0);
+  EXPECT_EQ(PlayerPrefs::GetInt("volume", -1), -1);
+  EXPECT_EQ(PlayerPrefs::GetString("QV.FirstInstall", "none"), "none");
+  EXPECT_EQ(PlayerPrefs::GetFloat("QV.FirstInstall"), 0.0f);
+  EXPECT_EQ(PlayerPrefs::GetString("absent"), "");
+  // A key takes the kind last written.
+  PlayerPrefs::SetString("QV.FirstInstall", "1");
+  EXPECT_EQ(PlayerPrefs::GetInt("QV.FirstInstall", 9), 9);
+
+  EXPECT_TRUE(PlayerPrefs::HasKey("volume"));
+  PlayerPrefs::DeleteKey("volume");
+  EXPECT_FALSE(PlayerPrefs::HasKey("volume"));
+  PlayerPrefs::DeleteAll();
+  EXPECT_FALSE(PlayerPrefs::HasKey("UserLangSave"));
+}
+
+TEST_F(PlayerPrefsTest, SavedValuesSurviveARestartExactly) {
+  const float values[] = {0.1f, -3.4028235e38f, 1.17549435e-38f, 1e-45f, HUGE_VALF, -HUGE_VALF};
+  for (std::size_t i = 0; i < std::size(values); ++i)
+    PlayerPrefs::SetFloat("f" + std::to_string(i), values[i]);
+  PlayerPrefs::SetFloat("nan", std::nanf(""));
+  PlayerPrefs::SetInt("min", INT32_MIN);
+  PlayerPrefs::SetInt("max", INT32_MAX);
+  PlayerPrefs::SetString("ReceiptKey", "[{\"receipt\":\"a\\\"b\"}]\n\t\xE4\xB8\xAD");
+  PlayerPrefs::SetString("", "empty key");
+  ASSERT_TRUE(PlayerPrefs::Save());
+  Restart();
+  for (std::size_t i = 0; i < std::size(values); ++i)
+    EXPECT_EQ(PlayerPrefs::GetFloat("f" + std::to_string(i)), values[i]);
+  EXPECT_TRUE(std::isnan(PlayerPrefs::GetFloat("nan")));
+  EXPECT_EQ(PlayerPrefs::GetInt("min"), INT32_MIN);
+  EXPECT_EQ(PlayerPrefs::GetInt("max"), INT32_MAX);
+  EXPECT_EQ(PlayerPrefs::GetString("ReceiptKey"), "[{\"receipt\":\"a\\\"b\"}]\n\t\xE4\xB8\xAD");
+  EXPECT_EQ(PlayerPrefs::GetString(""), "empty key");
+  EXPECT_EQ(FilesInDataDir(), 1u);  // no temporary file left behind
+}
+
+TEST_F(PlayerPrefsTest, UnsavedChangesAreLostButACleanQuitSavesThem) {
+  PlayerPrefs::SetInt("saved", 1);
+  PlayerPrefs::Save();
+  PlayerPrefs::SetInt("unsaved", 2);
+  PlayerPrefs::DeleteKey("saved");  // not written until the next save
+  Restart();                        // as a crash would
+  EXPECT_TRUE(PlayerPrefs::HasKey("saved"));
+  EXPECT_FALSE(PlayerPrefs::HasKey("unsaved"));
+
+  struct Quitter : engine::MonoBehaviour {
+    void OnApplicationQuit() override { PlayerPrefs::SetString("lastQuit", "clean"); }
+  };
+  {
+    engine::Player player;
+    engine::GameObject::Create("App")->AddComponent<Quitter>();
+    PlayerPrefs::SetInt("duringRun", 3);
+    player.Tick(1);
+    engine::Application::Quit();
+    player.Tick(1);
+    EXPECT_TRUE(player.HasQuit());
+  }
+  Restart();
+  EXPECT_EQ(PlayerPrefs::GetInt("duringRun"), 3);
+  EXPECT_EQ(PlayerPrefs::GetString("lastQuit"), "clean");  // stored on the way out is kept too
+}
+
+TEST_F(PlayerPrefsTest, TornOrDamagedFileIsLoggedAndReadAsEmpty) {
+  PlayerPrefs::SetString("a", "1");
+  PlayerPrefs::SetInt("b", 2);
+  ASSERT_TRUE(PlayerPrefs::Save());
+  const std::string good = FileText();
+  const std::string cases[] = {
+      good.substr(0, good.size() / 2),                     // torn in the middle
+      "",                                                  // empty
+      std::string("\0\0\0\0", 4),                          // zeros, as after a power cut
+      "[1,2,3]",                                           // not our layout
+      R"({"format":1,"values":{"a":{"i":99999999999}}})",  // integer out of range
+      R"({"format":1,"values":{"a":{"x":1}}})",            // unknown kind
+  };
+  for (const std::string& text : cases) {
+    std::ofstream(PlayerPrefs::GetFilePath(), std::ios::binary | std::ios::trunc) << text;
+    Restart();
+    console.Clear();
+    EXPECT_FALSE(PlayerPrefs::HasKey("a")) << text;
+    EXPECT_EQ(console.CountContaining(engine::LogType::Error, "unreadable"), 1u) << text;
+    auto aside = PlayerPrefs::GetFilePath();
+    aside += ".corrupt";
+    EXPECT_TRUE(std::filesystem::exists(aside));  // kept for inspection
+    // The store works on: the next save writes a whole file again.
+    PlayerPrefs::SetInt("after", 1);
+    ASSERT_TRUE(PlayerPrefs::Save());
+    Restart();
+    EXPECT_EQ(PlayerPrefs::GetInt("after"), 1);
+  }
+}
+
+TEST_F(PlayerPrefsTest, StaleTemporaryFilesGoAtStart) {
+  std::filesystem::create_directories(dir.Path() / "data");
+  auto stale = PlayerPrefs::GetFilePath();
+  stale += ".tmp-123-4-5";
+  std::ofstream(stale) << "{half";
+  std::ofstream(dir.Path() / "data" / "other.txt") << "not ours";
+  EXPECT_FALSE(PlayerPrefs::HasKey("x"));
+  EXPECT_FALSE(std::filesystem::exists(stale));
+  EXPECT_TRUE(std::filesystem::exists(dir.Path() / "data" / "other.txt"));
+}
+
+TEST_F(PlayerPrefsTest, FailedSaveIsLoggedAndKeepsTheValues) {
+  // A data folder that cannot be made: its parent is a plain file.
+  std::ofstream(dir.Path() / "plain") << "x";
+  engine::LaunchSettings::SetDataDir(dir.Path() / "plain" / "data");
+  PlayerPrefs::SetInt("kept", 2);
+  EXPECT_FALSE(PlayerPrefs::Save());
+  EXPECT_EQ(console.CountContaining(engine::LogType::Error, "save failed"), 1u);
+  EXPECT_EQ(PlayerPrefs::GetInt("kept"), 2);
+}
+
+TEST_F(PlayerPrefsTest, FailedSaveLeavesTheOldFile) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
+  PlayerPrefs::SetInt("kept", 1);
+  ASSERT_TRUE(PlayerPrefs::Save());
+  const std::string before = FileText();
+  std::filesystem::permissions(dir.Path() / "data",
+                               std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+  PlayerPrefs::SetInt("kept", 2);
+  const bool saved = PlayerPrefs::Save();
+  std::filesystem::permissions(dir.Path() / "data", std::filesystem::perms::owner_all);
+  EXPECT_FALSE(saved);
+  EXPECT_EQ(PlayerPrefs::GetInt("kept"), 2);
+  EXPECT_EQ(FileText(), before);
+}
+
+TEST_F(PlayerPrefsTest, AnotherDataFolderMeansAnotherFile) {
+  PlayerPrefs::SetInt("first", 1);
+  PlayerPrefs::Save();
+  engine::LaunchSettings::SetDataDir(dir.Path() / "other");
+  EXPECT_FALSE(PlayerPrefs::HasKey("first"));
+  engine::LaunchSettings::SetDataDir(dir.Path() / "data");
+  EXPECT_TRUE(PlayerPrefs::HasKey("first"));
+}
+
+}  // namespace
