@@ -6,27 +6,23 @@ namespace bridge {
 
 namespace detail {
 
-int RunGuarded(lua_State* L, Body body) {
-  auto* state = static_cast<LuaState*>(lua_touserdata(L, lua_upvalueindex(1)));
-  const auto* info = static_cast<const FunctionInfo*>(lua_touserdata(L, lua_upvalueindex(2)));
-  try {
-    return body(L, *state, *info);
-  } catch (const ArgumentError& error) {
-    state->RecordFailure(texts::BadArgument(error.GetPosition(), info->name, error.what()), std::current_exception());
-  } catch (const MisuseError& error) {
-    const std::string& fullName = info->cls != nullptr ? info->cls->fullName : std::string();
-    std::string text =
-        error.IsConstructor() ? texts::InvalidCtorArguments(fullName) : texts::InvalidArguments(fullName, info->name);
-    text += '\n';
-    text += Traceback(L, 1);
-    state->RecordFailure(std::move(text), std::current_exception());
-  } catch (const std::exception& error) {
-    state->RecordFailure(error.what(), std::current_exception());
-  } catch (...) {
-    // Not ours to stop: a foreign unwind (LuaJIT's error propagation) must go on.
-    throw;
-  }
-  return -1;
+void RecordArgumentError(lua_State* L, LuaState& state, const ArgumentError& error) {
+  const FunctionInfo& info = CurrentInfo(L);
+  state.RecordFailure(texts::BadArgument(error.GetPosition(), info.name, error.what()), std::current_exception());
+}
+
+void RecordMisuse(lua_State* L, LuaState& state, const MisuseError& error) {
+  const FunctionInfo& info = CurrentInfo(L);
+  const std::string& fullName = info.cls != nullptr ? info.cls->fullName : std::string();
+  std::string text =
+      error.IsConstructor() ? texts::InvalidCtorArguments(fullName) : texts::InvalidArguments(fullName, info.name);
+  text += '\n';
+  text += Traceback(L, 1);
+  state.RecordFailure(std::move(text), std::current_exception());
+}
+
+void RecordFailure(LuaState& state, const std::exception& error) {
+  state.RecordFailure(error.what(), std::current_exception());
 }
 
 engine::Object* EngineObjectAt(lua_State* L, LuaState& state, int idx) {
@@ -36,7 +32,7 @@ engine::Object* EngineObjectAt(lua_State* L, LuaState& state, int idx) {
   return slot->engineObject;
 }
 
-int EngineEqualsBody(lua_State* L, LuaState& state, const FunctionInfo&) {
+int EngineEqualsBody(lua_State* L, LuaState& state) {
   int given = lua_gettop(L);
   if (given != 2) throw HostFailure(texts::NoOverload(given));
   engine::Object* a = EngineObjectAt(L, state, 1);

@@ -21,17 +21,43 @@ namespace bridge {
 
 namespace detail {
 
-using Body = int (*)(lua_State* L, LuaState& state, const FunctionInfo& info);
+using Body = int (*)(lua_State* L, LuaState& state);
 
-// Runs the body; on failure records it in the state and returns -1. A catch-all rethrows.
-int RunGuarded(lua_State* L, Body body);
+// What the running binding function knows of itself (its second upvalue).
+inline const FunctionInfo& CurrentInfo(lua_State* L) {
+  return *static_cast<const FunctionInfo*>(lua_touserdata(L, lua_upvalueindex(2)));
+}
+
+// Record the caught failure in the state (out of line: the failure path is cold).
+void RecordArgumentError(lua_State* L, LuaState& state, const ArgumentError& error);
+void RecordMisuse(lua_State* L, LuaState& state, const MisuseError& error);
+void RecordFailure(LuaState& state, const std::exception& error);
+
+// Runs the body; on failure records it in the state and returns -1. There is no catch-all: what
+// is not a std::exception (LuaJIT's own unwinding among them) passes through untouched.
+template <Body B>
+int RunGuarded(lua_State* L) {
+  auto* state = static_cast<LuaState*>(lua_touserdata(L, lua_upvalueindex(1)));
+  try {
+    return B(L, *state);
+  } catch (const ArgumentError& error) {
+    RecordArgumentError(L, *state, error);
+  } catch (const MisuseError& error) {
+    RecordMisuse(L, *state, error);
+  } catch (const std::exception& error) {
+    RecordFailure(*state, error);
+  }
+  return -1;
+}
 
 }  // namespace detail
 
-// The outer trampoline of every guarded binding function (upvalue 1: the state, 2: its info).
+// The outer trampoline of every guarded binding function (upvalue 1: the state, 2: its info). It
+// holds no C++ object, so raising the Lua error here is right for both VMs (LuaJIT unwinds, PUC
+// Lua longjmps): every local of the body has died when RunGuarded returned.
 template <detail::Body B>
 int Guarded(lua_State* L) {
-  int results = detail::RunGuarded(L, B);
+  int results = detail::RunGuarded<B>(L);
   if (results >= 0) return results;
   static_cast<LuaState*>(lua_touserdata(L, lua_upvalueindex(1)))->PushPendingError(L);
   return lua_error(L);
@@ -239,7 +265,7 @@ struct Invoker {
 };
 
 template <auto F>
-int FixedBody(lua_State* L, LuaState& state, const FunctionInfo&) {
+int FixedBody(lua_State* L, LuaState& state) {
   using I = Invoker<F>;
   int given = lua_gettop(L);
   if (given != I::L::kCount) throw HostFailure(texts::NoOverload(given));
@@ -283,7 +309,7 @@ using Defaults = DefaultsFrom<F, 0, D...>;
 namespace detail {
 
 template <class... Cases>
-int OverloadsBody(lua_State* L, LuaState& state, const FunctionInfo&) {
+int OverloadsBody(lua_State* L, LuaState& state) {
   int given = lua_gettop(L);
   int matching = (0 + ... + (Cases::Matches(given) ? 1 : 0));
   int results = -1;
@@ -311,7 +337,7 @@ inline constexpr lua_CFunction Overloads = &Guarded<&detail::OverloadsBody<Cases
 namespace detail {
 
 template <class T>
-int NewBody(lua_State* L, LuaState& state, const FunctionInfo&) {
+int NewBody(lua_State* L, LuaState& state) {
   if (lua_gettop(L) != 0) throw MisuseError(true);
   auto object = std::make_shared<T>();
   state.PushObject(L, object.get(), object);
@@ -319,7 +345,7 @@ int NewBody(lua_State* L, LuaState& state, const FunctionInfo&) {
 }
 
 template <class T, class... A>
-int ConstructorBody(lua_State* L, LuaState& state, const FunctionInfo&) {
+int ConstructorBody(lua_State* L, LuaState& state) {
   if (lua_gettop(L) != static_cast<int>(sizeof...(A))) throw MisuseError(true);
   return [&]<std::size_t... I>(std::index_sequence<I...>) {
     std::tuple<std::remove_cvref_t<A>...> values{Stack<std::remove_cvref_t<A>>::Get(L, state, static_cast<int>(I) + 1)...};
@@ -355,7 +381,7 @@ int IntToEnum(lua_State* L);
 namespace detail {
 
 template <class D>
-int DelegateConstructorBody(lua_State* L, LuaState& state, const FunctionInfo&) {
+int DelegateConstructorBody(lua_State* L, LuaState& state) {
   FunctionHolder function = Stack<FunctionHolder>::Get(L, state, 1);
   if (lua_gettop(L) <= 1) {
     Stack<D>::Push(L, state, CreateDelegate<D>(state, function, nullptr, false));
@@ -396,7 +422,7 @@ C* RawSelf(lua_State* L, LuaState& state, ObjectSlot** slotOut) {
 // Runs an instance accessor; a failure with no object at position 1, or with an object that
 // reports itself equal to null, becomes "attempt to index {name} on a nil value".
 template <class C, class Access>
-int InstanceAccess(lua_State* L, LuaState& state, const FunctionInfo& info, Access&& access) {
+int InstanceAccess(lua_State* L, LuaState& state, Access&& access) {
   ObjectSlot* slot = nullptr;
   C* self = nullptr;
   try {
@@ -406,7 +432,7 @@ int InstanceAccess(lua_State* L, LuaState& state, const FunctionInfo& info, Acce
   } catch (const std::exception&) {
     bool reportsNull = slot != nullptr && slot->cls->reportsNull != nullptr && slot->cls->reportsNull(slot->ptr);
     if (slot == nullptr || reportsNull) {
-      throw HostFailure(texts::AttemptToIndex(info.name), std::current_exception());
+      throw HostFailure(texts::AttemptToIndex(CurrentInfo(L).name), std::current_exception());
     }
     throw;
   }
@@ -426,17 +452,17 @@ constexpr int ArityOf() {
 }
 
 template <auto M>
-int ReaderBody(lua_State* L, LuaState& state, const FunctionInfo& info) {
+int ReaderBody(lua_State* L, LuaState& state) {
   using F = decltype(M);
   if constexpr (std::is_member_object_pointer_v<F>) {
     using C = typename PointerToMember<F>::Class;
-    return InstanceAccess<C>(L, state, info, [&](C* self) {
+    return InstanceAccess<C>(L, state, [&](C* self) {
       PushResult(L, state, self->*M);
       return 1;
     });
   } else if constexpr (std::is_member_function_pointer_v<F>) {
     using C = typename Signature<F>::Self;
-    return InstanceAccess<C>(L, state, info, [&](C* self) {
+    return InstanceAccess<C>(L, state, [&](C* self) {
       PushResult(L, state, std::invoke(M, self));
       return 1;
     });
@@ -450,7 +476,7 @@ int ReaderBody(lua_State* L, LuaState& state, const FunctionInfo& info) {
     // An instance reader taking the object (C& or C*).
     using P = std::tuple_element_t<0, typename LambdaSignature<std::remove_cvref_t<F>>::Args>;
     using C = std::remove_cvref_t<std::remove_pointer_t<std::remove_cvref_t<P>>>;
-    return InstanceAccess<C>(L, state, info, [&](C* self) {
+    return InstanceAccess<C>(L, state, [&](C* self) {
       if constexpr (std::is_pointer_v<std::remove_cvref_t<P>>) {
         PushResult(L, state, std::invoke(M, self));
       } else {
@@ -462,19 +488,19 @@ int ReaderBody(lua_State* L, LuaState& state, const FunctionInfo& info) {
 }
 
 template <auto M>
-int WriterBody(lua_State* L, LuaState& state, const FunctionInfo& info) {
+int WriterBody(lua_State* L, LuaState& state) {
   using F = decltype(M);
   if constexpr (std::is_member_object_pointer_v<F>) {
     using C = typename PointerToMember<F>::Class;
     using T = typename PointerToMember<F>::Type;
-    return InstanceAccess<C>(L, state, info, [&](C* self) {
+    return InstanceAccess<C>(L, state, [&](C* self) {
       self->*M = Stack<std::remove_cv_t<T>>::Get(L, state, 2);
       return 0;
     });
   } else if constexpr (std::is_member_function_pointer_v<F>) {
     using C = typename Signature<F>::Self;
     using P = std::remove_cvref_t<std::tuple_element_t<0, typename Signature<F>::Args>>;
-    return InstanceAccess<C>(L, state, info, [&](C* self) {
+    return InstanceAccess<C>(L, state, [&](C* self) {
       std::invoke(M, self, Stack<P>::Get(L, state, 2));
       return 0;
     });
@@ -490,7 +516,7 @@ int WriterBody(lua_State* L, LuaState& state, const FunctionInfo& info) {
     using S = std::tuple_element_t<0, Args>;
     using P = std::remove_cvref_t<std::tuple_element_t<1, Args>>;
     using C = std::remove_cvref_t<std::remove_pointer_t<std::remove_cvref_t<S>>>;
-    return InstanceAccess<C>(L, state, info, [&](C* self) {
+    return InstanceAccess<C>(L, state, [&](C* self) {
       if constexpr (std::is_pointer_v<std::remove_cvref_t<S>>) {
         std::invoke(M, self, Stack<P>::Get(L, state, 2));
       } else {

@@ -558,17 +558,18 @@ std::vector<const ClassInfo*> LuaState::GetClasses() const {
   return result;
 }
 
-ClassInfo* LuaState::ClassOfValue(lua_State* L, int idx) const {
+ClassInfo* LuaState::ClassOfValue(lua_State* L, int idx, const ClassInfo* likely) const {
   if (!lua_getmetatable(L, idx)) return nullptr;
   const void* table = lua_topointer(L, -1);
   lua_pop(L, 1);
+  if (likely != nullptr && likely->tablePointer == table) return const_cast<ClassInfo*>(likely);
   auto it = byTable_.find(table);
   return it == byTable_.end() ? nullptr : it->second;
 }
 
-ObjectSlot* LuaState::SlotAt(lua_State* L, int idx) const {
+ObjectSlot* LuaState::SlotAt(lua_State* L, int idx, const ClassInfo* likely) const {
   if (lua_type(L, idx) != LUA_TUSERDATA) return nullptr;
-  ClassInfo* cls = ClassOfValue(L, idx);
+  ClassInfo* cls = ClassOfValue(L, idx, likely);
   if (cls == nullptr || (cls->kind != ClassKind::Class && cls->kind != ClassKind::Delegate)) return nullptr;
   const auto* box = static_cast<const ProxyBox*>(lua_touserdata(L, idx));
   return const_cast<ObjectTable&>(objects_).Get(box->slot);

@@ -151,7 +151,8 @@ class LuaState {
   ClassInfo* FindClass(std::string_view fullName) const;
   ClassInfo* GetRootClass() const noexcept { return root_; }
   // The class whose table is the metatable of the value at idx; null for anything else.
-  ClassInfo* ClassOfValue(lua_State* L, int idx) const;
+  // `likely` is compared first (no table lookup when it is the class).
+  ClassInfo* ClassOfValue(lua_State* L, int idx, const ClassInfo* likely = nullptr) const;
   // Class tables in registration order.
   std::vector<const ClassInfo*> GetClasses() const;
 
@@ -163,7 +164,7 @@ class LuaState {
   void PushObject(lua_State* L, T* object, std::shared_ptr<void> keep = {});
   // The slot behind an object proxy at idx; null when the value is no object proxy or its slot is
   // empty.
-  ObjectSlot* SlotAt(lua_State* L, int idx) const;
+  ObjectSlot* SlotAt(lua_State* L, int idx, const ClassInfo* likely = nullptr) const;
   // The object behind the proxy at idx as an X (derived classes too); `isObject` tells whether the
   // value was a live proxy at all.
   void* CastSlot(const ObjectSlot& slot, const ClassInfo* target) const noexcept;

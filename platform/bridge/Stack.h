@@ -46,8 +46,10 @@ template <class T>
 struct Stack<T> {
   static bool Test(lua_State* L, LuaState&, int idx) noexcept { return lua_type(L, idx) == LUA_TNUMBER; }
   static T Get(lua_State* L, LuaState& state, int idx) {
-    if (lua_type(L, idx) != LUA_TNUMBER && !lua_isnumber(L, idx)) ThrowExpected(L, state, idx, "number");
+    // lua_tonumber gives 0 for what is no number (numeric strings convert): one API call for the
+    // common case.
     double number = lua_tonumber(L, idx);
+    if (number == 0 && !lua_isnumber(L, idx)) ThrowExpected(L, state, idx, "number");
     if constexpr (std::is_signed_v<T>) {
       return static_cast<T>(ToInt32(number));
     } else {
@@ -62,8 +64,10 @@ template <class T>
 struct Stack<T> {
   static bool Test(lua_State* L, LuaState&, int idx) noexcept { return lua_type(L, idx) == LUA_TNUMBER; }
   static T Get(lua_State* L, LuaState& state, int idx) {
-    if (lua_type(L, idx) != LUA_TNUMBER && !lua_isnumber(L, idx)) ThrowExpected(L, state, idx, "number");
+    // lua_tonumber gives 0 for what is no number (numeric strings convert): one API call for the
+    // common case.
     double number = lua_tonumber(L, idx);
+    if (number == 0 && !lua_isnumber(L, idx)) ThrowExpected(L, state, idx, "number");
     if constexpr (std::is_same_v<T, float>) {
       return ToFloat(number);
     } else {
@@ -334,15 +338,16 @@ T* CastObject(lua_State* L, LuaState& state, int idx, ObjectSlot** slotOut, bool
     ok = false;
     return nullptr;
   }
-  ObjectSlot* slot = state.SlotAt(L, idx);
+  const ClassInfo* target = state.ClassOf<T>();
+  ObjectSlot* slot = state.SlotAt(L, idx, target);
   if (slot == nullptr) {
-    const ClassInfo* cls = state.ClassOfValue(L, idx);
+    const ClassInfo* cls = state.ClassOfValue(L, idx, target);
     ok = cls != nullptr && (cls->kind == ClassKind::Class || cls->kind == ClassKind::Delegate);
     return nullptr;
   }
   if (slotOut != nullptr) *slotOut = slot;
   void* ptr = nullptr;
-  if (const ClassInfo* target = state.ClassOf<T>()) {
+  if (target != nullptr) {
     ptr = state.CastSlot(*slot, target);
   } else if constexpr (std::is_base_of_v<engine::Object, T>) {
     ptr = slot->engineObject != nullptr ? dynamic_cast<T*>(slot->engineObject) : nullptr;
