@@ -81,12 +81,24 @@ void Loop(benchmark::State& state, const char* name) {
   state.SetItemsProcessed(state.iterations() * kLoop);
 }
 
-void BM_BoundMemberCall(benchmark::State& state) { Loop(state, "bound_member"); }
-void BM_BareMemberCall(benchmark::State& state) { Loop(state, "bare_member"); }
-void BM_BoundStaticCall(benchmark::State& state) { Loop(state, "bound_static"); }
-void BM_BareStaticCall(benchmark::State& state) { Loop(state, "bare_static"); }
-void BM_CachedProxyPush(benchmark::State& state) { Loop(state, "proxy_push"); }
-void BM_NumberPush(benchmark::State& state) { Loop(state, "number_push"); }
+void BM_BoundMemberCall(benchmark::State& state) {
+  Loop(state, "bound_member");
+}
+void BM_BareMemberCall(benchmark::State& state) {
+  Loop(state, "bare_member");
+}
+void BM_BoundStaticCall(benchmark::State& state) {
+  Loop(state, "bound_static");
+}
+void BM_BareStaticCall(benchmark::State& state) {
+  Loop(state, "bare_static");
+}
+void BM_CachedProxyPush(benchmark::State& state) {
+  Loop(state, "proxy_push");
+}
+void BM_NumberPush(benchmark::State& state) {
+  Loop(state, "number_push");
+}
 
 void BM_CallbackTwoArguments(benchmark::State& state) {
   Fixture fixture;

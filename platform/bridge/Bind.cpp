@@ -8,14 +8,15 @@ namespace detail {
 
 void RecordArgumentError(lua_State* L, LuaState& state, const ArgumentError& error) {
   const FunctionInfo& info = CurrentInfo(L);
-  state.RecordFailure(texts::BadArgument(error.GetPosition(), info.name, error.what()), std::current_exception());
+  state.RecordFailure(texts::BadArgument(error.GetPosition(), info.name, error.what()),
+                      std::current_exception());
 }
 
 void RecordMisuse(lua_State* L, LuaState& state, const MisuseError& error) {
   const FunctionInfo& info = CurrentInfo(L);
   const std::string& fullName = info.cls != nullptr ? info.cls->fullName : std::string();
-  std::string text =
-      error.IsConstructor() ? texts::InvalidCtorArguments(fullName) : texts::InvalidArguments(fullName, info.name);
+  std::string text = error.IsConstructor() ? texts::InvalidCtorArguments(fullName)
+                                           : texts::InvalidArguments(fullName, info.name);
   text += '\n';
   text += Traceback(L, 1);
   state.RecordFailure(std::move(text), std::current_exception());
@@ -28,7 +29,8 @@ void RecordFailure(LuaState& state, const std::exception& error) {
 engine::Object* EngineObjectAt(lua_State* L, LuaState& state, int idx) {
   ObjectSlot* slot = state.SlotAt(L, idx);
   if (slot == nullptr) return nullptr;
-  if (slot->engineObject == nullptr) throw InvalidCastError(texts::InvalidCast(slot->cls->fullName, "engine.Object"));
+  if (slot->engineObject == nullptr)
+    throw InvalidCastError(texts::InvalidCast(slot->cls->fullName, "engine.Object"));
   return slot->engineObject;
 }
 
@@ -44,6 +46,8 @@ int EngineEqualsBody(lua_State* L, LuaState& state) {
 
 }  // namespace detail
 
-int EngineEquals(lua_State* L) { return Guarded<&detail::EngineEqualsBody>(L); }
+int EngineEquals(lua_State* L) {
+  return Guarded<&detail::EngineEqualsBody>(L);
+}
 
 }  // namespace bridge

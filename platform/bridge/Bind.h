@@ -94,7 +94,9 @@ struct Signature<R (C::*)(A...) const noexcept> : Signature<R (C::*)(A...)> {};
 template <class F>
 struct LambdaSignature : Signature<F> {};
 template <class F>
-  requires requires { &F::operator(); }
+requires requires {
+  &F::operator();
+}
 struct LambdaSignature<F> {
   using Op = Signature<decltype(&F::operator())>;
   using Result = typename Op::Result;
@@ -112,10 +114,12 @@ constexpr bool kIsInjected = std::is_same_v<P, LuaState&> || std::is_same_v<P, l
 // A non-const lvalue reference is an out parameter: its position is counted but never read (a
 // placeholder), and its value is pushed after the result.
 template <class P>
-constexpr bool kIsOut = std::is_lvalue_reference_v<P> && !std::is_const_v<std::remove_reference_t<P>> && !kIsInjected<P>;
+constexpr bool kIsOut =
+    std::is_lvalue_reference_v<P> && !std::is_const_v<std::remove_reference_t<P>> && !kIsInjected<P>;
 
 template <class P>
-using Stored = std::conditional_t<kIsInjected<P>, std::conditional_t<std::is_same_v<P, lua_State*>, lua_State*, LuaState*>,
+using Stored = std::conditional_t<kIsInjected<P>,
+                                  std::conditional_t<std::is_same_v<P, lua_State*>, lua_State*, LuaState*>,
                                   std::remove_cvref_t<P>>;
 
 template <class P>
@@ -251,7 +255,8 @@ struct Invoker {
 
   // The type tests of the positions from `first` (1-based, self included) up to `given`.
   template <std::size_t... I>
-  static bool Test(lua_State* Ls, LuaState& state, int first, [[maybe_unused]] int given, std::index_sequence<I...>) {
+  static bool Test(lua_State* Ls, LuaState& state, int first, [[maybe_unused]] int given,
+                   std::index_sequence<I...>) {
     if constexpr (!std::is_void_v<Self>) {
       if (first <= 1 && !Stack<Self*>::Test(Ls, state, 1)) return false;
     }
@@ -317,7 +322,8 @@ int OverloadsBody(lua_State* L, LuaState& state) {
     // The count alone selects: every argument is converted by its kind.
     ((Cases::Matches(given) && (results = Cases::Call(L, state, given), true)) || ...);
   } else if (matching > 1) {
-    ((Cases::Matches(given) && Cases::Test(L, state, given) && (results = Cases::Call(L, state, given), true)) ||
+    ((Cases::Matches(given) && Cases::Test(L, state, given) &&
+      (results = Cases::Call(L, state, given), true)) ||
      ...);
   }
   if (results < 0) throw MisuseError();
@@ -348,11 +354,13 @@ template <class T, class... A>
 int ConstructorBody(lua_State* L, LuaState& state) {
   if (lua_gettop(L) != static_cast<int>(sizeof...(A))) throw MisuseError(true);
   return [&]<std::size_t... I>(std::index_sequence<I...>) {
-    std::tuple<std::remove_cvref_t<A>...> values{Stack<std::remove_cvref_t<A>>::Get(L, state, static_cast<int>(I) + 1)...};
+    std::tuple<std::remove_cvref_t<A>...> values{
+        Stack<std::remove_cvref_t<A>>::Get(L, state, static_cast<int>(I) + 1)...};
     auto object = std::make_shared<T>(std::move(std::get<I>(values))...);
     state.PushObject(L, object.get(), object);
     return 1;
-  }(std::index_sequence_for<A...>{});
+  }
+  (std::index_sequence_for<A...>{});
 }
 
 }  // namespace detail
@@ -430,7 +438,8 @@ int InstanceAccess(lua_State* L, LuaState& state, Access&& access) {
     if (self == nullptr) throw engine::NullReferenceError(std::string(texts::kNullReference));
     return access(self);
   } catch (const std::exception&) {
-    bool reportsNull = slot != nullptr && slot->cls->reportsNull != nullptr && slot->cls->reportsNull(slot->ptr);
+    bool reportsNull =
+        slot != nullptr && slot->cls->reportsNull != nullptr && slot->cls->reportsNull(slot->ptr);
     if (slot == nullptr || reportsNull) {
       throw HostFailure(texts::AttemptToIndex(CurrentInfo(L).name), std::current_exception());
     }
@@ -508,7 +517,8 @@ int WriterBody(lua_State* L, LuaState& state) {
     *M = Stack<std::remove_cvref_t<decltype(*M)>>::Get(L, state, 2);
     return 0;
   } else if constexpr (ArityOf<F>() == 1) {
-    using P = std::remove_cvref_t<std::tuple_element_t<0, typename LambdaSignature<std::remove_cvref_t<F>>::Args>>;
+    using P =
+        std::remove_cvref_t<std::tuple_element_t<0, typename LambdaSignature<std::remove_cvref_t<F>>::Args>>;
     std::invoke(M, Stack<P>::Get(L, state, 2));  // a static writer
     return 0;
   } else {

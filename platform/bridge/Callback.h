@@ -52,8 +52,8 @@ class Callback<R(A...)> : public CallbackBase {
   Callback(std::nullptr_t) {}
   // From a host function; copies compare equal, separately made callbacks do not.
   template <class F>
-    requires(!std::is_base_of_v<CallbackBase, std::decay_t<F>> && std::is_invocable_r_v<R, F&, A...>)
-  Callback(F&& function) {
+  requires(!std::is_base_of_v<CallbackBase, std::decay_t<F>> && std::is_invocable_r_v<R, F&, A...>)
+      Callback(F&& function) {
     auto invoker = std::make_shared<FunctionInvoker<std::decay_t<F>>>(std::forward<F>(function));
     identity_ = invoker.get();
     target_ = std::move(invoker);

@@ -48,11 +48,11 @@ struct ClassInfo {
   const void* tablePointer = nullptr;
 
   // Casts. `ptr` values are pointers to cppType.
-  void* (*toBase)(void* ptr) = nullptr;                  // to the base's cppType
-  void* (*fromBase)(void* basePtr) = nullptr;            // checked down-cast; null when not this class
+  void* (*toBase)(void* ptr) = nullptr;                         // to the base's cppType
+  void* (*fromBase)(void* basePtr) = nullptr;                   // checked down-cast; null when not this class
   void* (*fromEngineObject)(engine::Object* object) = nullptr;  // checked; engine classes only
   engine::Object* (*toEngineObject)(void* ptr) = nullptr;
-  bool (*reportsNull)(const void* ptr) = nullptr;         // "equal to null" (destroyed engine objects)
+  bool (*reportsNull)(const void* ptr) = nullptr;  // "equal to null" (destroyed engine objects)
   std::string (*toText)(const void* ptr, const ClassInfo& cls) = nullptr;
   // Delegates: whether the type has a creator that builds it from a Lua function.
   bool hasCreator = false;

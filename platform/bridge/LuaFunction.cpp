@@ -36,7 +36,9 @@ std::size_t StateHandle::GetPendingReleaseCount() const {
 LuaReference::LuaReference(std::shared_ptr<StateHandle> handle, int ref, const void* pointer)
     : handle_(std::move(handle)), ref_(ref), pointer_(pointer) {}
 
-LuaReference::~LuaReference() { Release(); }
+LuaReference::~LuaReference() {
+  Release();
+}
 
 void LuaReference::AddRef() noexcept {
   if (ref_ != LUA_NOREF) ++useCount_;

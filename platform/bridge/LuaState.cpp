@@ -24,7 +24,9 @@ namespace {
 // The registry key under which the state stores its LuaState.
 char kStateKey;
 
-LuaState* UpState(lua_State* L) { return static_cast<LuaState*>(lua_touserdata(L, lua_upvalueindex(1))); }
+LuaState* UpState(lua_State* L) {
+  return static_cast<LuaState*>(lua_touserdata(L, lua_upvalueindex(1)));
+}
 
 // The metamethods below run raising Lua calls (lua_call, lua_error), so they keep no C++ object
 // alive across them: every message is pushed by a helper that has returned before the raise.
@@ -32,7 +34,8 @@ LuaState* UpState(lua_State* L) { return static_cast<LuaState*>(lua_touserdata(L
 void PushReadOnly(lua_State* L, const ClassInfo* cls) {
   std::size_t length = 0;
   const char* key = lua_tolstring(L, 2, &length);
-  std::string message = texts::ReadOnlyVariable(cls->fullName, key != nullptr ? std::string(key, length) : "?");
+  std::string message =
+      texts::ReadOnlyVariable(cls->fullName, key != nullptr ? std::string(key, length) : "?");
   lua_pushlstring(L, message.data(), message.size());
 }
 
@@ -134,13 +137,16 @@ int GcFunction(lua_State* L) {
   LuaState* state = UpState(L);
   if (lua_type(L, 1) != LUA_TUSERDATA) return 0;
   ClassInfo* cls = state->ClassOfValue(L, 1);
-  if (cls == nullptr || cls->kind == ClassKind::Enumeration || cls->kind == ClassKind::StaticLibrary) return 0;
+  if (cls == nullptr || cls->kind == ClassKind::Enumeration || cls->kind == ClassKind::StaticLibrary)
+    return 0;
   const auto* box = static_cast<const ProxyBox*>(lua_touserdata(L, 1));
   state->GetObjects().Free(box->slot);
   return 0;
 }
 
-int EnumGcFunction(lua_State*) { return 0; }
+int EnumGcFunction(lua_State*) {
+  return 0;
+}
 
 int EnumToString(lua_State* L) {
   LuaState* state = UpState(L);
@@ -175,7 +181,8 @@ int EnumValueReader(lua_State* L) {
   return 1;
 }
 
-void SetClosureField(lua_State* L, int table, const char* name, lua_CFunction function, const ClassInfo* cls) {
+void SetClosureField(lua_State* L, int table, const char* name, lua_CFunction function,
+                     const ClassInfo* cls) {
   lua_pushstring(L, name);
   lua_pushlightuserdata(L, const_cast<ClassInfo*>(cls));
   lua_pushcclosure(L, function, 1);
@@ -328,10 +335,13 @@ void LuaState::CollectGarbage() {
 
 // ---- registration ----
 
-std::string LuaState::ModulePath() const { return modules_.empty() ? std::string() : modules_.back().path; }
+std::string LuaState::ModulePath() const {
+  return modules_.empty() ? std::string() : modules_.back().path;
+}
 
 void LuaState::RequireModule(std::string_view what) const {
-  if (modules_.empty()) throw HostFailure("registration fault: " + std::string(what) + " while no module is open");
+  if (modules_.empty())
+    throw HostFailure("registration fault: " + std::string(what) + " while no module is open");
 }
 
 void LuaState::BeginModule(std::string_view name) {
@@ -365,7 +375,8 @@ void LuaState::BeginModule(std::string_view name) {
 
 void LuaState::EndModule() {
   if (modules_.empty()) throw HostFailure("registration fault: EndModule without an open module");
-  if (current_ != nullptr) throw HostFailure("registration fault: EndModule inside class " + current_->fullName);
+  if (current_ != nullptr)
+    throw HostFailure("registration fault: EndModule inside class " + current_->fullName);
   luaL_unref(L_, LUA_REGISTRYINDEX, modules_.back().ref);
   modules_.pop_back();
 }
@@ -397,9 +408,11 @@ ClassInfo* LuaState::ClassFor(std::type_index type, std::size_t typeKey) {
   return cls;
 }
 
-ClassInfo* LuaState::BeginClassCommon(ClassInfo* cls, ClassInfo* base, ClassKind kind, std::string_view luaName,
-                                      std::string_view fullName, std::string_view defaultName) {
-  if (current_ != nullptr) throw HostFailure("registration fault: class " + current_->fullName + " is not ended");
+ClassInfo* LuaState::BeginClassCommon(ClassInfo* cls, ClassInfo* base, ClassKind kind,
+                                      std::string_view luaName, std::string_view fullName,
+                                      std::string_view defaultName) {
+  if (current_ != nullptr)
+    throw HostFailure("registration fault: class " + current_->fullName + " is not ended");
   cls->kind = kind;
   cls->luaName = std::string(luaName.empty() ? defaultName : luaName);
   cls->modulePath = ModulePath();
@@ -442,7 +455,8 @@ ClassInfo* LuaState::BeginClassCommon(ClassInfo* cls, ClassInfo* base, ClassKind
 
 void LuaState::BeginStaticLibrary(std::string_view name) {
   RequireModule("BeginStaticLibrary");
-  if (current_ != nullptr) throw HostFailure("registration fault: class " + current_->fullName + " is not ended");
+  if (current_ != nullptr)
+    throw HostFailure("registration fault: class " + current_->fullName + " is not ended");
   // A class of that name in the module is reopened (delegate constructors of a bound class).
   lua_rawgeti(L_, LUA_REGISTRYINDEX, modules_.back().ref);
   lua_pushlstring(L_, name.data(), name.size());
@@ -488,7 +502,8 @@ const FunctionInfo* LuaState::AddFunctionInfo(const ClassInfo* cls, std::string_
 }
 
 void LuaState::Function(std::string_view name, lua_CFunction function) {
-  if (function == nullptr) throw HostFailure("registration fault: function " + std::string(name) + " is null");
+  if (function == nullptr)
+    throw HostFailure("registration fault: function " + std::string(name) + " is null");
   RequireModule("Function");
   if (current_ != nullptr) {
     lua_rawgeti(L_, LUA_REGISTRYINDEX, current_->ref);
@@ -505,7 +520,8 @@ void LuaState::Function(std::string_view name, lua_CFunction function) {
 }
 
 void LuaState::Variable(std::string_view name, lua_CFunction reader, lua_CFunction writer) {
-  if (current_ == nullptr) throw HostFailure("registration fault: variable " + std::string(name) + " outside a class");
+  if (current_ == nullptr)
+    throw HostFailure("registration fault: variable " + std::string(name) + " outside a class");
   const FunctionInfo* info = AddFunctionInfo(current_, name);
   int refs[2] = {current_->gettersRef, current_->settersRef};
   lua_CFunction functions[2] = {reader, writer};
@@ -527,7 +543,8 @@ void LuaState::Variable(std::string_view name, lua_CFunction reader, lua_CFuncti
 
 void LuaState::AddEnumValue(std::string_view name, std::int64_t value) {
   if (current_ == nullptr || current_->kind != ClassKind::Enumeration) {
-    throw HostFailure("registration fault: enumeration value " + std::string(name) + " outside an enumeration");
+    throw HostFailure("registration fault: enumeration value " + std::string(name) +
+                      " outside an enumeration");
   }
   const FunctionInfo* info = AddFunctionInfo(current_, name);
   lua_rawgeti(L_, LUA_REGISTRYINDEX, current_->gettersRef);
@@ -655,7 +672,8 @@ std::shared_ptr<LuaThread> LuaState::MakeThread(lua_State* L, int idx) {
   return std::make_shared<LuaThread>(handle_, MakeRef(L, idx), pointer);
 }
 
-std::shared_ptr<CallbackWrapper> LuaState::GetWrapper(const FunctionHolder& function, const TableHolder& self) {
+std::shared_ptr<CallbackWrapper> LuaState::GetWrapper(const FunctionHolder& function,
+                                                      const TableHolder& self) {
   auto key = std::make_pair(function->GetPointer(), self ? self->GetPointer() : nullptr);
   auto it = wrappers_.find(key);
   if (it != wrappers_.end()) {

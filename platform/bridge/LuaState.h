@@ -192,7 +192,9 @@ class LuaState {
   // and pushes the message.
   void RecordFailure(std::string message, std::exception_ptr cause);
   // Pushes the message of the failure just recorded (the outer trampoline raises it).
-  void PushPendingError(lua_State* L) const { lua_pushlstring(L, pendingError_.data(), pendingError_.size()); }
+  void PushPendingError(lua_State* L) const {
+    lua_pushlstring(L, pendingError_.data(), pendingError_.size());
+  }
 
  private:
   ClassInfo* ClassFor(std::type_index type, std::size_t typeKey);
@@ -254,7 +256,9 @@ void LuaState::FillCasts(ClassInfo* cls) {
     cls->toEngineObject = [](void* ptr) -> engine::Object* { return static_cast<T*>(ptr); };
     cls->reportsNull = [](const void* ptr) { return static_cast<const T*>(ptr)->IsDestroyed(); };
   } else if constexpr (HasEqualsNull<T>) {
-    cls->reportsNull = [](const void* ptr) { return static_cast<bool>(static_cast<const T*>(ptr)->EqualsNull()); };
+    cls->reportsNull = [](const void* ptr) {
+      return static_cast<bool>(static_cast<const T*>(ptr)->EqualsNull());
+    };
   }
   if constexpr (HasToString<T>) {
     cls->toText = [](const void* ptr, const ClassInfo&) -> std::string {
@@ -289,7 +293,8 @@ int LuaState::BeginClass(std::string_view luaName, std::string_view fullName) {
   FillCasts<T>(cls);
   std::string fallbackFull;
   if (fullName.empty()) {
-    if (const engine::TypeInfo* info = engine::TypeRegistry::Instance().Of<T>()) fallbackFull = info->GetFullName();
+    if (const engine::TypeInfo* info = engine::TypeRegistry::Instance().Of<T>())
+      fallbackFull = info->GetFullName();
   }
   BeginClassCommon(cls, base, ClassKind::Class, luaName, fullName.empty() ? fallbackFull : fullName,
                    DefaultLuaName<T>());
@@ -360,8 +365,8 @@ void LuaState::PushObject(lua_State* L, T* object, std::shared_ptr<void> keep) {
   }
   if (cls == nullptr) {
     if (engineObject != nullptr) {
-      for (const engine::TypeInfo* info = engine::TypeRegistry::Instance().TypeOf(engineObject); info != nullptr;
-           info = info->GetBase()) {
+      for (const engine::TypeInfo* info = engine::TypeRegistry::Instance().TypeOf(engineObject);
+           info != nullptr; info = info->GetBase()) {
         auto it = byCppType_.find(info->GetCppType());
         if (it != byCppType_.end() && it->second->registered && it->second->fromEngineObject != nullptr) {
           cls = it->second;

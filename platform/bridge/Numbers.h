@@ -12,7 +12,8 @@ namespace bridge {
 // smallest value, not the largest); not-a-number gives 0.
 constexpr std::int32_t ToInt32(double number) noexcept {
   if (number != number) return 0;
-  if (number == std::numeric_limits<double>::infinity() || number == -std::numeric_limits<double>::infinity()) {
+  if (number == std::numeric_limits<double>::infinity() ||
+      number == -std::numeric_limits<double>::infinity()) {
     return std::numeric_limits<std::int32_t>::min();
   }
   if (number >= 2147483647.0) return std::numeric_limits<std::int32_t>::max();

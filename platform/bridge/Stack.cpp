@@ -61,7 +61,8 @@ Bytes Stack<Bytes>::Get(lua_State* L, LuaState& state, int idx) {
   if (type != LUA_TSTRING) ThrowExpected(L, state, idx, "string or byte[]");
   std::size_t length = 0;
   const char* text = lua_tolstring(L, idx, &length);
-  return Bytes(reinterpret_cast<const std::uint8_t*>(text), reinterpret_cast<const std::uint8_t*>(text) + length);
+  return Bytes(reinterpret_cast<const std::uint8_t*>(text),
+               reinterpret_cast<const std::uint8_t*>(text) + length);
 }
 
 std::vector<std::string> Stack<std::vector<std::string>>::Get(lua_State* L, LuaState& state, int idx) {

@@ -18,7 +18,6 @@
 #include "platform/bridge/Texts.h"
 #include "platform/engine/Ref.h"
 
-
 // Conversions between Lua values and host values, one Stack<T> per host type:
 //   static T    Get(lua_State*, LuaState&, int idx)   the argument conversion; throws ArgumentError
 //   static bool Test(lua_State*, LuaState&, int idx)  the type test of overload choice; never fails
@@ -42,8 +41,7 @@ struct Stack;
 // ---- numbers ----
 
 template <class T>
-  requires(std::is_integral_v<T> && !std::is_same_v<T, bool> && sizeof(T) <= 4)
-struct Stack<T> {
+requires(std::is_integral_v<T> && !std::is_same_v<T, bool> && sizeof(T) <= 4) struct Stack<T> {
   static bool Test(lua_State* L, LuaState&, int idx) noexcept { return lua_type(L, idx) == LUA_TNUMBER; }
   static T Get(lua_State* L, LuaState& state, int idx) {
     // lua_tonumber gives 0 for what is no number (numeric strings convert): one API call for the
@@ -60,7 +58,7 @@ struct Stack<T> {
 };
 
 template <class T>
-  requires std::is_floating_point_v<T>
+requires std::is_floating_point_v<T>
 struct Stack<T> {
   static bool Test(lua_State* L, LuaState&, int idx) noexcept { return lua_type(L, idx) == LUA_TNUMBER; }
   static T Get(lua_State* L, LuaState& state, int idx) {
@@ -95,8 +93,7 @@ std::uint64_t NumberToUInt64(double number) noexcept;
 }  // namespace detail
 
 template <class T>
-  requires(std::is_integral_v<T> && sizeof(T) == 8)
-struct Stack<T> {
+requires(std::is_integral_v<T> && sizeof(T) == 8) struct Stack<T> {
   static constexpr bool kUnsigned = std::is_unsigned_v<T>;
   static bool Test(lua_State* L, LuaState&, int idx) {
     if (lua_type(L, idx) == LUA_TNUMBER) return !kUnsigned || lua_tonumber(L, idx) >= 0;
@@ -177,7 +174,9 @@ struct Stack<std::string_view> {
     const char* text = detail::ReadString(L, state, idx, &length);
     return text != nullptr ? std::string_view(text, length) : std::string_view();
   }
-  static void Push(lua_State* L, LuaState&, std::string_view value) { lua_pushlstring(L, value.data(), value.size()); }
+  static void Push(lua_State* L, LuaState&, std::string_view value) {
+    lua_pushlstring(L, value.data(), value.size());
+  }
 };
 
 template <>
@@ -287,7 +286,7 @@ struct Stack<TableHolder> {
 // ---- enumerations ----
 
 template <class E>
-  requires std::is_enum_v<E>
+requires std::is_enum_v<E>
 struct Stack<E> {
   static bool Test(lua_State* L, LuaState& state, int idx) {
     if (lua_type(L, idx) == LUA_TNIL) return true;
@@ -374,12 +373,13 @@ bool TestObject(lua_State* L, LuaState& state, int idx) {
 }
 
 template <class T>
-concept BoundClass = std::is_class_v<T> && !std::is_base_of_v<CallbackBase, T> && !std::is_same_v<T, LuaState>;
+concept BoundClass =
+    std::is_class_v<T> && !std::is_base_of_v<CallbackBase, T> && !std::is_same_v<T, LuaState>;
 
 }  // namespace detail
 
 template <class T>
-  requires detail::BoundClass<T>
+requires detail::BoundClass<T>
 struct Stack<T*> {
   static bool Test(lua_State* L, LuaState& state, int idx) { return detail::TestObject<T>(L, state, idx); }
   static T* Get(lua_State* L, LuaState& state, int idx) {
@@ -389,7 +389,7 @@ struct Stack<T*> {
 };
 
 template <class T>
-  requires detail::BoundClass<T>
+requires detail::BoundClass<T>
 struct Stack<std::shared_ptr<T>> {
   static bool Test(lua_State* L, LuaState& state, int idx) { return detail::TestObject<T>(L, state, idx); }
   static std::shared_ptr<T> Get(lua_State* L, LuaState& state, int idx) {
@@ -427,7 +427,7 @@ template <class D>
 D CreateDelegate(LuaState& state, const FunctionHolder& function, const TableHolder& self, bool withSelf);
 
 template <class D>
-  requires std::is_base_of_v<CallbackBase, D>
+requires std::is_base_of_v<CallbackBase, D>
 struct Stack<D> {
   static bool Test(lua_State* L, LuaState& state, int idx) {
     int type = lua_type(L, idx);
@@ -435,7 +435,8 @@ struct Stack<D> {
     if (type != LUA_TUSERDATA) return false;
     const ClassInfo* cls = state.ClassOfValue(L, idx);
     if (cls == nullptr) return false;
-    if (state.SlotAt(L, idx) == nullptr) return cls->kind == ClassKind::Class || cls->kind == ClassKind::Delegate;
+    if (state.SlotAt(L, idx) == nullptr)
+      return cls->kind == ClassKind::Class || cls->kind == ClassKind::Delegate;
     return cls == state.ClassOf<D>();
   }
   static D Get(lua_State* L, LuaState& state, int idx) {
@@ -443,7 +444,8 @@ struct Stack<D> {
     const ClassInfo* cls = state.ClassOf<D>();
     if (type == LUA_TNIL) return D();
     if (type == LUA_TFUNCTION) {
-      if (cls == nullptr || !cls->hasCreator) throw engine::NullReferenceError(std::string(texts::kNullReference));
+      if (cls == nullptr || !cls->hasCreator)
+        throw engine::NullReferenceError(std::string(texts::kNullReference));
       return CreateDelegate<D>(state, state.MakeFunction(L, idx), nullptr, false);
     }
     if (type == LUA_TUSERDATA && cls != nullptr) {

@@ -27,7 +27,8 @@ inline constexpr std::string_view kInvalidCtorPrefix = "invalid arguments to cto
 inline constexpr std::string_view kNullReference = "object reference not set to an instance of an object";
 std::string InvalidCast(std::string_view from, std::string_view to);
 // A host callback or function holder called after its Lua state was closed.
-inline constexpr std::string_view kFunctionDisposed = "the Lua function has been disposed of: its Lua state is closed";
+inline constexpr std::string_view kFunctionDisposed =
+    "the Lua function has been disposed of: its Lua state is closed";
 // Writing a variable that has no writer, or a field that does not exist.
 std::string ReadOnlyVariable(std::string_view fullName, std::string_view name);
 std::string NoSuchMember(std::string_view fullName, std::string_view name);

@@ -77,21 +77,22 @@ void RegisterProbe(bridge::LuaState& lua) {
   lua.Function("NoDelegate", Fixed<[]() { return IntDelegate(); }>);
   lua.Function("HostDelegate", Fixed<[]() { return IntDelegate([](int) {}); }>);
   // Overload choice by type tests, in the listed order.
-  lua.Function("Kind", Overloads<Case<[](int) { return "number"; }>, Case<[](bool) { return "boolean"; }>,
-                                 Case<[](bridge::NullableString) { return "string"; }>,
-                                 Case<[](bridge::FunctionHolder) { return "function"; }>,
-                                 Case<[](IntDelegate) { return "IntDelegate"; }>,
-                                 Case<[](Item*) { return "Item"; }>>);
+  lua.Function(
+      "Kind", Overloads<Case<[](int) { return "number"; }>, Case<[](bool) { return "boolean"; }>,
+                        Case<[](bridge::NullableString) { return "string"; }>,
+                        Case<[](bridge::FunctionHolder) { return "function"; }>,
+                        Case<[](IntDelegate) { return "IntDelegate"; }>, Case<[](Item*) { return "Item"; }>>);
   lua.Function("Kind2", Overloads<Case<[](std::int64_t, int) { return "long,int"; }>,
                                   Case<[](std::uint64_t, std::string) { return "ulong,string"; }>>);
   // Positions 1 and 2 are converted, only 3 is tested: a numeric string at 1 is fine.
-  lua.Function("Tail", Overloads<Case<[](int a, int b, bool) { return a + b; }, 3>,
-                                 Case<[](int a, int b, int c) { return a + b + c; }, 3>,
-                                 Case<[](int a) { return a; }>>);
+  lua.Function(
+      "Tail",
+      Overloads<Case<[](int a, int b, bool) { return a + b; }, 3>,
+                Case<[](int a, int b, int c) { return a + b + c; }, 3>, Case<[](int a) { return a; }>>);
   lua.Function("Def", Overloads<bridge::Defaults<[](int a, float b, bool c) {
-                                  return std::to_string(a) + " " + std::to_string(b) + " " + (c ? "true" : "false");
-                                },
-                                                                0.5f, true>>);
+                 return std::to_string(a) + " " + std::to_string(b) + " " + (c ? "true" : "false");
+               },
+                                                 0.5f, true>>);
   lua.Function("Out", Fixed<[](int a, int& twice, std::string& text) {
                  twice = a * 2;
                  text = "x";
@@ -102,9 +103,9 @@ void RegisterProbe(bridge::LuaState& lua) {
                }>);
   // Faults: null dereference and out-of-range index become Lua errors.
   lua.Function("RefValue", Fixed<[](engine::Ref<Counter> counter) { return counter->value; }>);
-  lua.Function("At", Fixed<[](std::vector<int> values, int index) {
-                 return values.at(static_cast<std::size_t>(index));
-               }>);
+  lua.Function(
+      "At",
+      Fixed<[](std::vector<int> values, int index) { return values.at(static_cast<std::size_t>(index)); }>);
   lua.Function("Throw", Fixed<[](std::string text) -> int { throw std::runtime_error(text); }>);
   // Destructor counts: a local dies before the Lua error is raised.
   lua.Function("FailWithLocal", Fixed<[](lua_State* L, bridge::LuaState& state, std::string) {
@@ -210,7 +211,8 @@ void RegisterTestClasses(bridge::LuaState& lua) {
   lua.Function("Remove", Fixed<&Hub::Remove>);
   lua.Function("Fire", Fixed<&Hub::Fire>);
   lua.Function("Count", Fixed<[](Hub* hub) { return static_cast<int>(hub->listeners.size()); }>);
-  lua.Function("First", Fixed<[](Hub* hub) { return hub->listeners.empty() ? IntDelegate() : hub->listeners[0]; }>);
+  lua.Function("First",
+               Fixed<[](Hub* hub) { return hub->listeners.empty() ? IntDelegate() : hub->listeners[0]; }>);
   lua.Function("New", bridge::New<Hub>);
   lua.EndClass();
 
@@ -263,6 +265,8 @@ std::string BridgeTest::ErrorOf(const std::string& code) {
   return {};
 }
 
-std::string FirstLine(const std::string& text) { return text.substr(0, text.find('\n')); }
+std::string FirstLine(const std::string& text) {
+  return text.substr(0, text.find('\n'));
+}
 
 }  // namespace bridge_test

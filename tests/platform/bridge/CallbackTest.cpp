@@ -27,7 +27,8 @@ TEST_F(BridgeTest, CallbacksFromOneFunctionShareAWrapper) {
   EXPECT_EQ(Eval("hub:Remove(Test.IntDelegate(listener))"), "true");
   Run("collectgarbage()");
   lua->CollectGarbage();
-  EXPECT_EQ(lua->GetWrapperCount(), 1u) << Eval("hub:Count()");  // only the anonymous listener's wrapper remains
+  EXPECT_EQ(lua->GetWrapperCount(), 1u)
+      << Eval("hub:Count()");  // only the anonymous listener's wrapper remains
 }
 
 TEST_F(BridgeTest, WithSelfCallbacksPassTheSelfTableFirst) {

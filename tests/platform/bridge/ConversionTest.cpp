@@ -96,16 +96,27 @@ TEST_F(BridgeTest, ArgumentErrorsNameTheExpectedKindAndTheValueFound) {
 // The number-to-integer rule at its edges, with no undefined behaviour (UBSan checks the casts).
 TEST_F(BridgeTest, NumberToIntegerEdges) {
   const Row rows[] = {
-      {"P.Int(2147483647)", "2147483647"},   {"P.Int(2147483648)", "2147483647"},
-      {"P.Int(1e10)", "2147483647"},         {"P.Int(-2147483648)", "-2147483648"},
-      {"P.Int(-2147483649)", "-2147483648"}, {"P.Int(-1e300)", "-2147483648"},
-      {"P.Int(1/0)", "-2147483648"},         {"P.Int(-1/0)", "-2147483648"},
-      {"P.Int(0/0)", "0"},                   {"P.Int(-0.5)", "0"},
-      {"P.UInt(-1)", "4294967295"},          {"P.UInt(-2147483648)", "2147483648"},
-      {"P.UInt(4294967296)", "4294967295"},  {"P.UInt(1/0)", "4294967295"},
-      {"P.UInt(-1/0)", "2147483648"},        {"P.UInt(0/0)", "0"},
-      {"P.Float(1e300) == 1/0", "true"},     {"P.Float(-1e300) == -1/0", "true"},
-      {"P.Float(3.4028235e38)", "3.4028234663853e+38"}, {"P.Float(3.5e38) == 1/0", "true"}, {"P.Float(0/0) ~= P.Float(0/0)", "true"},
+      {"P.Int(2147483647)", "2147483647"},
+      {"P.Int(2147483648)", "2147483647"},
+      {"P.Int(1e10)", "2147483647"},
+      {"P.Int(-2147483648)", "-2147483648"},
+      {"P.Int(-2147483649)", "-2147483648"},
+      {"P.Int(-1e300)", "-2147483648"},
+      {"P.Int(1/0)", "-2147483648"},
+      {"P.Int(-1/0)", "-2147483648"},
+      {"P.Int(0/0)", "0"},
+      {"P.Int(-0.5)", "0"},
+      {"P.UInt(-1)", "4294967295"},
+      {"P.UInt(-2147483648)", "2147483648"},
+      {"P.UInt(4294967296)", "4294967295"},
+      {"P.UInt(1/0)", "4294967295"},
+      {"P.UInt(-1/0)", "2147483648"},
+      {"P.UInt(0/0)", "0"},
+      {"P.Float(1e300) == 1/0", "true"},
+      {"P.Float(-1e300) == -1/0", "true"},
+      {"P.Float(3.4028235e38)", "3.4028234663853e+38"},
+      {"P.Float(3.5e38) == 1/0", "true"},
+      {"P.Float(0/0) ~= P.Float(0/0)", "true"},
   };
   for (const Row& row : rows) EXPECT_EQ(Eval(row.expression), row.expected) << row.expression;
 }
@@ -140,7 +151,8 @@ TEST_F(BridgeTest, TypeTestsChooseTheOverloadInOrder) {
   for (const Row& row : rows) {
     std::string error = ErrorOf("return " + std::string(row.expression));
     if (std::string(row.expected) == "invalid") {
-      EXPECT_EQ(error.rfind(bridge::texts::kInvalidArgumentsPrefix, 0), 0u) << row.expression << ": " << error;
+      EXPECT_EQ(error.rfind(bridge::texts::kInvalidArgumentsPrefix, 0), 0u)
+          << row.expression << ": " << error;
     } else {
       EXPECT_EQ(error, "") << row.expression;
       EXPECT_EQ(Eval(row.expression), row.expected) << row.expression;

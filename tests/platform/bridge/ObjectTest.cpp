@@ -52,14 +52,16 @@ TEST_F(BridgeTest, ClassesChainToTheirBaseAndMembersAreRecordedInOrder) {
   EXPECT_EQ(Eval("Test.SpecialItem.New().count"), "0");
   EXPECT_EQ(bridge::conformance::BaseName(*lua, "Test.SpecialItem"), "Test.Item");
   EXPECT_EQ(bridge::conformance::BaseName(*lua, "Test.Item"), "System.Object");
-  std::vector<std::string> expected = {"__gc",  "GetName", "SetName", "Add",   "Sum",   "Move",  "New",
-                                       "__tostring", "name", "count", "limit", "color", "total", "secret"};
+  std::vector<std::string> expected = {"__gc",  "GetName", "SetName",    "Add",   "Sum",
+                                       "Move",  "New",     "__tostring", "name",  "count",
+                                       "limit", "color",   "total",      "secret"};
   EXPECT_EQ(bridge::conformance::Names(*lua, "Test.Item"), expected);
   std::vector<std::string> access;
   for (const bridge::MemberRecord& member : bridge::conformance::Members(*lua, "Test.Item")) {
     access.push_back(bridge::conformance::Access(member));
   }
-  EXPECT_EQ(access, (std::vector<std::string>{"f", "f", "f", "f", "f", "f", "f", "f", "rw", "rw", "r", "rw", "rw", "w"}));
+  EXPECT_EQ(access, (std::vector<std::string>{"f", "f", "f", "f", "f", "f", "f", "f", "rw", "rw", "r", "rw",
+                                              "rw", "w"}));
   EXPECT_EQ(bridge::conformance::Names(*lua, "Test.Color"),
             (std::vector<std::string>{"__gc", "Red", "Green", "Blue", "IntToEnum"}));
   // Static variables read and write as fields of the class table.
@@ -67,8 +69,9 @@ TEST_F(BridgeTest, ClassesChainToTheirBaseAndMembersAreRecordedInOrder) {
   EXPECT_EQ(Item::total, 9);
   EXPECT_EQ(Eval("Test.Item.total"), "9");
   // Scripts may add their own helpers to a class table.
-  EXPECT_EQ(Eval("(function() Test.Item.Helper = function() return 'h' end return Test.Item.New().Helper() end)()"),
-            "h");
+  EXPECT_EQ(
+      Eval("(function() Test.Item.Helper = function() return 'h' end return Test.Item.New().Helper() end)()"),
+      "h");
 }
 
 TEST_F(BridgeTest, RegistrationFaultsAreRaisedToTheBinder) {
@@ -76,7 +79,7 @@ TEST_F(BridgeTest, RegistrationFaultsAreRaisedToTheBinder) {
   EXPECT_THROW(fresh.BeginClass<Other>("Other"), bridge::HostFailure);
   EXPECT_THROW(fresh.BeginStaticLibrary("Lib"), bridge::HostFailure);
   fresh.BeginModule("");
-  fresh.BeginClass<Other>();  // the Lua name defaults to the type's name
+  fresh.BeginClass<Other>();                                    // the Lua name defaults to the type's name
   EXPECT_THROW(fresh.BeginClass<Item>(), bridge::HostFailure);  // the previous class is not ended
   fresh.EndClass();
   fresh.EndModule();

@@ -38,7 +38,8 @@ TEST_F(BridgeTest, BindingsRunInsideCoroutines) {
     end)
   )");
   EXPECT_EQ(Eval("select(2, coroutine.resume(co, 4))"), "5");
-  EXPECT_EQ(Eval("select(3, coroutine.resume(co, nil))"), "bad argument #1 to 'Bool' (boolean expected, got nil)");
+  EXPECT_EQ(Eval("select(3, coroutine.resume(co, nil))"),
+            "bad argument #1 to 'Bool' (boolean expected, got nil)");
 }
 
 TEST_F(BridgeTest, NativeModulesAndTheVm) {
