@@ -38,12 +38,6 @@ void LogMiss(std::string_view format, const auto& id, const Message& prototype) 
 
 }  // namespace
 
-GameConfigManager& GameConfigManager::Instance() {
-  // Never destroyed: its groups live in the stores, which may be gone by the time statics die.
-  static GameConfigManager* const instance = new GameConfigManager();
-  return *instance;
-}
-
 GameConfigManager::GameConfigManager() = default;
 
 GameConfigManager::~GameConfigManager() {

@@ -11,6 +11,8 @@
 #include <variant>
 #include <vector>
 
+#include "core/MonoBehaviourSingle.h"
+
 namespace google::protobuf {
 class Message;
 }
@@ -27,11 +29,12 @@ struct GroupFileEntry {
 
 // The game's configuration tables at run time: opens the packed group files, registers each group
 // under its key, loads a language's sheet file on demand, and serves records raw (body bytes and
-// type name, for the scripts) or decoded and cached (for host code). Main thread only.
+// type name, for the scripts) or decoded and cached (for host code). A single-instance component of a
+// scene object that survives scene changes; releasing it closes every group file. Main thread only.
 //
 // The typed reads are templates over the generated record classes; only their callers need the
 // generated header.
-class GameConfigManager {
+class GameConfigManager : public TessorEngine::Utility::MonoBehaviourSingle<GameConfigManager> {
  public:
   static constexpr std::string_view TplSheetNameInt = "sheet_name_default_key_int";
   static constexpr std::string_view TplSheetNameString = "sheet_name_{0}_key_string";
@@ -48,12 +51,11 @@ class GameConfigManager {
   // File name to open stream, in the order given.
   using StreamList = std::vector<std::pair<std::string, std::shared_ptr<std::istream>>>;
 
-  // The one instance the application uses; tests may make their own.
-  static GameConfigManager& Instance();
   GameConfigManager();
   GameConfigManager(const GameConfigManager&) = delete;
   GameConfigManager& operator=(const GameConfigManager&) = delete;
-  ~GameConfigManager();
+  // Closes the groups still open (the instance has closed its own in the release hook).
+  ~GameConfigManager() override;
 
   void SetLocation(Location location) { location_ = std::move(location); }
   const Location& GetLocation() const { return location_; }
@@ -68,8 +70,6 @@ class GameConfigManager {
   // Loads "xmlsheet_{language}.dat" unless it was taken up since the last Init.
   void LoadLanguageSheet(std::string_view language);
   void ReloadFromStreams(const StreamList& xmlStreams, const StreamList& sheetStreams);
-  void OnInit() {}
-  void OnRelease();
 
   void LoadAllGroups();
   void LoadXmlGroup(std::string_view fileName);
@@ -139,6 +139,11 @@ class GameConfigManager {
 
   using RecordPtr = std::shared_ptr<const google::protobuf::Message>;
   using RecordList = std::vector<RecordPtr>;
+
+ protected:
+  void OnInit() override {}
+  // Forgets the current language and closes every group; safe to repeat.
+  void OnRelease() override;
 
  private:
   std::shared_ptr<std::istream> OpenConfigFile(std::string_view fileName) const;

@@ -38,17 +38,13 @@ LanguageManager::Services Defaults() {
   };
   services.deviceLanguage = [] { return engine::LaunchSettings::Get<std::string>("systemLanguage", "en"); };
   services.loadLanguageSheet = [](std::string_view language) {
-    GameConfigManager::Instance().LoadLanguageSheet(language);
+    // Null only once released, at quit (logged by the singleton).
+    if (GameConfigManager* config = GameConfigManager::Instance()) config->LoadLanguageSheet(language);
   };
   return services;
 }
 
 }  // namespace
-
-LanguageManager& LanguageManager::Instance() {
-  static LanguageManager* const instance = new LanguageManager();
-  return *instance;
-}
 
 LanguageManager::LanguageManager() : services_(Defaults()) {}
 

@@ -5,19 +5,22 @@
 #include <string>
 #include <string_view>
 
+#include "core/MonoBehaviourSingle.h"
+
 namespace club {
 
 // The player's language, one of the twelve names of SystemLanguage: taken from the device on the
 // first start, stored under "UserLangSave", changed by the scripts. A change loads the language's
-// sheet file and raises the language-changed client event. Main thread only.
-class LanguageManager {
+// sheet file and raises the language-changed client event. A single-instance component, made on
+// first use. Main thread only.
+class LanguageManager : public TessorEngine::Utility::MonoBehaviourSingle<LanguageManager> {
  public:
   static constexpr std::string_view USER_LANG = "UserLangSave";
 
   // What the language manager needs of its neighbours: the local key-value store, the client event
   // hub, the device's language (a tag such as "pt-BR" or "zh-Hant") and the configuration manager.
   // Unset ones are the application's own: LocalDatabaseManager, ClientEventManager, the launch
-  // setting "systemLanguage" (English when absent) and GameConfigManager::Instance().
+  // setting "systemLanguage" (English when absent) and the GameConfigManager instance.
   struct Services {
     std::function<std::string(std::string_view key)> getStringDatabase;
     std::function<void(std::string_view key, std::string_view value)> setStringDatabase;
@@ -26,7 +29,6 @@ class LanguageManager {
     std::function<void(std::string_view language)> loadLanguageSheet;
   };
 
-  static LanguageManager& Instance();
   LanguageManager();
 
   void SetServices(Services services);
@@ -41,20 +43,22 @@ class LanguageManager {
   // language-changed event. Another name is logged and changes nothing (false).
   bool SetCurrentLanguage(std::string_view language);
 
-  std::optional<int> LanguageChangedEvent() const { return languageChangedEvent_; }
-  void SetLanguageChangedEvent(std::optional<int> eventId) { languageChangedEvent_ = eventId; }
-
-  void OnInit() {}
-  void OnRelease() {}
+  // The event a switch raises: class-wide, set by the launcher before the instance is made.
+  static std::optional<int> LanguageChangedEvent() { return languageChangedEvent_; }
+  static void SetLanguageChangedEvent(std::optional<int> eventId) { languageChangedEvent_ = eventId; }
 
   // The supported language for a device language tag ("fr-CA" -> "French", "zh-TW" ->
   // "ChineseTraditional"); English for every other language and for Chinese without a script.
   static std::string_view MapDeviceLanguage(std::string_view tag);
 
+ protected:
+  void OnInit() override {}
+  void OnRelease() override {}
+
  private:
   Services services_;
   std::string currentLanguage_;
-  std::optional<int> languageChangedEvent_;
+  static inline std::optional<int> languageChangedEvent_;
 };
 
 }  // namespace club

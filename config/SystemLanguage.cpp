@@ -232,6 +232,12 @@ constexpr std::array<Entry, SystemLanguage::kEntryCount> kTexts = {{
      "ตกลง"},
 }};
 
+// The language manager's language; English (by the column fallback) once it is released, at quit.
+std::string_view CurrentLanguage() {
+  LanguageManager* manager = LanguageManager::Instance();
+  return manager != nullptr ? std::string_view(manager->CurrentLanguage()) : std::string_view();
+}
+
 std::size_t LanguageColumn(std::string_view language) {
   const auto it = std::find(kLanguages.begin(), kLanguages.end(), language);
   return it == kLanguages.end() ? 0 : static_cast<std::size_t>(it - kLanguages.begin());  // English otherwise
@@ -304,15 +310,15 @@ std::string_view SystemLanguage::GetTextByMessageCode(int code, std::string_view
 }
 
 std::optional<std::string_view> SystemLanguage::GetTextByIndex(int index) {
-  return GetTextByIndex(index, LanguageManager::Instance().CurrentLanguage());
+  return GetTextByIndex(index, CurrentLanguage());
 }
 
 std::optional<std::string_view> SystemLanguage::GetTextByUpdateCode(int code) {
-  return GetTextByUpdateCode(code, LanguageManager::Instance().CurrentLanguage());
+  return GetTextByUpdateCode(code, CurrentLanguage());
 }
 
 std::optional<std::string_view> SystemLanguage::GetTextByMessageCode(int code) {
-  return GetTextByMessageCode(code, LanguageManager::Instance().CurrentLanguage());
+  return GetTextByMessageCode(code, CurrentLanguage());
 }
 
 }  // namespace club

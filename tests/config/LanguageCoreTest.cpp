@@ -6,6 +6,7 @@
 #include "core/LocalDatabaseManager.h"
 #include "platform/engine/PlayerPrefs.h"
 #include "tests/core/CoreFixture.h"
+#include "tests/core/FreshSingleton.h"
 
 namespace club::test {
 namespace {
@@ -21,7 +22,10 @@ struct EventCounter {
 class LanguageCoreTest : public CoreFixture {
  protected:
   LanguageCoreTest() { engine::PlayerPrefs::Unload(); }
-  ~LanguageCoreTest() override { engine::PlayerPrefs::Unload(); }
+  ~LanguageCoreTest() override {
+    engine::PlayerPrefs::Unload();
+    LanguageManager::SetLanguageChangedEvent(std::nullopt);
+  }
 };
 
 TEST_F(LanguageCoreTest, SwitchStoresTheNameAndRaisesEvent5001Once) {
@@ -32,25 +36,25 @@ TEST_F(LanguageCoreTest, SwitchStoresTheNameAndRaisesEvent5001Once) {
   LanguageManager::Services services;
   services.deviceLanguage = [] { return std::string("th-TH"); };
   services.loadLanguageSheet = [&sheets](std::string_view language) { sheets.emplace_back(language); };
-  LanguageManager manager;
-  manager.SetServices(services);
-  manager.SetLanguageChangedEvent(5001);
+  LanguageManager* manager = FreshSingleton<LanguageManager>();
+  manager->SetServices(services);
+  LanguageManager::SetLanguageChangedEvent(5001);
 
-  manager.Init();
+  manager->Init();
   EXPECT_EQ(LocalDatabaseManager::GetStringDatabase("UserLangSave"), "Thai");
-  EXPECT_TRUE(manager.SetCurrentLanguage("Korean"));
-  EXPECT_TRUE(manager.SetCurrentLanguage("Korean"));
-  EXPECT_FALSE(manager.SetCurrentLanguage("Klingon"));
+  EXPECT_TRUE(manager->SetCurrentLanguage("Korean"));
+  EXPECT_TRUE(manager->SetCurrentLanguage("Korean"));
+  EXPECT_FALSE(manager->SetCurrentLanguage("Klingon"));
   EXPECT_EQ(counter.ids, std::vector<std::int32_t>{5001});
   EXPECT_EQ(sheets, (std::vector<std::string>{"Thai", "Korean"}));
 
   // The choice outlives the run and wins over the device.
   engine::PlayerPrefs::Unload();
   EXPECT_EQ(LocalDatabaseManager::GetStringDatabase("UserLangSave"), "Korean");
-  LanguageManager nextRun;
-  nextRun.SetServices(services);
-  nextRun.Init();
-  EXPECT_EQ(nextRun.CurrentLanguage(), "Korean");
+  LanguageManager* nextRun = FreshSingleton<LanguageManager>();
+  nextRun->SetServices(services);
+  nextRun->Init();
+  EXPECT_EQ(nextRun->CurrentLanguage(), "Korean");
 }
 
 }  // namespace

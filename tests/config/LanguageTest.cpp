@@ -7,7 +7,9 @@
 #include "config/ConfigTableError.h"
 #include "config/LanguageManager.h"
 #include "config/SystemLanguage.h"
+#include "tests/core/FreshSingleton.h"
 #include "tests/core/LogCapture.h"
+#include "tests/support/ConsoleCapture.h"
 
 namespace club::test {
 namespace {
@@ -44,14 +46,20 @@ struct FakeNeighbours {
   }
 };
 
+// A new instance on the given neighbours, as on the next start of the app.
+LanguageManager* NextRun(FakeNeighbours& neighbours) {
+  LanguageManager* manager = FreshSingleton<LanguageManager>();
+  manager->SetServices(neighbours.Services());
+  return manager;
+}
+
 class LanguageManagerTest : public ::testing::Test {
  protected:
-  LanguageManagerTest() {
-    manager.SetServices(neighbours.Services());
-    manager.SetLanguageChangedEvent(5001);
-  }
+  LanguageManagerTest() { LanguageManager::SetLanguageChangedEvent(5001); }
+  ~LanguageManagerTest() override { LanguageManager::SetLanguageChangedEvent(std::nullopt); }
+  engine::Player player;
   FakeNeighbours neighbours;
-  LanguageManager manager;
+  LanguageManager* manager = NextRun(neighbours);
   LogCapture log;
 };
 
@@ -69,10 +77,9 @@ TEST_F(LanguageManagerTest, FirstStartMapsTheDeviceLanguageAndStoresIt) {
     SCOPED_TRACE(device);
     FakeNeighbours fresh;
     fresh.device = device;
-    LanguageManager first;
-    first.SetServices(fresh.Services());
-    first.Init();
-    EXPECT_EQ(first.CurrentLanguage(), expected);
+    LanguageManager* first = NextRun(fresh);
+    first->Init();
+    EXPECT_EQ(first->CurrentLanguage(), expected);
     EXPECT_EQ(fresh.store["UserLangSave"], expected);
     EXPECT_EQ(fresh.sheetLoads, std::vector<std::string>{expected});
   }
@@ -81,68 +88,67 @@ TEST_F(LanguageManagerTest, FirstStartMapsTheDeviceLanguageAndStoresIt) {
 TEST_F(LanguageManagerTest, StoredLanguageWinsUnlessItIsNotOneOfTheTwelve) {
   neighbours.store["UserLangSave"] = "Thai";
   neighbours.device = "de-DE";
-  manager.Init();
-  EXPECT_EQ(manager.CurrentLanguage(), "Thai");
+  manager->Init();
+  EXPECT_EQ(manager->CurrentLanguage(), "Thai");
   EXPECT_EQ(neighbours.storeWrites, 0);
 
   // A name that an earlier version let through falls back to the device and is repaired.
   neighbours.store["UserLangSave"] = "../../Klingon";
-  LanguageManager later;
-  later.SetServices(neighbours.Services());
-  later.Init();
-  EXPECT_EQ(later.CurrentLanguage(), "German");
+  LanguageManager* later = NextRun(neighbours);
+  later->Init();
+  EXPECT_EQ(later->CurrentLanguage(), "German");
   EXPECT_EQ(neighbours.store["UserLangSave"], "German");
   EXPECT_EQ(neighbours.sheetLoads.back(), "German");
 }
 
 TEST_F(LanguageManagerTest, CurrentLanguageIsTakenOnFirstRead) {
   neighbours.device = "ko-KR";
-  EXPECT_EQ(manager.CurrentLanguage(), "Korean");
+  EXPECT_EQ(manager->CurrentLanguage(), "Korean");
   EXPECT_TRUE(neighbours.sheetLoads.empty());
 }
 
 TEST_F(LanguageManagerTest, InitLogsASheetThatFailsToLoad) {
   neighbours.store["UserLangSave"] = "Italian";
   neighbours.missingSheets.insert("Italian");
-  EXPECT_NO_THROW(manager.Init());
-  EXPECT_EQ(manager.CurrentLanguage(), "Italian");
+  EXPECT_NO_THROW(manager->Init());
+  EXPECT_EQ(manager->CurrentLanguage(), "Italian");
   EXPECT_TRUE(log.AnyContains("xmlsheet_Italian.dat"));
 }
 
 TEST_F(LanguageManagerTest, SwitchStoresLoadsAndRaisesTheEventOnce) {
-  manager.Init();
-  ASSERT_EQ(manager.CurrentLanguage(), "English");
+  manager->Init();
+  ASSERT_EQ(manager->CurrentLanguage(), "English");
   const int writes = neighbours.storeWrites;
 
-  EXPECT_TRUE(manager.SetCurrentLanguage("French"));
-  EXPECT_EQ(manager.CurrentLanguage(), "French");
+  EXPECT_TRUE(manager->SetCurrentLanguage("French"));
+  EXPECT_EQ(manager->CurrentLanguage(), "French");
   EXPECT_EQ(neighbours.store["UserLangSave"], "French");
   EXPECT_EQ(neighbours.sheetLoads, (std::vector<std::string>{"English", "French"}));
   EXPECT_EQ(neighbours.events, std::vector<std::optional<int>>{5001});
 
   // The same language again: nothing at all.
-  EXPECT_TRUE(manager.SetCurrentLanguage("French"));
+  EXPECT_TRUE(manager->SetCurrentLanguage("French"));
   EXPECT_EQ(neighbours.storeWrites, writes + 1);
   EXPECT_EQ(neighbours.sheetLoads.size(), 2u);
   EXPECT_EQ(neighbours.events.size(), 1u);
 
   // Names outside the twelve are refused and logged.
   for (std::string_view bad : {"Klingon", "", "../conf/xml_group", "french"}) {
-    EXPECT_FALSE(manager.SetCurrentLanguage(bad)) << bad;
+    EXPECT_FALSE(manager->SetCurrentLanguage(bad)) << bad;
   }
-  EXPECT_EQ(manager.CurrentLanguage(), "French");
+  EXPECT_EQ(manager->CurrentLanguage(), "French");
   EXPECT_EQ(neighbours.store["UserLangSave"], "French");
   EXPECT_EQ(neighbours.events.size(), 1u);
   EXPECT_EQ(log.Lines().size(), 4u);
 
   // A sheet that fails: the error reaches the caller and no event is raised.
   neighbours.missingSheets.insert("Spanish");
-  EXPECT_THROW(manager.SetCurrentLanguage("Spanish"), ConfigTableError);
+  EXPECT_THROW(manager->SetCurrentLanguage("Spanish"), ConfigTableError);
   EXPECT_EQ(neighbours.events.size(), 1u);
 
   // Without an event id the hub is asked with none (it logs its warning).
-  manager.SetLanguageChangedEvent(std::nullopt);
-  EXPECT_TRUE(manager.SetCurrentLanguage("German"));
+  LanguageManager::SetLanguageChangedEvent(std::nullopt);
+  EXPECT_TRUE(manager->SetCurrentLanguage("German"));
   EXPECT_EQ(neighbours.events.back(), std::nullopt);
 }
 
@@ -200,15 +206,22 @@ TEST(SystemLanguageTest, TextsByIndexUpdateCodeAndMessageCodeInEveryLanguage) {
 }
 
 TEST(SystemLanguageTest, CurrentLanguageOfTheLanguageManager) {
+  engine::Player player;
   FakeNeighbours neighbours;
   neighbours.store["UserLangSave"] = "German";
-  LanguageManager::Instance().SetServices(neighbours.Services());
-  LanguageManager::Instance().Init();
+  NextRun(neighbours)->Init();
   EXPECT_EQ(SystemLanguage::GetTextByIndex(2), "Warnung");
   EXPECT_EQ(SystemLanguage::GetTextByUpdateCode(-22530),
             "Der Spielserver ist nicht erreichbar. Bitte überprüfe deine Internetverbindung.");
   EXPECT_EQ(SystemLanguage::GetTextByMessageCode(10013), "Wieder verbinden");
-  LanguageManager::Instance().SetServices({});
+
+  // Once the manager is released (at quit) the texts are English.
+  test_support::ConsoleCapture console(false);
+  LanguageManager::ReleaseSingle();
+  EXPECT_EQ(SystemLanguage::GetTextByMessageCode(10013), "Reconnect");
+  EXPECT_EQ(
+      console.CountContaining(engine::LogType::Error, "SingletonMonoBehaviour<LanguageManager> is Released."),
+      1u);
 }
 
 }  // namespace

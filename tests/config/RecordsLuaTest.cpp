@@ -9,6 +9,7 @@
 #include "config/GameConfigManager.h"
 #include "config/records/Records.pb.h"
 #include "platform/luapb/LuaPb.h"
+#include "tests/core/FreshSingleton.h"
 
 namespace club::test {
 namespace {
@@ -93,7 +94,8 @@ class RecordsLuaTest : public ::testing::Test {
     return result;
   }
 
-  GameConfigManager manager;
+  engine::Player player;
+  GameConfigManager& manager = *FreshSingleton<GameConfigManager>();
   lua_State* L = nullptr;
 };
 

@@ -4,6 +4,7 @@
 #include "config/GameConfigManager.h"
 #include "config/SystemLanguage.h"
 #include "config/records/Records.pb.h"
+#include "tests/core/FreshSingleton.h"
 #include "tests/core/LogCapture.h"
 #include "tests/support/ConsoleCapture.h"
 
@@ -13,7 +14,8 @@ namespace {
 TEST(SampleTablesTest, StartUpRecordsAndEveryLanguageSheet) {
   test_support::ConsoleCapture console(false);
   LogCapture log;
-  GameConfigManager manager;
+  engine::Player player;
+  GameConfigManager& manager = *FreshSingleton<GameConfigManager>();
   // The sample's conf folder plays the installed content folder.
   manager.SetLocation({GameConfigManager::LoaderMode::AssetBundle, CLUB_SAMPLE_CONTENT_DIR "/", ""});
   manager.Init({{"xml_group.dat"}}, {{"xmlsheet_group.dat"}});
