@@ -57,6 +57,8 @@ public:
     }
 
     explicit operator bool() const { return kind_ != Kind::Blank; }
+    // The object a member delegate calls, or null.
+    const void* Target() const { return target_; }
 
     R operator()(Args... args) const { return call_(std::forward<Args>(args)...); }
 

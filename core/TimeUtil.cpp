@@ -1,5 +1,6 @@
 #include "core/TimeUtil.h"
 
+#include "core/AppConfig.h"
 #include "core/TimeSource.h"
 
 namespace club {
@@ -26,6 +27,16 @@ DateTime TimeUtil::ServerNowLocal(std::int64_t serverTicks)
         return ServerNow(serverTicks).ToLocalTime();
     }
     return DateTime::Now();
+}
+
+DateTime TimeUtil::ServerNow()
+{
+    return ServerNow(AppConfig::Ticks);
+}
+
+DateTime TimeUtil::ServerNowLocal()
+{
+    return ServerNowLocal(AppConfig::Ticks);
 }
 
 } // namespace club

@@ -29,6 +29,10 @@ public:
     static DateTime ServerNow(std::int64_t serverTicks);
     // The server's time in the local zone, or the device's local time while no server time is known.
     static DateTime ServerNowLocal(std::int64_t serverTicks);
+
+    // The same, from the app configuration's `Ticks`.
+    static DateTime ServerNow();
+    static DateTime ServerNowLocal();
 };
 
 } // namespace club

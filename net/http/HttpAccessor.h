@@ -26,6 +26,9 @@ class HttpAccessor : public engine::MonoBehaviour {
 
   static constexpr std::int32_t DefaultTimeoutMs = 3000;
 
+  // The pool makes its accessors from a template copy.
+  std::shared_ptr<engine::Component> Clone() const override { return CloneOf(*this); }
+
   // Busy with the same URL, compared without the query ("?..." from index 1 on); an empty URL
   // counts as loading.
   bool IsLoading(std::string_view url) const;

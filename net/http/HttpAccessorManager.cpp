@@ -16,7 +16,7 @@ HttpAccessorManager* HttpAccessorManager::instance() {
 }
 
 void HttpAccessorManager::Init() {
-  pool_ = std::make_unique<club::ComponentPool<HttpAccessor>>("HttpAccessor");
+  pool_ = std::make_unique<club::ComponentPool<HttpAccessor>>();
   active_.clear();
 }
 
@@ -31,6 +31,8 @@ HttpAccessor* HttpAccessorManager::Take() {
   if (!pool_) return nullptr;
   HttpAccessor* accessor = pool_->Get();
   if (accessor == nullptr) return nullptr;
+  // Under the pool's root, which survives scene changes: a scene load does not cut a request off.
+  accessor->GetTransform()->SetParent(pool_->Root(), false);
   accessor->GetGameObject()->SetActive(true);
   return accessor;
 }

@@ -3,26 +3,13 @@
 #include <cctype>
 #include <exception>
 
+#include "core/CoroutineHost.h"
 #include "platform/engine/Console.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/web/WebRequest.h"
 
 namespace club {
-
-namespace {
-
-// A persistent scene object whose component runs the send loop.
-// TODO(CoroutineHost): use CoroutineHost::Create once the core's host lands on main.
-class SendLoopHost : public engine::MonoBehaviour {};
-
-engine::MonoBehaviour* CreateHost(const std::string& name) {
-  engine::GameObject* object = engine::GameObject::Create(name);
-  engine::DontDestroyOnLoad(object);
-  return object->AddComponent<SendLoopHost>();
-}
-
-}  // namespace
 
 NoThreadHttpManager::~NoThreadHttpManager() {
   Close();
@@ -37,7 +24,7 @@ void NoThreadHttpManager::Send(const std::shared_ptr<HttpChannel>& channel,
 
 void NoThreadHttpManager::Open() {
   state_->manager = this;
-  engine::MonoBehaviour* host = CreateHost(HostName);
+  engine::MonoBehaviour* host = CoroutineHost::Create(HostName);
   host_ = host;
   CreateDefaultChannel();
   host->StartCoroutine(SendLoop(state_));

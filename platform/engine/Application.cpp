@@ -137,14 +137,31 @@ void Application::SetRunInBackground(bool run) {
   Facts().runInBackground = run;
 }
 
+const char* RuntimePlatformName(RuntimePlatform platform) {
+  switch (platform) {
+    case RuntimePlatform::OSXEditor: return "OSXEditor";
+    case RuntimePlatform::OSXPlayer: return "OSXPlayer";
+    case RuntimePlatform::WindowsPlayer: return "WindowsPlayer";
+    case RuntimePlatform::WindowsEditor: return "WindowsEditor";
+    case RuntimePlatform::IPhonePlayer: return "IPhonePlayer";
+    case RuntimePlatform::Android: return "Android";
+    case RuntimePlatform::LinuxPlayer: return "LinuxPlayer";
+    case RuntimePlatform::LinuxEditor: return "LinuxEditor";
+    case RuntimePlatform::WebGLPlayer: return "WebGLPlayer";
+  }
+  return "Unknown";
+}
+
 std::filesystem::path Application::GetDataPath() {
   return OrUnderDataDir(Facts().dataPath, "data");
 }
 void Application::SetDataPath(std::filesystem::path path) {
   Facts().dataPath = std::move(path);
 }
+// The persistent data folder is the data folder itself (--data-dir): what earlier runs wrote is there.
 std::filesystem::path Application::GetPersistentDataPath() {
-  return OrUnderDataDir(Facts().persistentDataPath, "persistent");
+  const std::filesystem::path& set = Facts().persistentDataPath;
+  return set.empty() ? LaunchSettings::GetDataDir() : set;
 }
 void Application::SetPersistentDataPath(std::filesystem::path path) {
   Facts().persistentDataPath = std::move(path);

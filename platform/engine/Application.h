@@ -8,16 +8,21 @@
 namespace engine {
 
 // The platform the app believes it runs on; the headless host plays Android unless told otherwise.
+// The numbers are the ones scripts know.
 enum class RuntimePlatform {
-  Android,
-  IPhonePlayer,
-  OSXPlayer,
-  WindowsPlayer,
-  LinuxPlayer,
-  OSXEditor,
-  WindowsEditor,
-  LinuxEditor
+  OSXEditor = 0,
+  OSXPlayer = 1,
+  WindowsPlayer = 2,
+  WindowsEditor = 7,
+  IPhonePlayer = 8,
+  Android = 11,
+  LinuxPlayer = 13,
+  LinuxEditor = 16,
+  WebGLPlayer = 17
 };
+
+// The platform's name as scripts and logs print it ("Android", "LinuxPlayer").
+const char* RuntimePlatformName(RuntimePlatform platform);
 
 // How the internet can be reached: 0 not at all, 1 through the carrier's data network, 2 through a
 // local area network.

@@ -126,7 +126,7 @@ TEST_P(HttpAccessorManagerTest, FinishedAccessorsGoBackOnePerFrameAndAreReused) 
   engine::GameObject* pool = engine::GameObject::Find("HttpAccessor_Pool");
   ASSERT_NE(pool, nullptr);
   const std::size_t objects = pool->GetTransform()->GetChildCount();
-  EXPECT_EQ(objects, 3u);
+  EXPECT_EQ(objects, 4u);  // the template and the three accessors
   ASSERT_TRUE(manager->StartRequestGet(Url("/test/bytes/1"), replies.Callback()));
   EXPECT_EQ(pool->GetTransform()->GetChildCount(), objects);  // a parked object was taken again
   ASSERT_TRUE(Wait(replies, 4));

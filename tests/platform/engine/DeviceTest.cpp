@@ -29,7 +29,7 @@ TEST(Application, FactsHaveDefaultsAreSettableAndBelongToThePlayer) {
     EXPECT_NE(engine::SystemInfo::GetOperatingSystem().find("Android OS"), std::string::npos);
     const auto dataDir = engine::LaunchSettings::GetDataDir();
     EXPECT_EQ(Application::GetDataPath(), dataDir / "data");
-    EXPECT_EQ(Application::GetPersistentDataPath(), dataDir / "persistent");
+    EXPECT_EQ(Application::GetPersistentDataPath(), dataDir);
     EXPECT_EQ(Application::GetStreamingAssetsPath(), dataDir / "streaming");
 
     Application::SetPlatform(engine::RuntimePlatform::WindowsEditor);

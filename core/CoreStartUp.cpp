@@ -1,0 +1,67 @@
+#include "core/CoreStartUp.h"
+
+#include "core/AppConfig.h"
+#include "core/CryptoUtil.h"
+#include "core/EngineClock.h"
+#include "core/LogHelper.h"
+#include "core/LogHook.h"
+#include "core/LogManager.h"
+#include "platform/engine/LaunchSettings.h"
+#include "platform/engine/Player.h"
+
+namespace club {
+
+namespace {
+
+int samplingHandler = 0;
+engine::Player* samplingPlayer = nullptr;
+
+void ToLogHelper(LogHook::Level level, std::string_view text) {
+  switch (level) {
+    case LogHook::Level::Info:
+      LogHelper::Log(text);
+      break;
+    case LogHook::Level::Warning:
+      LogHelper::Warning(text);
+      break;
+    case LogHook::Level::Error:
+      LogHelper::Error(text);
+      break;
+    case LogHook::Level::Exception:
+      LogHelper::Exception(text);
+      break;
+  }
+}
+
+}  // namespace
+
+void CoreStartUp::Run() {
+  AppConfig::LoadSettings(engine::LaunchSettings::GetSettings());
+  CryptoUtil::Configure(AppConfig::Crypto());
+
+  EngineClock::Install();
+  if (engine::Player* player = engine::Player::Current()) {
+    samplingPlayer = player;
+    samplingHandler = player->AddPhaseHandler(engine::FramePhase::Input, [] { EngineClock::Sample(); });
+  }
+
+  // Made here, on the main thread, so that no worker's first log line makes it.
+  if (LogManager* logs = LogManager::GetInstance()) {
+    LogManager::InitOptions options;
+    options.appId = "club-client";
+    logs->Init(options);
+  }
+  LogHook::SetSink(&ToLogHelper);
+}
+
+void CoreStartUp::Stop() {
+  LogHook::SetSink(nullptr);
+  if (samplingPlayer != nullptr && samplingPlayer == engine::Player::Current()) {
+    samplingPlayer->RemovePhaseHandler(samplingHandler);
+  }
+  samplingPlayer = nullptr;
+  samplingHandler = 0;
+  EngineClock::Uninstall();
+}
+
+}  // namespace club

@@ -1,0 +1,17 @@
+#pragma once
+
+namespace club {
+
+// The application core's first step at start-up, on the main thread with the player running:
+// reads the app configuration from the launch settings, installs the cipher's key and IV, points
+// the time helpers at the engine's clocks, creates and initialises the log manager (the file log in
+// the data folder) and routes the core utilities' log hook through the host's log.
+class CoreStartUp {
+ public:
+  // Throws std::invalid_argument for a bad setting (the message names the setting, never a secret).
+  static void Run();
+  // Undoes the hooks (the log hook and the clocks); the log manager goes with its scene object.
+  static void Stop();
+};
+
+}  // namespace club
