@@ -156,6 +156,16 @@ TEST_F(HttpAccessorTestBase, EmptyUrlIsRefusedAndTimeoutsAreWholeSeconds) {
   EXPECT_EQ(replies.texts[0].rfind("[error] ", 0), 0u) << replies.texts[0];
 }
 
+TEST_F(HttpAccessorTestBase, UntrustedCertificateIsRefused) {
+  auto peer = http_test::FixturePeer();
+  if (!peer) GTEST_SKIP() << "needs the devserver fixture (run through ctest)";
+  Replies replies;
+  ASSERT_TRUE(
+      HttpAccessorManager::instance()->StartRequestGet(peer->Https("/test/status/200"), replies.Callback()));
+  ASSERT_TRUE(Wait(replies, 1));
+  EXPECT_EQ(replies.texts[0].rfind("[error] ", 0), 0u) << replies.texts[0];
+}
+
 // Retries against a devserver of the test's own, which counts what arrives.
 class HttpAccessorRetryTest : public HttpAccessorTestBase {
  protected:

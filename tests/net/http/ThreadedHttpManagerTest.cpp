@@ -195,6 +195,29 @@ TEST_P(ThreadedHttpManagerTest, RestrictedHeaderRefusedAndContentTypeOnlyWithBod
   EXPECT_EQ(http_test::EchoHeader(posted, "Content-Type"), "text/plain; charset=utf-8");
 }
 
+// Certificate checks stay on: without the test authority the HTTPS answer is refused.
+TEST(ThreadedHttpManagerTlsTest, UntrustedCertificateIsRefused) {
+  auto peer = http_test::FixturePeer();
+  if (!peer) GTEST_SKIP() << "needs the devserver fixture (run through ctest)";
+  test_support::ConsoleCapture console{false};
+  engine::LaunchSettings::SetSettings(nlohmann::json::object());
+  ThreadedHttpManager manager;
+  manager.Open();
+  auto channel = manager.DefaultChannel();
+  channel->SetBaseUrl(peer->Https(""));
+  auto outcome = std::make_shared<Outcome>();
+  channel->Get(
+      "/test/status/200", nullptr,
+      [outcome](auto&, const std::shared_ptr<HttpResponse>& response) {
+        outcome->done = true;
+        outcome->response = response;
+      },
+      false, 0);
+  ASSERT_TRUE(http_test::WaitUntil([&] { return outcome->done; }, [&] { manager.DispatchAll(); }));
+  EXPECT_EQ(outcome->response->ErrorCode(), HttpErrorCode::ERR_NETWORK);
+  EXPECT_EQ(console.CountContaining(engine::LogType::Error, "Http Exception! status:TlsFailure"), 1u);
+}
+
 TEST(ThreadedHttpManagerClampTest, ThreadsAndBufferAreClamped) {
   EXPECT_EQ(ThreadedHttpManager(0, 10).ThreadCount(), 1);
   EXPECT_EQ(ThreadedHttpManager(9, 10).ThreadCount(), 4);
