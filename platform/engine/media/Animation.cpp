@@ -7,6 +7,7 @@
 
 #include "platform/engine/GameObject.h"
 #include "platform/engine/assets/AnimationClip.h"
+#include "platform/engine/media/ClipSampler.h"
 #include "platform/engine/media/MediaRuntime.h"
 
 namespace engine {
@@ -119,7 +120,7 @@ void Animation::Sample() {
   if (object == nullptr) return;
   for (const auto& state : states_) {
     AnimationClip* clip = state->clip_.Get();
-    if (state->enabled_ && clip != nullptr) clip->SampleAnimation(*object, state->time_);
+    if (state->enabled_ && clip != nullptr) SampleClip(*clip, *object, state->time_);
   }
 }
 

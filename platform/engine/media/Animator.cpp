@@ -8,18 +8,26 @@
 #include "platform/engine/Console.h"
 #include "platform/engine/assets/AnimationClip.h"
 #include "platform/engine/assets/AnimatorController.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/media/ClipSampler.h"
 #include "platform/engine/media/MediaRuntime.h"
 
 namespace engine {
 namespace {
 
-const AnimatorState* StateAt(const RuntimeAnimatorController* controller, int layer, int state) {
-  if (controller == nullptr || layer < 0 || state < 0) return nullptr;
-  const auto& layers = controller->layers;
-  if (static_cast<std::size_t>(layer) >= layers.size()) return nullptr;
-  const auto& states = layers[static_cast<std::size_t>(layer)].states;
-  if (static_cast<std::size_t>(state) >= states.size()) return nullptr;
-  return &states[static_cast<std::size_t>(state)];
+// Override controllers keep their base's state machine; a chain is followed a few steps at most.
+const AnimatorController* MachineOf(const RuntimeAnimatorController* controller) {
+  for (int depth = 0; controller != nullptr && depth < 8; ++depth) {
+    if (const auto* machine = dynamic_cast<const AnimatorController*>(controller)) return machine;
+    const auto* override = dynamic_cast<const AnimatorOverrideController*>(controller);
+    controller = override != nullptr ? override->GetBaseController() : nullptr;
+  }
+  return nullptr;
+}
+
+std::string TextOr(const nlohmann::json& object, const char* key, std::string fallback) {
+  auto it = object.find(key);
+  return it != object.end() && it->is_string() ? it->get<std::string>() : fallback;
 }
 
 }  // namespace
@@ -46,13 +54,77 @@ void Animator::SetRuntimeAnimatorController(RuntimeAnimatorController* controlle
   ResetLayers();
 }
 
-void Animator::ResetLayers() {
-  layers_.clear();
+void Animator::BuildGraph() {
+  graph_.clear();
+  graphOf_ = controller_.Get();
+  if (graphOf_ == nullptr) return;
+  auto readStates = [](const nlohmann::json& list, GraphLayer& layer) {
+    if (!list.is_array()) return;
+    for (const nlohmann::json& entry : list) {
+      if (!entry.is_object()) continue;
+      GraphState state;
+      state.name = TextOr(entry, "name", "");
+      if (state.name.empty()) continue;
+      state.clip = TextOr(entry, "clip", state.name);
+      if (auto speed = entry.find("speed"); speed != entry.end() && speed->is_number()) {
+        state.speed = speed->get<float>();
+        if (!std::isfinite(state.speed)) state.speed = 1;
+      }
+      layer.states.push_back(std::move(state));
+    }
+  };
+  const AnimatorController* machine = MachineOf(graphOf_);
+  const nlohmann::json empty = nlohmann::json::object();
+  const nlohmann::json& data =
+      machine != nullptr && machine->GetData().is_object() ? machine->GetData() : empty;
+  if (auto layers = data.find("layers"); layers != data.end() && layers->is_array()) {
+    for (const nlohmann::json& entry : *layers) {
+      if (!entry.is_object()) continue;
+      GraphLayer layer;
+      layer.name = TextOr(entry, "name", "Layer " + std::to_string(graph_.size()));
+      if (auto states = entry.find("states"); states != entry.end()) readStates(*states, layer);
+      const std::string first = TextOr(entry, "defaultState", "");
+      for (std::size_t i = 0; i < layer.states.size(); ++i) {
+        if (layer.states[i].name == first) layer.defaultState = static_cast<int>(i);
+      }
+      graph_.push_back(std::move(layer));
+    }
+  } else if (auto states = data.find("states"); states != data.end()) {
+    GraphLayer layer;
+    layer.name = "Base Layer";
+    readStates(*states, layer);
+    graph_.push_back(std::move(layer));
+  } else {
+    GraphLayer layer;
+    layer.name = "Base Layer";
+    for (AnimationClip* clip : graphOf_->GetAnimationClips())
+      layer.states.push_back({clip->GetName(), clip->GetName(), 1});
+    graph_.push_back(std::move(layer));
+  }
+}
+
+const Animator::GraphState* Animator::StateAt(int layer, int state) const {
+  if (layer < 0 || state < 0 || static_cast<std::size_t>(layer) >= graph_.size()) return nullptr;
+  const auto& states = graph_[static_cast<std::size_t>(layer)].states;
+  return static_cast<std::size_t>(state) < states.size() ? &states[static_cast<std::size_t>(state)] : nullptr;
+}
+
+AnimationClip* Animator::ClipOf(const GraphState& state) const {
   RuntimeAnimatorController* controller = controller_.Get();
-  if (controller == nullptr) return;
-  layers_.resize(controller->layers.size());
+  if (controller == nullptr) return nullptr;
+  if (auto* override = dynamic_cast<AnimatorOverrideController*>(controller))
+    return override->Get(state.clip);
+  for (AnimationClip* clip : controller->GetAnimationClips()) {
+    if (clip->GetName() == state.clip) return clip;
+  }
+  return nullptr;
+}
+
+void Animator::ResetLayers() {
+  BuildGraph();
+  layers_.assign(graph_.size(), LayerRun{});
   for (std::size_t i = 0; i < layers_.size(); ++i) {
-    layers_[i].current = controller->layers[i].states.empty() ? -1 : 0;
+    layers_[i].current = graph_[i].states.empty() ? -1 : graph_[i].defaultState;
   }
 }
 
@@ -62,13 +134,12 @@ std::vector<AnimationClip*> Animator::GetAnimationClips() const {
 }
 
 int Animator::GetLayerCount() const {
-  RuntimeAnimatorController* controller = controller_.Get();
-  return controller == nullptr ? 0 : static_cast<int>(controller->layers.size());
+  return controller_ ? static_cast<int>(graph_.size()) : 0;
 }
 
 std::string Animator::GetLayerName(int layer) const {
   if (layer < 0 || layer >= GetLayerCount()) return {};
-  return controller_->layers[static_cast<std::size_t>(layer)].name;
+  return graph_[static_cast<std::size_t>(layer)].name;
 }
 
 bool Animator::HasState(int layer, std::string_view stateName) const {
@@ -78,7 +149,7 @@ bool Animator::HasState(int layer, std::string_view stateName) const {
 
 bool Animator::HasState(int layer, int stateNameHash) const {
   if (layer < 0 || layer >= GetLayerCount()) return false;
-  for (const AnimatorState& state : controller_->layers[static_cast<std::size_t>(layer)].states) {
+  for (const GraphState& state : graph_[static_cast<std::size_t>(layer)].states) {
     if (StringToHash(state.name) == stateNameHash) return true;
   }
   return false;
@@ -89,7 +160,7 @@ int Animator::FindLayerOf(std::string_view stateName, int layer, int* state) con
   const int first = layer < 0 ? 0 : layer;
   const int last = layer < 0 ? count - 1 : std::min(layer, count - 1);
   for (int at = first; at <= last; ++at) {
-    const auto& states = controller_->layers[static_cast<std::size_t>(at)].states;
+    const auto& states = graph_[static_cast<std::size_t>(at)].states;
     for (std::size_t i = 0; i < states.size(); ++i) {
       if (states[i].name == stateName) {
         *state = static_cast<int>(i);
@@ -101,9 +172,9 @@ int Animator::FindLayerOf(std::string_view stateName, int layer, int* state) con
 }
 
 float Animator::StateLength(int layer, int state) const {
-  const AnimatorState* found = StateAt(controller_.Get(), layer, state);
+  const GraphState* found = StateAt(layer, state);
   if (found == nullptr) return 1;
-  AnimationClip* clip = found->clip.Get();
+  AnimationClip* clip = ClipOf(*found);
   if (clip == nullptr) return 1;
   const float length = clip->GetLength();
   return length > 0 && std::isfinite(length) ? length : 1;
@@ -149,7 +220,7 @@ void Animator::RequestState(std::string_view stateName, int layer, Request reque
 }
 
 void Animator::StepFrame(float deltaTime) {
-  if (!controller_ || static_cast<int>(layers_.size()) != GetLayerCount()) ResetLayers();
+  if (controller_.Get() != graphOf_ || !controller_) ResetLayers();
   const float advance = std::isfinite(deltaTime) ? deltaTime * speed_ : 0;
   for (std::size_t index = 0; index < layers_.size(); ++index) {
     LayerRun& run = layers_[index];
@@ -172,10 +243,10 @@ void Animator::StepFrame(float deltaTime) {
         run.fadeElapsed = 0;
       }
     }
-    const AnimatorState* current = StateAt(controller_.Get(), layer, run.current);
+    const GraphState* current = StateAt(layer, run.current);
     run.currentTime += advance * (current != nullptr ? current->speed : 1);
     if (run.next >= 0) {
-      const AnimatorState* next = StateAt(controller_.Get(), layer, run.next);
+      const GraphState* next = StateAt(layer, run.next);
       run.nextTime += advance * (next != nullptr ? next->speed : 1);
       run.fadeElapsed += std::fabs(advance);
       if (run.fadeElapsed >= run.fadeSeconds) {
@@ -184,12 +255,16 @@ void Animator::StepFrame(float deltaTime) {
         run.next = -1;
       }
     }
+    // Poses are not blended: the current state's clip is applied.
+    const GraphState* shown = StateAt(layer, run.current);
+    AnimationClip* clip = shown != nullptr ? ClipOf(*shown) : nullptr;
+    if (clip != nullptr && GetGameObject() != nullptr) SampleClip(*clip, *GetGameObject(), run.currentTime);
   }
 }
 
 AnimatorStateInfo Animator::Describe(int layer, int state, float seconds) const {
   AnimatorStateInfo info;
-  const AnimatorState* found = StateAt(controller_.Get(), layer, state);
+  const GraphState* found = controller_ ? StateAt(layer, state) : nullptr;
   if (found == nullptr) return info;
   info.name = found->name;
   info.layerName = GetLayerName(layer);
@@ -198,7 +273,7 @@ AnimatorStateInfo Animator::Describe(int layer, int state, float seconds) const 
   info.length = StateLength(layer, state);
   info.normalizedTime = seconds / info.length;
   info.speed = found->speed;
-  AnimationClip* clip = found->clip.Get();
+  AnimationClip* clip = ClipOf(*found);
   info.loop = clip != nullptr && clip->IsLooping();
   return info;
 }

@@ -29,11 +29,15 @@ struct AnimatorStateInfo {
   bool IsName(std::string_view stateName) const;
 };
 
-// A state-machine animator over a controller's layers and states. Play and the cross-fades are
-// requests carried out by the next step (the frame's Animation phase), which then advances every
-// layer by the frame's game time times the animator's speed (a disabled animator stands still and
-// keeps its state). During a cross-fade the current state is the one being left, the next state the
-// target; once the fade has run its time, the target becomes current, keeping the time it ran.
+// A state-machine animator over a controller's layers and states. The controller's stored data
+// gives them: {"layers": [{"name": "Base Layer", "defaultState": "idle", "states": [{"name":
+// "idle", "clip": "idle", "speed": 1}]}]}, or a single layer as {"states": [...]}; a state's clip is
+// named (default: the state's name) and found among the controller's clips (through the overrides
+// of an override controller); without either list every clip is a state of one layer. Play and the
+// cross-fades are requests carried out by the next step (the frame's Animation phase), which then advances
+// every layer by the frame's game time times the animator's speed (a disabled animator stands still and keeps
+// its state). During a cross-fade the current state is the one being left, the next state the target; once
+// the fade has run its time, the target becomes current, keeping the time it ran.
 class Animator : public MonoBehaviour {
  public:
   // Stable hashes for state names (the same text gives the same number in every run).
@@ -85,6 +89,16 @@ class Animator : public MonoBehaviour {
     float duration = 0;  // normalized or seconds
     float offset = 0;    // normalized or seconds, by fixedTime
   };
+  struct GraphState {
+    std::string name;
+    std::string clip;
+    float speed = 1;
+  };
+  struct GraphLayer {
+    std::string name;
+    std::vector<GraphState> states;
+    int defaultState = 0;
+  };
   struct LayerRun {
     int current = -1;
     float currentTime = 0;  // seconds
@@ -96,6 +110,9 @@ class Animator : public MonoBehaviour {
     Request request;
   };
 
+  void BuildGraph();
+  const GraphState* StateAt(int layer, int state) const;
+  AnimationClip* ClipOf(const GraphState& state) const;
   int FindLayerOf(std::string_view stateName, int layer, int* state) const;
   float StateLength(int layer, int state) const;
   AnimatorStateInfo Describe(int layer, int state, float seconds) const;
@@ -104,6 +121,8 @@ class Animator : public MonoBehaviour {
 
   Ref<RuntimeAnimatorController> controller_;
   float speed_ = 1;
+  std::vector<GraphLayer> graph_;
+  const RuntimeAnimatorController* graphOf_ = nullptr;
   std::vector<LayerRun> layers_;
 };
 

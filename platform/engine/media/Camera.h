@@ -3,7 +3,7 @@
 #include <functional>
 #include <vector>
 
-#include "platform/engine/Color.h"
+#include "platform/engine/assets/Geometry.h"
 #include "platform/engine/MonoBehaviour.h"
 #include "platform/engine/Rect.h"
 #include "platform/engine/Ref.h"

@@ -7,6 +7,7 @@
 #include "platform/engine/media/AudioListener.h"
 #include "platform/engine/media/AudioSource.h"
 #include "platform/engine/media/Camera.h"
+#include "platform/engine/media/ClipSampler.h"
 #include "platform/engine/media/MediaTypes.h"
 #include "platform/engine/media/MeshRenderers.h"
 #include "platform/engine/media/ParticleSystem.h"

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "platform/engine/Color.h"
+#include "platform/engine/assets/Geometry.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Ref.h"
 #include "platform/engine/Transform.h"
@@ -46,7 +46,7 @@ class SpriteRenderer : public Renderer {
 
  private:
   Ref<Sprite> sprite_;
-  Color color_ = Color::White();
+  Color color_ = Color{1, 1, 1, 1};
   bool flipX_ = false;
   bool flipY_ = false;
 };

@@ -4,7 +4,7 @@
 #include <span>
 #include <vector>
 
-#include "platform/engine/Color.h"
+#include "platform/engine/assets/Geometry.h"
 #include "platform/engine/MonoBehaviour.h"
 #include "platform/engine/Vector.h"
 #include "platform/engine/media/Renderer.h"
@@ -18,7 +18,7 @@ struct Particle {
   float startLifetime = 0;
   float remainingLifetime = 0;  // 0 or less: dies at the next step
   float startSize = 1;
-  Color startColor = Color::White();
+  Color startColor = Color{1, 1, 1, 1};
 };
 
 enum class ParticleSystemSimulationSpace { Local, World };
@@ -55,7 +55,7 @@ class ParticleSystem : public MonoBehaviour {
     float startLifetime = 5;
     float startSpeed = 5;
     float startSize = 1;
-    Color startColor = Color::White();
+    Color startColor = Color{1, 1, 1, 1};
     float simulationSpeed = 1;
     bool useUnscaledTime = false;
     bool playOnAwake = true;

@@ -6,13 +6,20 @@
 
 #include "platform/engine/GameObject.h"
 #include "platform/engine/assets/Material.h"
+#include "platform/engine/assets/Shader.h"
 
 namespace engine {
 namespace {
 
+// The renderer owns its copies (they go with its memory), so they are not handed to the asset
+// store as Material::NewCopy would.
 std::shared_ptr<Material> CopyOf(const Material& original, std::string name) {
-  auto copy = std::make_shared<Material>(original);
+  std::shared_ptr<Shader> shader;
+  if (Shader* raw = original.GetShader()) shader = std::static_pointer_cast<Shader>(raw->shared_from_this());
+  auto copy = std::make_shared<Material>(std::move(shader));
   copy->SetName(std::move(name));
+  copy->SetRenderQueue(original.GetRenderQueue());
+  copy->CopyPropertiesFrom(original);
   return copy;
 }
 

@@ -15,7 +15,7 @@ namespace engine {
 // own copies (made on first use, named "<name> (Instance)", kept for the renderer's life), so that
 // changing them affects no other renderer. A copy of the renderer (Instantiate) makes copies of
 // its own for the slots that held the original's copies. A copy that no slot holds any more
-// (after a new material was set) is released.
+// (after a new material was set) is released; the rest go with the renderer.
 class Renderer : public Component {
  public:
   Renderer() = default;

@@ -15,7 +15,12 @@ using engine::Animation;
 class AnimationTest : public ::testing::Test {
  protected:
   AnimationTest() {
-    pop_ = media_test::MakeAnimationClip("pop", 1.0f, false);
+    // x from 0 to 10 in a straight line over the clip's second.
+    const nlohmann::json slide = {{{"property", "localPosition.x"},
+                                   {"keys",
+                                    {{{"time", 0}, {"value", 0}, {"outTangent", 10}},
+                                     {{"time", 1}, {"value", 10}, {"inTangent", 10}}}}}};
+    pop_ = media_test::MakeAnimationClip("pop", 1.0f, false, slide);
     spin_ = media_test::MakeAnimationClip("spin", 0.5f, true);
     animation_ = engine::GameObject::Create("Widget")->AddComponent<Animation>();
     animation_->AddClip(pop_.get(), "pop");
@@ -63,16 +68,17 @@ TEST_F(AnimationTest, PlayStopsTheOthersAndKeepsARunningClip) {
 
 TEST_F(AnimationTest, ResetToTheFirstFrameAndHoldStill) {
   // Play, time 0, sample once, disable: the object shows the first frame and stays still.
+  engine::Transform* transform = animation_->GetTransform();
   animation_->Play("pop");
   player.Tick(2, 0.25);
-  pop_->sampledAt.clear();
+  EXPECT_NEAR(transform->GetLocalPosition().x, 5.0f, 1e-4f);
   engine::AnimationState* state = animation_->GetState("pop");
   state->SetTime(0);
   animation_->Sample();
   state->SetEnabled(false);
+  EXPECT_NEAR(transform->GetLocalPosition().x, 0.0f, 1e-6f);
   player.Tick(3, 0.25);
-  ASSERT_EQ(pop_->sampledAt.size(), 1u);
-  EXPECT_FLOAT_EQ(pop_->sampledAt[0], 0.0f);
+  EXPECT_NEAR(transform->GetLocalPosition().x, 0.0f, 1e-6f);
   EXPECT_FALSE(animation_->IsPlaying("pop"));
   EXPECT_FLOAT_EQ(state->GetTime(), 0.0f);
 }
@@ -112,6 +118,30 @@ TEST_F(AnimationTest, DefaultClipPlaysAutomaticallyWhenEnabled) {
   EXPECT_TRUE(animation->IsPlaying("pop"));
   object->SetActive(false);
   EXPECT_FALSE(animation->IsPlaying());
+}
+
+TEST_F(AnimationTest, CurvesReachChildrenByPathAndSkipWhatDoesNotRead) {
+  engine::GameObject* root = animation_->GetGameObject();
+  engine::GameObject* arm = engine::GameObject::Create("arm", engine::GameObject::Create("body", root));
+  const nlohmann::json curves = nlohmann::json::parse(R"([
+    {"path": "body/arm", "property": "localScale.y", "keys": [{"time": 0, "value": 2}]},
+    {"path": "body/arm", "property": "localEulerAngles.z", "keys": [{"time": 0, "value": 90}]},
+    {"path": "missing", "property": "localScale.x", "keys": [{"time": 0, "value": 7}]},
+    {"property": "localPosition.w", "keys": [{"time": 0, "value": 7}]},
+    {"property": "localPosition.z", "keys": "bad"},
+    {"path": "body/arm", "property": "active", "keys": [{"time": 0, "value": 1}, {"time": 0.5, "value": 0}]},
+    42
+  ])");
+  auto pose = media_test::MakeAnimationClip("pose", 1.0f, false, curves);
+  animation_->AddClip(pose.get(), "pose");
+  animation_->Play("pose");
+  animation_->Sample();
+  EXPECT_FLOAT_EQ(arm->GetTransform()->GetLocalScale().y, 2.0f);
+  EXPECT_NEAR(arm->GetTransform()->GetLocalEulerAngles().z, 90.0f, 1e-3f);
+  EXPECT_EQ(root->GetTransform()->GetLocalPosition(), (engine::Vector3{0, 0, 0}));
+  EXPECT_TRUE(arm->ActiveSelf());
+  player.Tick(3, 0.25);
+  EXPECT_FALSE(arm->ActiveSelf());
 }
 
 TEST(AnimationCurveTest, EvaluatesBetweenAndBeyondItsKeys) {

@@ -20,9 +20,12 @@ class AnimatorTest : public ::testing::Test {
     idle_ = media_test::MakeAnimationClip("idle", 2.0f, true);
     attack_ = media_test::MakeAnimationClip("attack", 1.0f, false);
     wave_ = media_test::MakeAnimationClip("wave", 0.5f, false);
-    controller_ = std::make_shared<engine::RuntimeAnimatorController>("Monster");
-    controller_->layers = {{"Base Layer", {{"idle", idle_}, {"attack", attack_}}},
-                           {"Upper", {{"wave", wave_}}}};
+    const nlohmann::json machine = {
+        {"layers",
+         {{{"name", "Base Layer"}, {"states", {{{"name", "idle"}}, {{"name", "attack"}}}}},
+          {{"name", "Upper"}, {"states", {{{"name", "wave"}}}}}}}};
+    controller_ = std::make_shared<engine::AnimatorController>(
+        "Monster", std::vector<std::shared_ptr<engine::AnimationClip>>{idle_, attack_, wave_}, machine);
     animator_ = engine::GameObject::Create("Monster")->AddComponent<Animator>();
     animator_->SetRuntimeAnimatorController(controller_.get());
   }
@@ -30,7 +33,7 @@ class AnimatorTest : public ::testing::Test {
   engine::Player player;
   test_support::ConsoleCapture console{false};
   std::shared_ptr<engine::AnimationClip> idle_, attack_, wave_;
-  std::shared_ptr<engine::RuntimeAnimatorController> controller_;
+  std::shared_ptr<engine::AnimatorController> controller_;
   Animator* animator_ = nullptr;
 };
 
@@ -135,6 +138,42 @@ TEST_F(AnimatorTest, SpeedScalesAndDisablingHolds) {
   animator_->SetSpeed(1);
   player.Tick(4, 0.25);
   EXPECT_FLOAT_EQ(animator_->GetCurrentAnimatorStateInfo(0).normalizedTime, 1.0f);
+}
+
+TEST_F(AnimatorTest, OverridesReplaceClipsAndStatesPoseTheObject) {
+  auto slowAttack = media_test::MakeAnimationClip(
+      "attack_slow", 4.0f, false, {{{"property", "localScale.x"}, {"keys", {media_test::Key(0, 3)}}}});
+  auto skin = std::make_shared<engine::AnimatorOverrideController>("Skin", controller_);
+  ASSERT_TRUE(skin->Set("attack", slowAttack));
+  animator_->SetRuntimeAnimatorController(skin.get());
+  EXPECT_TRUE(animator_->HasState(0, "attack"));
+  animator_->Play("attack");
+  player.Tick(1, 0.25);
+  const engine::AnimatorStateInfo info = animator_->GetCurrentAnimatorStateInfo(0);
+  EXPECT_TRUE(info.IsName("attack"));
+  EXPECT_FLOAT_EQ(info.length, 4.0f);
+  EXPECT_FLOAT_EQ(info.normalizedTime, 0.0625f);
+  EXPECT_FLOAT_EQ(animator_->GetTransform()->GetLocalScale().x, 3.0f);
+}
+
+TEST_F(AnimatorTest, WithoutStoredStatesEveryClipIsAState) {
+  auto plain = std::make_shared<engine::AnimatorController>(
+      "Plain", std::vector<std::shared_ptr<engine::AnimationClip>>{attack_, idle_}, nlohmann::json::object());
+  auto* other = engine::GameObject::Create("Other")->AddComponent<Animator>();
+  other->SetRuntimeAnimatorController(plain.get());
+  ASSERT_EQ(other->GetLayerCount(), 1);
+  EXPECT_EQ(other->GetLayerName(0), "Base Layer");
+  EXPECT_TRUE(other->HasState(0, "idle"));
+  EXPECT_TRUE(other->GetCurrentAnimatorStateInfo(0).IsName("attack"));
+  auto broken = std::make_shared<engine::AnimatorController>(
+      "Broken", std::vector<std::shared_ptr<engine::AnimationClip>>{idle_},
+      nlohmann::json::parse(
+          R"({"layers": [3, {"states": [{"name": 5}, {"name": "idle", "speed": "x"}, 7]}]})"));
+  other->SetRuntimeAnimatorController(broken.get());
+  ASSERT_EQ(other->GetLayerCount(), 1);
+  EXPECT_TRUE(other->HasState(0, "idle"));
+  player.Tick(1, 0.5);
+  EXPECT_FLOAT_EQ(other->GetCurrentAnimatorStateInfo(0).normalizedTime, 0.25f);
 }
 
 TEST_F(AnimatorTest, WithoutAControllerThereIsNoState) {

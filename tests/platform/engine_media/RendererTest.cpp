@@ -13,6 +13,8 @@ namespace {
 
 class RendererTest : public ::testing::Test {
  protected:
+  RendererTest() { shared_->SetFloat("_Glow", 2); }
+
   engine::Player player;
   test_support::ConsoleCapture console{false};
   std::shared_ptr<engine::Material> shared_ = media_test::MakeMaterial("Glow");
@@ -42,8 +44,12 @@ TEST_F(RendererTest, MaterialAccessGivesEachRendererItsOwnCopy) {
       EXPECT_TRUE(a->OwnsMaterial(seenA));
       EXPECT_EQ(a->GetMaterial(), seenA);  // made once
       EXPECT_EQ(a->GetSharedMaterial(), seenA);
-      seenA->renderQueue = 3100;
-      EXPECT_EQ(shared_->renderQueue, 2000);
+      EXPECT_FLOAT_EQ(seenA->GetFloat("_Glow"), 2.0f);  // the values come along
+      const int queue = shared_->GetRenderQueue();
+      seenA->SetRenderQueue(3100);
+      seenA->SetFloat("_Glow", 5);
+      EXPECT_EQ(shared_->GetRenderQueue(), queue);
+      EXPECT_FLOAT_EQ(shared_->GetFloat("_Glow"), 2.0f);
     }
   }
 }
