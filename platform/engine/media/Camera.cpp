@@ -1,0 +1,129 @@
+#include "platform/engine/media/Camera.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Guard.h"
+#include "platform/engine/Screen.h"
+#include "platform/engine/Transform.h"
+#include "platform/engine/assets/RenderTexture.h"
+#include "platform/engine/media/MediaRuntime.h"
+
+namespace engine {
+
+Camera* Camera::GetMain() {
+  for (Camera* camera : detail::MediaRuntime::Get().GetCameras()) {
+    if (camera->GetGameObject()->CompareTag("MainCamera")) return camera;
+  }
+  return nullptr;
+}
+
+std::vector<Camera*> Camera::GetAllCameras() {
+  return detail::MediaRuntime::Get().GetCameras();
+}
+
+int Camera::AddRenderHandler(std::function<void(Camera&)> handler) {
+  detail::MediaRuntime& runtime = detail::MediaRuntime::Get();
+  const int id = runtime.nextRenderHandlerId++;
+  runtime.renderHandlers.emplace_back(id, std::move(handler));
+  return id;
+}
+
+void Camera::RemoveRenderHandler(int id) {
+  std::erase_if(detail::MediaRuntime::Get().renderHandlers,
+                [id](const auto& entry) { return entry.first == id; });
+}
+
+int Camera::GetPixelWidth() const {
+  RenderTexture* target = targetTexture_.Get();
+  const int full = target != nullptr ? target->GetWidth() : Screen::GetWidth();
+  return std::max(1, static_cast<int>(std::lround(static_cast<float>(full) * viewport_.width)));
+}
+
+int Camera::GetPixelHeight() const {
+  RenderTexture* target = targetTexture_.Get();
+  const int full = target != nullptr ? target->GetHeight() : Screen::GetHeight();
+  return std::max(1, static_cast<int>(std::lround(static_cast<float>(full) * viewport_.height)));
+}
+
+float Camera::GetAspect() const {
+  return static_cast<float>(GetPixelWidth()) / static_cast<float>(GetPixelHeight());
+}
+
+Vector3 Camera::ToCamera(const Vector3& world) const {
+  Transform* transform = GetTransform();
+  if (transform == nullptr) return world;
+  return Quaternion::Inverse(transform->GetRotation()) * (world - transform->GetPosition());
+}
+
+Vector3 Camera::FromCamera(const Vector3& local) const {
+  Transform* transform = GetTransform();
+  if (transform == nullptr) return local;
+  return transform->GetPosition() + transform->GetRotation() * local;
+}
+
+Vector3 Camera::WorldToViewportPoint(const Vector3& world) const {
+  const Vector3 local = ToCamera(world);
+  float halfHeight = orthographicSize_;
+  if (!orthographic_) {
+    const float tangent = std::tan(fieldOfView_ * 0.5f * std::numbers::pi_v<float> / 180.0f);
+    // A point in the camera's plane has no projection; keep it finite.
+    const float distance = std::fabs(local.z) < 1e-6f ? 1e-6f : local.z;
+    halfHeight = tangent * distance;
+  }
+  const float halfWidth = halfHeight * GetAspect();
+  if (halfHeight == 0 || halfWidth == 0) return {0.5f, 0.5f, local.z};
+  return {local.x / halfWidth * 0.5f + 0.5f, local.y / halfHeight * 0.5f + 0.5f, local.z};
+}
+
+Vector3 Camera::ViewportToWorldPoint(const Vector3& viewport) const {
+  float halfHeight = orthographicSize_;
+  if (!orthographic_) {
+    halfHeight = std::tan(fieldOfView_ * 0.5f * std::numbers::pi_v<float> / 180.0f) * viewport.z;
+  }
+  const float halfWidth = halfHeight * GetAspect();
+  return FromCamera({(viewport.x - 0.5f) * 2 * halfWidth, (viewport.y - 0.5f) * 2 * halfHeight, viewport.z});
+}
+
+Vector3 Camera::WorldToScreenPoint(const Vector3& world) const {
+  const Vector3 viewport = WorldToViewportPoint(world);
+  return {viewport.x * static_cast<float>(GetPixelWidth()), viewport.y * static_cast<float>(GetPixelHeight()),
+          viewport.z};
+}
+
+Vector3 Camera::ScreenToWorldPoint(const Vector3& screen) const {
+  return ViewportToWorldPoint({screen.x / static_cast<float>(GetPixelWidth()),
+                               screen.y / static_cast<float>(GetPixelHeight()), screen.z});
+}
+
+void Camera::Render() {
+  ++renderCount_;
+  // A copy: a handler may add or remove handlers.
+  const auto handlers = detail::MediaRuntime::Get().renderHandlers;
+  for (const auto& [id, handler] : handlers) {
+    Guarded(this, [this, &handler] { handler(*this); });
+  }
+}
+
+void Camera::OnEnable() {
+  detail::MediaRuntime::Get().Add(this);
+}
+
+void Camera::OnDisable() {
+  detail::MediaRuntime::Get().Remove(this);
+}
+
+void Camera::DumpFields(nlohmann::json& fields) const {
+  MonoBehaviour::DumpFields(fields);
+  fields["orthographic"] = orthographic_;
+  fields["orthographicSize"] = orthographicSize_;
+  fields["depth"] = depth_;
+  RenderTexture* target = targetTexture_.Get();
+  fields["targetTexture"] = target != nullptr ? nlohmann::json(target->GetName()) : nlohmann::json(nullptr);
+}
+
+}  // namespace engine

@@ -1,0 +1,94 @@
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include "platform/engine/assets/Geometry.h"
+#include "platform/engine/MonoBehaviour.h"
+#include "platform/engine/Rect.h"
+#include "platform/engine/Ref.h"
+#include "platform/engine/assets/RenderTexture.h"
+#include "platform/engine/Vector.h"
+
+namespace engine {
+
+// A view of the scene from its object's position and rotation (looking along +z, y up). Nothing
+// is drawn by the camera itself: Render hands it to the render handlers that later layers add
+// (the UI rasteriser, effects), once per call, and counts the renders. Points map to the screen
+// (or the target texture) in pixels, origin bottom-left, z the distance in front of the camera.
+class Camera : public MonoBehaviour {
+ public:
+  // The first enabled camera on an active object tagged "MainCamera"; null when there is none.
+  static Camera* GetMain();
+  // Every enabled camera on an active object, in the order they were enabled.
+  static std::vector<Camera*> GetAllCameras();
+
+  // Work that draws a camera's view; runs on each Render, in the order added (guarded).
+  static int AddRenderHandler(std::function<void(Camera&)> handler);
+  static void RemoveRenderHandler(int id);
+
+  bool IsOrthographic() const noexcept { return orthographic_; }
+  void SetOrthographic(bool orthographic) { orthographic_ = orthographic; }
+  // Half the view's height in world units (orthographic).
+  float GetOrthographicSize() const noexcept { return orthographicSize_; }
+  void SetOrthographicSize(float size) { orthographicSize_ = size; }
+  // Vertical field of view in degrees (perspective).
+  float GetFieldOfView() const noexcept { return fieldOfView_; }
+  void SetFieldOfView(float degrees) { fieldOfView_ = degrees; }
+  float GetNearClipPlane() const noexcept { return near_; }
+  void SetNearClipPlane(float distance) { near_ = distance; }
+  float GetFarClipPlane() const noexcept { return far_; }
+  void SetFarClipPlane(float distance) { far_ = distance; }
+  float GetDepth() const noexcept { return depth_; }
+  void SetDepth(float depth) { depth_ = depth; }
+  int GetCullingMask() const noexcept { return cullingMask_; }
+  void SetCullingMask(int mask) { cullingMask_ = mask; }
+  Color GetBackgroundColor() const noexcept { return backgroundColor_; }
+  void SetBackgroundColor(Color color) { backgroundColor_ = color; }
+  // The part of the target it draws into, in 0..1 of its size.
+  Rect GetRect() const noexcept { return viewport_; }
+  void SetRect(const Rect& rect) { viewport_ = rect; }
+
+  // Null: the screen.
+  RenderTexture* GetTargetTexture() const noexcept { return targetTexture_.Get(); }
+  void SetTargetTexture(RenderTexture* texture) { targetTexture_ = texture; }
+
+  // The drawn area in pixels (of the target texture, else the screen), at least 1.
+  int GetPixelWidth() const;
+  int GetPixelHeight() const;
+  float GetAspect() const;
+
+  Vector3 WorldToViewportPoint(const Vector3& world) const;
+  Vector3 ViewportToWorldPoint(const Vector3& viewport) const;
+  Vector3 WorldToScreenPoint(const Vector3& world) const;
+  Vector3 ScreenToWorldPoint(const Vector3& screen) const;
+
+  // Draws the view now (also when disabled), through the render handlers.
+  void Render();
+  int GetRenderCount() const noexcept { return renderCount_; }
+
+  std::shared_ptr<Component> Clone() const override { return CloneOf(*this); }
+  void DumpFields(nlohmann::json& fields) const override;
+
+ protected:
+  void OnEnable() override;
+  void OnDisable() override;
+
+ private:
+  Vector3 ToCamera(const Vector3& world) const;
+  Vector3 FromCamera(const Vector3& local) const;
+
+  bool orthographic_ = false;
+  float orthographicSize_ = 5;
+  float fieldOfView_ = 60;
+  float near_ = 0.3f;
+  float far_ = 1000;
+  float depth_ = 0;
+  int cullingMask_ = -1;
+  Color backgroundColor_{0.19f, 0.3f, 0.47f, 0};
+  Rect viewport_{0, 0, 1, 1};
+  Ref<RenderTexture> targetTexture_;
+  int renderCount_ = 0;
+};
+
+}  // namespace engine

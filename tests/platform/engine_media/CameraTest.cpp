@@ -1,0 +1,112 @@
+// Cameras: the main camera, point conversions, target textures and renders.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "platform/engine/Engine.h"
+#include "platform/engine/media/Media.h"
+#include "tests/platform/engine_media/MediaAssets.h"
+#include "tests/support/ConsoleCapture.h"
+
+namespace {
+
+using engine::Camera;
+using engine::Vector3;
+
+class CameraTest : public ::testing::Test {
+ protected:
+  Camera* NewCamera(const char* name, bool main) {
+    engine::GameObject* object = engine::GameObject::Create(name);
+    if (main) object->SetTag("MainCamera");
+    return object->AddComponent<Camera>();
+  }
+
+  engine::Player player;
+  test_support::ConsoleCapture console{false};
+};
+
+TEST_F(CameraTest, MainCameraIsTheFirstEnabledTaggedOne) {
+  EXPECT_EQ(Camera::GetMain(), nullptr);
+  Camera* ui = NewCamera("UICamera", false);
+  EXPECT_EQ(Camera::GetMain(), nullptr);
+  Camera* first = NewCamera("Main", true);
+  Camera* second = NewCamera("Main2", true);
+  EXPECT_EQ(Camera::GetMain(), first);
+  first->SetEnabled(false);
+  EXPECT_EQ(Camera::GetMain(), second);
+  second->GetGameObject()->SetActive(false);
+  EXPECT_EQ(Camera::GetMain(), nullptr);
+  first->SetEnabled(true);
+  EXPECT_EQ(Camera::GetMain(), first);
+  EXPECT_EQ(Camera::GetAllCameras().size(), 2u);
+  engine::DestroyImmediate(first->GetGameObject());
+  EXPECT_EQ(Camera::GetMain(), nullptr);
+  EXPECT_EQ(Camera::GetAllCameras().front(), ui);
+}
+
+TEST_F(CameraTest, OrthographicWorldToScreen) {
+  engine::Screen::SetResolution(1280, 720);
+  Camera* camera = NewCamera("Main", true);
+  camera->SetOrthographic(true);
+  camera->SetOrthographicSize(5);  // 10 units high, 17.78 wide
+  camera->GetTransform()->SetPosition({0, 0, -10});
+  struct Case {
+    Vector3 world, screen;
+  };
+  const float halfWidth = 5.0f * 1280.0f / 720.0f;
+  const Case cases[] = {{{0, 0, 0}, {640, 360, 10}},
+                        {{0, 5, 0}, {640, 720, 10}},
+                        {{-halfWidth, -5, 5}, {0, 0, 15}},
+                        {{halfWidth / 2, 2.5f, 0}, {960, 540, 10}}};
+  for (const Case& c : cases) {
+    const Vector3 screen = camera->WorldToScreenPoint(c.world);
+    EXPECT_NEAR(screen.x, c.screen.x, 1e-3f);
+    EXPECT_NEAR(screen.y, c.screen.y, 1e-3f);
+    EXPECT_NEAR(screen.z, c.screen.z, 1e-3f);
+    const Vector3 back = camera->ScreenToWorldPoint(screen);
+    EXPECT_NEAR(back.x, c.world.x, 1e-3f);
+    EXPECT_NEAR(back.y, c.world.y, 1e-3f);
+    EXPECT_NEAR(back.z, c.world.z, 1e-3f);
+  }
+}
+
+TEST_F(CameraTest, PerspectiveCentreAndEdge) {
+  engine::Screen::SetResolution(1000, 1000);
+  Camera* camera = NewCamera("Main", true);
+  camera->SetFieldOfView(90);  // at distance d the view is 2d high
+  const Vector3 centre = camera->WorldToScreenPoint({0, 0, 4});
+  EXPECT_NEAR(centre.x, 500, 1e-3f);
+  EXPECT_NEAR(centre.y, 500, 1e-3f);
+  const Vector3 top = camera->WorldToScreenPoint({0, 4, 4});
+  EXPECT_NEAR(top.y, 1000, 1e-2f);
+  const Vector3 behind = camera->WorldToScreenPoint({0, 0, 0});  // in the camera's plane: finite
+  EXPECT_TRUE(std::isfinite(behind.x));
+}
+
+TEST_F(CameraTest, TargetTextureSetsThePixelSizeAndRenderCallsTheHandlers) {
+  auto texture = media_test::MakeRenderTexture(1024, 768);
+  Camera* camera = NewCamera("Shot", false);
+  camera->SetTargetTexture(texture.get());
+  EXPECT_EQ(camera->GetPixelWidth(), 1024);
+  EXPECT_EQ(camera->GetPixelHeight(), 768);
+  int drawn = 0;
+  engine::RenderTexture* drawnInto = nullptr;
+  const int id = Camera::AddRenderHandler([&](Camera& c) {
+    ++drawn;
+    drawnInto = c.GetTargetTexture();
+  });
+  camera->SetEnabled(false);  // render works on a disabled camera
+  camera->Render();
+  EXPECT_EQ(drawn, 1);
+  EXPECT_EQ(drawnInto, texture.get());
+  EXPECT_EQ(camera->GetRenderCount(), 1);
+  Camera::RemoveRenderHandler(id);
+  camera->Render();
+  EXPECT_EQ(drawn, 1);
+  camera->SetTargetTexture(nullptr);
+  EXPECT_EQ(camera->GetPixelWidth(), engine::Screen::GetWidth());
+  texture.reset();
+  camera->SetTargetTexture(nullptr);
+}
+
+}  // namespace
