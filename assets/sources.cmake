@@ -3,6 +3,7 @@ list(APPEND CLUB_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/ResourcePaths.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ResourcesSetting.cpp
   ${CMAKE_CURRENT_LIST_DIR}/CallbackList.h
+  ${CMAKE_CURRENT_LIST_DIR}/ComponentPool.h
   ${CMAKE_CURRENT_LIST_DIR}/IRecyclable.h
   ${CMAKE_CURRENT_LIST_DIR}/ListPool.h
   ${CMAKE_CURRENT_LIST_DIR}/PriorityQueue.h

@@ -1,0 +1,14 @@
+#include "platform/tween/TweenTypes.h"
+
+#include "platform/engine/EngineTypes.h"
+#include "platform/engine/TypeRegistry.h"
+#include "platform/tween/TweenAnimation.h"
+
+namespace tween {
+
+void RegisterTweenTypes() {
+  engine::RegisterEngineTypes();
+  engine::TypeRegistry::Instance().Register<TweenAnimation, engine::MonoBehaviour>("tween.TweenAnimation");
+}
+
+}  // namespace tween
