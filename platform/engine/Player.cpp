@@ -29,6 +29,8 @@ Player::Player(PlayerOptions options) {
 }
 
 Player::~Player() {
+  // Tear the world down while it is still reachable: OnDestroy handlers may call the player.
+  world_->Shutdown();
   world_.reset();
   if (currentPlayer == this) currentPlayer = previous_;
 }
