@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/engine/Engine.h"
+#include "platform/engine/assets/ComponentFields.h"
 #include "platform/video/MediaPlayer.h"
 #include "platform/video/VideoTypes.h"
 #include "tests/support/ConsoleCapture.h"
@@ -277,6 +278,38 @@ TEST_F(MediaPlayerTest, AutoOpenAtStartAndCopies) {
   EXPECT_DOUBLE_EQ(autoPlayer->GetControl()->GetCurrentTime(), 0.0);
   engine::DestroyImmediate(other);
   Run(1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MediaPlayerTest, TemplateFieldsRoundTrip) {
+  const engine::ComponentFields::Entry* entry = engine::ComponentFields::Find("video.MediaPlayer");
+  ASSERT_NE(entry, nullptr);
+  media->SetMediaPath(FileLocation::RelativeToPersistentDataFolder, "a.mp4");
+  media->SetLoop(true);
+  media->SetFallbackStereoPacking(video::StereoPacking::LeftRight);
+  engine::TemplateWriter writer(*object);
+  nlohmann::json fields = nlohmann::json::object();
+  entry->write(*media, fields, writer);
+  EXPECT_EQ(fields["location"], 4);
+  EXPECT_EQ(fields["stereoPacking"], 2);
+
+  engine::GameObject* other = engine::GameObject::Create("other");
+  auto* copy = other->AddComponent<MediaPlayer>();
+  struct NoAssets : engine::AssetResolver {
+    std::shared_ptr<engine::Object> Resolve(const nlohmann::json&, const engine::TypeInfo*) override {
+      return nullptr;
+    }
+  } none;
+  engine::TemplateReader reader(none);
+  entry->read(*copy, fields, reader);
+  EXPECT_EQ(copy->GetMediaPath(), "a.mp4");
+  EXPECT_EQ(copy->GetMediaLocation(), FileLocation::RelativeToPersistentDataFolder);
+  EXPECT_TRUE(copy->GetLoop());
+  fields["location"] = 9;
+  EXPECT_THROW(entry->read(*copy, fields, reader), std::invalid_argument);
 }
 
 }  // namespace
