@@ -14,6 +14,7 @@
 #include "platform/engine/Player.h"
 #include "platform/engine/SceneDump.h"
 #include "platform/engine/Time.h"
+#include "platform/engine/ui/ScreenCapture.h"
 
 namespace {
 
@@ -69,5 +70,7 @@ int main(int argc, char** argv) {
   engine::Console::Log("club-client: quit after " + std::to_string(engine::Time::GetFrameCount()) + " frames in " +
                        std::to_string(elapsed) + " s");
   if (!options.dumpScenePath.empty() && !WriteSceneDump(options.dumpScenePath)) return 1;
+  // Drawn by the UI toolkit's rasteriser from the screen the run left, written atomically.
+  if (!options.screenshotPath.empty() && !engine::UI::ScreenCapture::WritePng(options.screenshotPath)) return 1;
   return 0;
 }
