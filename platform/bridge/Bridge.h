@@ -12,3 +12,4 @@
 #include "platform/bridge/Stack.h"
 #include "platform/bridge/Texts.h"
 #include "platform/bridge/Traceback.h"
+#include "platform/bridge/ValueStack.h"

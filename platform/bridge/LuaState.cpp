@@ -249,6 +249,13 @@ LuaState::LuaState() {
   Function("__tostring", &ObjectToString);
   EndClass();
   EndModule();
+  try {
+    valueTypes_.Load(*this);
+  } catch (...) {
+    handle_->MarkClosed();
+    lua_close(L_);
+    throw;
+  }
 }
 
 LuaState::~LuaState() {

@@ -21,6 +21,7 @@
 #include "platform/bridge/LuaApi.h"
 #include "platform/bridge/LuaFunction.h"
 #include "platform/bridge/ObjectTable.h"
+#include "platform/bridge/ValueTypes.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/TypeRegistry.h"
 
@@ -186,6 +187,9 @@ class LuaState {
   std::shared_ptr<CallbackWrapper> GetWrapper(const FunctionHolder& function, const TableHolder& self);
   std::size_t GetWrapperCount();
 
+  // ---- value types ----
+  const ValueTypes& GetValueTypes() const noexcept { return valueTypes_; }
+
   // ---- internals shared with the binding templates ----
   const FunctionInfo* AddFunctionInfo(const ClassInfo* cls, std::string_view name);
   // Makes a host failure of the message and the caught failure, stores it as the last host failure
@@ -218,6 +222,7 @@ class LuaState {
   std::exception_ptr lastFailure_;
   std::string pendingError_;
   ObjectTable objects_;
+  ValueTypes valueTypes_;
   int proxiesRef_ = LUA_NOREF;
   std::deque<std::unique_ptr<ClassInfo>> classes_;
   std::vector<ClassInfo*> byTypeKey_;
