@@ -4,6 +4,7 @@
 #include "platform/bridge/Bind.h"
 #include "platform/bridge/Call.h"
 #include "platform/bridge/Callback.h"
+#include "platform/bridge/Containers.h"
 #include "platform/bridge/CallbackWrapper.h"
 #include "platform/bridge/HostFailure.h"
 #include "platform/bridge/LuaFunction.h"
@@ -15,3 +16,4 @@
 #include "platform/bridge/Texts.h"
 #include "platform/bridge/Traceback.h"
 #include "platform/bridge/ValueStack.h"
+#include "platform/bridge/Variant.h"
