@@ -7,6 +7,7 @@
 #include "platform/bridge/Containers.h"
 #include "platform/bridge/CallbackWrapper.h"
 #include "platform/bridge/HostFailure.h"
+#include "platform/bridge/LuaCoroutines.h"
 #include "platform/bridge/LuaFunction.h"
 #include "platform/bridge/LuaLooper.h"
 #include "platform/bridge/LuaState.h"
