@@ -1,7 +1,20 @@
-# Resources and assets: resource paths and settings, the containers of the asset system.
+# Resources and assets: resource paths and settings, the containers of the asset system, asset
+# references, requests and the loader, bundle roots with their manifests, maps and streams.
 list(APPEND CLUB_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/AssetBundleMap.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/AssetLoadResult.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/AssetRef.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/AssetRefManager.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/AssetRefSet.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/BundleDepMap.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/BundleFileStream.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/BundleMemoryStream.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/BundleStreamBuf.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/LruList.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ResourcePaths.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ResourcesSetting.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/TwoLevelLru.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/BundleNames.h
   ${CMAKE_CURRENT_LIST_DIR}/CallbackList.h
   ${CMAKE_CURRENT_LIST_DIR}/ComponentPool.h
   ${CMAKE_CURRENT_LIST_DIR}/IRecyclable.h
@@ -10,3 +23,4 @@ list(APPEND CLUB_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/RecyclePool.h
   ${CMAKE_CURRENT_LIST_DIR}/StackPool.h
   ${CMAKE_CURRENT_LIST_DIR}/TypedObjectPool.h)
+list(APPEND CLUB_LINK_LIBS platform_web)
