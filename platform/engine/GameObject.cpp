@@ -65,9 +65,21 @@ std::vector<GameObject*> LoadedRootObjects() {
 }
 }  // namespace detail
 
+std::shared_ptr<GameObject> GameObject::CreateTemplate(std::string name) {
+  auto object = std::make_shared<GameObject>(Key{}, std::move(name));
+  auto transform = std::make_shared<Transform>();
+  transform->gameObject_ = Ref<GameObject>(object);
+  object->transform_ = transform.get();
+  object->components_.push_back(std::move(transform));
+  object->template_ = true;
+  return object;
+}
+
 GameObject* GameObject::Create(std::string name, GameObject* parent) {
   detail::World* world = detail::World::Current();
-  if (world == nullptr) throw std::logic_error("GameObject::Create: no engine::Player is running");
+  const bool underTemplate = IsAlive(parent) && parent->IsTemplate();
+  if (world == nullptr && !underTemplate)
+    throw std::logic_error("GameObject::Create: no engine::Player is running");
   auto object = std::make_shared<GameObject>(Key{}, std::move(name));
   auto transform = std::make_shared<Transform>();
   transform->gameObject_ = Ref<GameObject>(object);
@@ -104,11 +116,20 @@ Scene* GameObject::GetScene() const noexcept {
   return at->scene_;
 }
 
+bool GameObject::IsTemplate() const noexcept {
+  const GameObject* at = this;
+  while (const GameObject* parent = at->GetParent()) at = parent;
+  return at->template_;
+}
+
 bool GameObject::ActiveInHierarchy() const noexcept {
+  const GameObject* root = this;
   for (const GameObject* at = this; at != nullptr; at = at->GetParent()) {
     if (!at->activeSelf_) return false;
+    root = at;
   }
-  return true;
+  // Templates are never live.
+  return !root->template_;
 }
 
 void GameObject::SetActive(bool active) {

@@ -28,8 +28,17 @@ class GameObject : public Object {
   // A new active object at the root of the active scene, or under `parent`.
   static GameObject* Create(std::string name = "GameObject", GameObject* parent = nullptr);
 
+  // A template: a tree that belongs to no scene and never runs a life cycle (its behaviours are not
+  // awoken, take part in no pass and start no task); Instantiate makes live copies of it. The caller
+  // owns the root (the asset layer: the bundle it was loaded from); children are added with
+  // Create(name, parent) as usual. Needs no running player.
+  static std::shared_ptr<GameObject> CreateTemplate(std::string name);
+
   GameObject(Key, std::string name);
   ~GameObject() override;
+
+  // True for every object of a template tree.
+  bool IsTemplate() const noexcept;
 
   Transform* GetTransform() const noexcept { return transform_; }
   GameObject* GetParent() const noexcept;
@@ -180,6 +189,7 @@ class GameObject : public Object {
   int layer_ = 0;
   bool activeSelf_ = true;
   bool destroying_ = false;
+  bool template_ = false;  // set on template roots only
 };
 
 namespace detail {

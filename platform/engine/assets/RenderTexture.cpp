@@ -1,0 +1,52 @@
+#include "platform/engine/assets/RenderTexture.h"
+
+#include <algorithm>
+
+#include "platform/engine/assets/AssetStore.h"
+#include "platform/engine/assets/Texture2D.h"
+
+namespace engine {
+
+RenderTexture::RenderTexture(int width, int height, int depth, RenderTextureFormat format)
+    : Texture("", std::clamp(width, 0, Texture2D::kMaxSide), std::clamp(height, 0, Texture2D::kMaxSide)),
+      depth_(depth),
+      format_(format) {}
+
+RenderTexture* RenderTexture::New(int width, int height, int depth, RenderTextureFormat format) {
+  return AssetStore::Instance().Adopt(std::make_shared<RenderTexture>(width, height, depth, format));
+}
+
+bool RenderTexture::SetSize(int width, int height) {
+  if (created_ || width < 0 || height < 0 || width > Texture2D::kMaxSide || height > Texture2D::kMaxSide) {
+    return false;
+  }
+  Texture::SetSize(width, height);
+  return true;
+}
+
+bool RenderTexture::Create() {
+  if (created_) return true;
+  if (GetWidth() <= 0 || GetHeight() <= 0) return false;
+  texels_.assign(static_cast<std::size_t>(GetWidth()) * static_cast<std::size_t>(GetHeight()), Color32{});
+  created_ = true;
+  BumpContentVersion();
+  return true;
+}
+
+void RenderTexture::DiscardContents() {
+  std::fill(texels_.begin(), texels_.end(), Color32{});
+  BumpContentVersion();
+}
+
+void RenderTexture::Release() {
+  created_ = false;
+  texels_.clear();
+  texels_.shrink_to_fit();
+  BumpContentVersion();
+}
+
+void RenderTexture::SimulateContentLoss() {
+  Release();
+}
+
+}  // namespace engine

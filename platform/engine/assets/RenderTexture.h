@@ -1,0 +1,52 @@
+#pragma once
+
+#include <span>
+#include <vector>
+
+#include "platform/engine/assets/Geometry.h"
+#include "platform/engine/assets/Texture.h"
+
+namespace engine {
+
+enum class RenderTextureFormat { ARGB32 = 0, Depth = 1, ARGBHalf = 2, Default = 7, R8 = 16 };
+
+// A texture that drawing goes into. Its surface exists between Create and Release; like a device
+// surface, its content can be lost (SimulateContentLoss in tests), which IsCreated then reports.
+class RenderTexture : public Texture {
+ public:
+  RenderTexture(int width, int height, int depth, RenderTextureFormat format = RenderTextureFormat::ARGB32);
+  // A new render texture owned by the asset store (not yet created).
+  static RenderTexture* New(int width, int height, int depth,
+                            RenderTextureFormat format = RenderTextureFormat::ARGB32);
+
+  int GetDepth() const noexcept { return depth_; }
+  RenderTextureFormat GetFormat() const noexcept { return format_; }
+  bool GetUseMipMap() const noexcept { return useMipMap_; }
+  void SetUseMipMap(bool on) noexcept { useMipMap_ = on; }
+  // Size changes are refused while the surface exists.
+  bool SetSize(int width, int height);
+
+  // Makes the surface (cleared to transparent black); true when it exists afterwards.
+  bool Create();
+  bool IsCreated() const noexcept { return created_; }
+  // The content becomes undefined (here: cleared); the surface stays.
+  void DiscardContents();
+  // Frees the surface; Create makes it again.
+  void Release();
+  // Test hook: the device lost the surface's content, as after a context loss.
+  void SimulateContentLoss();
+
+  // The surface's texels, rows from the bottom up; empty while not created.
+  std::span<Color32> GetTexels() noexcept { return texels_; }
+  std::span<const Color32> GetTexels() const noexcept { return texels_; }
+  void MarkChanged() noexcept { BumpContentVersion(); }
+
+ private:
+  int depth_;
+  RenderTextureFormat format_;
+  bool useMipMap_ = false;
+  bool created_ = false;
+  std::vector<Color32> texels_;
+};
+
+}  // namespace engine
