@@ -276,6 +276,16 @@ AssetLoadResult AssetLoader::LoadAssetBundle(const std::string& path, bool keepR
   return result;
 }
 
+AssetLoadRequestPtr AssetLoader::LoadDefaultAssetProvider(const std::string& path) {
+  AssetLoadRequestPtr request = LoadAsync<DefaultAssetProvider>(path, GetGameObject(), AssetLoadCallback(), 1000);
+  if (!request) return nullptr;
+  request->AddCallback(AssetLoadCallback([this, path](AssetLoadRequest* done) {
+    defaultProvider_ = dynamic_cast<DefaultAssetProvider*>(done->Asset());
+    if (!defaultProvider_) engine::Console::LogError("load DefaultAssetProvider failed," + path);
+  }));
+  return request;
+}
+
 AssetRefPtr AssetLoader::FindAssetRef(engine::Object* object) {
   if (object == nullptr) return nullptr;
   const auto found = loadedAssets_.find(object->GetInstanceID());

@@ -13,8 +13,10 @@
 #include "assets/AssetProvider.h"
 #include "assets/AssetRefSet.h"
 #include "assets/CallbackList.h"
+#include "assets/DefaultAssetProvider.h"
 #include "assets/PriorityQueue.h"
 #include "core/MonoBehaviourSingle.h"
+#include "platform/engine/Console.h"
 
 namespace club {
 
@@ -73,6 +75,21 @@ class AssetLoader : public TessorEngine::Utility::MonoBehaviourSingle<AssetLoade
   std::size_t QueuedCount() const { return queued_; }
   std::size_t InFlightCount() const { return inFlight_.size(); }
   std::size_t RecycleCount() const { return recycle_.size(); }
+
+  // Loads the default asset provider asynchronously and keeps it.
+  AssetLoadRequestPtr LoadDefaultAssetProvider(const std::string& path);
+  DefaultAssetProvider* GetDefaultAssetProvider() const { return defaultProvider_.Get(); }
+  // A fallback object of a group of the default provider (error "DefaultAssetProvider not loaded."
+  // without one).
+  template <class T>
+  T* GetDefaultAsset(const std::string& groupName, const std::string& assetName) const {
+    DefaultAssetProvider* provider = defaultProvider_.Get();
+    if (provider == nullptr) {
+      engine::Console::LogError("DefaultAssetProvider not loaded.");
+      return nullptr;
+    }
+    return provider->Find<T>(groupName, assetName);
+  }
 
   // The provider serving the path (cached per path, failures too).
   std::shared_ptr<AssetProvider> ResolveProvider(const std::string& path, AssetKind kind);
@@ -138,6 +155,7 @@ class AssetLoader : public TessorEngine::Utility::MonoBehaviourSingle<AssetLoade
   AssetRefSet preloadRefs_;
   std::set<std::string> preloadPaths_;
   std::vector<int> scratchIds_;
+  engine::Ref<DefaultAssetProvider> defaultProvider_;
 };
 
 }  // namespace club

@@ -146,7 +146,9 @@ std::shared_ptr<BundleLoadOp> BundleManager::RequestBundle(const std::string& bu
     const std::shared_ptr<BundleLoadOp> op = loading->second;
     if (!sync) return op;
     // A synchronous ask finishes the asynchronous load at once.
-    engine::AssetBundle* bundle = op->request ? op->request->GetAssetBundle() : nullptr;
+    // Held here: completing the op may recycle it, which drops its engine request.
+    const std::shared_ptr<engine::AssetBundleCreateRequest> request = op->request;
+    engine::AssetBundle* bundle = request ? request->GetAssetBundle() : nullptr;
     if (!op->Done) op->Complete(bundle);
   }
   if (const auto loaded = loaded_.find(bundleName); loaded != loaded_.end()) {
@@ -206,14 +208,12 @@ void BundleManager::StartFileLoad(const std::shared_ptr<BundleLoadOp>& op, std::
         stream ? engine::AssetBundle::LoadFromStreamAsync(stream) : engine::AssetBundle::LoadFromFileAsync(path);
     op->request = request;
     request->SetPriority(priority);
-    request->AddCompletedHandler([weakOp = std::weak_ptr<BundleLoadOp>(op), generation = op->generation,
-                                  weakRequest = std::weak_ptr<engine::AssetBundleCreateRequest>(request)](
-                                     engine::AsyncOperation&) {
+    request->AddCompletedHandler([weakOp = std::weak_ptr<BundleLoadOp>(op),
+                                  generation = op->generation](engine::AsyncOperation& operation) {
       const std::shared_ptr<BundleLoadOp> live = weakOp.lock();
-      const std::shared_ptr<engine::AssetBundleCreateRequest> done = weakRequest.lock();
       // An op completed early (or reused since) ignores its old engine request.
-      if (!live || live->generation != generation || live->Done || !done) return;
-      engine::AssetBundle* bundle = done->GetAssetBundle();
+      if (!live || live->generation != generation || live->Done) return;
+      engine::AssetBundle* bundle = static_cast<engine::AssetBundleCreateRequest&>(operation).GetAssetBundle();
       if (bundle == nullptr && live->entry) live->entry->CloseStream();
       live->Complete(bundle);
     });
@@ -263,21 +263,33 @@ void BundleManager::LoadBundle(const std::string& bundleName, std::int32_t prior
   }
   std::shared_ptr<BundleLoadGroup> group = groupPool_.Get();
   activeGroups_.insert(group);
-  RaiseInUse(bundleName);
-  const std::shared_ptr<BundleLoadOp> main = RequestBundle(bundleName, priority, false);
-  group->Add(main);
-  const std::shared_ptr<BundleEntry> mainEntry = main->entry;
-  for (const std::string& dependency : dependencies) {
-    RaiseInUse(dependency);
-    const std::shared_ptr<BundleLoadOp> op = RequestBundle(dependency, priority, true);
-    op->OnComplete([weak = weak_from_this(), mainEntry](BundleLoadOp& done) {
-      const std::shared_ptr<BundleManager> self = weak.lock();
-      engine::AssetBundle* bundle = done.entry ? done.entry->bundle.Get() : nullptr;
-      if (!self || bundle == nullptr || !mainEntry) return;
-      if (!mainEntry->DependencyRefs) mainEntry->DependencyRefs = std::make_unique<AssetRefSet>();
-      mainEntry->DependencyRefs->Add(self->bundleRefs_->GetOrCreateRef(bundle));
-    });
-    group->Add(op);
+  std::vector<std::string> raised;
+  try {
+    RaiseInUse(bundleName);
+    raised.push_back(bundleName);
+    const std::shared_ptr<BundleLoadOp> main = RequestBundle(bundleName, priority, false);
+    group->Add(main);
+    const std::shared_ptr<BundleEntry> mainEntry = main->entry;
+    for (const std::string& dependency : dependencies) {
+      RaiseInUse(dependency);
+      raised.push_back(dependency);
+      const std::shared_ptr<BundleLoadOp> op = RequestBundle(dependency, priority, true);
+      op->OnComplete([weak = weak_from_this(), mainEntry](BundleLoadOp& done) {
+        const std::shared_ptr<BundleManager> self = weak.lock();
+        engine::AssetBundle* bundle = done.entry ? done.entry->bundle.Get() : nullptr;
+        if (!self || bundle == nullptr || !mainEntry) return;
+        if (!mainEntry->DependencyRefs) mainEntry->DependencyRefs = std::make_unique<AssetRefSet>();
+        mainEntry->DependencyRefs->Add(self->bundleRefs_->GetOrCreateRef(bundle));
+      });
+      group->Add(op);
+    }
+  } catch (...) {
+    // A failing hook: no count stays raised and the group lets go of what it had.
+    for (const std::string& name : raised) LowerInUse(name);
+    group->Finish();
+    activeGroups_.erase(group);
+    groupPool_.Release(group);
+    throw;
   }
   BundleLoadGroup* raw = group.get();
   group->Arm([weak = weak_from_this(), raw, bundleName, dependencies, callback = std::move(callback)] {
@@ -346,14 +358,13 @@ bool BundleManager::LoadAsset(const std::string& bundleName, const std::string& 
     }
     self->RaiseInUse(bundleName);
     load->SetPriority(priority);
-    load->AddCompletedHandler([weak, bundleName, assetName, request, generation,
-                               weakLoad = std::weak_ptr<engine::AssetBundleRequest>(load)](engine::AsyncOperation&) {
+    load->AddCompletedHandler([weak, bundleName, assetName, request, generation](engine::AsyncOperation& operation) {
       const std::shared_ptr<BundleManager> live = weak.lock();
       if (!live) return;
       live->LowerInUse(bundleName);
       if (request->Generation() != generation) return;
-      const std::shared_ptr<engine::AssetBundleRequest> done = weakLoad.lock();
-      live->FinishAssetLoad(bundleName, assetName, request, done ? done->GetAsset() : nullptr);
+      live->FinishAssetLoad(bundleName, assetName, request,
+                            static_cast<engine::AssetBundleRequest&>(operation).GetAsset());
     });
   });
   return true;
@@ -536,8 +547,14 @@ bool BundleManager::TimedSweep(std::int32_t maxCount, float budgetMs) {
   for (const auto& [name, entry] : loaded_) {
     if (collectLimit != 0 && candidates_.size() >= collectLimit) break;
     if (frame - entry->LoadFrame <= MinResidentFrames || inUse_.contains(name) || HasReferences(*entry)) continue;
-    if (NameFilter && !NameFilter(name)) {
-      candidates_.push_back(name);
+    try {
+      if (NameFilter && !NameFilter(name)) {
+        candidates_.push_back(name);
+        continue;
+      }
+    } catch (const std::exception& error) {
+      // This entry is left for a later step; the others are still swept.
+      engine::Console::LogException(error);
       continue;
     }
     if (entry->UnusedSince == 0) entry->UnusedSince = frame;

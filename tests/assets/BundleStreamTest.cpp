@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <fstream>
+#include <span>
 #include <vector>
 
 #include "assets/BundleFileStream.h"
@@ -26,15 +27,20 @@ std::vector<std::uint8_t> Keyed(std::uint8_t key) {
   return bytes;
 }
 
-std::vector<std::uint8_t> ReadAll(std::istream& stream, std::size_t step) {
+std::vector<std::uint8_t> ReadAll(engine::Stream& stream, std::size_t step) {
   std::vector<std::uint8_t> all;
-  std::vector<char> buffer(step);
+  std::vector<std::uint8_t> buffer(step);
   while (true) {
-    stream.read(buffer.data(), static_cast<std::streamsize>(step));
-    const std::streamsize got = stream.gcount();
-    all.insert(all.end(), buffer.begin(), buffer.begin() + got);
-    if (got < static_cast<std::streamsize>(step)) return all;
+    const std::size_t got = stream.Read(buffer);
+    all.insert(all.end(), buffer.begin(), buffer.begin() + static_cast<std::ptrdiff_t>(got));
+    if (got < step) return all;
   }
+}
+
+std::uint8_t ReadByte(engine::Stream& stream) {
+  std::uint8_t byte = 0;
+  EXPECT_EQ(stream.Read(std::span(&byte, 1)), 1u);
+  return byte;
 }
 
 class BundleStreamTest : public ::testing::Test {
@@ -70,35 +76,28 @@ TEST_F(BundleStreamTest, EveryReadStepRestoresExactlyTheFirstByte) {
 TEST_F(BundleStreamTest, OnlyTheByteAtPositionZeroIsRestoredWhateverTheSeeksAndReads) {
   BundleFileStream file(WriteFile(Keyed(BundleFileStream::Key())));
   const std::vector<std::uint8_t> plain = Plain();
-  char byte = 0;
-  // A zero-byte read restores nothing and changes nothing.
-  file.read(&byte, 0);
+  // A zero-byte read changes nothing.
+  EXPECT_EQ(file.Read(std::span<std::uint8_t>()), 0u);
   // A seek before the first read: the first byte delivered is not the keyed one and stays as it is.
-  file.seekg(10);
-  file.read(&byte, 1);
-  EXPECT_EQ(static_cast<std::uint8_t>(byte), plain[10]);
+  ASSERT_TRUE(file.Seek(10));
+  EXPECT_EQ(ReadByte(file), plain[10]);
   // Position 0 read later, and again after another seek back: restored each time.
   for (int pass = 0; pass < 2; ++pass) {
-    file.seekg(0);
-    file.read(&byte, 1);
-    EXPECT_EQ(static_cast<std::uint8_t>(byte), plain[0]);
-    file.read(&byte, 1);
-    EXPECT_EQ(static_cast<std::uint8_t>(byte), plain[1]);
+    ASSERT_TRUE(file.Seek(0));
+    EXPECT_EQ(ReadByte(file), plain[0]);
+    EXPECT_EQ(ReadByte(file), plain[1]);
   }
-  file.seekg(0, std::ios::end);
-  EXPECT_EQ(static_cast<std::size_t>(file.tellg()), plain.size());
-  file.seekg(-3, std::ios::end);
+  EXPECT_EQ(file.GetLength(), plain.size());
+  ASSERT_TRUE(file.Seek(plain.size() - 3));
   EXPECT_EQ(ReadAll(file, 10), std::vector<std::uint8_t>(plain.end() - 3, plain.end()));
 }
 
-TEST_F(BundleStreamTest, AMissingFileLeavesTheStreamFailed) {
-  BundleFileStream file((dir.Path() / "none.bundle").string());
+TEST_F(BundleStreamTest, AMissingFileIsNotOpen) {
+  BundleFileStream file(dir.Path() / "none.bundle");
   EXPECT_FALSE(file.IsOpen());
-  EXPECT_TRUE(file.fail());
   BundleMemoryStream empty({});
-  char byte = 0;
-  EXPECT_FALSE(empty.read(&byte, 1));
-  EXPECT_EQ(empty.gcount(), 0);
+  std::uint8_t byte = 0;
+  EXPECT_EQ(empty.Read(std::span(&byte, 1)), 0u);
 }
 
 }  // namespace
