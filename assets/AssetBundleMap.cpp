@@ -91,7 +91,8 @@ void AssetBundleMap::ParseLine(std::string_view line) {
   const std::string_view fullPath = parts[0];
   const std::string_view bundle = parts[1];
   if (!BundleNames::IsSafeRelativePath(bundle)) {
-    engine::Console::LogError("asset bundle map: bundle name outside the root refused: " + std::string(bundle));
+    engine::Console::LogError("asset bundle map: bundle name outside the root refused: " +
+                              std::string(bundle));
     return;
   }
   std::string key(fullPath);

@@ -24,13 +24,17 @@ AssetLoadRequestPtr AssetLoadRequest::Get() {
   return request;
 }
 
-std::size_t AssetLoadRequest::PooledCount() { return Pool().ParkedCount(); }
+std::size_t AssetLoadRequest::PooledCount() {
+  return Pool().ParkedCount();
+}
 
 void AssetLoadRequest::ReturnToPool(AssetLoadRequestPtr request) {
   if (request && !request->inUse_) Pool().Release(std::move(request));
 }
 
-void AssetLoadRequest::ClearPoolForTests() { Pool() = RecyclePool<AssetLoadRequest>(); }
+void AssetLoadRequest::ClearPoolForTests() {
+  Pool() = RecyclePool<AssetLoadRequest>();
+}
 
 void AssetLoadRequest::Release() {
   if (!inUse_) return;
@@ -80,7 +84,9 @@ void AssetLoadRequest::SetUrl(std::string url) {
   web_ = true;
 }
 
-bool AssetLoadRequest::IsValid() const { return inUse_ && (!hasOwner_ || owner_); }
+bool AssetLoadRequest::IsValid() const {
+  return inUse_ && (!hasOwner_ || owner_);
+}
 
 void AssetLoadRequest::AddCallback(const AssetLoadCallback& callback) {
   if (finished_) {
@@ -91,7 +97,9 @@ void AssetLoadRequest::AddCallback(const AssetLoadCallback& callback) {
   callbacks_->Add(callback);
 }
 
-engine::Object* AssetLoadRequest::Asset() const { return result_.IsValid() ? result_.Asset() : nullptr; }
+engine::Object* AssetLoadRequest::Asset() const {
+  return result_.IsValid() ? result_.Asset() : nullptr;
+}
 
 void AssetLoadRequest::Finish() {
   if (finished_) return;

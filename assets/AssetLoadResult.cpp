@@ -6,7 +6,9 @@ AssetLoadResult::AssetLoadResult(AssetRefPtr ref)
     : ref_(std::move(ref)),
       status_(ref_ && ref_->Asset() != nullptr ? AssetLoadStatus::Succeed : AssetLoadStatus::NotExist) {}
 
-bool AssetLoadResult::IsValid() const { return ref_ && ref_->IsManaged() && ref_->Asset() != nullptr; }
+bool AssetLoadResult::IsValid() const {
+  return ref_ && ref_->IsManaged() && ref_->Asset() != nullptr;
+}
 
 engine::Object* AssetLoadResult::Asset() const {
   return ref_ && ref_->IsManaged() ? ref_->Asset() : nullptr;

@@ -14,7 +14,8 @@ namespace club {
 
 AssetKind AssetLoader::KindOf(const AssetLoadRequest& request) {
   const engine::TypeInfo* bundleType = engine::TypeRegistry::Instance().Of<engine::AssetBundle>();
-  return request.Type() != nullptr && request.Type() == bundleType ? AssetKind::AssetBundle : AssetKind::Asset;
+  return request.Type() != nullptr && request.Type() == bundleType ? AssetKind::AssetBundle
+                                                                   : AssetKind::Asset;
 }
 
 void AssetLoader::Enqueue(const AssetLoadRequestPtr& request) {
@@ -71,7 +72,9 @@ AssetLoadRequestPtr AssetLoader::Preload(const std::string& path, const engine::
   return LoadAsync(path, nullptr, AssetLoadCallback(), type, priority);
 }
 
-bool AssetLoader::IsBusy() { return !queue_.IsEmpty() || !inFlight_.empty(); }
+bool AssetLoader::IsBusy() {
+  return !queue_.IsEmpty() || !inFlight_.empty();
+}
 
 void AssetLoader::LoadNow(const AssetLoadRequestPtr& request) {
   const std::shared_ptr<AssetProvider> provider = ResolveProvider(request->Path(), KindOf(*request));
@@ -189,8 +192,9 @@ void AssetLoader::Recycle(const AssetLoadRequestPtr& request) {
 }
 
 void AssetLoader::OnRequestFinished(AssetLoadRequest& request) {
-  const auto found = std::find_if(inFlight_.begin(), inFlight_.end(),
-                                  [&request](const AssetLoadRequestPtr& item) { return item.get() == &request; });
+  const auto found =
+      std::find_if(inFlight_.begin(), inFlight_.end(),
+                   [&request](const AssetLoadRequestPtr& item) { return item.get() == &request; });
   if (found != inFlight_.end()) {
     inFlight_.erase(found);
     request.DropHold();
@@ -277,7 +281,8 @@ AssetLoadResult AssetLoader::LoadAssetBundle(const std::string& path, bool keepR
 }
 
 AssetLoadRequestPtr AssetLoader::LoadDefaultAssetProvider(const std::string& path) {
-  AssetLoadRequestPtr request = LoadAsync<DefaultAssetProvider>(path, GetGameObject(), AssetLoadCallback(), 1000);
+  AssetLoadRequestPtr request =
+      LoadAsync<DefaultAssetProvider>(path, GetGameObject(), AssetLoadCallback(), 1000);
   if (!request) return nullptr;
   request->AddCallback(AssetLoadCallback([this, path](AssetLoadRequest* done) {
     defaultProvider_ = dynamic_cast<DefaultAssetProvider*>(done->Asset());

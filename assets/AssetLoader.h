@@ -47,17 +47,19 @@ class AssetLoader : public TessorEngine::Utility::MonoBehaviourSingle<AssetLoade
 
   void Enqueue(const AssetLoadRequestPtr& request);
   // Null (warning "empty path.") for an empty path.
-  AssetLoadRequestPtr LoadAsync(const std::string& path, engine::GameObject* owner, const AssetLoadCallback& callback,
-                                const engine::TypeInfo* type, std::int32_t priority);
+  AssetLoadRequestPtr LoadAsync(const std::string& path, engine::GameObject* owner,
+                                const AssetLoadCallback& callback, const engine::TypeInfo* type,
+                                std::int32_t priority);
   AssetLoadRequestPtr LoadAsync(const std::string& path, const AssetLoadCallback& callback,
                                 const engine::TypeInfo* type, std::int32_t priority);
   template <class T>
-  AssetLoadRequestPtr LoadAsync(const std::string& path, engine::GameObject* owner, const AssetLoadCallback& callback,
-                                std::int32_t priority) {
+  AssetLoadRequestPtr LoadAsync(const std::string& path, engine::GameObject* owner,
+                                const AssetLoadCallback& callback, std::int32_t priority) {
     return LoadAsync(path, owner, callback, engine::TypeRegistry::Instance().Of<T>(), priority);
   }
   // Loaded before it returns.
-  AssetLoadRequestPtr LoadSync(const std::string& path, const engine::TypeInfo* type, engine::GameObject* owner);
+  AssetLoadRequestPtr LoadSync(const std::string& path, const engine::TypeInfo* type,
+                               engine::GameObject* owner);
   template <class T>
   AssetLoadRequestPtr LoadSync(const std::string& path, engine::GameObject* owner = nullptr) {
     return LoadSync(path, engine::TypeRegistry::Instance().Of<T>(), owner);

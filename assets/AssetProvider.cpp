@@ -7,7 +7,9 @@ namespace club {
 
 namespace {
 
-engine::Task Nothing() { co_return; }
+engine::Task Nothing() {
+  co_return;
+}
 
 }  // namespace
 
@@ -22,7 +24,9 @@ bool InvalidAssetProvider::LoadSync(const AssetLoadRequestPtr& request) {
   return false;
 }
 
-bool InvalidAssetProvider::LoadAsync(const AssetLoadRequestPtr& request) { return LoadSync(request); }
+bool InvalidAssetProvider::LoadAsync(const AssetLoadRequestPtr& request) {
+  return LoadSync(request);
+}
 
 engine::Task InvalidAssetProvider::LoadScene(std::string /*scenePath*/, engine::LoadSceneMode /*mode*/) {
   return Nothing();

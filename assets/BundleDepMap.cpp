@@ -17,7 +17,8 @@ std::vector<std::string> Split(std::string_view text, char separator) {
   std::size_t start = 0;
   while (true) {
     const std::size_t at = text.find(separator, start);
-    parts.emplace_back(text.substr(start, at == std::string_view::npos ? std::string_view::npos : at - start));
+    parts.emplace_back(
+        text.substr(start, at == std::string_view::npos ? std::string_view::npos : at - start));
     if (at == std::string_view::npos) return parts;
     start = at + 1;
   }
@@ -34,7 +35,8 @@ void ReadRows(const std::string& folder, const std::string& name, bool reportSho
     if (!line.empty() && line.back() == '\r') line.pop_back();
     const std::vector<std::string> columns = Split(line, '\t');
     if (columns.size() < 2) {
-      if (reportShortLines) engine::Console::LogError("BundleDepMap.LoadTxt line error, strs.Length < 2 " + line);
+      if (reportShortLines)
+        engine::Console::LogError("BundleDepMap.LoadTxt line error, strs.Length < 2 " + line);
       continue;
     }
     row(columns[1], columns.size() > 3 ? &columns[3] : nullptr);
@@ -50,7 +52,8 @@ void BundleDepMap::LoadTxt(const std::string& folder,
   });
 }
 
-void BundleDepMap::LoadBundleDeps(const std::string& folder, std::map<std::string, std::vector<std::string>>& map) {
+void BundleDepMap::LoadBundleDeps(const std::string& folder,
+                                  std::map<std::string, std::vector<std::string>>& map) {
   ReadRows(folder, BundleDepMapName, false, [&map](const std::string& key, const std::string* names) {
     map[key] = names != nullptr ? Split(*names, ',') : std::vector<std::string>{};
   });

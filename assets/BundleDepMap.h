@@ -18,7 +18,8 @@ class BundleDepMap {
 
   // "{folder}/asset_dep_map.txt"; a key without names maps to nothing. Throws std::runtime_error
   // when the file cannot be opened.
-  static void LoadTxt(const std::string& folder, std::map<std::string, std::optional<std::vector<std::string>>>& map);
+  static void LoadTxt(const std::string& folder,
+                      std::map<std::string, std::optional<std::vector<std::string>>>& map);
   // "{folder}/bundle_dep_map.txt"; a key without names maps to an empty list.
   static void LoadBundleDeps(const std::string& folder, std::map<std::string, std::vector<std::string>>& map);
 };

@@ -4,7 +4,9 @@
 
 namespace club {
 
-std::uint8_t BundleFileStream::Key() { return AppConfig::BundleFileKey; }
+std::uint8_t BundleFileStream::Key() {
+  return AppConfig::BundleFileKey;
+}
 
 std::size_t BundleFileStream::Read(std::span<std::uint8_t> buffer) {
   const std::uint64_t position = file_.GetPosition();

@@ -16,7 +16,9 @@ RecyclePool<BundleLoadOp>& Pool() {
 
 }  // namespace
 
-std::shared_ptr<BundleLoadOp> BundleLoadOp::Get() { return Pool().Get(); }
+std::shared_ptr<BundleLoadOp> BundleLoadOp::Get() {
+  return Pool().Get();
+}
 
 void BundleLoadOp::OnComplete(Callback callback) {
   if (Done) {

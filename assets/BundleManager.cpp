@@ -23,7 +23,8 @@ RecyclePool<SceneLoadWaiter>& WaiterPool() {
 }
 
 bool EndsWith(const std::string& text, const std::string& suffix) {
-  return text.size() >= suffix.size() && text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
+  return text.size() >= suffix.size() &&
+         text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
 }
 
 }  // namespace
@@ -79,10 +80,13 @@ bool BundleManager::LoadManifest(const std::string& root, std::int32_t lruCapaci
   }
   const std::string assetName = engine::AssetBundleManifest::kAssetName;
   // The root keeps its manifest object alive after the manifest bundle is gone.
-  std::shared_ptr<KelmManifest> kelm = engine::Ref<KelmManifest>(bundle->LoadAsset<KelmManifest>(assetName)).Lock();
+  std::shared_ptr<KelmManifest> kelm =
+      engine::Ref<KelmManifest>(bundle->LoadAsset<KelmManifest>(assetName)).Lock();
   std::shared_ptr<engine::AssetBundleManifest> engineManifest;
   if (!kelm) {
-    engineManifest = engine::Ref<engine::AssetBundleManifest>(bundle->LoadAsset<engine::AssetBundleManifest>(assetName)).Lock();
+    engineManifest =
+        engine::Ref<engine::AssetBundleManifest>(bundle->LoadAsset<engine::AssetBundleManifest>(assetName))
+            .Lock();
   }
   if (kelm) {
     manifest_ = std::move(kelm);
@@ -106,7 +110,8 @@ std::string BundleManager::GetBundlePath(const std::string& bundleName) {
     auto cached = secondaryPathCache_.find(bundleName);
     if (cached == secondaryPathCache_.end()) {
       cached = secondaryPathCache_
-                   .emplace(bundleName, (std::filesystem::path(SecondaryRootPath) / TransformedName(bundleName)).string())
+                   .emplace(bundleName,
+                            (std::filesystem::path(SecondaryRootPath) / TransformedName(bundleName)).string())
                    .first;
     }
     std::error_code error;
@@ -114,8 +119,10 @@ std::string BundleManager::GetBundlePath(const std::string& bundleName) {
   }
   auto cached = pathCache_.find(bundleName);
   if (cached == pathCache_.end()) {
-    cached = pathCache_.emplace(bundleName, (std::filesystem::path(RootPath) / TransformedName(bundleName)).string())
-                 .first;
+    cached =
+        pathCache_
+            .emplace(bundleName, (std::filesystem::path(RootPath) / TransformedName(bundleName)).string())
+            .first;
   }
   return cached->second;
 }
@@ -130,7 +137,9 @@ std::int32_t BundleManager::InUseCount(const std::string& bundleName) const {
   return found == inUse_.end() ? 0 : found->second;
 }
 
-void BundleManager::RaiseInUse(const std::string& bundleName) { ++inUse_[bundleName]; }
+void BundleManager::RaiseInUse(const std::string& bundleName) {
+  ++inUse_[bundleName];
+}
 
 void BundleManager::LowerInUse(const std::string& bundleName) {
   const auto found = inUse_.find(bundleName);
@@ -138,8 +147,8 @@ void BundleManager::LowerInUse(const std::string& bundleName) {
   if (--found->second <= 0) inUse_.erase(found);
 }
 
-std::shared_ptr<BundleLoadOp> BundleManager::RequestBundle(const std::string& bundleName, std::int32_t priority,
-                                                           bool dependency) {
+std::shared_ptr<BundleLoadOp> BundleManager::RequestBundle(const std::string& bundleName,
+                                                           std::int32_t priority, bool dependency) {
   TouchLru(bundleName);
   const bool sync = priority < 1;
   if (const auto loading = loading_.find(bundleName); loading != loading_.end()) {
@@ -174,8 +183,9 @@ std::shared_ptr<BundleLoadOp> BundleManager::RequestBundle(const std::string& bu
   if (VerboseLog) {
     const std::string mode = sync ? "<color='red'>Sync</color>" : "<color='yellow'>Async</color>";
     const std::string frame = std::to_string(engine::Time::GetFrameCount());
-    engine::Console::Log(dependency ? "<color='green'>----->Load dep Ab " + mode + ":" + bundleName + "." + frame + "</color>"
-                                    : "<color='green'>Load Ab " + mode + ":" + bundleName + "." + frame + "</color>");
+    engine::Console::Log(
+        dependency ? "<color='green'>----->Load dep Ab " + mode + ":" + bundleName + "." + frame + "</color>"
+                   : "<color='green'>Load Ab " + mode + ":" + bundleName + "." + frame + "</color>");
   }
   op->OnComplete([weak = weak_from_this(), bundleName](BundleLoadOp& done) {
     const std::shared_ptr<BundleManager> self = weak.lock();
@@ -205,7 +215,8 @@ void BundleManager::StartFileLoad(const std::shared_ptr<BundleLoadOp>& op, std::
       return;
     }
     std::shared_ptr<engine::AssetBundleCreateRequest> request =
-        stream ? engine::AssetBundle::LoadFromStreamAsync(stream) : engine::AssetBundle::LoadFromFileAsync(path);
+        stream ? engine::AssetBundle::LoadFromStreamAsync(stream)
+               : engine::AssetBundle::LoadFromFileAsync(path);
     op->request = request;
     request->SetPriority(priority);
     request->AddCompletedHandler([weakOp = std::weak_ptr<BundleLoadOp>(op),
@@ -213,7 +224,8 @@ void BundleManager::StartFileLoad(const std::shared_ptr<BundleLoadOp>& op, std::
       const std::shared_ptr<BundleLoadOp> live = weakOp.lock();
       // An op completed early (or reused since) ignores its old engine request.
       if (!live || live->generation != generation || live->Done) return;
-      engine::AssetBundle* bundle = static_cast<engine::AssetBundleCreateRequest&>(operation).GetAssetBundle();
+      engine::AssetBundle* bundle =
+          static_cast<engine::AssetBundleCreateRequest&>(operation).GetAssetBundle();
       if (bundle == nullptr && live->entry) live->entry->CloseStream();
       live->Complete(bundle);
     });
@@ -230,7 +242,8 @@ const std::vector<std::string>& BundleManager::GetDependencies(const std::string
   std::vector<std::string> dependencies;
   if (manifest_) {
     for (std::string& name : manifest_->AllDependencies(bundleName)) {
-      if (name != bundleName && std::find(dependencies.begin(), dependencies.end(), name) == dependencies.end()) {
+      if (name != bundleName &&
+          std::find(dependencies.begin(), dependencies.end(), name) == dependencies.end()) {
         dependencies.push_back(std::move(name));
       }
     }
@@ -246,7 +259,8 @@ std::vector<std::string> BundleManager::GetAllBundleNames() {
   return manifest_ ? manifest_->AllBundleNames() : std::vector<std::string>{};
 }
 
-void BundleManager::LoadBundle(const std::string& bundleName, std::int32_t priority, LoadBundleCallback callback) {
+void BundleManager::LoadBundle(const std::string& bundleName, std::int32_t priority,
+                               LoadBundleCallback callback) {
   if (!BundleNames::IsSafeRelativePath(bundleName)) {
     engine::Console::LogError("bundle name outside the root refused: " + bundleName);
     if (callback) callback(nullptr);
@@ -313,16 +327,17 @@ void BundleManager::LoadBundle(const std::string& bundleName, std::int32_t prior
 
 void BundleManager::LoadBundleResult(const std::string& bundleName, std::int32_t priority,
                                      LoadResultCallback callback) {
-  LoadBundle(bundleName, priority, [weak = weak_from_this(), callback = std::move(callback)](BundleEntry* entry) {
-    const std::shared_ptr<BundleManager> self = weak.lock();
-    engine::AssetBundle* bundle = entry != nullptr ? entry->bundle.Get() : nullptr;
-    if (!callback) return;
-    if (!self || bundle == nullptr) {
-      callback(AssetLoadResult::Invalid());
-      return;
-    }
-    callback(AssetLoadResult(self->bundleRefs_->GetOrCreateRef(bundle)));
-  });
+  LoadBundle(bundleName, priority,
+             [weak = weak_from_this(), callback = std::move(callback)](BundleEntry* entry) {
+               const std::shared_ptr<BundleManager> self = weak.lock();
+               engine::AssetBundle* bundle = entry != nullptr ? entry->bundle.Get() : nullptr;
+               if (!callback) return;
+               if (!self || bundle == nullptr) {
+                 callback(AssetLoadResult::Invalid());
+                 return;
+               }
+               callback(AssetLoadResult(self->bundleRefs_->GetOrCreateRef(bundle)));
+             });
 }
 
 bool BundleManager::LoadAsset(const std::string& bundleName, const std::string& assetName,
@@ -330,43 +345,46 @@ bool BundleManager::LoadAsset(const std::string& bundleName, const std::string& 
   if (!request) return false;
   const std::int32_t priority = request->Priority();
   const std::uint64_t generation = request->Generation();
-  LoadBundle(bundleName, priority, [weak = weak_from_this(), bundleName, assetName, request, priority,
-                                    generation](BundleEntry* entry) {
-    const std::shared_ptr<BundleManager> self = weak.lock();
-    // A request reissued since it was handed over is someone else's now.
-    if (request->Generation() != generation) return;
-    engine::AssetBundle* bundle = entry != nullptr ? entry->bundle.Get() : nullptr;
-    if (!self || bundle == nullptr) {
-      request->SetResult(AssetLoadResult::Invalid());
-      request->Finish();
-      return;
-    }
-    if (assetName.empty()) {
-      request->SetResult(AssetLoadResult(self->bundleRefs_->GetOrCreateRef(bundle)));
-      request->Finish();
-      return;
-    }
-    if (priority < 1) {
-      self->FinishAssetLoad(bundleName, assetName, request, bundle->LoadAsset(assetName, request->Type()));
-      return;
-    }
-    std::shared_ptr<engine::AssetBundleRequest> load = bundle->LoadAssetAsync(assetName, request->Type());
-    if (!load) {
-      engine::Console::LogError("load from ab failed." + bundleName + "," + assetName);
-      request->Finish();
-      return;
-    }
-    self->RaiseInUse(bundleName);
-    load->SetPriority(priority);
-    load->AddCompletedHandler([weak, bundleName, assetName, request, generation](engine::AsyncOperation& operation) {
-      const std::shared_ptr<BundleManager> live = weak.lock();
-      if (!live) return;
-      live->LowerInUse(bundleName);
-      if (request->Generation() != generation) return;
-      live->FinishAssetLoad(bundleName, assetName, request,
-                            static_cast<engine::AssetBundleRequest&>(operation).GetAsset());
-    });
-  });
+  LoadBundle(
+      bundleName, priority,
+      [weak = weak_from_this(), bundleName, assetName, request, priority, generation](BundleEntry* entry) {
+        const std::shared_ptr<BundleManager> self = weak.lock();
+        // A request reissued since it was handed over is someone else's now.
+        if (request->Generation() != generation) return;
+        engine::AssetBundle* bundle = entry != nullptr ? entry->bundle.Get() : nullptr;
+        if (!self || bundle == nullptr) {
+          request->SetResult(AssetLoadResult::Invalid());
+          request->Finish();
+          return;
+        }
+        if (assetName.empty()) {
+          request->SetResult(AssetLoadResult(self->bundleRefs_->GetOrCreateRef(bundle)));
+          request->Finish();
+          return;
+        }
+        if (priority < 1) {
+          self->FinishAssetLoad(bundleName, assetName, request,
+                                bundle->LoadAsset(assetName, request->Type()));
+          return;
+        }
+        std::shared_ptr<engine::AssetBundleRequest> load = bundle->LoadAssetAsync(assetName, request->Type());
+        if (!load) {
+          engine::Console::LogError("load from ab failed." + bundleName + "," + assetName);
+          request->Finish();
+          return;
+        }
+        self->RaiseInUse(bundleName);
+        load->SetPriority(priority);
+        load->AddCompletedHandler(
+            [weak, bundleName, assetName, request, generation](engine::AsyncOperation& operation) {
+              const std::shared_ptr<BundleManager> live = weak.lock();
+              if (!live) return;
+              live->LowerInUse(bundleName);
+              if (request->Generation() != generation) return;
+              live->FinishAssetLoad(bundleName, assetName, request,
+                                    static_cast<engine::AssetBundleRequest&>(operation).GetAsset());
+            });
+      });
   return true;
 }
 
@@ -449,7 +467,9 @@ std::shared_ptr<SceneLoadWaiter> BundleManager::LoadScene(const std::string& /*s
   return waiter;
 }
 
-void BundleManager::ReleaseSceneWaiter(std::shared_ptr<SceneLoadWaiter> waiter) { WaiterPool().Release(std::move(waiter)); }
+void BundleManager::ReleaseSceneWaiter(std::shared_ptr<SceneLoadWaiter> waiter) {
+  WaiterPool().Release(std::move(waiter));
+}
 
 std::vector<AssetLoadResult> BundleManager::PreloadShaders() {
   std::vector<AssetLoadResult> results;
@@ -472,9 +492,12 @@ std::vector<AssetLoadResult> BundleManager::PreloadShaders() {
   return results;
 }
 
-bool BundleManager::HasAsset(const std::string& assetPath) const { return !assetMap_.GetBundleName(assetPath).empty(); }
+bool BundleManager::HasAsset(const std::string& assetPath) const {
+  return !assetMap_.GetBundleName(assetPath).empty();
+}
 
-bool BundleManager::FindAsset(const std::string& assetPath, std::string& bundleName, std::string& assetName) const {
+bool BundleManager::FindAsset(const std::string& assetPath, std::string& bundleName,
+                              std::string& assetName) const {
   return assetMap_.Find(assetPath, bundleName, assetName);
 }
 
@@ -517,7 +540,8 @@ bool BundleManager::UnloadUnused(std::int32_t maxCount) {
       scannedAll = false;
       break;
     }
-    if (inUse_.contains(name) || frame - entry->LoadFrame <= MinResidentFrames || HasReferences(*entry)) continue;
+    if (inUse_.contains(name) || frame - entry->LoadFrame <= MinResidentFrames || HasReferences(*entry))
+      continue;
     candidates_.push_back(name);
   }
   const bool nothingListed = candidates_.empty();
@@ -546,7 +570,8 @@ bool BundleManager::TimedSweep(std::int32_t maxCount, float budgetMs) {
   const std::size_t collectLimit = maxCount >= 1 ? static_cast<std::size_t>(maxCount) * 2 : 0;
   for (const auto& [name, entry] : loaded_) {
     if (collectLimit != 0 && candidates_.size() >= collectLimit) break;
-    if (frame - entry->LoadFrame <= MinResidentFrames || inUse_.contains(name) || HasReferences(*entry)) continue;
+    if (frame - entry->LoadFrame <= MinResidentFrames || inUse_.contains(name) || HasReferences(*entry))
+      continue;
     try {
       if (NameFilter && !NameFilter(name)) {
         candidates_.push_back(name);

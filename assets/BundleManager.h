@@ -30,7 +30,8 @@ namespace club {
 // Hooks a bundle root holds.
 using BundleNameFilter = std::function<bool(const std::string& bundleName)>;
 using BundleStreamOpener = std::function<std::shared_ptr<engine::Stream>(const std::string& filePath)>;
-using BundleBytesStreamOpener = std::function<std::shared_ptr<engine::Stream>(std::vector<std::uint8_t> bytes)>;
+using BundleBytesStreamOpener =
+    std::function<std::shared_ptr<engine::Stream>(std::vector<std::uint8_t> bytes)>;
 
 // One bundle root: a folder of bundle files with their manifest and asset path map. Loads bundles
 // with all their dependencies, assets, scenes and shaders out of them; keeps the asset and bundle
@@ -39,7 +40,8 @@ using BundleBytesStreamOpener = std::function<std::shared_ptr<engine::Stream>(st
 // and engine completions hold it weakly). Main thread only.
 class BundleManager : public std::enable_shared_from_this<BundleManager> {
  public:
-  using NameTransformFunction = std::function<std::string(const std::string& bundleName, const std::string& manifestName)>;
+  using NameTransformFunction =
+      std::function<std::string(const std::string& bundleName, const std::string& manifestName)>;
   using LoadBundleCallback = std::function<void(BundleEntry*)>;
   using LoadResultCallback = std::function<void(const AssetLoadResult&)>;
 
@@ -76,7 +78,8 @@ class BundleManager : public std::enable_shared_from_this<BundleManager> {
   void LoadBundle(const std::string& bundleName, std::int32_t priority, LoadBundleCallback callback);
   void LoadBundleResult(const std::string& bundleName, std::int32_t priority, LoadResultCallback callback);
   // Empty asset name: the bundle itself. False when the download check refused the load.
-  bool LoadAsset(const std::string& bundleName, const std::string& assetName, const AssetLoadRequestPtr& request);
+  bool LoadAsset(const std::string& bundleName, const std::string& assetName,
+                 const AssetLoadRequestPtr& request);
   bool TryGetLoaded(const std::string& bundleName, const std::string& assetName, AssetLoadResult& result);
   std::shared_ptr<SceneLoadWaiter> LoadScene(const std::string& scenePath, const std::string& bundleName,
                                              engine::LoadSceneMode mode);
@@ -124,7 +127,8 @@ class BundleManager : public std::enable_shared_from_this<BundleManager> {
   BundleManager();
   void ResetTables(const std::string& root, std::int32_t lruCapacity);
   void TouchLru(const std::string& bundleName);
-  std::shared_ptr<BundleLoadOp> RequestBundle(const std::string& bundleName, std::int32_t priority, bool dependency);
+  std::shared_ptr<BundleLoadOp> RequestBundle(const std::string& bundleName, std::int32_t priority,
+                                              bool dependency);
   void StartFileLoad(const std::shared_ptr<BundleLoadOp>& op, std::int32_t priority);
   void RaiseInUse(const std::string& bundleName);
   void LowerInUse(const std::string& bundleName);

@@ -4,7 +4,9 @@
 
 namespace club {
 
-std::uint8_t BundleMemoryStream::Key() { return AppConfig::BundleMemoryKey; }
+std::uint8_t BundleMemoryStream::Key() {
+  return AppConfig::BundleMemoryKey;
+}
 
 std::size_t BundleMemoryStream::Read(std::span<std::uint8_t> buffer) {
   const std::uint64_t position = memory_.GetPosition();

@@ -33,7 +33,8 @@ void DefaultAssetProvider::ReadFields(const nlohmann::json& fields, engine::Asse
     group.groupName = item.value("groupName", std::string());
     const auto assets = item.find("defaultAssets");
     if (assets != item.end() && assets->is_array()) {
-      for (const nlohmann::json& reference : *assets) group.defaultAssets.push_back(resolver.Resolve(reference, nullptr));
+      for (const nlohmann::json& reference : *assets)
+        group.defaultAssets.push_back(resolver.Resolve(reference, nullptr));
     }
     defaultAssetGroups.push_back(std::move(group));
   }
@@ -57,7 +58,8 @@ void DefaultAssetProvider::OnAfterLoad() {
 void DefaultAssetProvider::OnBeforeSave() {
   std::set<std::string> seen;
   for (const DefaultAssetGroup& group : defaultAssetGroups) {
-    if (!seen.insert(group.groupName).second) engine::Console::LogError("already contains group:" + group.groupName);
+    if (!seen.insert(group.groupName).second)
+      engine::Console::LogError("already contains group:" + group.groupName);
   }
 }
 

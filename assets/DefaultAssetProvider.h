@@ -24,7 +24,8 @@ class DefaultAssetProvider : public engine::DataAsset {
 
   // The first object of the group with that name and exactly that type; warnings when the group or
   // the object is missing.
-  engine::Object* Find(const std::string& groupName, const std::string& assetName, const engine::TypeInfo* type) const;
+  engine::Object* Find(const std::string& groupName, const std::string& assetName,
+                       const engine::TypeInfo* type) const;
   template <class T>
   T* Find(const std::string& groupName, const std::string& assetName) const {
     return dynamic_cast<T*>(Find(groupName, assetName, engine::TypeRegistry::Instance().Of<T>()));

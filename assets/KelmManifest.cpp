@@ -49,7 +49,9 @@ std::vector<std::string> KelmManifest::AllBundleNames() {
   return names;
 }
 
-engine::Hash128 KelmManifest::BundleHash(const std::string& bundleName) { return Record(bundleName).hash; }
+engine::Hash128 KelmManifest::BundleHash(const std::string& bundleName) {
+  return Record(bundleName).hash;
+}
 
 void KelmManifest::Unload() {
   abMap_.clear();
@@ -79,7 +81,8 @@ void KelmManifest::ReadFields(const nlohmann::json& fields, engine::AssetResolve
 void KelmManifest::WriteFields(nlohmann::json& fields) const {
   nlohmann::json list = nlohmann::json::array();
   for (const BundleRecord& record : assetBundles) {
-    list.push_back({{"abPath", record.abPath}, {"hash", record.hash.ToString()}, {"dependencies", record.dependencies}});
+    list.push_back(
+        {{"abPath", record.abPath}, {"hash", record.hash.ToString()}, {"dependencies", record.dependencies}});
   }
   fields["assetBundles"] = std::move(list);
 }

@@ -2,7 +2,8 @@
 
 namespace club {
 
-TwoLevelLru::TwoLevelLru(std::int32_t protectedCapacity, std::int32_t probationCapacity, std::int32_t threshold)
+TwoLevelLru::TwoLevelLru(std::int32_t protectedCapacity, std::int32_t probationCapacity,
+                         std::int32_t threshold)
     : protected_(protectedCapacity),
       probationCapacity_(probationCapacity < 0 ? 0 : probationCapacity),
       threshold_(threshold) {}

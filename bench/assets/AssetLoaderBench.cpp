@@ -51,7 +51,8 @@ struct BuiltFolder {
 const std::filesystem::path& Root() {
   static BuiltFolder built;
   static const std::filesystem::path root = [] {
-    const std::filesystem::path base = std::filesystem::temp_directory_path() / ("club_bench_assets_" + std::to_string(::getpid()));
+    const std::filesystem::path base =
+        std::filesystem::temp_directory_path() / ("club_bench_assets_" + std::to_string(::getpid()));
     std::filesystem::remove_all(base);
     built.path = base;
     nlohmann::json description = {{"bundles", nlohmann::json::array()}};
@@ -72,9 +73,10 @@ const std::filesystem::path& Root() {
     options.assetMap = base / "map.txt";
     bundletool::Build(options);
     const std::vector<std::uint8_t> key = club::CryptoUtil::Key();
-    const std::string command = "openssl enc -aes-" + std::to_string(key.size() * 8) + "-cbc -K " + Hex(key) + " -iv " +
-                                Hex(club::CryptoUtil::IV()) + " -in '" + options.assetMap.string() + "' -out '" +
-                                (options.outDir / club::AssetBundleMap::MapFileName).string() + "'";
+    const std::string command = "openssl enc -aes-" + std::to_string(key.size() * 8) + "-cbc -K " + Hex(key) +
+                                " -iv " + Hex(club::CryptoUtil::IV()) + " -in '" + options.assetMap.string() +
+                                "' -out '" + (options.outDir / club::AssetBundleMap::MapFileName).string() +
+                                "'";
     if (std::system(command.c_str()) != 0) std::abort();
     return options.outDir;
   }();
@@ -98,7 +100,9 @@ void AssetLoaderLoads(benchmark::State& state) {
     club::AssetLoader::ResetForTests();
     club::AssetLoader* loader = club::AssetLoader::Instance();
     std::shared_ptr<club::BundleManager> root = club::BundleManager::Create();
-    root->StreamOpener = [](const std::string& path) { return std::make_shared<club::BundleFileStream>(path); };
+    root->StreamOpener = [](const std::string& path) {
+      return std::make_shared<club::BundleFileStream>(path);
+    };
     root->LoadManifest(Root().string(), 25);
     loader->AddBundleRoot(root);
     int done = 0;
@@ -125,8 +129,9 @@ void AssetLoaderLoads(benchmark::State& state) {
     state.ResumeTiming();
   }
   state.counters["frames"] = frames;
-  state.counters["per_load"] = benchmark::Counter(static_cast<double>(kBundles * kAssetsPerBundle),
-                                                  benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  state.counters["per_load"] =
+      benchmark::Counter(static_cast<double>(kBundles * kAssetsPerBundle),
+                         benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(AssetLoaderLoads)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -142,11 +147,12 @@ void EngineBundleCalls(benchmark::State& state) {
     state.ResumeTiming();
     std::vector<std::shared_ptr<engine::AssetBundleCreateRequest>> bundles;
     for (int b = 0; b < kBundles; ++b) {
-      auto request = engine::AssetBundle::LoadFromStreamAsync(std::make_shared<club::BundleFileStream>(
-          Root() / ("b" + std::to_string(b) + ".bundle")));
+      auto request = engine::AssetBundle::LoadFromStreamAsync(
+          std::make_shared<club::BundleFileStream>(Root() / ("b" + std::to_string(b) + ".bundle")));
       request->SetPriority(200);
       request->AddCompletedHandler([&done, b](engine::AsyncOperation& operation) {
-        engine::AssetBundle* bundle = static_cast<engine::AssetBundleCreateRequest&>(operation).GetAssetBundle();
+        engine::AssetBundle* bundle =
+            static_cast<engine::AssetBundleCreateRequest&>(operation).GetAssetBundle();
         if (bundle == nullptr) return;
         for (int a = 0; a < kAssetsPerBundle; ++a) {
           auto load = bundle->LoadAssetAsync(AssetPath(b, a) + ".txt");
@@ -171,8 +177,9 @@ void EngineBundleCalls(benchmark::State& state) {
     state.ResumeTiming();
   }
   state.counters["frames"] = frames;
-  state.counters["per_load"] = benchmark::Counter(static_cast<double>(kBundles * kAssetsPerBundle),
-                                                  benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  state.counters["per_load"] =
+      benchmark::Counter(static_cast<double>(kBundles * kAssetsPerBundle),
+                         benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(EngineBundleCalls)->Unit(benchmark::kMillisecond)->UseRealTime();
 

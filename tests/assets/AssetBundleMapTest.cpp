@@ -51,8 +51,9 @@ class AssetBundleMapTest : public ::testing::Test {
     std::ofstream(plain, std::ios::binary) << text;
     const std::vector<std::uint8_t> key = CryptoUtil::Key();
     const std::string cipher = "aes-" + std::to_string(key.size() * 8) + "-cbc";
-    const std::string command = "openssl enc -" + cipher + " -K " + Hex(key) + " -iv " + Hex(CryptoUtil::IV()) +
-                                " -in '" + plain.string() + "' -out '" + (dir.Path() / AssetBundleMap::MapFileName).string() + "'";
+    const std::string command = "openssl enc -" + cipher + " -K " + Hex(key) + " -iv " +
+                                Hex(CryptoUtil::IV()) + " -in '" + plain.string() + "' -out '" +
+                                (dir.Path() / AssetBundleMap::MapFileName).string() + "'";
     ASSERT_EQ(std::system(command.c_str()), 0);
   }
   static std::string FindBundle(const AssetBundleMap& map, const std::string& path) {
@@ -67,7 +68,9 @@ class AssetBundleMapTest : public ::testing::Test {
 };
 
 TEST_F(AssetBundleMapTest, TheEncipheredMapIsReadThroughTheAndroidBridge) {
-  WriteEncipheredMap("Assets/Arts/ui/icon/Coin.png:ui/icon.bundle\r\nAssets/Arts/ui/panel/p_loginPanel.prefab:ui_panel/login.bundle\n\n");
+  WriteEncipheredMap(
+      "Assets/Arts/ui/icon/Coin.png:ui/icon.bundle\r\nAssets/Arts/ui/panel/p_loginPanel.prefab:ui_panel/"
+      "login.bundle\n\n");
   AssetBundleMap::forceLower = true;
   AssetBundleMap map;
   AssetBundleMap::Load(dir.Path().string(), map);
@@ -113,7 +116,7 @@ TEST_F(AssetBundleMapTest, KeysAndLookups) {
 
 TEST_F(AssetBundleMapTest, OnlyTheFileNamesExtensionIsCut) {
   AssetBundleMap map;
-  map.ParseLine("a.b/c:x.bundle");       // no extension: the folder's '.' stays
+  map.ParseLine("a.b/c:x.bundle");  // no extension: the folder's '.' stays
   map.ParseLine("a.b/d.png:y.bundle");
   EXPECT_EQ(map.GetBundleName("a.b/c"), "x.bundle");
   EXPECT_EQ(map.GetBundleName("a"), "");
@@ -134,14 +137,17 @@ TEST_F(AssetBundleMapTest, BundleNamesOutsideTheRootAreRefused) {
 }
 
 TEST_F(AssetBundleMapTest, DependencyMapsReadTheirColumns) {
-  std::ofstream(dir.Path() / "asset_dep_map.txt") << "0\tAssets/a.png\t2\tx.bundle,y.bundle\n1\tAssets/b.png\t0\nbroken\n";
+  std::ofstream(dir.Path() / "asset_dep_map.txt")
+      << "0\tAssets/a.png\t2\tx.bundle,y.bundle\n1\tAssets/b.png\t0\nbroken\n";
   std::ofstream(dir.Path() / "bundle_dep_map.txt") << "0\tui.bundle\t1\tcommon.bundle\n1\tcommon.bundle\t0\n";
   std::map<std::string, std::optional<std::vector<std::string>>> assets;
   BundleDepMap::LoadTxt(dir.Path().string(), assets);
   ASSERT_EQ(assets.size(), 2u);
   EXPECT_EQ(*assets["Assets/a.png"], (std::vector<std::string>{"x.bundle", "y.bundle"}));
   EXPECT_FALSE(assets["Assets/b.png"].has_value());
-  EXPECT_EQ(console.CountContaining(engine::LogType::Error, "BundleDepMap.LoadTxt line error, strs.Length < 2 broken"), 1u);
+  EXPECT_EQ(console.CountContaining(engine::LogType::Error,
+                                    "BundleDepMap.LoadTxt line error, strs.Length < 2 broken"),
+            1u);
   std::map<std::string, std::vector<std::string>> bundles;
   BundleDepMap::LoadBundleDeps(dir.Path().string(), bundles);
   EXPECT_EQ(bundles["ui.bundle"], (std::vector<std::string>{"common.bundle"}));

@@ -21,12 +21,13 @@ class AssetLoaderTest : public BundleRootFixture {
     root = MakeRoot();
     loader->AddBundleRoot(root);
   }
-  AssetLoadRequestPtr Load(const std::string& asset, std::int32_t priority, engine::GameObject* owner = nullptr) {
-    return loader->LoadAsync<engine::TextAsset>(PathOf(asset), owner, AssetLoadCallback([this](AssetLoadRequest* r) {
-                                                  finished.push_back(r->Path() + "@" +
-                                                                     std::to_string(engine::Time::GetFrameCount()));
-                                                }),
-                                                priority);
+  AssetLoadRequestPtr Load(const std::string& asset, std::int32_t priority,
+                           engine::GameObject* owner = nullptr) {
+    return loader->LoadAsync<engine::TextAsset>(
+        PathOf(asset), owner, AssetLoadCallback([this](AssetLoadRequest* r) {
+          finished.push_back(r->Path() + "@" + std::to_string(engine::Time::GetFrameCount()));
+        }),
+        priority);
   }
   std::string At(const std::string& asset) const { return PathOf(asset) + "@" + std::to_string(frame); }
 
@@ -44,7 +45,8 @@ TEST_F(AssetLoaderTest, PrioritiesDecideBetweenAtOnceThisFrameAndAsynchronous) {
   EXPECT_EQ(finished, (std::vector<std::string>{At("a/1")}));
   finished.clear();
 
-  std::vector<AssetLoadRequestPtr> queued = {Load("c/1", 60), Load("b/1", 50), Load("d/1", 50), Load("a/2", 200)};
+  std::vector<AssetLoadRequestPtr> queued = {Load("c/1", 60), Load("b/1", 50), Load("d/1", 50),
+                                             Load("a/2", 200)};
   EXPECT_TRUE(finished.empty());
   EXPECT_EQ(loader->QueuedCount(), 4u);
   player.Tick(1, 0.125);
@@ -144,7 +146,8 @@ TEST_F(AssetLoaderTest, RequestCallbacksRunOnceAndOwnersHoldWhatTheyAskedFor) {
   // A throwing callback is logged (by the callback list) and the next one still runs.
   int after = 0;
   AssetLoadRequestPtr second = loader->LoadAsync<engine::TextAsset>(
-      PathOf("a/2"), nullptr, AssetLoadCallback([](AssetLoadRequest*) { throw std::runtime_error("callback broke"); }), 50);
+      PathOf("a/2"), nullptr,
+      AssetLoadCallback([](AssetLoadRequest*) { throw std::runtime_error("callback broke"); }), 50);
   second->AddCallback(AssetLoadCallback([&after](AssetLoadRequest*) { ++after; }));
   EXPECT_TRUE(TickUntilFinished(second));
   EXPECT_EQ(after, 1);
@@ -163,14 +166,13 @@ TEST_F(AssetLoaderTest, ABatchHoldsItsAssetsUntilAllHaveArrived) {
   for (const char* asset : {"a/1", "b/1", "c/1"}) batch.Add<engine::TextAsset>(PathOf(asset), nullptr);
   int completed = 0;
   std::vector<std::int32_t> countsWhileWaiting;
-  batch.Requests()[0]->AddCallback(AssetLoadCallback([&](AssetLoadRequest* r) {
-    countsWhileWaiting.push_back(r->Result().Ref()->RefCount());
-  }));
+  batch.Requests()[0]->AddCallback(AssetLoadCallback(
+      [&](AssetLoadRequest* r) { countsWhileWaiting.push_back(r->Result().Ref()->RefCount()); }));
   batch.Submit(AssetLoadBatch::CompletedCallback([&completed](AssetLoadBatch*) { ++completed; }));
   EXPECT_TRUE(batch.KeepWaiting());
   for (int i = 0; i < 10 && batch.KeepWaiting(); ++i) player.Tick(1, 0.125);
   EXPECT_EQ(completed, 1);
-  EXPECT_EQ(countsWhileWaiting, (std::vector<std::int32_t>{1}));  // held by the batch
+  EXPECT_EQ(countsWhileWaiting, (std::vector<std::int32_t>{1}));        // held by the batch
   EXPECT_EQ(batch.Find(PathOf("c/1"))->Result().Ref()->RefCount(), 0);  // released at completion
   EXPECT_EQ(TextOf(batch.Find(PathOf("b/1"))), "b/1");
 
@@ -187,7 +189,9 @@ TEST_F(AssetLoaderTest, BundlePathsAndResidentBundles) {
   EXPECT_TRUE(loader->ResidentRefs().Contains(result.Ref()));
   EXPECT_EQ(result.Ref()->RefCount(), 1);
   EXPECT_FALSE(loader->LoadAssetBundle("/elsewhere/x.bundle", false).IsValid());
-  EXPECT_EQ(console.CountContaining(engine::LogType::Error, "abLoader not find for asset bundle:/elsewhere/x.bundle"), 1u);
+  EXPECT_EQ(console.CountContaining(engine::LogType::Error,
+                                    "abLoader not find for asset bundle:/elsewhere/x.bundle"),
+            1u);
   EXPECT_TRUE(loader->HasBundleRoot(Root().string() + "/a.bundle"));
 
   AssetLoadResult scene = loader->LoadAssetBundle(Root().string() + "/d.bundle", false);
@@ -198,7 +202,8 @@ TEST_F(AssetLoaderTest, BundlePathsAndResidentBundles) {
 
 TEST_F(AssetLoaderTest, APreloadIsHeldUntilItsFirstOrdinaryUse) {
   SetUpRoot();
-  AssetLoadRequestPtr preload = loader->Preload(PathOf("a/1"), engine::TypeRegistry::Instance().Of<engine::TextAsset>(), 0);
+  AssetLoadRequestPtr preload =
+      loader->Preload(PathOf("a/1"), engine::TypeRegistry::Instance().Of<engine::TextAsset>(), 0);
   const AssetRefPtr ref = preload->Result().Ref();
   ASSERT_TRUE(ref);
   EXPECT_EQ(ref->RefCount(), 1);

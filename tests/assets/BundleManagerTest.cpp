@@ -27,11 +27,12 @@ TEST_F(BundleManagerTest, DependenciesComeFirstAndCountsGoUpAndDown) {
   engine::GameObject* second = engine::GameObject::Create("second");
 
   std::vector<std::string> loadedWhenDelivered;
-  AssetLoadRequestPtr request = loader->LoadAsync(
-      PathOf("ui/u"), first, AssetLoadCallback([&](AssetLoadRequest*) {
-        for (const auto& [name, entry] : root->Loaded()) loadedWhenDelivered.push_back(name);
-      }),
-      engine::TypeRegistry::Instance().Of<engine::TextAsset>(), 0);
+  AssetLoadRequestPtr request =
+      loader->LoadAsync(PathOf("ui/u"), first, AssetLoadCallback([&](AssetLoadRequest*) {
+                          for (const auto& [name, entry] : root->Loaded())
+                            loadedWhenDelivered.push_back(name);
+                        }),
+                        engine::TypeRegistry::Instance().Of<engine::TextAsset>(), 0);
   ASSERT_TRUE(request->IsFinished());  // priority 0: inside the call
   EXPECT_EQ(TextOf(request), "ui/u");
   EXPECT_EQ(loadedWhenDelivered, (std::vector<std::string>{"common.bundle", "ui.bundle"}));
@@ -73,12 +74,15 @@ TEST_F(BundleManagerTest, AsynchronousLoadsShareOneOpAndASyncAskFinishesIt) {
   Build({{"a.bundle", {"a/x", "a/y"}, {}}});
   const std::shared_ptr<BundleManager> root = MakeRoot();
   int calls = 0;
-  root->LoadBundle("a.bundle", 10, [&](BundleEntry* entry) { calls += entry != nullptr && entry->bundle ? 1 : 100; });
-  root->LoadBundle("a.bundle", 10, [&](BundleEntry* entry) { calls += entry != nullptr && entry->bundle ? 1 : 100; });
+  root->LoadBundle("a.bundle", 10,
+                   [&](BundleEntry* entry) { calls += entry != nullptr && entry->bundle ? 1 : 100; });
+  root->LoadBundle("a.bundle", 10,
+                   [&](BundleEntry* entry) { calls += entry != nullptr && entry->bundle ? 1 : 100; });
   EXPECT_EQ(root->Loading().size(), 1u);
   EXPECT_EQ(root->InUseCount("a.bundle"), 2);
   EXPECT_EQ(calls, 0);
-  root->LoadBundle("a.bundle", 0, [&](BundleEntry* entry) { calls += entry != nullptr && entry->bundle ? 1 : 100; });
+  root->LoadBundle("a.bundle", 0,
+                   [&](BundleEntry* entry) { calls += entry != nullptr && entry->bundle ? 1 : 100; });
   EXPECT_EQ(calls, 3);
   EXPECT_TRUE(root->Loading().empty());
   EXPECT_EQ(root->InUseCount("a.bundle"), 0);
@@ -156,13 +160,18 @@ TEST_F(BundleManagerTest, AnUnknownBundleFailsBeforeAnyCountIsRaised) {
       {"type", "KelmManifest"},
       {"fields",
        {{"assetBundles",
-         {{{"abPath", "x.bundle"}, {"hash", "00112233445566778899aabbccddeeff"}, {"dependencies", nlohmann::json::array()}},
+         {{{"abPath", "x.bundle"},
+           {"hash", "00112233445566778899aabbccddeeff"},
+           {"dependencies", nlohmann::json::array()}},
           {{"abPath", "evil.bundle"}, {"dependencies", {"../../outside.bundle"}}}}}}}};
-  Build({{"x.bundle", {"x/1"}, {}}, {"AssetBundle", {"Manifest/AssetBundleManifest.json"}, {}}}, /*keyed=*/false,
-        {{"Manifest/AssetBundleManifest.json", manifest}}, {"Assets/Arts/ghost/1.txt:ghost.bundle"}, "unused_manifest");
+  Build({{"x.bundle", {"x/1"}, {}}, {"AssetBundle", {"Manifest/AssetBundleManifest.json"}, {}}},
+        /*keyed=*/false, {{"Manifest/AssetBundleManifest.json", manifest}},
+        {"Assets/Arts/ghost/1.txt:ghost.bundle"}, "unused_manifest");
   const std::shared_ptr<BundleManager> root = MakeRoot(25, /*keyed=*/false);
   ASSERT_NE(dynamic_cast<KelmManifest*>(root->Manifest()), nullptr);
-  EXPECT_EQ(console.CountContaining(engine::LogType::Error, "dependency outside the root refused: ../../outside.bundle"), 1u);
+  EXPECT_EQ(console.CountContaining(engine::LogType::Error,
+                                    "dependency outside the root refused: ../../outside.bundle"),
+            1u);
   EXPECT_TRUE(root->GetDependencies("evil.bundle").empty());
   EXPECT_EQ(root->Manifest()->BundleHash("x.bundle").ToString(), "00112233445566778899aabbccddeeff");
   loader->AddBundleRoot(root);
@@ -176,7 +185,8 @@ TEST_F(BundleManagerTest, AnUnknownBundleFailsBeforeAnyCountIsRaised) {
   EXPECT_FALSE(root->Loaded().contains("ghost.bundle"));
   EXPECT_EQ(console.CountContaining(engine::LogType::Error, "Not found asset bundle named:ghost.bundle"), 1u);
 
-  AssetLoadRequestPtr later = loader->LoadAsync<engine::TextAsset>(PathOf("ghost/1"), nullptr, AssetLoadCallback(), 50);
+  AssetLoadRequestPtr later =
+      loader->LoadAsync<engine::TextAsset>(PathOf("ghost/1"), nullptr, AssetLoadCallback(), 50);
   ASSERT_TRUE(TickUntilFinished(later));
   EXPECT_EQ(later->Result().Status(), AssetLoadStatus::NotExist);
   EXPECT_EQ(root->InUseCount("ghost.bundle"), 0);

@@ -55,7 +55,8 @@ BundleRootFixture::~BundleRootFixture() {
 
 void BundleRootFixture::Build(const std::vector<BundleSpec>& bundles, bool keyed,
                               const std::map<std::string, nlohmann::json>& extraFiles,
-                              const std::vector<std::string>& extraMapLines, const std::string& manifestName) {
+                              const std::vector<std::string>& extraMapLines,
+                              const std::string& manifestName) {
   const std::filesystem::path source = dir.Path() / "src";
   nlohmann::json description = {{"bundles", nlohmann::json::array()}};
   if (!manifestName.empty()) description["manifest"] = manifestName;
@@ -87,8 +88,8 @@ void BundleRootFixture::Build(const std::vector<BundleSpec>& bundles, bool keyed
   // The packaging step enciphers the map with the file cipher.
   const std::vector<std::uint8_t> key = CryptoUtil::Key();
   const std::string command = "openssl enc -aes-" + std::to_string(key.size() * 8) + "-cbc -K " + Hex(key) +
-                              " -iv " + Hex(CryptoUtil::IV()) + " -in '" + options.assetMap.string() + "' -out '" +
-                              (Root() / AssetBundleMap::MapFileName).string() + "'";
+                              " -iv " + Hex(CryptoUtil::IV()) + " -in '" + options.assetMap.string() +
+                              "' -out '" + (Root() / AssetBundleMap::MapFileName).string() + "'";
   ASSERT_EQ(std::system(command.c_str()), 0);
 }
 

@@ -48,8 +48,8 @@ class BundleStreamTest : public ::testing::Test {
   ~BundleStreamTest() override { AppConfig::ResetToDefaults(); }
   std::string WriteFile(const std::vector<std::uint8_t>& bytes) {
     const std::string path = (dir.Path() / "a.bundle").string();
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     return path;
   }
   test_support::TempDir dir;
