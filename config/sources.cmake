@@ -33,3 +33,16 @@ list(APPEND CLUB_SOURCES
   config/records/RecordValues.cpp
   config/records/RecordXml.cpp)
 list(APPEND CLUB_LINK_LIBS protobuf::libprotobuf pugixml::pugixml)
+
+# The packed table files, their stores, the configuration manager and the language.
+list(APPEND CLUB_SOURCES
+  config/ConfigGroupFile.cpp
+  config/GameConfigManager.cpp
+  config/GroupTypeTable.cpp
+  config/IntKeySheet.cpp
+  config/LanguageManager.cpp
+  config/SheetConfigStore.cpp
+  config/StringKeySheet.cpp
+  config/SystemLanguage.cpp
+  config/XmlConfigStore.cpp)
+list(APPEND CLUB_LINK_LIBS platform_engine fmt::fmt)

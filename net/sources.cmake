@@ -34,3 +34,8 @@ list(APPEND CLUB_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/socket/SocketBase.h
   ${CMAKE_CURRENT_LIST_DIR}/socket/StreamRing.h)
 list(APPEND CLUB_LINK_LIBS protobuf::libprotobuf Threads::Threads)
+
+# The HTTP clients keep their own list.
+if(EXISTS "${CMAKE_CURRENT_LIST_DIR}/http/sources.cmake")
+  include("${CMAKE_CURRENT_LIST_DIR}/http/sources.cmake")
+endif()

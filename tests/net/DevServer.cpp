@@ -64,9 +64,9 @@ DevServer::DevServer(const std::vector<std::string>& extraArgs) {
   stdinFd_ = in[1];
   stdoutFd_ = out[0];
   if (spawned != 0) throw std::runtime_error("cannot start the devserver");
-  const auto ports = nlohmann::json::parse(ReadLine(stdoutFd_, 20000));
-  socketPort_ = ports.at("socket").get<int>();
-  controlFd_ = ConnectLoopback(ports.at("control").get<int>());
+  ports_ = nlohmann::json::parse(ReadLine(stdoutFd_, 20000));
+  socketPort_ = ports_.at("socket").get<int>();
+  controlFd_ = ConnectLoopback(ports_.at("control").get<int>());
 }
 
 DevServer::~DevServer() {

@@ -18,6 +18,8 @@ class DevServer {
   ~DevServer();
 
   int SocketPort() const { return socketPort_; }
+  // Its ports line: "socket", "http", "https", "control", "ca" (the test authority's PEM file).
+  const nlohmann::json& Ports() const { return ports_; }
   // Sends one control command; throws std::runtime_error unless the answer says "ok".
   nlohmann::json Command(const nlohmann::json& command);
 
@@ -29,6 +31,7 @@ class DevServer {
   int stdoutFd_ = -1;
   int controlFd_ = -1;
   int socketPort_ = 0;
+  nlohmann::json ports_;
   std::string controlBuffer_;
   std::string stdoutBuffer_;
 };

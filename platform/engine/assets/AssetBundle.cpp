@@ -10,6 +10,7 @@
 #include "platform/engine/assets/AssetTypes.h"
 #include "platform/engine/assets/Resources.h"
 #include "platform/engine/assets/SceneLoading.h"
+#include "platform/engine/assets/Sprite.h"
 #include "platform/engine/assets/SpriteAtlas.h"
 #include "platform/engine/assets/Stream.h"
 #include "platform/engine/assets/TemplateCodec.h"
@@ -288,6 +289,7 @@ std::shared_ptr<Object> AssetBundle::LoadEntry(std::size_t index) {
   AssetStore::Instance().Track(asset);
   AssetStore::Instance().SetOrigin(*asset, {toc_.name, entry.path, false});
   if (auto* atlas = dynamic_cast<SpriteAtlas*>(asset.get())) SpriteAtlasManager::Register(atlas);
+  if (auto* sprite = dynamic_cast<Sprite*>(asset.get())) SpriteAtlasManager::BindOrRequest(sprite);
   return asset;
 }
 

@@ -129,6 +129,7 @@ std::shared_ptr<Object> LoadFile(const fs::path& file, AssetKind kind, bool asSp
     AssetStore::Instance().Track(asset);
     AssetStore::Instance().SetOrigin(*asset, {"", RelativeText(file), true});
     if (auto* atlas = dynamic_cast<SpriteAtlas*>(asset.get())) SpriteAtlasManager::Register(atlas);
+    if (auto* sprite = dynamic_cast<Sprite*>(asset.get())) SpriteAtlasManager::BindOrRequest(sprite);
   }
   return asset;
 }

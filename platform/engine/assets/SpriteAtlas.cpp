@@ -74,4 +74,15 @@ void SpriteAtlasManager::Register(SpriteAtlas* atlas) {
   }
 }
 
+void SpriteAtlasManager::BindOrRequest(Sprite* sprite) {
+  if (!IsAlive(sprite) || !sprite->IsPacked() || sprite->GetTexture() != nullptr) return;
+  for (SpriteAtlas* atlas : AssetStore::Instance().FindAll<SpriteAtlas>()) {
+    if (atlas->GetTag() == sprite->GetAtlasTag()) {
+      Register(atlas);
+      if (sprite->GetTexture() != nullptr) return;
+    }
+  }
+  RequestAtlas(sprite->GetAtlasTag(), [](SpriteAtlas* atlas) { Register(atlas); });
+}
+
 }  // namespace engine

@@ -44,6 +44,9 @@ class SpriteAtlasManager {
   // Binds every sprite of the atlas that waits for it; the asset layer calls this for each atlas
   // that an answer or a load delivers.
   static void Register(SpriteAtlas* atlas);
+  // For a packed sprite without its page: binds it from a loaded atlas of its tag, else asks the
+  // handlers for that atlas.
+  static void BindOrRequest(Sprite* sprite);
 };
 
 }  // namespace engine

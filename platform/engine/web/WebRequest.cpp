@@ -133,6 +133,11 @@ std::size_t WebRequest::OnBody(char* data, std::size_t size, std::size_t count, 
   return bytes;
 }
 
+void WebRequest::AllowFileUrl() {
+  RequireNotSent("AllowFileUrl");
+  allowFileUrl_ = true;
+}
+
 std::shared_ptr<WebRequest> WebRequest::SendWebRequest() {
   RequireNotSent("SendWebRequest");
   detail::EnsureCurlGlobal();
@@ -141,6 +146,8 @@ std::shared_ptr<WebRequest> WebRequest::SendWebRequest() {
   if (easy == nullptr) throw std::runtime_error("libcurl cannot make a request");
   pending_ = std::make_unique<Pending>();
   detail::ApplyCommonOptions(easy, pending_->errorBuffer);
+  // Only requests that opted in read a local file by its own URL; redirects stay HTTP(S).
+  if (allowFileUrl_ && url_.rfind("file://", 0) == 0) curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "file");
   curl_easy_setopt(easy, CURLOPT_URL, url_.c_str());
   if (method_ == "HEAD") {
     curl_easy_setopt(easy, CURLOPT_NOBODY, 1L);

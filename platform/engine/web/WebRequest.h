@@ -57,6 +57,9 @@ class WebRequest : public std::enable_shared_from_this<WebRequest> {
   int GetTimeout() const { return timeoutSeconds_; }
   void SetUploadData(std::vector<std::uint8_t> body, std::string contentType);
   void SetDownloadHandler(std::shared_ptr<DownloadHandler> handler);
+  // Lets a "file://" URL read that local file (texture and bundle requests of the asset layer);
+  // without it only HTTP and HTTPS are allowed.
+  void AllowFileUrl();
   const std::shared_ptr<DownloadHandler>& GetDownloadHandler() const { return handler_; }
 
   // Starts the transfer (it advances from the next completion phase on). Returns this request, to
@@ -122,6 +125,7 @@ class WebRequest : public std::enable_shared_from_this<WebRequest> {
   std::string contentType_;
   bool hasBody_ = false;
   int timeoutSeconds_ = 0;
+  bool allowFileUrl_ = false;
   std::shared_ptr<DownloadHandler> handler_;
 
   bool sent_ = false;

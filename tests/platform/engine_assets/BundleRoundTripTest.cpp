@@ -15,6 +15,7 @@
 #include "platform/engine/assets/AssetBundleManifest.h"
 #include "platform/engine/assets/AssetStore.h"
 #include "platform/engine/assets/AudioClip.h"
+#include "platform/engine/assets/BundleFormat.h"
 #include "platform/engine/assets/Font.h"
 #include "platform/engine/assets/Material.h"
 #include "platform/engine/assets/Mesh.h"
@@ -322,6 +323,32 @@ TEST_F(BundleRoundTrip, ManifestDependenciesAndHashes) {
   const std::string text(map.begin(), map.end());
   EXPECT_NE(text.find("Assets/Arts/ui/panel/p_testPanel.prefab:ui/panel.bundle\n"), std::string::npos);
   EXPECT_NE(text.find("Assets/Scenes/City.scene:scene/city.bundle\n"), std::string::npos);
+}
+
+TEST_F(BundleRoundTrip, PackedSpritesBindToTheirAtlasLate) {
+  BundleWriter writer("late.bundle");
+  BundleEntryInfo entry;
+  entry.path = "Assets/Late/btn_ok.asset";
+  entry.name = "btn_ok";
+  entry.kind = AssetKind::Sprite;
+  const std::string json = R"({"atlasTag": "common", "rect": [0, 0, 10, 6]})";
+  writer.Add(entry, std::vector<std::uint8_t>(json.begin(), json.end()));
+  AssetBundle* late = AssetBundle::LoadFromMemory(writer.Finish());
+  ASSERT_NE(late, nullptr);
+
+  std::vector<std::string> asked;
+  const int handler = SpriteAtlasManager::AddAtlasRequestedHandler(
+      [&](const std::string& tag, SpriteAtlasManager::AtlasCallback callback) {
+        asked.push_back(tag);
+        AssetBundle* panel = AssetBundle::LoadFromFile(SampleBundles().out / "ui/panel.bundle");
+        callback(panel->LoadAsset<SpriteAtlas>("common"));
+      });
+  auto* sprite = late->LoadAsset<Sprite>("btn_ok");
+  SpriteAtlasManager::RemoveAtlasRequestedHandler(handler);
+  ASSERT_NE(sprite, nullptr);
+  EXPECT_EQ(asked, std::vector<std::string>{"common"});
+  ASSERT_NE(sprite->GetTexture(), nullptr);
+  EXPECT_EQ(sprite->GetTexture()->GetName().substr(0, 10), "atlaspage-");
 }
 
 TEST_F(BundleRoundTrip, ReferencesIntoAnUnloadedDependencyResolveToNothing) {

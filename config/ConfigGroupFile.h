@@ -1,0 +1,87 @@
+#pragma once
+
+#include <cstdint>
+#include <istream>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "config/GroupTypeTable.h"
+
+namespace google::protobuf {
+class Message;
+}
+
+namespace club {
+
+// Reads a group file's index front to back, checking every length, count and offset against the
+// file's size before it reads or allocates anything. Errors are ConfigTableError.
+class GroupFileCursor {
+ public:
+  // `what` and `group` name the thing being read in error texts ("sheet index of 'group'").
+  GroupFileCursor(std::istream& stream, std::uint64_t size, std::string_view what, std::string_view group);
+
+  std::uint64_t Position() const { return position_; }
+  std::uint64_t Remaining() const { return size_ - position_; }
+  void Seek(std::int64_t offset);
+  std::uint8_t ReadByte();
+  std::uint16_t ReadUInt16();
+  std::int32_t ReadInt32();
+  std::uint32_t ReadUInt32();
+  std::string ReadBytes(std::uint64_t count);
+  // A text behind a UInt16 length, at most `maxLength` bytes.
+  std::string ReadName16(std::size_t maxLength);
+  // A text behind a one-byte length.
+  std::string ReadName8();
+  // The type-name table: a UInt16 count, then that many one-byte-length names.
+  std::vector<std::string> ReadTypeNames();
+  // Fails unless `count` items of at least `itemSize` bytes each can still follow.
+  void Require(std::uint64_t count, std::uint64_t itemSize, std::string_view items) const;
+  [[noreturn]] void Fail(std::string_view reason) const;
+
+ private:
+  std::istream& stream_;
+  std::uint64_t size_;
+  std::uint64_t position_ = 0;
+  std::string_view what_;
+  std::string_view group_;
+};
+
+// One loaded group file: its open stream, its size at load and its type-name table. Every sheet or
+// record of the file holds it, so the stream lives exactly as long as something can still read it.
+class ConfigGroupFile {
+ public:
+  struct RawRecord {
+    std::uint16_t typeIndex = 0;
+    std::string body;
+  };
+
+  ConfigGroupFile(std::shared_ptr<std::istream> stream, std::uint64_t size, std::string groupKey);
+
+  const std::shared_ptr<std::istream>& Stream() const { return stream_; }
+  std::uint64_t Size() const { return size_; }
+  GroupTypeTable& Types() { return types_; }
+  const GroupTypeTable& Types() const { return types_; }
+
+  // The record at `offset`: its type index and its body. A negative length, or a record that does
+  // not lie wholly inside the file, is a ConfigTableError.
+  RawRecord ReadRecord(std::int32_t offset);
+  // Decodes `body` into a new record like `prototype`; bad data is a ConfigTableError.
+  std::unique_ptr<google::protobuf::Message> Decode(const google::protobuf::Message& prototype,
+                                                    std::string_view body, std::int32_t offset) const;
+  // The record at `offset` decoded as `prototype`'s type when its stored type allows it: stored as
+  // that type, or under a name that no record type has. nullptr when it is stored as another type.
+  std::unique_ptr<google::protobuf::Message> ReadRecordAs(const google::protobuf::Message& prototype,
+                                                          std::int32_t offset);
+
+  // The size of a seekable stream; the stream is left at its start.
+  static std::uint64_t MeasureStream(std::istream& stream);
+
+ private:
+  std::shared_ptr<std::istream> stream_;
+  std::uint64_t size_;
+  GroupTypeTable types_;
+};
+
+}  // namespace club

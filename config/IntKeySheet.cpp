@@ -1,0 +1,15 @@
+#include "config/IntKeySheet.h"
+
+namespace club {
+
+IntKeySheet::IntKeySheet(std::shared_ptr<ConfigGroupFile> file, std::vector<std::uint32_t> keys,
+                         std::vector<std::int32_t> offsets)
+    : file_(std::move(file)), keys_(std::move(keys)), offsets_(std::move(offsets)) {
+  index_.Build(keys_);
+}
+
+bool IntKeySheet::FindOffsets(std::uint32_t key, std::vector<std::int32_t>& result) const {
+  return index_.ForEachMatch(keys_, key, [&](std::size_t i) { result.push_back(offsets_[i]); });
+}
+
+}  // namespace club

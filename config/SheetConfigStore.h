@@ -1,0 +1,101 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <istream>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "config/IntKeySheet.h"
+#include "config/StringKeySheet.h"
+
+namespace google::protobuf {
+class Message;
+}
+
+namespace club {
+
+struct TransparentStringHash {
+  using is_transparent = void;
+  std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+};
+
+// The index of every loaded sheet group file. Record bodies stay in the files and are read on
+// demand; each loaded group keeps its stream alive until the group is removed or the store cleared.
+class SheetConfigStore {
+ public:
+  static SheetConfigStore& Instance();
+
+  // Reads a sheet group file from its start and returns its group key; nothing when a group of
+  // that key is loaded already. A truncated or malformed index is a ConfigTableError, and then no
+  // sheet of the file is added.
+  std::optional<std::string> Load(std::shared_ptr<std::istream> stream,
+                                  std::vector<std::string>* sheetNames = nullptr);
+  void Clear();
+
+  // The body of the first record of the key, with its type name (empty when the sheet or key is
+  // missing, or the type index is outside the type-name table). Read errors of the number forms
+  // reach the caller; the text form logs them and gives nothing.
+  std::optional<std::string> GetRecordBytes(std::string_view sheet, std::uint32_t key, std::string& typeName);
+  std::optional<std::string> GetRecordBytes(std::string_view sheet, std::int32_t key, std::string& typeName);
+  std::optional<std::string> GetRecordBytes(std::string_view sheet, std::string_view key,
+                                            std::string& typeName);
+
+  // The first record of the key that can be read as `prototype`'s type; errors are logged and give
+  // nullptr.
+  std::unique_ptr<google::protobuf::Message> ReadRecord(const google::protobuf::Message& prototype,
+                                                        std::string_view sheet, std::uint32_t key);
+  std::unique_ptr<google::protobuf::Message> ReadRecord(const google::protobuf::Message& prototype,
+                                                        std::string_view sheet, std::int32_t key);
+  std::unique_ptr<google::protobuf::Message> ReadRecord(const google::protobuf::Message& prototype,
+                                                        std::string_view sheet, std::string_view key);
+  // Every record of the key that can be read as `prototype`'s type, in entry order. Errors reach
+  // the caller.
+  std::vector<std::unique_ptr<google::protobuf::Message>> ReadRecordList(
+      const google::protobuf::Message& prototype, std::string_view sheet, std::int32_t key);
+  std::vector<std::unique_ptr<google::protobuf::Message>> ReadRecordList(
+      const google::protobuf::Message& prototype, std::string_view sheet, std::string_view key);
+
+  template <class T, class Key>
+  std::unique_ptr<T> ReadRecord(std::string_view sheet, Key key) {
+    return std::unique_ptr<T>(static_cast<T*>(ReadRecord(T::default_instance(), sheet, key).release()));
+  }
+
+  void RemoveSheet(std::string_view groupKey, std::string_view sheet);
+  // Forgets the group and its sheets and hands back its stream (nullptr for an unknown group).
+  std::shared_ptr<std::istream> RemoveGroup(std::string_view groupKey);
+  void CollectSheetNames(std::vector<std::string>* names) const;
+  // The sheet's keys in stored order; empty for an unknown sheet.
+  std::vector<std::uint32_t> EnumerateIntKeys(std::string_view sheet) const;
+  std::vector<std::string> EnumerateStringKeys(std::string_view sheet) const;
+
+  bool HasGroup(std::string_view groupKey) const { return groups_.find(groupKey) != groups_.end(); }
+  const IntKeySheet* FindIntSheet(std::string_view sheet) const;
+  const StringKeySheet* FindStringSheet(std::string_view sheet) const;
+
+ private:
+  struct Group {
+    std::shared_ptr<ConfigGroupFile> file;
+    std::vector<std::string> sheetNames;  // by sheet offset; empty where a duplicate was skipped
+  };
+  template <class Sheet, class Key>
+  std::unique_ptr<google::protobuf::Message> ReadFirst(const google::protobuf::Message& prototype,
+                                                       const Sheet* sheet, const Key& key);
+  template <class Sheet, class Key>
+  std::vector<std::unique_ptr<google::protobuf::Message>> ReadAll(const google::protobuf::Message& prototype,
+                                                                  const Sheet* sheet, const Key& key);
+  template <class Sheet, class Key>
+  std::optional<std::string> ReadFirstBytes(const Sheet* sheet, const Key& key, std::string& typeName);
+
+  using Map = std::equal_to<>;
+  std::unordered_map<std::string, Group, TransparentStringHash, Map> groups_;
+  std::unordered_map<std::string, IntKeySheet, TransparentStringHash, Map> intSheets_;
+  std::unordered_map<std::string, StringKeySheet, TransparentStringHash, Map> stringSheets_;
+  std::vector<std::int32_t> offsets_;  // reused by every lookup
+};
+
+}  // namespace club

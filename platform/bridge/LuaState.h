@@ -1,0 +1,418 @@
+#pragma once
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <exception>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <typeindex>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "platform/bridge/ClassInfo.h"
+#include "platform/bridge/HostFailure.h"
+#include "platform/bridge/LuaApi.h"
+#include "platform/bridge/LuaFunction.h"
+#include "platform/bridge/ObjectTable.h"
+#include "platform/engine/Object.h"
+#include "platform/engine/TypeRegistry.h"
+
+namespace bridge {
+
+class CallbackWrapper;
+
+// What a registered native function knows of itself (its second upvalue): the Lua name of the
+// member and the class it belongs to, for the misuse texts.
+struct FunctionInfo {
+  const ClassInfo* cls = nullptr;
+  std::string name;
+};
+
+// The reader and writer of a variable (either may be null).
+struct VariableFunctions {
+  lua_CFunction reader = nullptr;
+  lua_CFunction writer = nullptr;
+};
+
+// The userdata of an object proxy and of an enumeration value.
+struct ProxyBox {
+  int slot;
+};
+struct EnumBox {
+  std::int64_t value;
+};
+
+namespace detail {
+std::size_t NextTypeKey() noexcept;
+}
+// A small process-wide number per C++ type, for the per-state caches.
+template <class T>
+std::size_t TypeKey() noexcept {
+  static const std::size_t key = detail::NextTypeKey();
+  return key;
+}
+
+// Detection of the optional host-class hooks.
+template <class T>
+concept HasEqualsNull = requires(const T& object) {
+  { object.EqualsNull() } -> std::convertible_to<bool>;
+};
+template <class T>
+concept HasToString = requires(const T& object) {
+  { object.ToString() } -> std::convertible_to<std::string>;
+};
+
+// The Lua state: one VM instance with the standard libraries, the native modules preloaded, the
+// registration of modules and classes, the object table, class references, registry references,
+// callback wrappers and the last host failure. Main thread only.
+class LuaState {
+ public:
+  LuaState();
+  ~LuaState();
+  LuaState(const LuaState&) = delete;
+  LuaState& operator=(const LuaState&) = delete;
+
+  lua_State* GetMain() const noexcept { return L_; }
+  // The state that owns L (any of its threads); null for a foreign state.
+  static LuaState* From(lua_State* L);
+
+  // ---- host to Lua: always under lua_pcall with the traceback ----
+  // Runs a chunk; a syntax or run-time error throws HostFailure.
+  void DoString(std::string_view code, std::string_view chunkName = "=chunk");
+  // Calls the function below `nargs` arguments on top of L's stack, leaving `nresults` results. A
+  // Lua error pops the function and arguments and throws HostFailure with the Lua message (with
+  // traceback) and, as inner cause, the last host failure.
+  void PCall(lua_State* L, int nargs, int nresults);
+  // Pushes the value at a dotted global path ("a.b.c") by raw reads (nil when missing).
+  void PushGlobal(lua_State* L, std::string_view path);
+  // Defined in Call.h: calls a global function by dotted path.
+  template <class R = void, class... A>
+  R CallGlobal(std::string_view path, A&&... args);
+
+  // The failure that the last binding turned into a Lua error; taking it clears the store.
+  std::exception_ptr TakeLastFailure() noexcept { return std::exchange(lastFailure_, nullptr); }
+  const std::exception_ptr& PeekLastFailure() const noexcept { return lastFailure_; }
+  void SetLastFailure(std::exception_ptr failure) noexcept { lastFailure_ = std::move(failure); }
+
+  // Carries out reference releases queued from other threads (main thread).
+  void ReleasePending() { handle_->DrainReleases(); }
+  const std::shared_ptr<StateHandle>& GetHandle() const noexcept { return handle_; }
+  // A full collection (for tests: proxies without references are collected).
+  void CollectGarbage();
+
+  // ---- registration ----
+  // Opens a module by (dotted) name below the open one; "" is the global module.
+  void BeginModule(std::string_view name);
+  void EndModule();
+  // Begins a class in the open module; Base is the base as scripts see it (void: the root of every
+  // host class). Registers __gc first. Returns the class reference. The Lua name defaults to the
+  // type's name cut before a template mark; the full name to the engine type registry's full name,
+  // else the module path and the Lua name.
+  template <class T, class Base = void>
+  int BeginClass(std::string_view luaName = {}, std::string_view fullName = {});
+  void EndClass();
+  void BeginStaticLibrary(std::string_view name);
+  void EndStaticLibrary() { EndClass(); }
+  // An enumeration: its values are registered with EnumValue, then "IntToEnum".
+  template <class E>
+  void BeginEnum(std::string_view luaName = {}, std::string_view fullName = {});
+  template <class E>
+  void EnumValue(std::string_view name, E value) {
+    AddEnumValue(name, static_cast<std::int64_t>(value));
+  }
+  void EndEnum() { EndClass(); }
+  // A delegate (host callback) type: its class for callback proxies; `withCreator` false for types
+  // that scripts cannot build from a Lua function.
+  template <class D>
+  void RegisterDelegate(std::string_view fullName, bool withCreator = true);
+
+  // In the open class, library or module: a function, a variable (reader and writer, either may be
+  // null). Registering a name again replaces the first entry.
+  void Function(std::string_view name, lua_CFunction function);
+  void Variable(std::string_view name, lua_CFunction reader, lua_CFunction writer);
+  void Variable(std::string_view name, VariableFunctions functions) {
+    Variable(name, functions.reader, functions.writer);
+  }
+
+  // ---- classes ----
+  template <class T>
+  ClassInfo* ClassOf() const noexcept {
+    std::size_t key = TypeKey<T>();
+    ClassInfo* cls = key < byTypeKey_.size() ? byTypeKey_[key] : nullptr;
+    return cls != nullptr && cls->registered ? cls : nullptr;
+  }
+  ClassInfo* FindClass(std::string_view fullName) const;
+  ClassInfo* GetRootClass() const noexcept { return root_; }
+  // The class whose table is the metatable of the value at idx; null for anything else.
+  // `likely` is compared first (no table lookup when it is the class).
+  ClassInfo* ClassOfValue(lua_State* L, int idx, const ClassInfo* likely = nullptr) const;
+  // Class tables in registration order.
+  std::vector<const ClassInfo*> GetClasses() const;
+
+  // ---- objects ----
+  // Pushes a host object with its class, reusing its proxy; nil for null, for destroyed engine
+  // objects and for objects that report themselves equal to null. `keep` is the strong reference
+  // the proxy holds (derived from the object when empty and the object allows it).
+  template <class T>
+  void PushObject(lua_State* L, T* object, std::shared_ptr<void> keep = {});
+  // The slot behind an object proxy at idx; null when the value is no object proxy or its slot is
+  // empty.
+  ObjectSlot* SlotAt(lua_State* L, int idx, const ClassInfo* likely = nullptr) const;
+  // The object behind the proxy at idx as an X (derived classes too); `isObject` tells whether the
+  // value was a live proxy at all.
+  void* CastSlot(const ObjectSlot& slot, const ClassInfo* target) const noexcept;
+  ObjectTable& GetObjects() noexcept { return objects_; }
+  const ObjectTable& GetObjects() const noexcept { return objects_; }
+  void PushEnum(lua_State* L, const ClassInfo* cls, std::int64_t value);
+  // Pushes the proxy of the slot's key, or a new proxy for the slot.
+  void PushSlot(lua_State* L, ObjectSlot slot);
+
+  // ---- references ----
+  // A registry reference to the value at idx (LUA_REFNIL for nil).
+  int MakeRef(lua_State* L, int idx);
+  void ReleaseRef(int ref) { handle_->Release(ref); }
+  // Holders of the function or table at idx (null for nil or another type).
+  FunctionHolder MakeFunction(lua_State* L, int idx);
+  TableHolder MakeTable(lua_State* L, int idx);
+  std::shared_ptr<LuaThread> MakeThread(lua_State* L, int idx);
+  // The wrapper for a Lua function (and self table): reused while a callback refers to it.
+  std::shared_ptr<CallbackWrapper> GetWrapper(const FunctionHolder& function, const TableHolder& self);
+  std::size_t GetWrapperCount();
+
+  // ---- internals shared with the binding templates ----
+  const FunctionInfo* AddFunctionInfo(const ClassInfo* cls, std::string_view name);
+  // Makes a host failure of the message and the caught failure, stores it as the last host failure
+  // and pushes the message.
+  void RecordFailure(std::string message, std::exception_ptr cause);
+  // Pushes the message of the failure just recorded (the outer trampoline raises it).
+  void PushPendingError(lua_State* L) const {
+    lua_pushlstring(L, pendingError_.data(), pendingError_.size());
+  }
+
+ private:
+  ClassInfo* ClassFor(std::type_index type, std::size_t typeKey);
+  ClassInfo* BeginClassCommon(ClassInfo* cls, ClassInfo* base, ClassKind kind, std::string_view luaName,
+                              std::string_view fullName, std::string_view defaultName);
+  void FinishDelegateClass(ClassInfo* cls);
+  void AddEnumValue(std::string_view name, std::int64_t value);
+  void Warn(std::type_index type, std::string_view typeName, const ClassInfo* used);
+  bool PushExistingProxy(lua_State* L, int slot);
+  void PushNewProxy(lua_State* L, ObjectSlot slot);
+  std::string ModulePath() const;
+  void RequireModule(std::string_view what) const;
+
+  template <class T>
+  static void FillCasts(ClassInfo* cls);
+  template <class T>
+  static std::string DefaultLuaName();
+
+  lua_State* L_ = nullptr;
+  std::shared_ptr<StateHandle> handle_;
+  std::exception_ptr lastFailure_;
+  std::string pendingError_;
+  ObjectTable objects_;
+  int proxiesRef_ = LUA_NOREF;
+  std::deque<std::unique_ptr<ClassInfo>> classes_;
+  std::vector<ClassInfo*> byTypeKey_;
+  std::unordered_map<std::type_index, ClassInfo*> byCppType_;
+  std::unordered_map<const void*, ClassInfo*> byTable_;
+  ClassInfo* root_ = nullptr;
+  std::deque<FunctionInfo> functionInfos_;
+  std::set<std::type_index> warned_;
+  std::map<std::pair<const void*, const void*>, std::weak_ptr<CallbackWrapper>> wrappers_;
+  // The open modules (registry refs and the names) and the open class.
+  struct OpenModule {
+    int ref;
+    std::string path;
+    int depth;  // levels opened by this BeginModule call
+  };
+  std::vector<OpenModule> modules_;
+  ClassInfo* current_ = nullptr;
+};
+
+// ---------------------------------------------------------------------------------------------
+// Templates
+
+template <class T>
+std::string LuaState::DefaultLuaName() {
+  if (const engine::TypeInfo* info = engine::TypeRegistry::Instance().Of<T>()) return info->GetName();
+  std::string name = engine::DemangledTypeName(typeid(T));
+  std::size_t mark = name.find_first_of("<`");
+  if (mark != std::string::npos) name.resize(mark);
+  return name;
+}
+
+template <class T>
+void LuaState::FillCasts(ClassInfo* cls) {
+  if constexpr (std::is_base_of_v<engine::Object, T>) {
+    cls->fromEngineObject = [](engine::Object* object) -> void* { return dynamic_cast<T*>(object); };
+    cls->toEngineObject = [](void* ptr) -> engine::Object* { return static_cast<T*>(ptr); };
+    cls->reportsNull = [](const void* ptr) { return static_cast<const T*>(ptr)->IsDestroyed(); };
+  } else if constexpr (HasEqualsNull<T>) {
+    cls->reportsNull = [](const void* ptr) {
+      return static_cast<bool>(static_cast<const T*>(ptr)->EqualsNull());
+    };
+  }
+  if constexpr (HasToString<T>) {
+    cls->toText = [](const void* ptr, const ClassInfo&) -> std::string {
+      return static_cast<const T*>(ptr)->ToString();
+    };
+  } else if constexpr (std::is_base_of_v<engine::Object, T>) {
+    cls->toText = [](const void* ptr, const ClassInfo& info) -> std::string {
+      const T* object = static_cast<const T*>(ptr);
+      if (object->IsDestroyed()) return "null";
+      return object->GetName() + " (" + info.fullName + ")";
+    };
+  }
+}
+
+template <class T, class Base>
+int LuaState::BeginClass(std::string_view luaName, std::string_view fullName) {
+  static_assert(!std::is_reference_v<T> && !std::is_pointer_v<T>);
+  RequireModule("BeginClass");
+  ClassInfo* cls = ClassFor(std::type_index(typeid(T)), TypeKey<T>());
+  ClassInfo* base = root_;
+  if constexpr (!std::is_void_v<Base>) {
+    static_assert(std::is_base_of_v<Base, T>, "the base as scripts see it must be a base class of T");
+    // A base named before its own registration gets its class (and reference) now.
+    base = ClassFor(std::type_index(typeid(Base)), TypeKey<Base>());
+    cls->toBase = [](void* ptr) -> void* { return static_cast<Base*>(static_cast<T*>(ptr)); };
+    if constexpr (std::is_polymorphic_v<Base>) {
+      cls->fromBase = [](void* ptr) -> void* { return dynamic_cast<T*>(static_cast<Base*>(ptr)); };
+    }
+  } else {
+    cls->toBase = [](void* ptr) -> void* { return ptr; };
+  }
+  FillCasts<T>(cls);
+  std::string fallbackFull;
+  if (fullName.empty()) {
+    if (const engine::TypeInfo* info = engine::TypeRegistry::Instance().Of<T>())
+      fallbackFull = info->GetFullName();
+  }
+  BeginClassCommon(cls, base, ClassKind::Class, luaName, fullName.empty() ? fallbackFull : fullName,
+                   DefaultLuaName<T>());
+  return cls->ref;
+}
+
+template <class E>
+void LuaState::BeginEnum(std::string_view luaName, std::string_view fullName) {
+  static_assert(std::is_enum_v<E>);
+  RequireModule("BeginEnum");
+  ClassInfo* cls = ClassFor(std::type_index(typeid(E)), TypeKey<E>());
+  BeginClassCommon(cls, root_, ClassKind::Enumeration, luaName, fullName, DefaultLuaName<E>());
+}
+
+template <class D>
+void LuaState::RegisterDelegate(std::string_view fullName, bool withCreator) {
+  ClassInfo* cls = ClassFor(std::type_index(typeid(D)), TypeKey<D>());
+  cls->kind = ClassKind::Delegate;
+  cls->base = root_;
+  cls->registered = true;
+  cls->hasCreator = withCreator;
+  cls->fullName = std::string(fullName);
+  std::size_t dot = cls->fullName.rfind('.');
+  cls->luaName = dot == std::string::npos ? cls->fullName : cls->fullName.substr(dot + 1);
+  cls->toBase = [](void* ptr) -> void* { return ptr; };
+  FinishDelegateClass(cls);
+}
+
+template <class T>
+void LuaState::PushObject(lua_State* L, T* object, std::shared_ptr<void> keep) {
+  using Plain = std::remove_cv_t<T>;
+  if (object == nullptr) {
+    lua_pushnil(L);
+    return;
+  }
+  Plain* ptr = const_cast<Plain*>(object);
+  engine::Object* engineObject = nullptr;
+  if constexpr (std::is_base_of_v<engine::Object, Plain>) {
+    engineObject = ptr;
+    if (engineObject->IsDestroyed()) {
+      lua_pushnil(L);
+      return;
+    }
+  } else if constexpr (HasEqualsNull<Plain>) {
+    if (ptr->EqualsNull()) {
+      lua_pushnil(L);
+      return;
+    }
+  }
+  const void* key = ptr;
+  if constexpr (std::is_polymorphic_v<Plain>) key = dynamic_cast<const void*>(ptr);
+  if (int slot = objects_.Find(key); slot != 0 && PushExistingProxy(L, slot)) return;
+
+  // Resolve the class of the runtime type, or of its nearest registered base.
+  ClassInfo* cls = nullptr;
+  void* typed = nullptr;
+  std::type_index exact = std::type_index(typeid(Plain));
+  if constexpr (std::is_polymorphic_v<Plain>) {
+    exact = std::type_index(typeid(*ptr));
+    auto it = byCppType_.find(exact);
+    if (it != byCppType_.end() && it->second->registered) {
+      cls = it->second;
+      typed = const_cast<void*>(key);
+    }
+  } else {
+    cls = ClassOf<Plain>();
+    typed = ptr;
+  }
+  if (cls == nullptr) {
+    if (engineObject != nullptr) {
+      for (const engine::TypeInfo* info = engine::TypeRegistry::Instance().TypeOf(engineObject);
+           info != nullptr; info = info->GetBase()) {
+        auto it = byCppType_.find(info->GetCppType());
+        if (it != byCppType_.end() && it->second->registered && it->second->fromEngineObject != nullptr) {
+          cls = it->second;
+          typed = cls->fromEngineObject(engineObject);
+          break;
+        }
+      }
+    }
+    if (cls == nullptr) {
+      if (ClassInfo* declared = ClassOf<Plain>()) {
+        cls = declared;
+        typed = ptr;
+        // Down to the nearest registered class of the runtime type.
+        for (bool descended = true; descended;) {
+          descended = false;
+          for (ClassInfo* derived : cls->derived) {
+            if (derived->registered && derived->fromBase != nullptr) {
+              if (void* down = derived->fromBase(typed)) {
+                cls = derived;
+                typed = down;
+                descended = true;
+                break;
+              }
+            }
+          }
+        }
+      }
+    }
+    if (cls == nullptr) {
+      cls = root_;
+      typed = const_cast<void*>(key);
+    }
+    const engine::TypeInfo* info = nullptr;
+    if (engineObject != nullptr) info = engine::TypeRegistry::Instance().Find(exact);
+    Warn(exact, info != nullptr ? info->GetFullName() : QualifiedTypeName(typeid(*ptr)), cls);
+  }
+  if (!keep) {
+    if constexpr (std::is_base_of_v<engine::Object, Plain>) {
+      auto strong = engineObject->weak_from_this().lock();
+      keep = std::shared_ptr<void>(strong, const_cast<void*>(key));
+    } else if constexpr (requires { ptr->weak_from_this(); }) {
+      auto strong = ptr->weak_from_this().lock();
+      if (strong) keep = std::shared_ptr<void>(strong, const_cast<void*>(key));
+    }
+  }
+  PushNewProxy(L, ObjectSlot{std::move(keep), typed, key, engineObject, cls, true});
+}
+
+}  // namespace bridge

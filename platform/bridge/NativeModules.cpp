@@ -1,0 +1,32 @@
+#include "platform/bridge/NativeModules.h"
+
+extern "C" {
+int luaopen_socket_core(lua_State* L);
+int luaopen_mime_core(lua_State* L);
+int luaopen_cjson(lua_State* L);
+int luaopen_cjson_safe(lua_State* L);
+}
+
+namespace bridge {
+
+void PreloadNativeModules(lua_State* L) {
+  struct Module {
+    const char* name;
+    lua_CFunction open;
+  };
+  static const Module kModules[] = {
+      {"socket.core", &luaopen_socket_core},
+      {"mime.core", &luaopen_mime_core},
+      {"cjson", &luaopen_cjson},
+      {"cjson.safe", &luaopen_cjson_safe},
+  };
+  lua_getglobal(L, "package");
+  lua_getfield(L, -1, "preload");
+  for (const Module& module : kModules) {
+    lua_pushcfunction(L, module.open);
+    lua_setfield(L, -2, module.name);
+  }
+  lua_pop(L, 2);
+}
+
+}  // namespace bridge

@@ -1,0 +1,258 @@
+// The account-service helper: JSON POST with an enciphered reply, downloads into files, the
+// network-type watch and the small file helpers.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+
+#include <openssl/evp.h>
+
+#include "core/CryptoUtil.h"
+#include "net/http/YQFileUtil.h"
+#include "net/http/YQNetwork.h"
+#include "platform/engine/Application.h"
+#include "platform/engine/LaunchSettings.h"
+#include "platform/engine/Player.h"
+#include "tests/net/http/HttpTestSupport.h"
+#include "tests/support/ConsoleCapture.h"
+#include "tests/support/TempDir.h"
+
+using namespace club;
+
+namespace {
+
+std::string Base64(const std::vector<std::uint8_t>& bytes) {
+  std::string out(4 * ((bytes.size() + 2) / 3) + 1, '\0');
+  const int n = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()), bytes.data(),
+                                static_cast<int>(bytes.size()));
+  out.resize(static_cast<std::size_t>(n));
+  return out;
+}
+
+std::string Enciphered(const std::string& json) {
+  return Base64(
+      CryptoUtil::Encrypt(std::span(reinterpret_cast<const std::uint8_t*>(json.data()), json.size())));
+}
+
+std::string ReadFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+class YQNetworkTestBase : public ::testing::Test {
+ protected:
+  void TearDown() override { engine::LaunchSettings::SetSettings(nlohmann::json::object()); }
+
+  std::optional<YQHttpResult> Post(const std::string& url,
+                                   const std::optional<nlohmann::ordered_json>& body) {
+    std::optional<YQHttpResult> result;
+    YQNetwork::Instance()->PostJson(url, body, [&](const YQHttpResult& r) { result = r; });
+    http_test::TickUntil(player, [&] { return result.has_value(); });
+    return result;
+  }
+  std::optional<YQResult> Download(const std::string& url, const std::filesystem::path& path) {
+    std::optional<YQResult> result;
+    YQNetwork::Instance()->GetToFile(url, path, [&](const YQResult& r) { result = r; });
+    http_test::TickUntil(player, [&] { return result.has_value(); });
+    return result;
+  }
+
+  engine::Player player;
+  test_support::ConsoleCapture console{false};
+  test_support::TempDir dir;
+};
+
+TEST(YQNetworkReplyTest, CodesMessagesAndData) {
+  const std::string data = Enciphered(R"({"server_addr":"127.0.0.1","server_port":8101})");
+  struct Case {
+    std::string body;
+    std::int32_t code;
+    std::optional<std::string> message;
+    bool hasData;
+  };
+  const std::vector<Case> cases = {
+      {R"({"code":0,"msg":"success","data":")" + data + R"("})", 0, "success", true},
+      {R"({"code":0})", 0, "Net error", false},                       // no msg: the default text
+      {R"({"msg":"m","data":")" + data + R"("})", 10000, "m", true},  // no code: data still read
+      {R"({"code":"7","msg":"seven"})", 7, "seven", false},           // code as decimal text
+      {R"({"code":"abc","data":")" + data + R"("})", 10000, "Net error", false},
+      {R"({"code":1.5})", 10000, "Net error", false},
+      {R"([1,2])", 10000, "Net error", false},
+      {"not json", 10000, "Net error", false},
+      {R"({"code":0,"data":"@@@"})", 0, "Net error", false},                           // not base64
+      {R"({"code":0,"data":"AAAAAAAAAAAAAAAAAAAAAA=="})", 0, "Net error", false},      // does not decipher
+      {R"({"code":0,"data":")" + Enciphered("[1]") + R"("})", 0, "Net error", false},  // not an object
+  };
+  for (const auto& c : cases) {
+    const YQHttpResult result = YQNetwork::ReadReply(c.body);
+    EXPECT_EQ(result.Code, c.code) << c.body;
+    EXPECT_EQ(result.Message, c.message) << c.body;
+    EXPECT_EQ(result.Data.has_value(), c.hasData) << c.body;
+  }
+  EXPECT_EQ((*YQNetwork::ReadReply(cases[0].body).Data)["server_port"], 8101);
+}
+
+class YQNetworkTest : public YQNetworkTestBase, public ::testing::WithParamInterface<std::string> {
+ protected:
+  void SetUp() override {
+    auto peer = http_test::FixturePeer();
+    if (!peer) GTEST_SKIP() << "needs the devserver fixture (run through ctest)";
+    peer_ = *peer;
+    peer_.TrustCa();
+  }
+  std::string Url(const std::string& path) const { return peer_.Url(GetParam(), path); }
+  http_test::Peer peer_;
+};
+
+INSTANTIATE_TEST_SUITE_P(Schemes, YQNetworkTest, ::testing::Values("http", "https"));
+
+TEST_P(YQNetworkTest, ServerAddressReplyIsDeciphered) {
+  const auto result = Post(Url("/api/v2/get-server-addr"),
+                           nlohmann::ordered_json{{"game_id", 9999}, {"key", "bod_ndefz_diluno"}});
+  ASSERT_TRUE(result);
+  EXPECT_EQ(result->Code, 0);
+  EXPECT_EQ(result->Message, "success");
+  ASSERT_TRUE(result->Data);
+  EXPECT_EQ((*result->Data)["server_addr"], "127.0.0.1");
+  EXPECT_EQ((*result->Data)["http_port"], peer_.https);
+  EXPECT_TRUE((*result->Data)["encrypt"].is_boolean());
+  EXPECT_TRUE((*result->Data)["val"].is_string());
+  EXPECT_TRUE(console.Contains("\n状态码 : 200"));
+
+  const auto unknown = Post(Url("/api/v2/get-server-addr"),
+                            nlohmann::ordered_json{{"game_id", 1}, {"key", "bod_ndefz_diluno"}});
+  ASSERT_TRUE(unknown);
+  EXPECT_EQ(unknown->Code, 2);
+  EXPECT_EQ(unknown->Message, "unknown game id");
+
+  const auto failed = Post(Url("/test/status/500"), std::nullopt);
+  ASSERT_TRUE(failed);
+  EXPECT_EQ(failed->Code, 10000);
+  EXPECT_FALSE(failed->Data);
+}
+
+TEST_P(YQNetworkTest, OfflineCallsBackAtOnce) {
+  engine::Application::SetInternetReachability(engine::NetworkReachability::NotReachable);
+  std::optional<YQHttpResult> result;
+  YQNetwork::Instance()->PostJson(Url("/api/v2/get-server-addr"), std::nullopt,
+                                  [&](const YQHttpResult& r) { result = r; });
+  ASSERT_TRUE(result);
+  EXPECT_EQ(result->Code, 10000);
+  EXPECT_EQ(result->Message, "Net error");
+}
+
+TEST_P(YQNetworkTest, DownloadsReplaceTheFileWholeAndFailuresLeaveIt) {
+  const auto path = dir.Path() / "sub" / "file.bin";
+  const auto ok = Download(Url("/test/bytes/3000"), path);
+  ASSERT_TRUE(ok);
+  EXPECT_EQ(ok->Code, 0);
+  EXPECT_EQ(ok->Message, "Success");
+  EXPECT_EQ(std::filesystem::file_size(path), 3000u);
+
+  const auto missing = Download(Url("/test/status/404"), path);
+  ASSERT_TRUE(missing);
+  EXPECT_EQ(missing->Code, 10000);
+  EXPECT_EQ(std::filesystem::file_size(path), 3000u);
+
+  // Nothing is left beside the file.
+  std::size_t entries = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(path.parent_path())) {
+    (void)entry;
+    ++entries;
+  }
+  EXPECT_EQ(entries, 1u);
+
+  // A file that cannot be written is reported as a failure (its folder is a regular file).
+  const auto blocked = dir.Path() / "plain";
+  std::ofstream(blocked) << "x";
+  const auto unwritable = Download(Url("/test/bytes/10"), blocked / "file.bin");
+  ASSERT_TRUE(unwritable);
+  EXPECT_NE(unwritable->Code, 0);
+  EXPECT_EQ(unwritable->Code, 10005);
+  EXPECT_EQ(ReadFile(blocked), "x");
+}
+
+TEST_F(YQNetworkTestBase, WatchReportsTheNetworkTypeEverySecond) {
+  std::vector<NetworkType> seen;
+  YQNetwork::Instance()->WatchNetworkType([&](NetworkType type) { seen.push_back(type); });
+  engine::Application::SetInternetReachability(engine::NetworkReachability::ReachableViaCarrierDataNetwork);
+  player.Tick(80, 1.0 / 64);
+  engine::Application::SetInternetReachability(engine::NetworkReachability::ReachableViaLocalAreaNetwork);
+  player.Tick(64, 1.0 / 64);
+  engine::Application::SetInternetReachability(engine::NetworkReachability::NotReachable);
+  player.Tick(64, 1.0 / 64);
+  EXPECT_EQ(seen, (std::vector<NetworkType>{NetworkType::WWAN, NetworkType::Wifi, NetworkType::None}));
+}
+
+TEST_F(YQNetworkTestBase, FileHelpers) {
+  const auto file = dir.Path() / "a.txt";
+  std::ofstream(file) << "abc";
+  EXPECT_EQ(YQFileUtil::FileMd5(file), "900150983cd24fb0d6963f7d28e17f72");
+  EXPECT_EQ(YQFileUtil::FileMd5(dir.Path() / "missing"), "");
+  EXPECT_EQ(console.Count(engine::LogType::Exception), 1u);
+
+  const auto tree = dir.Path() / "tree";
+  std::filesystem::create_directories(tree / "x" / "y");
+  std::ofstream(tree / "x" / "y" / "f") << "1";
+  YQFileUtil::DeletePath(tree);
+  EXPECT_FALSE(std::filesystem::exists(tree));
+  YQFileUtil::DeletePath(file);
+  EXPECT_FALSE(std::filesystem::exists(file));
+  YQFileUtil::DeletePath(dir.Path() / "none");
+}
+
+// Scripted replies of a devserver of the test's own.
+class YQNetworkScriptedTest : public YQNetworkTestBase {
+ protected:
+  void SetUp() override { own_.Get().TrustCa(); }
+  void Script(const std::string& path, const nlohmann::json& fields) {
+    nlohmann::json command = {{"cmd", "json_on"}, {"path", path}};
+    command.update(fields);
+    own_.Command(command);
+  }
+  http_test::OwnPeer own_;
+};
+
+TEST_F(YQNetworkScriptedTest, ReplyWithoutCodeStillDecodesItsData) {
+  Script("/acct", {{"reply", {{"msg", "m"}, {"data", {{"k", "v"}}}}}});
+  const auto result = Post(own_.Get().Https("/acct"), nlohmann::ordered_json{{"a", 1}});
+  ASSERT_TRUE(result);
+  EXPECT_EQ(result->Code, 10000);
+  EXPECT_EQ(result->Message, "m");
+  ASSERT_TRUE(result->Data);
+  EXPECT_EQ((*result->Data)["k"], "v");
+  const auto log = own_.Command({{"cmd", "http_log"}})["requests"];
+  ASSERT_EQ(log.size(), 1u);
+  EXPECT_EQ(log[0]["body_b64"], "eyJhIjoxfQ==");  // {"a":1}
+}
+
+TEST_F(YQNetworkScriptedTest, DownloadOfServiceReplies) {
+  const auto path = dir.Path() / "new" / "f.json";
+  std::filesystem::create_directories(path.parent_path());
+  std::ofstream(path) << "old";
+
+  Script("/err", {{"body_text", R"({"code":3,"msg":"x"})"}});
+  const auto refused = Download(own_.Get().Http("/err"), path);
+  ASSERT_TRUE(refused);
+  EXPECT_EQ(refused->Code, 3);
+  EXPECT_EQ(refused->Message, "x");
+  EXPECT_EQ(ReadFile(path), "old");
+
+  Script("/empty", {{"body_text", ""}});
+  const auto empty = Download(own_.Get().Http("/empty"), path);
+  ASSERT_TRUE(empty);
+  EXPECT_EQ(empty->Code, 10005);
+  EXPECT_EQ(empty->Message, "Unknown error");
+  EXPECT_EQ(ReadFile(path), "old");
+
+  Script("/good", {{"body_text", R"({"code":0,"msg":"fine"})"}});
+  const auto good = Download(own_.Get().Http("/good"), path);
+  ASSERT_TRUE(good);
+  EXPECT_EQ(good->Code, 0);
+  EXPECT_EQ(good->Message, "fine");
+  EXPECT_EQ(ReadFile(path), R"({"code":0,"msg":"fine"})");
+}
+
+}  // namespace

@@ -1,0 +1,169 @@
+#include "tests/platform/bridge/BridgeFixture.h"
+
+#include "platform/bridge/Conformance.h"
+
+namespace bridge_test {
+namespace {
+
+// One proxy per live host object: the same object read twice is rawequal.
+TEST_F(BridgeTest, ProxyIsReusedForTheSameObject) {
+  auto item = std::make_shared<Item>("one");
+  lua->PushObject(lua->GetMain(), item.get(), item);
+  lua_setglobal(lua->GetMain(), "a");
+  lua->PushObject(lua->GetMain(), item.get(), item);
+  lua_setglobal(lua->GetMain(), "b");
+  EXPECT_EQ(Eval("rawequal(a, b)"), "true");
+  EXPECT_EQ(Eval("a:GetName()"), "one");
+  // Through a base-class pointer too.
+  auto special = std::make_shared<SpecialItem>();
+  lua->PushObject(lua->GetMain(), static_cast<Item*>(special.get()), special);
+  lua_setglobal(lua->GetMain(), "s1");
+  lua->PushObject(lua->GetMain(), special.get(), special);
+  lua_setglobal(lua->GetMain(), "s2");
+  EXPECT_EQ(Eval("rawequal(s1, s2) and s1:Special()"), "42");
+}
+
+// Proxies hold their objects; collecting the proxy frees the slot and drops the reference.
+TEST_F(BridgeTest, ProxiesShareOwnershipUntilCollected) {
+  Item::destroyed = 0;
+  std::weak_ptr<Item> weak;
+  {
+    auto item = std::make_shared<Item>("held");
+    weak = item;
+    lua->PushObject(lua->GetMain(), item.get(), item);
+    lua_setglobal(lua->GetMain(), "held");
+  }
+  lua->CollectGarbage();
+  EXPECT_FALSE(weak.expired());
+  std::size_t before = lua->GetObjects().GetLiveCount();
+  Run("held = nil");
+  lua->CollectGarbage();
+  EXPECT_TRUE(weak.expired());
+  EXPECT_EQ(lua->GetObjects().GetLiveCount(), before - 1);
+  // A new object made by Lua lives as long as its proxy.
+  Run("local x = Test.Item.New() x = nil");
+  lua->CollectGarbage();
+  EXPECT_EQ(Item::destroyed, 2);
+}
+
+TEST_F(BridgeTest, ClassesChainToTheirBaseAndMembersAreRecordedInOrder) {
+  // SpecialItem was registered before Item: its base reference was a placeholder.
+  EXPECT_EQ(Eval("Test.SpecialItem.New():Add(2, 3)"), "5");
+  EXPECT_EQ(Eval("Test.SpecialItem.New().count"), "0");
+  EXPECT_EQ(bridge::conformance::BaseName(*lua, "Test.SpecialItem"), "Test.Item");
+  EXPECT_EQ(bridge::conformance::BaseName(*lua, "Test.Item"), "System.Object");
+  std::vector<std::string> expected = {"__gc",  "GetName", "SetName",    "Add",   "Sum",
+                                       "Move",  "New",     "__tostring", "name",  "count",
+                                       "limit", "color",   "total",      "secret"};
+  EXPECT_EQ(bridge::conformance::Names(*lua, "Test.Item"), expected);
+  std::vector<std::string> access;
+  for (const bridge::MemberRecord& member : bridge::conformance::Members(*lua, "Test.Item")) {
+    access.push_back(bridge::conformance::Access(member));
+  }
+  EXPECT_EQ(access, (std::vector<std::string>{"f", "f", "f", "f", "f", "f", "f", "f", "rw", "rw", "r", "rw",
+                                              "rw", "w"}));
+  EXPECT_EQ(bridge::conformance::Names(*lua, "Test.Color"),
+            (std::vector<std::string>{"__gc", "Red", "Green", "Blue", "IntToEnum"}));
+  // Static variables read and write as fields of the class table.
+  Run("Test.Item.total = 9");
+  EXPECT_EQ(Item::total, 9);
+  EXPECT_EQ(Eval("Test.Item.total"), "9");
+  // Scripts may add their own helpers to a class table.
+  EXPECT_EQ(
+      Eval("(function() Test.Item.Helper = function() return 'h' end return Test.Item.New().Helper() end)()"),
+      "h");
+}
+
+TEST_F(BridgeTest, RegistrationFaultsAreRaisedToTheBinder) {
+  bridge::LuaState fresh;
+  EXPECT_THROW(fresh.BeginClass<Other>("Other"), bridge::HostFailure);
+  EXPECT_THROW(fresh.BeginStaticLibrary("Lib"), bridge::HostFailure);
+  fresh.BeginModule("");
+  fresh.BeginClass<Other>();                                    // the Lua name defaults to the type's name
+  EXPECT_THROW(fresh.BeginClass<Item>(), bridge::HostFailure);  // the previous class is not ended
+  fresh.EndClass();
+  fresh.EndModule();
+  EXPECT_NE(fresh.FindClass("Other"), nullptr);
+  // Registering a name again replaces the first entry (and keeps its place).
+  fresh.BeginModule("");
+  fresh.BeginStaticLibrary("Other");  // reopens the class table
+  fresh.Function("Get", bridge::Fixed<[]() { return 1; }>);
+  fresh.Function("Get", bridge::Fixed<[]() { return 2; }>);
+  fresh.EndStaticLibrary();
+  fresh.EndModule();
+  EXPECT_EQ(bridge::conformance::Names(fresh, "Other"), (std::vector<std::string>{"__gc", "Get"}));
+  fresh.DoString("assert(Other.Get() == 2)");
+}
+
+// Engine objects: nil once destroyed; a plain field of a destroyed component still reads; the
+// engine equality holds for two destroyed objects.
+TEST_F(BridgeTest, DestroyedEngineObjects) {
+  engine::GameObject* go = engine::GameObject::Create("Holder");
+  Counter* first = go->AddComponent<Counter>();
+  Counter* second = engine::GameObject::Create("Other")->AddComponent<Counter>();
+  lua->PushObject(lua->GetMain(), first);
+  lua_setglobal(lua->GetMain(), "c1");
+  lua->PushObject(lua->GetMain(), second);
+  lua_setglobal(lua->GetMain(), "c2");
+  lua->PushObject(lua->GetMain(), go);
+  lua_setglobal(lua->GetMain(), "go");
+  EXPECT_EQ(Eval("c1 == c2"), "false");
+  EXPECT_EQ(Eval("c1 == c1"), "true");
+  EXPECT_EQ(Eval("c1.name"), "Holder");
+  EXPECT_EQ(Eval("tostring(c1)"), "Holder (Test.Counter)");
+  Run("c1.value = 8");
+  engine::DestroyImmediate(first->GetGameObject());
+  engine::DestroyImmediate(second);
+  EXPECT_EQ(Eval("c1.value"), "8");  // the proxy still holds the memory
+  EXPECT_EQ(Eval("c1 == c2"), "true");
+  EXPECT_EQ(Eval("tostring(c1)"), "null");
+  // An accessor that fails on a destroyed object reports "attempt to index".
+  EXPECT_EQ(ErrorOf("local v = c1.checked"), bridge::texts::AttemptToIndex("checked"));
+  // A method's own failure keeps its message.
+  EXPECT_EQ(ErrorOf("c1:Checked()"), "the object is null or has been destroyed");
+  // Pushing a destroyed object gives nil; a null dereference in a binding is a Lua error.
+  lua->PushObject(lua->GetMain(), first);
+  EXPECT_TRUE(lua_isnil(lua->GetMain(), -1));
+  lua_pop(lua->GetMain(), 1);
+  EXPECT_EQ(ErrorOf("P.RefValue(c1)"), "the object is null or has been destroyed");
+  // __eq of a non-engine object is an invalid cast.
+  EXPECT_EQ(ErrorOf("local e = Test.Counter.__eq(c1, Test.Item.New())"),
+            bridge::texts::InvalidCast("Test.Item", "engine.Object"));
+}
+
+TEST_F(BridgeTest, OutOfRangeIndexIsALuaError) {
+  std::string error = ErrorOf("P.At({1, 2}, 5)");
+  EXPECT_FALSE(error.empty());
+  EXPECT_EQ(Eval("select(2, pcall(P.At, {1, 2}, 1))"), "2");
+}
+
+// An object of an unregistered type uses its nearest registered base, with one warning per type.
+TEST_F(BridgeTest, UnregisteredTypesUseTheNearestRegisteredBase) {
+  auto* behaviour = engine::GameObject::Create("Unbound")->AddComponent<UnboundBehaviour>();
+  for (int i = 0; i < 2; ++i) {
+    lua->PushObject(lua->GetMain(), behaviour);
+    lua_setglobal(lua->GetMain(), "u");
+  }
+  EXPECT_EQ(Eval("tostring(u)"), "Unbound (engine.Component)");
+  EXPECT_EQ(console.CountContaining(engine::LogType::Warning, "UnboundBehaviour"), 1u);
+  EXPECT_EQ(console.CountContaining(engine::LogType::Warning, "engine.Component"), 1u);
+  // A plain class: down from the declared class to the nearest registered one.
+  EXPECT_EQ(Eval("P.Hidden():Special()"), "42");
+  EXPECT_EQ(console.CountContaining(engine::LogType::Warning, "HiddenItem"), 1u);
+  // Nothing registered at all: the root of every host class.
+  auto hub = std::make_shared<std::vector<int>>();
+  lua->PushObject(lua->GetMain(), hub.get(), hub);
+  lua_setglobal(lua->GetMain(), "v");
+  EXPECT_EQ(Eval("tostring(v)"), "System.Object");
+}
+
+TEST_F(BridgeTest, ObjectsThatReportNullPushAsNil) {
+  Run("n = Test.Nullable.New()");
+  EXPECT_EQ(Eval("n:Self() == n"), "true");
+  Run("n:Clear()");
+  EXPECT_EQ(Eval("n:Self()"), "nil");
+  EXPECT_EQ(Eval("n.value"), "5");
+}
+
+}  // namespace
+}  // namespace bridge_test
