@@ -2,17 +2,12 @@
 
 #include <algorithm>
 #include <cctype>
-#include <fstream>
-#include <sstream>
-#include <stdexcept>
 
 #include "core/AppConfig.h"
 
 namespace club {
 
 namespace {
-LuaBundleLoader* current = nullptr;
-
 std::string Lower(std::string text) {
   std::transform(text.begin(), text.end(), text.begin(),
                  [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
@@ -27,49 +22,11 @@ void RemoveAll(std::string& text, std::string_view what) {
 }
 }  // namespace
 
-LuaBundleLoader::LuaBundleLoader() : bundleMode_(AppConfig::LuaBundleMode) { current = this; }
+LuaBundleLoader::LuaBundleLoader() { SetBundleMode(AppConfig::LuaBundleMode); }
 
-LuaBundleLoader::~LuaBundleLoader() {
-  if (current == this) current = nullptr;
-}
-
-LuaBundleLoader* LuaBundleLoader::Current() { return current; }
-
-void LuaBundleLoader::AddSearchPath(const std::string& path) {
-  if (path.empty() || path.front() != '/') throw std::invalid_argument(path + " is not a full path");
-  std::string folder = path;
-  if (folder.back() != '/') folder += '/';
-  if (std::find(searchPaths_.begin(), searchPaths_.end(), folder) == searchPaths_.end()) {
-    searchPaths_.push_back(std::move(folder));
-  }
-}
-
-std::string LuaBundleLoader::WithExtension(std::string_view fileName) {
-  std::string name(fileName);
-  if (name.size() < 4 || name.compare(name.size() - 4, 4, ".lua") != 0) name += ".lua";
-  return name;
-}
-
-std::optional<std::string> LuaBundleLoader::ReadFile(std::string_view fileName) const {
-  const std::string name = WithExtension(fileName);
-  // A script name stays inside the search folders.
-  if (!IsSafeListLine(name)) return std::nullopt;
-  for (const std::string& folder : searchPaths_) {
-    std::ifstream in(folder + name, std::ios::binary);
-    if (!in) continue;
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return std::move(bytes).str();
-  }
-  return std::nullopt;
-}
-
-std::string LuaBundleLoader::FindFileError(std::string_view fileName) const {
-  const std::string name = WithExtension(fileName);
-  std::string text;
-  for (const std::string& folder : searchPaths_) text += "\n\tno file '" + folder + name + "'";
-  if (text.empty()) text = "\n\tno file '" + name + "'";
-  return text;
+void LuaBundleLoader::AddBundle(std::shared_ptr<const bridge::ScriptBundle> bundle, std::string_view filePath,
+                                std::string_view variant) {
+  AddSearchBundle(BundleKey(filePath, variant), std::move(bundle));
 }
 
 std::string LuaBundleLoader::BundleKey(std::string_view filePath, std::string_view variant) {

@@ -14,6 +14,7 @@
 #include "core/LogHelper.h"
 #include "core/TypeNames.h"
 #include "core/Util.h"
+#include "platform/bridge/LuaLooper.h"
 #include "platform/bridge/NativeModules.h"
 #include "platform/engine/Console.h"
 #include "platform/engine/GameObject.h"
@@ -53,6 +54,20 @@ std::string ReadWholeFile(const std::filesystem::path& path) {
   return std::move(text).str();
 }
 
+// print goes to the debug log; module chunks are named after the editor's source path while the
+// debugger is on, so that it can find the files.
+bridge::StateHooks MakeHooks() {
+  bridge::StateHooks hooks;
+  hooks.printLine = [](const std::string& line) { club::DebugLog::Log(line); };
+  hooks.moduleChunkName = [](const std::string& path) {
+    if (!LuaSettings::DebuggerEnabled) return path;
+    std::string name = "Scripts/Code/ClubFramework/Lua/" + path;
+    if (!name.ends_with(".lua")) name += ".lua";
+    return name;
+  };
+  return hooks;
+}
+
 }  // namespace
 
 std::string LuaArgumentTypeName(const std::type_info& type) {
@@ -87,7 +102,7 @@ void LuaManager::LogMissing(const std::string& name, std::string_view types) {
 engine::Task LuaManager::InitStart(std::int32_t mode) {
   // Step 1: the loader, the state, the native modules, the bindings, then the code.
   loader_ = std::make_unique<club::LuaBundleLoader>();
-  state_ = std::make_unique<bridge::LuaState>();
+  state_ = std::make_unique<bridge::LuaState>(MakeHooks());
   lua_State* L = state_->GetMain();
   OpenLibs(L);
   OpenCJson(L);
@@ -211,7 +226,7 @@ engine::Task LuaManager::LoadLuaBundlesRoutine(std::int32_t mode) {
   }
 }
 
-void LuaManager::RunStateStart() {}
+void LuaManager::RunStateStart() { state_->Start(); }
 
 void LuaManager::StartMain() {
   DoFile("Main.lua");
@@ -221,25 +236,21 @@ void LuaManager::StartMain() {
   main->Dispose();
 }
 
-void LuaManager::StartLooper() {}
+void LuaManager::StartLooper() {
+  auto* looper = GetGameObject()->AddComponent<bridge::LuaLooper>();
+  looper->SetLuaState(state_.get());
+  looper_ = looper;
+}
 
 // ---- the door into Lua ----
 
 void LuaManager::DoFile(const std::string& fileName) {
-  if (!state_ || !loader_) throw bridge::HostFailure("the Lua state is not running");
-  std::optional<std::string> bytes = loader_->ReadFile(fileName);
-  if (!bytes) {
-    throw bridge::HostFailure("cannot open " + fileName + ": No such file or directory" +
-                              loader_->FindFileError(fileName));
-  }
+  if (!state_) throw bridge::HostFailure("the Lua state is not running");
   std::string chunkName = "@" + fileName;
   if (LuaSettings::DebuggerEnabled && !chunkName.ends_with(".lua")) chunkName += ".lua";
   lua_State* L = state_->GetMain();
   KeepTop top(L);
-  if (luaL_loadbuffer(L, bytes->data(), bytes->size(), chunkName.c_str()) != 0) {
-    std::string message = lua_isstring(L, -1) ? lua_tostring(L, -1) : "error loading " + fileName;
-    throw bridge::HostFailure(message);
-  }
+  bridge::LoadScriptChunk(*state_, L, fileName, chunkName);
   state_->PCall(L, 0, 0);
 }
 

@@ -7,6 +7,7 @@ list(APPEND CLUB_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/LuaBundleLoader.cpp
   ${CMAKE_CURRENT_LIST_DIR}/LuaManager.cpp
   ${CMAKE_CURRENT_LIST_DIR}/LuaSettings.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ScriptHostStartUp.cpp
   ${CMAKE_CURRENT_LIST_DIR}/LuaCallAdapter.h
   ${CMAKE_CURRENT_LIST_DIR}/SystemDelegates.h)
-list(APPEND CLUB_LINK_LIBS platform_bridge platform_luapb)
+list(APPEND CLUB_LINK_LIBS platform_bridge platform_luapb platform_web)
