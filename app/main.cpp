@@ -18,7 +18,9 @@
 
 namespace {
 
-void OnStopSignal(int) { engine::Player::RequestQuitFromSignal(); }
+void OnStopSignal(int) {
+  engine::Player::RequestQuitFromSignal();
+}
 
 // The object tree as the run left it, before the player's destruction tears it down.
 bool WriteSceneDump(const std::filesystem::path& path) {
@@ -73,8 +75,8 @@ int main(int argc, char** argv) {
   const auto start = std::chrono::steady_clock::now();
   player.Run({.frames = options.frames, .seconds = options.seconds});
   const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  engine::Console::Log("club-client: quit after " + std::to_string(engine::Time::GetFrameCount()) + " frames in " +
-                       std::to_string(elapsed) + " s");
+  engine::Console::Log("club-client: quit after " + std::to_string(engine::Time::GetFrameCount()) +
+                       " frames in " + std::to_string(elapsed) + " s");
   if (!options.dumpScenePath.empty() && !WriteSceneDump(options.dumpScenePath)) return 1;
   return 0;
 }

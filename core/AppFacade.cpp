@@ -18,9 +18,13 @@ AppFacade& AppFacade::Instance() {
   return *facade;
 }
 
-bool AppFacade::Exists() { return Holder() != nullptr; }
+bool AppFacade::Exists() {
+  return Holder() != nullptr;
+}
 
-void AppFacade::ResetForTests() { Holder().reset(); }
+void AppFacade::ResetForTests() {
+  Holder().reset();
+}
 
 engine::Component* AppFacade::FindManagerComponent(const std::string& name) const {
   if (!IsRegistered(name)) return nullptr;
@@ -28,7 +32,8 @@ engine::Component* AppFacade::FindManagerComponent(const std::string& name) cons
 }
 
 ClubFramework::LuaManager* AppFacade::LuaManager() {
-  if (!luaManager_) luaManager_ = dynamic_cast<ClubFramework::LuaManager*>(FindManagerComponent("LuaManager"));
+  if (!luaManager_)
+    luaManager_ = dynamic_cast<ClubFramework::LuaManager*>(FindManagerComponent("LuaManager"));
   return luaManager_.Get();
 }
 

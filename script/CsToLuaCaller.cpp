@@ -21,16 +21,24 @@ void CallIfPresent(const std::string& name, A&&... args) {
 
 }  // namespace
 
-void CsToLuaCaller::ShowPanel(const std::string& panelName) { CallIfPresent("ShowPanel", panelName); }
-void CsToLuaCaller::ShowLoginPanel() { CallIfPresent("ShowPanel", std::string("p_loginPanel")); }
-void CsToLuaCaller::ClosePanel(const std::string& panelName) { CallIfPresent("ClosePanel", panelName); }
+void CsToLuaCaller::ShowPanel(const std::string& panelName) {
+  CallIfPresent("ShowPanel", panelName);
+}
+void CsToLuaCaller::ShowLoginPanel() {
+  CallIfPresent("ShowPanel", std::string("p_loginPanel"));
+}
+void CsToLuaCaller::ClosePanel(const std::string& panelName) {
+  CallIfPresent("ClosePanel", panelName);
+}
 
 void CsToLuaCaller::SetLoadUIPanelName(std::int32_t a, const std::string& b, std::int32_t c,
                                        const std::string& d) {
   CallIfPresent("SetLoadUIPanelName", a, b, c, d);
 }
 
-void CsToLuaCaller::PushEvent(std::int32_t eventId) { CallIfPresent("CsToLuaManager.PushEvent", eventId); }
+void CsToLuaCaller::PushEvent(std::int32_t eventId) {
+  CallIfPresent("CsToLuaManager.PushEvent", eventId);
+}
 
 void CsToLuaCaller::NotifyPause(bool paused) {
   if (!AppFacade::Exists() || !AppFacade::Instance().IsStarted()) return;
@@ -43,12 +51,15 @@ std::string CsToLuaCaller::GetGroupId() {
   return function->Call<std::string>();
 }
 
-void CsToLuaCaller::ErrorHandle(std::int32_t code) { CallIfPresent("ErrorCodeHandle.ErrorHandle", code); }
+void CsToLuaCaller::ErrorHandle(std::int32_t code) {
+  CallIfPresent("ErrorCodeHandle.ErrorHandle", code);
+}
 
 void CsToLuaCaller::OnLoginRequest(bool flag, std::int32_t utcOffset, std::int32_t resVersion,
                                    std::int32_t loginType, const std::string& accountKey,
                                    const std::string& androidVersion, const std::string& language,
-                                   const std::string& region, const std::string& ip, const std::string& deviceId) {
+                                   const std::string& region, const std::string& ip,
+                                   const std::string& deviceId) {
   CallIfPresent("PlayerDataManager.OnLoginRequest", flag, utcOffset, resVersion, loginType, accountKey,
                 androidVersion, language, region, ip, deviceId);
 }
@@ -74,6 +85,8 @@ void CsToLuaCaller::AutoLogin() {
   function->Call();
 }
 
-void CsToLuaCaller::ShowTipsText(const std::string& text) { CallIfPresent("p_TipsCtrl.MsgText", text); }
+void CsToLuaCaller::ShowTipsText(const std::string& text) {
+  CallIfPresent("p_TipsCtrl.MsgText", text);
+}
 
 }  // namespace club

@@ -64,7 +64,9 @@ AnalyticsFacade::Parameters ToParameters(const bridge::TableHolder& table) {
   return parameters;
 }
 
-GameConfigManager* Config() { return GameConfigManager::GetInstance(); }
+GameConfigManager* Config() {
+  return GameConfigManager::GetInstance();
+}
 
 void Fill(std::optional<std::string> record, bridge::Bytes& bytes) {
   bytes.clear();
@@ -82,8 +84,12 @@ Tessor::Common::ObjectManager* Lua2CsBridge::ClubObjectMgr() {
   return ObjectManager::IsReleased() ? nullptr : ObjectManager::Instance();
 }
 
-engine::Component* Lua2CsBridge::GetPanelManager() { return Registered("PanelManager"); }
-engine::Component* Lua2CsBridge::GetNetManager() { return Registered("NetManagertoLua"); }
+engine::Component* Lua2CsBridge::GetPanelManager() {
+  return Registered("PanelManager");
+}
+engine::Component* Lua2CsBridge::GetNetManager() {
+  return Registered("NetManagertoLua");
+}
 
 LocalDatabaseManager* Lua2CsBridge::GetLocalDatabaseMgrManager() {
   return dynamic_cast<LocalDatabaseManager*>(Registered("LocalDatabaseManager"));
@@ -95,7 +101,8 @@ void Lua2CsBridge::OnCallLuaFunc(const bridge::Bytes* data, const bridge::Functi
   engine::Console::LogWarning("OnCallLuaFunc length:>>" + std::to_string(data->size()));
 }
 
-void Lua2CsBridge::OnJsonCallFunc(const bridge::NullableString& text, const bridge::FunctionHolder& function) {
+void Lua2CsBridge::OnJsonCallFunc(const bridge::NullableString& text,
+                                  const bridge::FunctionHolder& function) {
   if (!text) throw std::invalid_argument("OnJsonCallFunc: the text is nil");
   // The payload may carry account data: only its start and length go to the log, the whole text
   // only in debug builds.
@@ -118,13 +125,15 @@ void Lua2CsBridge::SetNoticeGranted() {
 
 void Lua2CsBridge::InitLocalPushMessage(const std::string& a, const std::string& b, const std::string& c,
                                         std::int32_t d) {
-  LocalPushMessage message{a, b, c, "{\"data\" : \"push data\"}", "push_sound_1.mp3", d,
-                           LocalPushMessage::Kind::System};
+  LocalPushMessage message{
+      a, b, c, "{\"data\" : \"push data\"}", "push_sound_1.mp3", d, LocalPushMessage::Kind::System};
   CustomSDK_Push::SendLocalNotification(message);
   engine::Console::LogWarning("*************  SendLocalNotification  ****************");
 }
 
-void Lua2CsBridge::CancelAllNotifications() { CustomSDK_Push::CancelAllNotifications(); }
+void Lua2CsBridge::CancelAllNotifications() {
+  CustomSDK_Push::CancelAllNotifications();
+}
 
 void Lua2CsBridge::GetXMLData(const std::string& name, std::string& typeName, bridge::Bytes& bytes) {
   Fill(Config()->GetXMLData(name, typeName), bytes);
@@ -180,27 +189,46 @@ void Lua2CsBridge::TraceTDUserSetEvent(const bridge::TableHolder& table) {
   AnalyticsFacade::TraceTDUserSet(ToParameters(table));
 }
 
-void Lua2CsBridge::AddDeepLinkHandler(const bridge::FunctionHolder& handler) {
+void Lua2CsBridge::AddDeepLinkHandler(const System::Action_string& handler) {
   const std::string& message = OrvaneAppLinkObject::CachedSingularDDLMessage;
   if (message.empty()) return;
-  if (!handler) throw std::invalid_argument("AddDeepLinkHandler: the handler is nil");
-  handler->Call(message);
+  handler(message);  // a nil handler is a null reference
 }
 
-void Lua2CsBridge::EscapeURL(const std::string& text, const bridge::FunctionHolder& callback) {
-  if (callback) callback->Call(engine::WebRequest::EscapeURL(text));
+void Lua2CsBridge::EscapeURL(const std::string& text, const System::Action_string& callback) {
+  if (callback) callback(engine::WebRequest::EscapeURL(text));
 }
 
-bool Lua2CsBridge::HasAd() { return AdManager::IsReleased() ? false : AdManager::Instance()->IsRewardedVideoReady(); }
+bool Lua2CsBridge::HasAd() {
+  return AdManager::IsReleased() ? false : AdManager::Instance()->IsRewardedVideoReady();
+}
 
-bool Lua2CsBridge::IsDebug() { return AppConfig::IsDebug; }
-std::string Lua2CsBridge::ResVersion() { return std::to_string(engine::PlayerPrefs::GetInt("ResVersionKey", 0)); }
-std::string Lua2CsBridge::DeleteAccountUrl() { return AppConfig::DeleteAccountUrl(); }
-std::string Lua2CsBridge::ServerId() { return AppConfig::ServerId(); }
-std::string Lua2CsBridge::AFConversionData() { return AppConfig::AFConversionData(); }
-const std::string& Lua2CsBridge::GetGameToken() { return AppConfig::GameToken; }
-void Lua2CsBridge::SetGameToken(const bridge::NullableString& token) { AppConfig::GameToken = token.value_or(""); }
-std::int64_t Lua2CsBridge::GetTicks() { return AppConfig::Ticks; }
-void Lua2CsBridge::SetTicks(std::int64_t ticks) { AppConfig::Ticks = ticks; }
+bool Lua2CsBridge::IsDebug() {
+  return AppConfig::IsDebug;
+}
+std::string Lua2CsBridge::ResVersion() {
+  return std::to_string(engine::PlayerPrefs::GetInt("ResVersionKey", 0));
+}
+std::string Lua2CsBridge::DeleteAccountUrl() {
+  return AppConfig::DeleteAccountUrl();
+}
+std::string Lua2CsBridge::ServerId() {
+  return AppConfig::ServerId();
+}
+std::string Lua2CsBridge::AFConversionData() {
+  return AppConfig::AFConversionData();
+}
+const std::string& Lua2CsBridge::GetGameToken() {
+  return AppConfig::GameToken;
+}
+void Lua2CsBridge::SetGameToken(const bridge::NullableString& token) {
+  AppConfig::GameToken = token.value_or("");
+}
+std::int64_t Lua2CsBridge::GetTicks() {
+  return AppConfig::Ticks;
+}
+void Lua2CsBridge::SetTicks(std::int64_t ticks) {
+  AppConfig::Ticks = ticks;
+}
 
 }  // namespace club

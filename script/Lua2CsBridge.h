@@ -5,6 +5,7 @@
 
 #include "platform/bridge/Bridge.h"
 #include "platform/engine/Component.h"
+#include "script/SystemDelegates.h"
 
 namespace Tessor::Common {
 class ObjectManager;
@@ -49,8 +50,8 @@ class Lua2CsBridge {
   static void TraceBIEvent(const std::string& name, const bridge::TableHolder& table);
   static void TraceTDEvent(const std::string& name, const bridge::TableHolder& table);
   static void TraceTDUserSetEvent(const bridge::TableHolder& table);
-  static void AddDeepLinkHandler(const bridge::FunctionHolder& handler);
-  static void EscapeURL(const std::string& text, const bridge::FunctionHolder& callback);
+  static void AddDeepLinkHandler(const System::Action_string& handler);
+  static void EscapeURL(const std::string& text, const System::Action_string& callback);
   static bool HasAd();
 
   static bool IsDebug();

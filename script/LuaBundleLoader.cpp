@@ -22,7 +22,9 @@ void RemoveAll(std::string& text, std::string_view what) {
 }
 }  // namespace
 
-LuaBundleLoader::LuaBundleLoader() { SetBundleMode(AppConfig::LuaBundleMode); }
+LuaBundleLoader::LuaBundleLoader() {
+  SetBundleMode(AppConfig::LuaBundleMode);
+}
 
 void LuaBundleLoader::AddBundle(std::shared_ptr<const bridge::ScriptBundle> bundle, std::string_view filePath,
                                 std::string_view variant) {

@@ -167,7 +167,9 @@ void LuaManager::OpenZbsDebugger(const std::string& ip) {
   lua_setglobal(L, "DebugServerIp");
 }
 
-engine::Task LuaManager::LoadLuaBundles(std::int32_t mode) { return LoadLuaBundlesRoutine(mode); }
+engine::Task LuaManager::LoadLuaBundles(std::int32_t mode) {
+  return LoadLuaBundlesRoutine(mode);
+}
 
 engine::Task LuaManager::LoadLuaBundlesRoutine(std::int32_t mode) {
   bundleLines_.clear();
@@ -191,7 +193,8 @@ engine::Task LuaManager::LoadLuaBundlesRoutine(std::int32_t mode) {
       variant = LuaSettings::Folder32;
     }
   }
-  const std::string listPath = fmt::format("{0}/{1}/{2}/ab_files.txt", club::Util::DataPath(), "AssetBundle", variant);
+  const std::string listPath =
+      fmt::format("{0}/{1}/{2}/ab_files.txt", club::Util::DataPath(), "AssetBundle", variant);
 
   std::vector<std::string> lines;
   if (mode != 0) {
@@ -226,7 +229,9 @@ engine::Task LuaManager::LoadLuaBundlesRoutine(std::int32_t mode) {
   }
 }
 
-void LuaManager::RunStateStart() { state_->Start(); }
+void LuaManager::RunStateStart() {
+  state_->Start();
+}
 
 void LuaManager::StartMain() {
   DoFile("Main.lua");

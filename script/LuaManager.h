@@ -16,7 +16,6 @@
 #include "script/LuaBundleLoader.h"
 #include "script/LuaCallAdapter.h"
 
-
 namespace ClubFramework {
 
 // Script-facing type names for the "not found" lines of the typed calls.

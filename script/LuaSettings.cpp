@@ -7,7 +7,8 @@
 namespace ClubFramework {
 
 const std::string& LuaSettings::EditorLuaFolder() {
-  static const std::string folder = engine::Application::GetDataPath().string() + "/Scripts/Code/ClubFramework/Lua";
+  static const std::string folder =
+      engine::Application::GetDataPath().string() + "/Scripts/Code/ClubFramework/Lua";
   return folder;
 }
 

@@ -10,7 +10,9 @@
 namespace club {
 
 namespace {
-engine::Task StartLua() { co_await AppFacade::Instance().StartLua(); }
+engine::Task StartLua() {
+  co_await AppFacade::Instance().StartLua();
+}
 
 engine::Task RegisterLuaManager() {
   auto wrapper = std::make_shared<ManagerWrapper>(&StartLua, nullptr);

@@ -6,14 +6,13 @@
 #include "platform/bridge/Callback.h"
 #include "platform/engine/GameObject.h"
 
-
 // The host's general callback types, named by their shape (what the callback returns, then its
 // argument types), so that scripts can make one from a function: System.Action_int(f).
 namespace System {
 
-#define CLUB_DELEGATE(Name, Signature) \
+#define CLUB_DELEGATE(Name, Signature)        \
   struct Name : bridge::Callback<Signature> { \
-    using Callback::Callback; \
+    using Callback::Callback;                 \
   }
 
 CLUB_DELEGATE(Action, void());

@@ -92,7 +92,8 @@ void engine_TransformWrap::Register(bridge::LuaState& L) {
   L.Function("GetChild", Fixed<[](engine::Transform* t, int index) {
                return index < 0 ? nullptr : t->GetChild(static_cast<std::size_t>(index));
              }>);
-  L.Function("SetParent", Fixed<[](engine::Transform* t, engine::Transform* parent) { t->SetParent(parent); }>);
+  L.Function("SetParent",
+             Fixed<[](engine::Transform* t, engine::Transform* parent) { t->SetParent(parent); }>);
   L.Function("__eq", &bridge::EngineEquals);
   L.Function("__tostring", &bridge::ObjectToString);
   L.Variable("parent", Get<[](engine::Transform& t) { return t.GetParent(); }>, nullptr);
@@ -186,13 +187,17 @@ void engine_TaskWrap::Register(bridge::LuaState& L) {
 
 void engine_PlayerPrefsWrap::Register(bridge::LuaState& L) {
   L.BeginStaticLibrary("PlayerPrefs");
-  L.Function("GetString", bridge::Overloads<bridge::Case<[](std::string k) { return engine::PlayerPrefs::GetString(k); }>,
-                                            bridge::Case<[](std::string k, std::string d) {
-                                              return engine::PlayerPrefs::GetString(k, std::move(d));
-                                            }>>);
-  L.Function("SetString", Fixed<[](std::string k, std::string v) { engine::PlayerPrefs::SetString(k, std::move(v)); }>);
-  L.Function("GetInt", bridge::Overloads<bridge::Case<[](std::string k) { return engine::PlayerPrefs::GetInt(k); }>,
-                                         bridge::Case<[](std::string k, int d) { return engine::PlayerPrefs::GetInt(k, d); }>>);
+  L.Function("GetString",
+             bridge::Overloads<bridge::Case<[](std::string k) { return engine::PlayerPrefs::GetString(k); }>,
+                               bridge::Case<[](std::string k, std::string d) {
+                                 return engine::PlayerPrefs::GetString(k, std::move(d));
+                               }>>);
+  L.Function("SetString",
+             Fixed<[](std::string k, std::string v) { engine::PlayerPrefs::SetString(k, std::move(v)); }>);
+  L.Function("GetInt",
+             bridge::Overloads<
+                 bridge::Case<[](std::string k) { return engine::PlayerPrefs::GetInt(k); }>,
+                 bridge::Case<[](std::string k, int d) { return engine::PlayerPrefs::GetInt(k, d); }>>);
   L.Function("SetInt", Fixed<[](std::string k, int v) { engine::PlayerPrefs::SetInt(k, v); }>);
   L.Function("HasKey", Fixed<[](std::string k) { return engine::PlayerPrefs::HasKey(k); }>);
   L.Function("DeleteKey", Fixed<[](std::string k) { engine::PlayerPrefs::DeleteKey(k); }>);

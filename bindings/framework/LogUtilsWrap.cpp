@@ -59,7 +59,8 @@ int RegisterLogTypeBody(lua_State* L, bridge::LuaState& state) {
 void LogUtilsWrap::Register(bridge::LuaState& L) {
   L.BeginStaticLibrary("LogUtils");
   L.Function("RegisterLogType", &bridge::Guarded<&RegisterLogTypeBody>);
-  L.Function("RegisterLogger", Fixed<[](std::shared_ptr<ILogSink> sink) { LogUtils::RegisterLogger(std::move(sink)); }>);
+  L.Function("RegisterLogger",
+             Fixed<[](std::shared_ptr<ILogSink> sink) { LogUtils::RegisterLogger(std::move(sink)); }>);
   L.Function("UpdateTime", Fixed<&LogUtils::UpdateTime>);
   L.Function("Debug", &bridge::Guarded<&ValuesBody<&LogUtils::Debug>>);
   L.Function("Warn", &bridge::Guarded<&ValuesBody<&LogUtils::Warn>>);
