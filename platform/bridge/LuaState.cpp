@@ -4,6 +4,7 @@
 
 #include "platform/bridge/Bind.h"
 #include "platform/bridge/CallbackWrapper.h"
+#include "platform/bridge/Containers.h"
 #include "platform/bridge/EmbeddedLua.h"
 #include "platform/bridge/Int64Value.h"
 #include "platform/bridge/NativeModules.h"
@@ -254,6 +255,7 @@ LuaState::LuaState(StateHooks hooks) : hooks_(std::move(hooks)) {
   try {
     InstallBaseFunctions(*this);
     valueTypes_.Load(*this);
+    InstallContainers(*this);
   } catch (...) {
     handle_->MarkClosed();
     lua_close(L_);

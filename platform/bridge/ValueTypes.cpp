@@ -277,6 +277,15 @@ ValueTag ValueTypes::TagOf(lua_State* L, int idx) const noexcept {
   return ValueTag::None;
 }
 
+ValueTag ValueTypes::KindOf(lua_State* L, int idx) const noexcept {
+  if (lua_type(L, idx) != LUA_TTABLE) return ValueTag::None;
+  const void* table = lua_topointer(L, idx);
+  for (int tag = 1; tag < kValueTagCount; ++tag) {
+    if (metatables_[tag] == table) return static_cast<ValueTag>(tag);
+  }
+  return ValueTag::None;
+}
+
 bool ValueTypes::Is(lua_State* L, int idx, ValueTag tag) const noexcept {
   if (lua_type(L, idx) != LUA_TTABLE || !lua_getmetatable(L, idx)) return false;
   bool is = lua_topointer(L, -1) == metatables_[static_cast<int>(tag)];

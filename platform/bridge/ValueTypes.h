@@ -39,6 +39,8 @@ class ValueTypes {
   // The kind of the value at idx: a table whose metatable is one of the kinds'; else None.
   ValueTag TagOf(lua_State* L, int idx) const noexcept;
   bool Is(lua_State* L, int idx, ValueTag tag) const noexcept;
+  // The kind whose metatable (the global `Vector3` ...) is the value at idx; else None.
+  ValueTag KindOf(lua_State* L, int idx) const noexcept;
   // Gives the table on top of the stack the kind's metatable.
   void SetMetatable(lua_State* L, ValueTag tag) const noexcept {
     lua_rawgeti(L, LUA_REGISTRYINDEX, refs_[static_cast<int>(tag)]);

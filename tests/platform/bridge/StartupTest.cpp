@@ -16,6 +16,16 @@ class Job {
   bool done = false;
 };
 
+// A component whose host task ends after two frames.
+class Worker : public engine::MonoBehaviour {
+ public:
+  static engine::Task Work() {
+    co_await engine::NextFrame{};
+    co_await engine::NextFrame{};
+  }
+  engine::Task Begin() { return StartCoroutine(Work()); }
+};
+
 class StartupTest : public ::testing::Test {
  protected:
   StartupTest() {
@@ -27,8 +37,10 @@ class StartupTest : public ::testing::Test {
     lua->EndClass();
     lua->BeginStaticLibrary("Host");
     lua->Function("GetJob", bridge::Fixed<[]() { return job.get(); }>);
+    lua->Function("Begin", bridge::Fixed<[]() { return worker->Begin(); }>);
     lua->EndStaticLibrary();
     lua->EndModule();
+    bridge::RegisterCoroutineSupport(*lua);
     lua->Start();
     auto* go = engine::GameObject::Create("LuaManager");
     looper = go->AddComponent<bridge::LuaLooper>();
@@ -46,6 +58,7 @@ class StartupTest : public ::testing::Test {
   }
 
   static inline std::unique_ptr<Job> job;
+  static inline Worker* worker = nullptr;
   engine::Player player;
   test_support::ConsoleCapture console{false};
   std::unique_ptr<bridge::LuaState> lua;
@@ -84,6 +97,22 @@ TEST_F(StartupTest, WaitsFollowThePlayersTicks) {
   player.Tick(1, 0.125);
   EXPECT_EQ(Log(), "s0.5");
   engine::Time::SetTimeScale(1);
+}
+
+// Scripts wait for an engine task that a binding returns.
+TEST_F(StartupTest, WaitForAHostTask) {
+  worker = engine::GameObject::Create("Worker")->AddComponent<Worker>();
+  lua->DoString(R"(
+    coroutine.start(function()
+      local task = Host.Begin()
+      note(task:GetStatus()) coroutine.waitfor(task) note(task:IsDone())
+    end)
+  )");
+  EXPECT_EQ(Log(), "2");  // Running
+  player.Tick(1, 0.125);
+  EXPECT_EQ(Log(), "");
+  player.Tick(2, 0.125);
+  EXPECT_EQ(Log(), "true");
 }
 
 // Waits inside a protected call work on both VMs (PUC Lua 5.1 cannot yield across pcall itself);
