@@ -14,6 +14,7 @@
 #include "platform/engine/Player.h"
 #include "platform/engine/SceneDump.h"
 #include "platform/engine/Time.h"
+#include "script/ScriptHostStartUp.h"
 
 namespace {
 
@@ -63,6 +64,12 @@ int main(int argc, char** argv) {
   InstallStopSignals();
 
   engine::Console::Log("club-client: data folder " + engine::LaunchSettings::GetDataDir().string());
+  try {
+    club::ScriptHostStartUp::Start();
+  } catch (const std::invalid_argument& error) {
+    std::cerr << "club-client: " << error.what() << "\n";
+    return 2;
+  }
   const auto start = std::chrono::steady_clock::now();
   player.Run({.frames = options.frames, .seconds = options.seconds});
   const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
