@@ -20,6 +20,7 @@
 #include "net/socket/SocketMessages.pb.h"
 #include "net/socket/SocketTCP.h"
 #include "platform/bridge/Call.h"
+#include "script/CsToLuaCaller.h"
 
 namespace QVNetwork {
 
@@ -203,7 +204,7 @@ void NetManager::HandlePacket(BitMemStream& packet) {
       case NetMsgID::SC_MSG_Login_Response:
         loggedIn_ = true;
         club::TimeUtil::SyncRealtime = Uptime();
-        if (scriptCalls.ClosePanel) scriptCalls.ClosePanel("p_WeekNetworkPanel");
+        ClosePanel("p_WeekNetworkPanel");
         DisposeMessage(id, 0, &packet);
         break;
       case NetMsgID::SC_MSG_KickoutPlayerPush:
@@ -238,6 +239,22 @@ void NetManager::HandlePacket(BitMemStream& packet) {
   } catch (const std::exception& error) {
     // A host handler (or a hook) that throws costs its own message only.
     LogContained(kCallbackError, std::to_string(id), error.what());
+  }
+}
+
+void NetManager::ClosePanel(const std::string& panelName) {
+  try {
+    club::CsToLuaCaller::GetInstance()->ClosePanel(panelName);
+  } catch (const std::exception& error) {
+    LogContained(kCallbackError, "ClosePanel", error.what());
+  }
+}
+
+void NetManager::ErrorHandle(int code) {
+  try {
+    club::CsToLuaCaller::GetInstance()->ErrorHandle(code);
+  } catch (const std::exception& error) {
+    LogContained(kCallbackError, "ErrorCodeHandle.ErrorHandle", error.what());
   }
 }
 
@@ -323,16 +340,16 @@ void NetManager::HandleError(BitMemStream& packet) {
     return;
   }
   if (error.code() == KickedOutCode) {
-    if (scriptCalls.ErrorHandle) scriptCalls.ErrorHandle(KickedOutCode);
+    ErrorHandle(KickedOutCode);
     PushImmediate(EventServerError);
-    if (scriptCalls.ClosePanel) scriptCalls.ClosePanel("p_waitPanel");
+    ClosePanel("p_waitPanel");
     return;
   }
   if (error.has_data()) {
     DisposeMessage(failedId, error.code(), &packet);
   } else {
-    if (scriptCalls.ErrorHandle) scriptCalls.ErrorHandle(error.code());
-    if (scriptCalls.ClosePanel) scriptCalls.ClosePanel("p_waitPanel");
+    ErrorHandle(error.code());
+    ClosePanel("p_waitPanel");
   }
   NetDebugLog::Log(club::LogHelper::Format("MSG_Error - Code {0} : {1} {2}", error.code(), error.message(), failedId));
 }

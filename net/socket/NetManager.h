@@ -50,14 +50,6 @@ class NetManager : public Tessor::Engine::QVNetwork::GameSocketClient {
     using Callback::Callback;
   };
 
-  // What the manager asks of the scripts' side ("ClosePanel", "ErrorCodeHandle.ErrorHandle");
-  // the start-up points these at the host-to-Lua caller. Unset: nothing happens.
-  struct ScriptCalls {
-    std::function<void(const std::string& panelName)> ClosePanel;
-    std::function<void(int code)> ErrorHandle;
-  };
-  static inline ScriptCalls scriptCalls;
-
   // Reloads the server address (the service manager installs it) and then runs the completion.
   // Used when the game server announces a change of node.
   using LoadServerAddrHook = std::function<void(std::function<void()> completion)>;
@@ -158,6 +150,9 @@ class NetManager : public Tessor::Engine::QVNetwork::GameSocketClient {
   void OnPurchaseReport(club::BitMemStream& packet);
   void OnChangeServerNode();
   void LostConnection(std::string_view why);
+  // The scripts' "ClosePanel" and error handler; a Lua error there costs only that call.
+  static void ClosePanel(const std::string& panelName);
+  static void ErrorHandle(int code);
 
   void WatchStep();
   void HeartbeatStep();

@@ -72,12 +72,10 @@ class NetManagerFixture : public CoreFixture {
  protected:
   NetManagerFixture() {
     NetDebugLog::Enabled = true;
-    NetManager::scriptCalls = {};
     NetManager::loadServerAddr = nullptr;
   }
   ~NetManagerFixture() override {
     NetDebugLog::Enabled = false;
-    NetManager::scriptCalls = {};
     NetManager::loadServerAddr = nullptr;
   }
   void SetUp() override {

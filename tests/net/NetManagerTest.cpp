@@ -49,17 +49,13 @@ class NetManagerTest : public NetManagerFixture {
                     }));
     }
   }
-  void RecordScriptCalls() {
-    NetManager::scriptCalls.ClosePanel = [this](const std::string& name) { trace.push_back("ClosePanel:" + name); };
-    NetManager::scriptCalls.ErrorHandle = [this](int code) { trace.push_back("ErrorHandle:" + std::to_string(code)); };
-  }
 
   std::vector<std::string> trace;
 };
 
-// Every special id in one drain: what each one does, in arrival order, and which reach handlers.
+// Every special id in one drain: what each one does, in arrival order, and which reach handlers
+// (the scripts' side of it is shown with a Lua state in NetManagerLuaTest).
 TEST_F(NetManagerTest, SpecialIdsAreHandledInArrivalOrder) {
-  RecordScriptCalls();
   ListenTo({100010, 100011, 100022}, trace);
   NetManager::loadServerAddr = [this](std::function<void()> done) {
     trace.push_back("LoadServerAddr");
@@ -96,7 +92,6 @@ TEST_F(NetManagerTest, SpecialIdsAreHandledInArrivalOrder) {
   EXPECT_EQ(net->ProcessReceived(), 13);
   const std::vector<std::string> expected = {
       "host:-3:0:",
-      "ClosePanel:p_WeekNetworkPanel",
       "host:10486018:0:L",
       "event:100011",
       "host:11534628:0:K",
@@ -104,11 +99,7 @@ TEST_F(NetManagerTest, SpecialIdsAreHandledInArrivalOrder) {
       "LoadServerAddr",
       "event:100010",
       "host:10486272:5:",
-      "ErrorHandle:-10009",
       "event:100011",
-      "ClosePanel:p_waitPanel",
-      "ErrorHandle:7",
-      "ClosePanel:p_waitPanel",
       "event:100010",
       "event:100010",
   };
