@@ -48,7 +48,8 @@ class EchoServer {
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (::bind(listen_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || ::listen(listen_, 16) != 0) {
+    if (::bind(listen_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+        ::listen(listen_, 16) != 0) {
       throw std::runtime_error("echo server cannot listen");
     }
     socklen_t length = sizeof address;
@@ -107,8 +108,9 @@ void NetManagerSendToHandler(benchmark::State& state) {
   NetManager net;
   bool connected = false;
   std::int64_t received = 0;
-  net.Register(club::NetMsgID::MSG_SocketConnect,
-               NetManager::MsgStreamCallbackDelegate([&](int, int, club::BitMemStream*) { connected = true; }));
+  net.Register(
+      club::NetMsgID::MSG_SocketConnect,
+      NetManager::MsgStreamCallbackDelegate([&](int, int, club::BitMemStream*) { connected = true; }));
   net.Register(kRequest, NetManager::MsgStreamCallbackDelegate([&](int, int, club::BitMemStream* stream) {
                  benchmark::DoNotOptimize(stream->GetBuffer().data());
                  ++received;
@@ -145,7 +147,8 @@ void PlainSocketEcho(benchmark::State& state) {
   const Bytes body = club::CryptoUtil::EncryptPacket(club::NetEnvelope::Encode(kRequest, Payload()));
   Bytes frame(4 + body.size());
   const auto length = static_cast<std::uint32_t>(body.size());
-  for (int i = 0; i < 4; ++i) frame[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(length >> (8 * i));
+  for (int i = 0; i < 4; ++i)
+    frame[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(length >> (8 * i));
   std::copy(body.begin(), body.end(), frame.begin() + 4);
 
   const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);

@@ -26,13 +26,13 @@ namespace QVNetwork {
 
 using club::BitMemStream;
 using club::ErrorResponse;
+using club::NetDebugLog;
+using club::NetMsgID;
 using club::PBPing;
 using club::PBPurchaseReportResponse;
 using club::PBTimeSyncRequest;
 using club::PBTimeSyncResponse;
 using club::RawAny;
-using club::NetDebugLog;
-using club::NetMsgID;
 using TessorEngine::ClientEvents::ClientEvent;
 using TessorEngine::ClientEvents::ClientEventManager;
 
@@ -116,8 +116,8 @@ void NetManager::SendBuffer(int id, std::span<const std::uint8_t> payload, bool 
 
   const std::size_t size = outgoing_->ByteSizeLong();
   if (size > static_cast<std::size_t>(club::FrameAssembler::MaxBodyLength)) {
-    club::LogHook::Error("NetManager.SendBuffer: message " + std::to_string(id) + " of " + std::to_string(size) +
-                         " bytes is too long for a frame");
+    club::LogHook::Error("NetManager.SendBuffer: message " + std::to_string(id) + " of " +
+                         std::to_string(size) + " bytes is too long for a frame");
     return;
   }
   scratch_.resize(size);
@@ -351,7 +351,8 @@ void NetManager::HandleError(BitMemStream& packet) {
     ErrorHandle(error.code());
     ClosePanel("p_waitPanel");
   }
-  NetDebugLog::Log(club::LogHelper::Format("MSG_Error - Code {0} : {1} {2}", error.code(), error.message(), failedId));
+  NetDebugLog::Log(
+      club::LogHelper::Format("MSG_Error - Code {0} : {1} {2}", error.code(), error.message(), failedId));
 }
 
 void NetManager::DisposeMessage(int id, int retcode, BitMemStream* stream) {
@@ -375,19 +376,19 @@ void NetManager::LuaRegister(int id, const MsgStreamCallbackDelegate& handler) {
 void NetManager::Register(int id, const bridge::FunctionHolder& function) {
   if (!Usable(function)) return;
   LuaRegister(id, MsgStreamCallbackDelegate([function](int msgId, int retcode, BitMemStream* stream) {
-    Bytes bytes;
-    try {
-      bytes = ReadPayload(stream);
-    } catch (const std::exception& error) {
-      LogDeserializeError(std::to_string(msgId), error);
-      return;
-    }
-    try {
-      function->Call(msgId, retcode, bytes);
-    } catch (const std::exception& error) {
-      LogCallbackError(std::to_string(msgId), error);
-    }
-  }));
+                Bytes bytes;
+                try {
+                  bytes = ReadPayload(stream);
+                } catch (const std::exception& error) {
+                  LogDeserializeError(std::to_string(msgId), error);
+                  return;
+                }
+                try {
+                  function->Call(msgId, retcode, bytes);
+                } catch (const std::exception& error) {
+                  LogCallbackError(std::to_string(msgId), error);
+                }
+              }));
 }
 
 // ---- text-keyed channels ----
@@ -399,19 +400,19 @@ void NetManager::CsToLuaRegister(const std::string& key, const MsgCallbackDelega
 void NetManager::RegisterCsToLua(const std::string& key, const bridge::FunctionHolder& function) {
   if (!Usable(function)) return;
   CsToLuaRegister(key, MsgCallbackDelegate([function](std::string msgId, BitMemStream* stream) {
-    Bytes bytes;
-    try {
-      bytes = ReadPayload(stream);
-    } catch (const std::exception& error) {
-      LogDeserializeError(msgId, error);
-      return;
-    }
-    try {
-      function->Call(msgId, bytes);
-    } catch (const std::exception& error) {
-      LogCallbackError(msgId, error);
-    }
-  }));
+                    Bytes bytes;
+                    try {
+                      bytes = ReadPayload(stream);
+                    } catch (const std::exception& error) {
+                      LogDeserializeError(msgId, error);
+                      return;
+                    }
+                    try {
+                      function->Call(msgId, bytes);
+                    } catch (const std::exception& error) {
+                      LogCallbackError(msgId, error);
+                    }
+                  }));
 }
 
 void NetManager::CsToLuaDisposeMessage(const std::string& key, BitMemStream* stream) {
@@ -539,7 +540,8 @@ double NetManager::WallClockSeconds() {
 
 void NetManager::PushImmediate(int eventId) {
   if (ClientEventManager::IsReleased()) return;
-  if (ClientEventManager* hub = ClientEventManager::GetInstance()) hub->PushImmediateEvent(eventId, std::nullopt);
+  if (ClientEventManager* hub = ClientEventManager::GetInstance())
+    hub->PushImmediateEvent(eventId, std::nullopt);
 }
 
 void NetManager::LogDeserializeError(std::string_view id, const std::exception& error) {

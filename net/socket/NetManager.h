@@ -40,7 +40,8 @@ class NetManager : public Tessor::Engine::QVNetwork::GameSocketClient {
   // Payload bytes as scripts see them (a Lua string of that length).
   using Bytes = std::vector<std::uint8_t>;
 
-  struct MsgStreamCallbackDelegate : bridge::Callback<void(int msgId, int retcode, club::BitMemStream* stream)> {
+  struct MsgStreamCallbackDelegate
+      : bridge::Callback<void(int msgId, int retcode, club::BitMemStream* stream)> {
     using Callback::Callback;
   };
   struct MsgCallbackDelegate : bridge::Callback<void(std::string msgId, club::BitMemStream* stream)> {
@@ -111,7 +112,8 @@ class NetManager : public Tessor::Engine::QVNetwork::GameSocketClient {
   void CsToLuaDisposeMessage(const std::string& key, club::BitMemStream* stream);
   void LuaToCsRegister(const std::string& key, const MsgLuaCallbackDelegate& handler);
   template <typename Message>
-  void LuaToCsRegister(const std::string& key, std::function<void(const std::string& msgId, const Message& data)> callback);
+  void LuaToCsRegister(const std::string& key,
+                       std::function<void(const std::string& msgId, const Message& data)> callback);
   void LuaToCsDisposeMessage(const std::string& key, const Bytes& payload);
 
   // ---- wait-response functions ----
@@ -189,42 +191,42 @@ class NetManager : public Tessor::Engine::QVNetwork::GameSocketClient {
 template <typename Message>
 void NetManager::Register(int id, std::function<void(int, int, const Message&)> callback) {
   if (!callback) return;
-  Register(id, MsgStreamCallbackDelegate([id, callback = std::move(callback)](int msgId, int retcode,
-                                                                              club::BitMemStream* stream) {
-    Message data;
-    try {
-      if (stream != nullptr) stream->ReadPB(data);
-    } catch (const std::exception& error) {
-      LogDeserializeError(std::to_string(id), error);
-      return;
-    }
-    try {
-      callback(msgId, retcode, data);
-    } catch (const std::exception& error) {
-      LogCallbackError(std::to_string(id), error);
-    }
-  }));
+  Register(id, MsgStreamCallbackDelegate(
+                   [id, callback = std::move(callback)](int msgId, int retcode, club::BitMemStream* stream) {
+                     Message data;
+                     try {
+                       if (stream != nullptr) stream->ReadPB(data);
+                     } catch (const std::exception& error) {
+                       LogDeserializeError(std::to_string(id), error);
+                       return;
+                     }
+                     try {
+                       callback(msgId, retcode, data);
+                     } catch (const std::exception& error) {
+                       LogCallbackError(std::to_string(id), error);
+                     }
+                   }));
 }
 
 template <typename Message>
 void NetManager::LuaToCsRegister(const std::string& key,
                                  std::function<void(const std::string&, const Message&)> callback) {
   if (!callback) return;
-  LuaToCsRegister(key, MsgLuaCallbackDelegate([callback = std::move(callback)](std::string msgId,
-                                                                               Bytes payload) {
-    Message data;
-    if (payload.size() > static_cast<std::size_t>(INT32_MAX) ||
-        !data.ParseFromArray(payload.data(), static_cast<int>(payload.size()))) {
-      engine::Console::LogWarning("msgId = " + msgId + ", Deserialize error = cannot parse a " +
-                                  data.GetTypeName());
-      return;
-    }
-    try {
-      callback(msgId, data);
-    } catch (const std::exception& error) {
-      engine::Console::LogWarning("msgId = " + msgId + ", callback error = " + error.what());
-    }
-  }));
+  LuaToCsRegister(
+      key, MsgLuaCallbackDelegate([callback = std::move(callback)](std::string msgId, Bytes payload) {
+        Message data;
+        if (payload.size() > static_cast<std::size_t>(INT32_MAX) ||
+            !data.ParseFromArray(payload.data(), static_cast<int>(payload.size()))) {
+          engine::Console::LogWarning("msgId = " + msgId + ", Deserialize error = cannot parse a " +
+                                      data.GetTypeName());
+          return;
+        }
+        try {
+          callback(msgId, data);
+        } catch (const std::exception& error) {
+          engine::Console::LogWarning("msgId = " + msgId + ", callback error = " + error.what());
+        }
+      }));
 }
 
 }  // namespace QVNetwork

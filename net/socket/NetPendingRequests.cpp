@@ -22,7 +22,8 @@ void NetPendingRequests::Grow() {
   const std::size_t capacity = std::max<std::size_t>(32, records_.size() * 2);
   std::vector<Record> grown;
   grown.reserve(capacity);
-  for (std::size_t i = 0; i < count_; ++i) grown.push_back(std::move(records_[(head_ + i) % records_.size()]));
+  for (std::size_t i = 0; i < count_; ++i)
+    grown.push_back(std::move(records_[(head_ + i) % records_.size()]));
   grown.resize(capacity);
   records_ = std::move(grown);
   head_ = 0;

@@ -96,7 +96,9 @@ class NetManagerFixture : public CoreFixture {
     GameSocketClient::funcMessageToBytes.Set(&NetEnvelope::LocalNotice);
   }
   void Inject(std::int32_t id, const Bytes& payload) { Inject(NetEnvelope::Encode(id, payload)); }
-  void Inject(std::int32_t id, const google::protobuf::MessageLite& message) { Inject(id, Serialized(message)); }
+  void Inject(std::int32_t id, const google::protobuf::MessageLite& message) {
+    Inject(id, Serialized(message));
+  }
   void InjectNotice(std::int32_t id) { Inject(NetEnvelope::LocalNotice(id)); }
 
   // Records "event:<id>" for each client event of these ids.
@@ -124,7 +126,8 @@ class NetManagerFixture : public CoreFixture {
   }
 
   // Runs the manager's per-frame step (the clocks stand still) until pred holds or the time is up.
-  bool Settle(const std::function<bool()>& pred, std::chrono::milliseconds timeout = std::chrono::milliseconds(5000)) {
+  bool Settle(const std::function<bool()>& pred,
+              std::chrono::milliseconds timeout = std::chrono::milliseconds(5000)) {
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     while (true) {
       net->UpdateNetwork(0.0f);

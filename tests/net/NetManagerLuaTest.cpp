@@ -95,7 +95,8 @@ TEST_F(NetManagerLuaTest, LuaHandlersByMessageId) {
   net->Register(kReply, Function("onMessage"));
   net->Register(kReply, bridge::FunctionHolder());
   net->Register(kRequest, Function("onOther"));
-  net->Register(kRequest, Handler([this](int, int, BitMemStream*) { Lua()->CallGlobal<void>("note", "host"); }));
+  net->Register(kRequest,
+                Handler([this](int, int, BitMemStream*) { Lua()->CallGlobal<void>("note", "host"); }));
   net->Register(kReply + 1, Function("broken"));
   Inject(kReply, Bytes{'a', 0, 'b'});
   Inject(kRequest, Bytes{});
@@ -142,7 +143,9 @@ TEST_F(NetManagerLuaTest, TextKeyedChannelsBothWays) {
 
   std::string seen;
   net->LuaToCsRegister<PBPurchaseReportResponse>(
-      "Report", [&](const std::string& key, const PBPurchaseReportResponse& data) { seen = key + ":" + data.receipt(); });
+      "Report", [&](const std::string& key, const PBPurchaseReportResponse& data) {
+        seen = key + ":" + data.receipt();
+      });
   net->LuaToCsDisposeMessage("Report", Serialized(message));
   EXPECT_EQ(seen, "Report:abc");
   net->LuaToCsDisposeMessage("Report", Bytes(6, 0xFF));

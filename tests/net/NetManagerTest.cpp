@@ -91,17 +91,9 @@ TEST_F(NetManagerTest, SpecialIdsAreHandledInArrivalOrder) {
 
   EXPECT_EQ(net->ProcessReceived(), 13);
   const std::vector<std::string> expected = {
-      "host:-3:0:",
-      "host:10486018:0:L",
-      "event:100011",
-      "host:11534628:0:K",
-      "event:100022",
-      "LoadServerAddr",
-      "event:100010",
-      "host:10486272:5:",
-      "event:100011",
-      "event:100010",
-      "event:100010",
+      "host:-3:0:",   "host:10486018:0:L", "event:100011", "host:11534628:0:K",
+      "event:100022", "LoadServerAddr",    "event:100010", "host:10486272:5:",
+      "event:100011", "event:100010",      "event:100010",
   };
   EXPECT_EQ(trace, expected);
   EXPECT_TRUE(loggedInAfterLogin);
@@ -121,9 +113,8 @@ TEST_F(NetManagerTest, SpecialIdsAreHandledInArrivalOrder) {
 
 TEST_F(NetManagerTest, PurchaseReportReachesItsEventWithTheResponse) {
   std::string receipt;
-  ClientEventManager::EventDelegate onReport([&](ClientEvent& event) {
-    receipt = event.GetArg<PBPurchaseReportResponse>(0).receipt();
-  });
+  ClientEventManager::EventDelegate onReport(
+      [&](ClientEvent& event) { receipt = event.GetArg<PBPurchaseReportResponse>(0).receipt(); });
   ClientEventManager::GetInstance()->AddListener(100022, onReport);
   PBPurchaseReportResponse purchase;
   purchase.set_receipt("r-42");
@@ -150,7 +141,8 @@ TEST_F(NetManagerTest, TheHostHandlerTakesPrecedenceAndEmptyHandlersChangeNothin
 // pool.
 TEST_F(NetManagerTest, GarbageAndThrowingHandlersAreContained) {
   RecordHost({kReply});
-  net->Register(kRequest, Handler([](int, int, BitMemStream*) -> void { throw std::runtime_error("handler broke"); }));
+  net->Register(kRequest,
+                Handler([](int, int, BitMemStream*) -> void { throw std::runtime_error("handler broke"); }));
   PBTimeSyncResponse nan;
   nan.set_servertime(std::numeric_limits<double>::quiet_NaN());
   PBPing farPing;
@@ -180,7 +172,8 @@ TEST_F(NetManagerTest, GarbageAndThrowingHandlersAreContained) {
       {"error", NetEnvelope::Encode(NetMsgID::MSG_Error, Bytes(8, 0xFF)), "msgId = -1, Deserialize error = "},
       {"error id", NetEnvelope::Encode(NetMsgID::MSG_Error, Serialized(Error(5, "m", "x1"))),
        "data is not a request id"},
-      {"throwing handler", NetEnvelope::Encode(kRequest, Bytes{}), "msgId = 10486272, callback error = handler broke"},
+      {"throwing handler", NetEnvelope::Encode(kRequest, Bytes{}),
+       "msgId = 10486272, callback error = handler broke"},
       {"oversized payload", NetEnvelope::Encode(kReply, Bytes(BitMemStream::MaxPayloadLength + 1, 1)),
        "payload too long for a packet"},
   };
@@ -376,7 +369,8 @@ TEST_F(NetManagerServerTest, ReconnectsAfterTheServerCutsTheLink) {
   ASSERT_TRUE(LogIn(server));
   RecordHost({kRequest});
   net->SendBuffer(kRequest, Text("again"));
-  ASSERT_TRUE(Settle([&] { return std::find(trace.begin(), trace.end(), "host:10486272:0:again") != trace.end(); }));
+  ASSERT_TRUE(
+      Settle([&] { return std::find(trace.begin(), trace.end(), "host:10486272:0:again") != trace.end(); }));
   EXPECT_EQ(server.Command({{"cmd", "status"}})["accepted"], 2);
 }
 
