@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "config/records/Records.pb.h"
+#include "net/NodeChangeHook.h"
 #include "core/AppConfig.h"
 #include "core/ClientEventManager.h"
 #include "core/CryptoUtil.h"
@@ -294,13 +295,12 @@ void NetManager::OnTimeSyncResponse(BitMemStream& packet) {
 
 void NetManager::OnChangeServerNode() {
   engine::Console::LogWarning("SC_MSG_ChangeServerNode_Notify");
-  if (!loadServerAddr) {
+  // The service manager reloads the server address (club::NodeChangeHook), then we reconnect.
+  if (!club::NodeChangeHook::Request([] { PushImmediate(EventConnectionLost); })) {
     // Nobody can reload the address: reconnecting to the one we have is all that is left.
     club::LogHook::Warning("NetManager: no server-address loader installed");
     PushImmediate(EventConnectionLost);
-    return;
   }
-  loadServerAddr([] { PushImmediate(EventConnectionLost); });
 }
 
 void NetManager::OnPing(BitMemStream& packet) {

@@ -51,11 +51,6 @@ class NetManager : public Tessor::Engine::QVNetwork::GameSocketClient {
     using Callback::Callback;
   };
 
-  // Reloads the server address (the service manager installs it) and then runs the completion.
-  // Used when the game server announces a change of node.
-  using LoadServerAddrHook = std::function<void(std::function<void()> completion)>;
-  static inline LoadServerAddrHook loadServerAddr;
-
   // Heartbeat period, in uptime seconds.
   static constexpr float HeartbeatSeconds = 5.0f;
   static constexpr int DefaultWatchTimeoutSeconds = 10;

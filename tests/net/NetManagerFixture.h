@@ -9,6 +9,7 @@
 
 #include "core/ClientEventManager.h"
 #include "core/TimeUtil.h"
+#include "net/NodeChangeHook.h"
 #include "net/socket/NetDebugLog.h"
 #include "net/socket/NetEnvelope.h"
 #include "net/socket/NetManager.h"
@@ -72,11 +73,11 @@ class NetManagerFixture : public CoreFixture {
  protected:
   NetManagerFixture() {
     NetDebugLog::Enabled = true;
-    NetManager::loadServerAddr = nullptr;
+    club::NodeChangeHook::Install(nullptr);
   }
   ~NetManagerFixture() override {
     NetDebugLog::Enabled = false;
-    NetManager::loadServerAddr = nullptr;
+    club::NodeChangeHook::Install(nullptr);
   }
   void SetUp() override {
     CoreFixture::SetUp();

@@ -57,10 +57,10 @@ class NetManagerTest : public NetManagerFixture {
 // (the scripts' side of it is shown with a Lua state in NetManagerLuaTest).
 TEST_F(NetManagerTest, SpecialIdsAreHandledInArrivalOrder) {
   ListenTo({100010, 100011, 100022}, trace);
-  NetManager::loadServerAddr = [this](std::function<void()> done) {
+  club::NodeChangeHook::Install([this](club::NodeChangeHook::Continuation done) {
     trace.push_back("LoadServerAddr");
     done();
-  };
+  });
   RecordHost({NetMsgID::SC_MSG_Login_Response, NetMsgID::SC_MSG_KickoutPlayerPush,
               NetMsgID::SC_MSG_Purchase_Report_Response, NetMsgID::MSG_NetConnectFail_Notice,
               NetMsgID::MSG_NetDisconnected_Notice, NetMsgID::MSG_TimeSync_Response,
