@@ -5,6 +5,7 @@
 #include "platform/engine/EngineTypes.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/TypeRegistry.h"
+#include "platform/engine/assets/AssetTypes.h"
 #include "platform/engine/ui/BaseMeshEffect.h"
 #include "platform/engine/ui/Button.h"
 #include "platform/engine/ui/Canvas.h"
@@ -16,6 +17,7 @@
 #include "platform/engine/ui/Selectable.h"
 #include "platform/engine/ui/Text.h"
 #include "platform/engine/ui/Toggle.h"
+#include "platform/engine/ui/UIComponentFields.h"
 #include "platform/engine/ui/ToggleGroup.h"
 #include "platform/engine/ui/UIEvent.h"
 
@@ -47,6 +49,7 @@ void RegisterUITypes() {
   static std::once_flag once;
   std::call_once(once, [] {
     RegisterEngineTypes();
+    RegisterAssetTypes();
     TypeRegistry& types = TypeRegistry::Instance();
     types.Register<Canvas, MonoBehaviour>("engine.UI.Canvas");
     types.Register<CanvasGroup, Behaviour>("engine.UI.CanvasGroup");
@@ -61,6 +64,7 @@ void RegisterUITypes() {
     types.Register<Toggle, Selectable>("engine.UI.Toggle");
     types.Register<ToggleGroup, MonoBehaviour>("engine.UI.ToggleGroup");
     RegisterMethods();
+    RegisterUIComponentFields();
   });
 }
 
