@@ -1,0 +1,63 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+#include "core/WorkerThread.h"
+
+namespace club {
+
+// Fetches one file over HTTP(S) to a local path on a worker thread and resumes a partial file left
+// by an earlier attempt. The owner polls Progress, IsDone and IsFailed once a frame; IsFailed is
+// written before IsDone, so an owner that sees IsDone also sees the final IsFailed.
+//
+// Success means the bytes on disk equal the remote content length. A local file longer than the
+// remote one is emptied and fetched again; a 200 answer to a ranged request replaces the file; a 206
+// answer must start at the local length; any other answer fails the attempt and keeps the partial
+// file for the next one.
+class HttpFileDownloader {
+ public:
+  // Time-out of the HEAD probe, of the connection and of a stalled read.
+  static constexpr long TimeoutMs = 6000;
+
+  HttpFileDownloader() = default;
+  HttpFileDownloader(const HttpFileDownloader&) = delete;
+  HttpFileDownloader& operator=(const HttpFileDownloader&) = delete;
+  // Stops a running transfer cooperatively (the worker is handed to the reaper if it lingers).
+  ~HttpFileDownloader();
+
+  // Main thread; must not be called while a download runs (see IsDone).
+  void Reset();
+  // Without network ends at once as failed; otherwise starts the worker. A worker still running
+  // from an earlier call is stopped first.
+  void StartDownload(const std::string& url, const std::filesystem::path& localPath);
+  // HEAD request: the content length for status 200, else -1. Any thread.
+  static std::int64_t GetContentLength(const std::string& url);
+
+  float Progress() const { return progress_.load(std::memory_order_acquire); }
+  bool IsDone() const { return isDone_.load(std::memory_order_acquire); }
+  bool IsFailed() const { return isFailed_.load(std::memory_order_acquire); }
+  // Set by the owner to stop at the next chunk; the partial file stays.
+  void SetCancel(bool cancel) { cancel_.store(cancel, std::memory_order_release); }
+  bool Cancel() const { return cancel_.load(std::memory_order_acquire); }
+  // The bytes on disk of the current file and the remote length (64-bit; -1 before the probe).
+  std::uint64_t BytesOnDisk() const { return bytes_.load(std::memory_order_acquire); }
+  std::int64_t TotalBytes() const { return total_.load(std::memory_order_acquire); }
+
+ private:
+  void Run(const std::string& url, const std::filesystem::path& localPath, std::stop_token stop);
+  bool Transfer(const std::string& url, const std::filesystem::path& localPath, std::stop_token stop);
+  void Finish(bool failed);
+
+  std::atomic<float> progress_{0.0f};
+  std::atomic<bool> isDone_{false};
+  std::atomic<bool> isFailed_{false};
+  std::atomic<bool> cancel_{false};
+  std::atomic<std::uint64_t> bytes_{0};
+  std::atomic<std::int64_t> total_{-1};
+  WorkerThread worker_;
+};
+
+}  // namespace club
