@@ -29,24 +29,21 @@ void ArchiveExtraction::Start(const std::filesystem::path& archive, const std::f
     worker_.RequestStop();
     worker_.Release();
   }
-  extracted_.store(0);
-  result_.store(0);
-  done_.store(false);
-  errorText_.clear();
-  worker_ = WorkerThread("ArchiveExtraction", [this, archive, folder](std::stop_token stop) {
+  state_ = std::make_shared<State>();
+  worker_ = WorkerThread("ArchiveExtraction", [state = state_, archive, folder](std::stop_token stop) {
     const auto started = std::chrono::steady_clock::now();
     int result = archives::ExtractCannotOpen;
     try {
       archives::SevenZipReader reader;
-      result = reader.ExtractAll(archive, folder, extracted_, stop);
-      if (result != archives::ExtractSucceeded) errorText_ = reader.LastError();
+      result = reader.ExtractAll(archive, folder, state->extracted, stop);
+      if (result != archives::ExtractSucceeded) state->errorText = reader.LastError();
     } catch (const std::exception& error) {
-      errorText_ = error.what();
+      state->errorText = error.what();
       result = archives::ExtractWriteFailed;
     }
-    elapsed_.store(std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
-    result_.store(result, std::memory_order_release);
-    done_.store(true, std::memory_order_release);
+    state->elapsed.store(std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
+    state->result.store(result, std::memory_order_release);
+    state->done.store(true, std::memory_order_release);
   });
 }
 

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "core/WorkerThread.h"
@@ -25,21 +26,25 @@ class ArchiveExtraction {
 
   // Starts the worker (an earlier one is stopped first).
   void Start(const std::filesystem::path& archive, const std::filesystem::path& folder);
-  bool IsDone() const { return done_.load(std::memory_order_acquire); }
+  bool IsDone() const { return state_->done.load(std::memory_order_acquire); }
   // The plug-in's result once done: 1 for success, a negative failure otherwise.
-  int Result() const { return result_.load(std::memory_order_acquire); }
+  int Result() const { return state_->result.load(std::memory_order_acquire); }
   bool Succeeded() const { return IsDone() && Result() == 1; }
-  int ExtractedFiles() const { return extracted_.load(std::memory_order_acquire); }
-  // The plug-in's failure text (read once done).
-  const std::string& ErrorText() const { return errorText_; }
-  double ElapsedSeconds() const { return elapsed_.load(); }
+  int ExtractedFiles() const { return state_->extracted.load(std::memory_order_acquire); }
+  // The plug-in's failure text (empty until done).
+  std::string ErrorText() const { return IsDone() ? state_->errorText : std::string(); }
+  double ElapsedSeconds() const { return state_->elapsed.load(); }
 
  private:
-  std::atomic<int> extracted_{0};
-  std::atomic<int> result_{0};
-  std::atomic<bool> done_{false};
-  std::atomic<double> elapsed_{0.0};
-  std::string errorText_;
+  // Shared with the worker, which keeps it alive when it outlives its owner.
+  struct State {
+    std::atomic<int> extracted{0};
+    std::atomic<int> result{0};
+    std::atomic<bool> done{false};
+    std::atomic<double> elapsed{0.0};
+    std::string errorText;  // written before done
+  };
+  std::shared_ptr<State> state_ = std::make_shared<State>();
   WorkerThread worker_;
 };
 

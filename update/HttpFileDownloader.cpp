@@ -73,15 +73,15 @@ bool WriteAll(int fd, const std::uint8_t* data, std::size_t size) {
 }  // namespace
 
 HttpFileDownloader::~HttpFileDownloader() {
-  cancel_.store(true);
+  state_->cancel.store(true);
   worker_.RequestStop();
   worker_.Release();
 }
 
 void HttpFileDownloader::Reset() {
-  progress_.store(0.0f);
-  isFailed_.store(false);
-  isDone_.store(false);
+  state_->progress.store(0.0f);
+  state_->isFailed.store(false);
+  state_->isDone.store(false);
 }
 
 void HttpFileDownloader::StartDownload(const std::string& url, const std::filesystem::path& localPath) {
@@ -89,19 +89,20 @@ void HttpFileDownloader::StartDownload(const std::string& url, const std::filesy
     worker_.RequestStop();
     worker_.Release();
   }
-  cancel_.store(false);
+  // A worker that outlived a cancel keeps its own state; this download starts on a fresh one.
+  state_ = std::make_shared<State>();
   if (engine::Application::GetInternetReachability() == engine::NetworkReachability::NotReachable) {
-    Finish(true);
+    state_->Finish(true);
     return;
   }
-  isDone_.store(false);
-  isFailed_.store(false);
-  worker_ = WorkerThread("HttpFileDownloader",
-                         [this, url, localPath](std::stop_token stop) { Run(url, localPath, stop); });
+  worker_ = WorkerThread("HttpFileDownloader", [state = state_, url, localPath](std::stop_token stop) {
+    Run(*state, url, localPath, stop);
+  });
 }
 
-std::int64_t HttpFileDownloader::GetContentLength(const std::string& url) {
+std::int64_t HttpFileDownloader::GetContentLength(const std::string& url, std::stop_token stop) {
   engine::BlockingHttpRequest request;
+  request.stop = stop;
   request.url = url;
   request.method = "HEAD";
   request.timeoutMs = TimeoutMs;
@@ -116,33 +117,44 @@ std::int64_t HttpFileDownloader::GetContentLength(const std::string& url) {
   return length;
 }
 
-void HttpFileDownloader::Finish(bool failed) {
-  if (failed) isFailed_.store(true, std::memory_order_release);
-  isDone_.store(true, std::memory_order_release);
+void HttpFileDownloader::State::Finish(bool failed) {
+  if (failed) isFailed.store(true, std::memory_order_release);
+  isDone.store(true, std::memory_order_release);
 }
 
-void HttpFileDownloader::Run(const std::string& url, const std::filesystem::path& localPath,
+void HttpFileDownloader::Run(State& state, const std::string& url, const std::filesystem::path& localPath,
                              std::stop_token stop) {
-  progress_.store(0.0f);
-  bytes_.store(0);
-  total_.store(-1);
+  state.progress.store(0.0f);
+  state.bytes.store(0);
+  state.total.store(-1);
   bool ok = false;
   try {
-    ok = Transfer(url, localPath, stop);
+    ok = Transfer(state, url, localPath, stop);
   } catch (const std::exception& error) {
     LogHelper::ErrorFormat("Update thread error--check file---{0}", error.what());
   }
-  Finish(!ok);
+  state.Finish(!ok);
 }
 
-bool HttpFileDownloader::Transfer(const std::string& url, const std::filesystem::path& localPath,
-                                  std::stop_token stop) {
+bool HttpFileDownloader::Transfer(State& state, const std::string& url,
+                                  const std::filesystem::path& localPath, std::stop_token stop) {
   if (localPath.has_parent_path()) std::filesystem::create_directories(localPath.parent_path());
-  const std::int64_t remote = GetContentLength(url);
+  const std::int64_t remote = GetContentLength(url, stop);
   if (remote < 1) return false;
   const auto total = static_cast<std::uint64_t>(remote);
-  total_.store(remote);
+  state.total.store(remote);
+  return FetchResumable(url, localPath, total, stop, [&state, total](std::uint64_t onDisk) {
+    state.bytes.store(onDisk, std::memory_order_release);
+    state.progress.store(static_cast<float>(static_cast<double>(onDisk) / static_cast<double>(total)),
+                         std::memory_order_release);
+    return !state.cancel.load(std::memory_order_acquire);
+  });
+}
 
+bool HttpFileDownloader::FetchResumable(const std::string& url, const std::filesystem::path& localPath,
+                                        std::uint64_t total, std::stop_token stop,
+                                        const std::function<bool(std::uint64_t)>& onProgress) {
+  if (localPath.has_parent_path()) std::filesystem::create_directories(localPath.parent_path());
   FileHandle file(::open(localPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644));
   if (file.Get() < 0) throw std::system_error(errno, std::generic_category(), localPath.string());
   struct stat info {};
@@ -154,13 +166,8 @@ bool HttpFileDownloader::Transfer(const std::string& url, const std::filesystem:
     if (::ftruncate(file.Get(), 0) != 0) throw std::system_error(errno, std::generic_category(), "ftruncate");
     offset = 0;
   }
-  const auto report = [&] {
-    bytes_.store(offset, std::memory_order_release);
-    progress_.store(static_cast<float>(static_cast<double>(offset) / static_cast<double>(total)),
-                    std::memory_order_release);
-  };
-  report();
-  if (offset < total) {
+  bool keepGoing = onProgress(offset);
+  if (offset < total && keepGoing) {
     if (::lseek(file.Get(), static_cast<off_t>(offset), SEEK_SET) < 0)
       throw std::system_error(errno, std::generic_category(), "lseek");
     const bool ranged = offset > 0;
@@ -193,7 +200,7 @@ bool HttpFileDownloader::Transfer(const std::string& url, const std::filesystem:
       }
     };
     request.onBody = [&](std::span<const std::uint8_t> chunk) {
-      if (!accepted || writeFailed || Cancel()) return false;
+      if (!accepted || writeFailed || !keepGoing) return false;
       if (chunk.size() > total - offset) {
         refusal = "more bytes than announced";
         return false;
@@ -203,11 +210,11 @@ bool HttpFileDownloader::Transfer(const std::string& url, const std::filesystem:
         return false;
       }
       offset += chunk.size();
-      report();
-      return true;
+      keepGoing = onProgress(offset);
+      return keepGoing;
     };
     const engine::BlockingHttpResult result = engine::BlockingHttp::Perform(request);
-    report();
+    onProgress(offset);
     if (writeFailed) throw std::system_error(errno, std::generic_category(), "write " + localPath.string());
     if (!refusal.empty()) {
       LogHelper::ErrorFormat("Update thread error---download---{0}", refusal);

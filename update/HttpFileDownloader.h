@@ -3,6 +3,9 @@
 #include <atomic>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
+#include <memory>
+#include <stop_token>
 #include <string>
 
 #include "core/WorkerThread.h"
@@ -34,29 +37,41 @@ class HttpFileDownloader {
   // from an earlier call is stopped first.
   void StartDownload(const std::string& url, const std::filesystem::path& localPath);
   // HEAD request: the content length for status 200, else -1. Any thread.
-  static std::int64_t GetContentLength(const std::string& url);
+  static std::int64_t GetContentLength(const std::string& url, std::stop_token stop = {});
+  // Brings the local file to the `total` bytes of the remote one, resuming from its length, on the
+  // calling thread. `onProgress` gets the bytes on disk after each chunk and returns false to stop.
+  // True when the file on disk has exactly `total` bytes. Throws for local file errors.
+  static bool FetchResumable(const std::string& url, const std::filesystem::path& localPath,
+                             std::uint64_t total, std::stop_token stop,
+                             const std::function<bool(std::uint64_t)>& onProgress);
 
-  float Progress() const { return progress_.load(std::memory_order_acquire); }
-  bool IsDone() const { return isDone_.load(std::memory_order_acquire); }
-  bool IsFailed() const { return isFailed_.load(std::memory_order_acquire); }
+  float Progress() const { return state_->progress.load(std::memory_order_acquire); }
+  bool IsDone() const { return state_->isDone.load(std::memory_order_acquire); }
+  bool IsFailed() const { return state_->isFailed.load(std::memory_order_acquire); }
   // Set by the owner to stop at the next chunk; the partial file stays.
-  void SetCancel(bool cancel) { cancel_.store(cancel, std::memory_order_release); }
-  bool Cancel() const { return cancel_.load(std::memory_order_acquire); }
+  void SetCancel(bool cancel) { state_->cancel.store(cancel, std::memory_order_release); }
+  bool Cancel() const { return state_->cancel.load(std::memory_order_acquire); }
   // The bytes on disk of the current file and the remote length (64-bit; -1 before the probe).
-  std::uint64_t BytesOnDisk() const { return bytes_.load(std::memory_order_acquire); }
-  std::int64_t TotalBytes() const { return total_.load(std::memory_order_acquire); }
+  std::uint64_t BytesOnDisk() const { return state_->bytes.load(std::memory_order_acquire); }
+  std::int64_t TotalBytes() const { return state_->total.load(std::memory_order_acquire); }
 
  private:
-  void Run(const std::string& url, const std::filesystem::path& localPath, std::stop_token stop);
-  bool Transfer(const std::string& url, const std::filesystem::path& localPath, std::stop_token stop);
-  void Finish(bool failed);
+  // What the worker shares with the owner; the worker keeps it alive when it outlives the owner.
+  struct State {
+    std::atomic<float> progress{0.0f};
+    std::atomic<bool> isDone{false};
+    std::atomic<bool> isFailed{false};
+    std::atomic<bool> cancel{false};
+    std::atomic<std::uint64_t> bytes{0};
+    std::atomic<std::int64_t> total{-1};
+    void Finish(bool failed);
+  };
+  static void Run(State& state, const std::string& url, const std::filesystem::path& localPath,
+                  std::stop_token stop);
+  static bool Transfer(State& state, const std::string& url, const std::filesystem::path& localPath,
+                       std::stop_token stop);
 
-  std::atomic<float> progress_{0.0f};
-  std::atomic<bool> isDone_{false};
-  std::atomic<bool> isFailed_{false};
-  std::atomic<bool> cancel_{false};
-  std::atomic<std::uint64_t> bytes_{0};
-  std::atomic<std::int64_t> total_{-1};
+  std::shared_ptr<State> state_ = std::make_shared<State>();
   WorkerThread worker_;
 };
 

@@ -14,6 +14,9 @@
 #include "platform/engine/LaunchSettings.h"
 #include "tests/platform/engine/web/LoopbackServers.h"
 #include "tests/support/TempDir.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Player.h"
+#include "update/BackgroundPackageDownloader.h"
 #include "update/HttpFileDownloader.h"
 #include "update/PackageFiles.h"
 
@@ -282,6 +285,57 @@ TEST(PackageFiles, KeysTempFilesByVersionAndChecksSizeAndCrc) {
   EXPECT_FALSE(PackageFiles::CheckPackage(p7, 10, 0xCBF43926u));
   EXPECT_FALSE(PackageFiles::CheckPackage(p7, 9, 0xCBF43927u));
   EXPECT_FALSE(PackageFiles::CheckPackage(dir.Path() / "none.7z", 0, 0));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DownloaderTest, BackgroundDownloaderFetchesEachEntryToItsPathAndGivesUpAfterBoundedRetries) {
+  const std::string a = Pattern(70000, 1);
+  const std::string b = Pattern(1000, 2);
+  Serve("/bg/a.7z", a);
+  Serve("/bg/b.7z", b);
+  engine::Player player;
+  auto* downloader = club::BackgroundPackageDownloader::Instance();
+  ASSERT_NE(downloader, nullptr);
+  EXPECT_EQ(club::BackgroundPackageDownloader::Instance(), downloader);
+  downloader->SetRetryDelayForTests(std::chrono::milliseconds(5));
+  downloader->SetDirectory((local_.Path() / "bg").string());
+  EXPECT_FALSE(downloader->Enqueue({}));
+  ASSERT_TRUE(downloader->Enqueue({nginx_->HttpUrl("/bg/a.7z"), "a/a.7z", a.size()}));
+  ASSERT_TRUE(downloader->Enqueue({nginx_->HttpUrl("/bg/missing.7z"), "m.7z", 10}));      // 404: no retry
+  ASSERT_TRUE(downloader->Enqueue({nginx_->HttpUrl("/bg/b.7z"), "b.7z", b.size() + 1}));  // wrong size
+  ASSERT_TRUE(downloader->Enqueue({nginx_->HttpUrl("/bg/b.7z"), "b2.7z", b.size()}));
+  EXPECT_TRUE(downloader->StartWorker(true));
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (downloader->IsDownloading() && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  ASSERT_FALSE(downloader->IsDownloading());
+  EXPECT_EQ(downloader->Progress(), 1.0f);
+  EXPECT_TRUE(ReadFile(local_.Path() / "bg" / "a" / "a.7z") == a);
+  EXPECT_TRUE(ReadFile(local_.Path() / "bg" / "b2.7z") == b);
+  ASSERT_EQ(downloader->Finished().size(), 2u);
+  const auto failed = downloader->Failed();
+  ASSERT_EQ(failed.size(), 2u);
+  EXPECT_EQ(failed[0].LocalPath, "m.7z");
+  EXPECT_EQ(failed[0].Attempts, 1);
+  EXPECT_EQ(failed[1].LocalPath, "b.7z");
+  EXPECT_EQ(failed[1].Attempts, club::BackgroundPackageDownloader::MaxAttempts);
+  engine::DestroyImmediate(downloader->GetGameObject());
+}
+
+TEST_F(DownloaderTest, DestroyingTheBackgroundDownloaderStopsItsWorker) {
+  Serve("/slow/big.7z", Pattern(2000000, 4));  // ~30 s at the slow rate
+  engine::Player player;
+  auto* downloader = club::BackgroundPackageDownloader::Instance();
+  downloader->SetDirectory((local_.Path() / "bg").string());
+  ASSERT_TRUE(downloader->Enqueue({nginx_->HttpUrl("/slow/big.7z"), "big.7z", 2000000}));
+  downloader->StartWorker(false);
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  const auto started = std::chrono::steady_clock::now();
+  engine::DestroyImmediate(downloader->GetGameObject());
+  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(3));
 }
 
 }  // namespace
