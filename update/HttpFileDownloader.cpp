@@ -144,6 +144,10 @@ bool HttpFileDownloader::Transfer(State& state, const std::string& url,
   const auto total = static_cast<std::uint64_t>(remote);
   state.total.store(remote);
   return FetchResumable(url, localPath, total, stop, [&state, total](std::uint64_t onDisk) {
+    if (state.resumedFrom.load() < 0) {
+      state.resumedFrom.store(static_cast<std::int64_t>(onDisk));
+      if (onDisk > 0) LogHelper::Log("HttpFileDownloader: resuming at byte " + std::to_string(onDisk));
+    }
     state.bytes.store(onDisk, std::memory_order_release);
     state.progress.store(static_cast<float>(static_cast<double>(onDisk) / static_cast<double>(total)),
                          std::memory_order_release);

@@ -54,6 +54,8 @@ class HttpFileDownloader {
   // The bytes on disk of the current file and the remote length (64-bit; -1 before the probe).
   std::uint64_t BytesOnDisk() const { return state_->bytes.load(std::memory_order_acquire); }
   std::int64_t TotalBytes() const { return state_->total.load(std::memory_order_acquire); }
+  // The bytes already on disk when the transfer began (what was resumed); -1 before that.
+  std::int64_t ResumedFrom() const { return state_->resumedFrom.load(std::memory_order_acquire); }
 
  private:
   // What the worker shares with the owner; the worker keeps it alive when it outlives the owner.
@@ -64,6 +66,7 @@ class HttpFileDownloader {
     std::atomic<bool> cancel{false};
     std::atomic<std::uint64_t> bytes{0};
     std::atomic<std::int64_t> total{-1};
+    std::atomic<std::int64_t> resumedFrom{-1};
     void Finish(bool failed);
   };
   static void Run(State& state, const std::string& url, const std::filesystem::path& localPath,
