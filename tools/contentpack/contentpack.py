@@ -191,8 +191,9 @@ def main():
     parser.add_argument("--step", action="append", default=[],
                         help="VERSION=DIR: a resource step to VERSION whose content is the previous one "
                              "with DIR laid over it (repeatable, in order)")
-    parser.add_argument("--data-addr", default="http://127.0.0.1/",
-                        help="base URL of the content in update_control.xml")
+    parser.add_argument("--data-addr", default="{content}",
+                        help="base URL of the content in update_control.xml (default \"{content}\", "
+                             "which the devserver replaces with its own /content/ address)")
     args = parser.parse_args()
 
     with open(args.config, "rb") as f:

@@ -106,5 +106,50 @@ class ContentPackTest(unittest.TestCase):
         self.assertIn("Logic/Game.lua", keyed)
 
 
+class DevserverContentTest(unittest.TestCase):
+    """The devserver serves what contentpack made, ranged requests included."""
+
+    def test_serves_packages_with_ranges_and_names_itself_in_the_update_control(self):
+        import urllib.request
+        with tempfile.TemporaryDirectory() as t:
+            content = os.path.join(t, "content")
+            os.makedirs(os.path.join(content, "lua"))
+            with open(os.path.join(content, "lua", "Main.lua"), "w") as f:
+                f.write("function Main() end\n")
+            step = os.path.join(t, "v1", "lua")
+            os.makedirs(step)
+            with open(os.path.join(step, "Main.lua"), "w") as f:
+                f.write("function Main() return 1 end\n")
+            out = os.path.join(t, "out")
+            subprocess.run([sys.executable, os.path.join(HERE, "contentpack.py"), "--config", CONFIG, "--content",
+                            content, "--out", out, "--bundletool", os.environ["CLUB_BUNDLETOOL"], "--tablepack",
+                            os.environ["CLUB_TABLEPACK"], "--step", "10140001=" + os.path.join(t, "v1")], check=True)
+            server = subprocess.Popen([sys.executable, os.path.join(ROOT, "tools", "devserver", "devserver.py"),
+                                       "--config", CONFIG, "--content", os.path.join(out, "server"), "--quiet",
+                                       "--exit-on-stdin-eof"], stdin=subprocess.PIPE, stdout=subprocess.PIPE)
+            try:
+                ports = json.loads(server.stdout.readline())
+                base = "http://127.0.0.1:%d/content/114/10140001/" % ports["http"]
+                package = read(os.path.join(out, "server", "114", "10140001", "androidBundle.7z"))
+                with urllib.request.urlopen(base + "androidBundle.7z") as reply:
+                    self.assertEqual(reply.read(), package)
+                request = urllib.request.Request(base + "androidBundle.7z", headers={"Range": "bytes=10-"})
+                with urllib.request.urlopen(request) as reply:
+                    self.assertEqual(reply.status, 206)
+                    self.assertEqual(reply.headers["Content-Range"], "bytes 10-%d/%d" % (len(package) - 1, len(package)))
+                    self.assertEqual(reply.read(), package[10:])
+                for bad in ("../../etc/passwd", "%2e%2e/%2e%2e/etc/passwd", "missing.7z"):
+                    with self.assertRaises(urllib.error.HTTPError) as caught:
+                        urllib.request.urlopen(base + bad)
+                    self.assertEqual(caught.exception.code, 404)
+                control = urllib.request.urlopen(urllib.request.Request(
+                    "http://127.0.0.1:%d/client/config?keys=bod_ndefz_diluno" % ports["http"])).read().decode()
+                self.assertIn("http://127.0.0.1:%d/content/114" % ports["http"], control)
+            finally:
+                server.stdin.close()
+                server.wait(timeout=10)
+                server.stdout.close()
+
+
 if __name__ == "__main__":
     unittest.main()

@@ -5,6 +5,8 @@ plain endpoints for testing HTTP clients (status codes, delays, gzip, cookies, e
 import base64
 import gzip
 import json
+import os
+import re
 import ssl
 import threading
 import time
@@ -167,6 +169,8 @@ class HttpServices:
             return self.client_config(query)
         if path.startswith("/test/"):
             return self.test_endpoint(handler, path[len("/test/"):], query, body)
+        if path.startswith("/content/") and method in ("GET", "HEAD") and self.state.options.content_dir:
+            return self.content_file(handler, path[len("/content/"):])
         if method == "POST" and handler.headers.get("Content-Type", "").split(";")[0].strip() == PROTOBUF_TYPE:
             return self.protobuf(handler, body)
         return Reply(404, b"not found", "text/plain")
@@ -186,7 +190,7 @@ class HttpServices:
         if opts.val is not None:
             val = opts.val
         elif opts.update_control:
-            val = json.dumps({SERVICE_KEY: opts.update_control}, ensure_ascii=False)
+            val = json.dumps({SERVICE_KEY: self.update_control_text()}, ensure_ascii=False)
         else:
             val = ""
         data = {"server_addr": "127.0.0.1", "server_port": ports.get("socket"),
@@ -214,8 +218,30 @@ class HttpServices:
     def client_config(self, query):
         keys = [k for part in query.get("keys", []) for k in part.split(",") if k]
         values = dict(self.state.options.client_config)
-        values[SERVICE_KEY] = self.state.options.update_control
+        values[SERVICE_KEY] = self.update_control_text()
         return json_reply({"code": 0, "msg": "success", "data": {k: values[k] for k in keys if k in values}})
+
+    def update_control_text(self):
+        """The update control, with contentpack's "{content}" placeholder naming our content URL."""
+        return self.state.options.update_control.replace(
+            "{content}", "http://127.0.0.1:%d/content" % self.state.ports.get("http", 0))
+
+    def content_file(self, handler, relative):
+        """A file of the content folder; a single "bytes=N-" range gets 206 with Content-Range."""
+        root = self.state.options.content_dir
+        path = os.path.realpath(os.path.join(root, urllib.parse.unquote(relative)))
+        if not path.startswith(root + os.sep) or not os.path.isfile(path):
+            return Reply(404, b"not found", "text/plain")
+        with open(path, "rb") as f:
+            data = f.read()
+        match = re.fullmatch(r"bytes=(\d+)-", handler.headers.get("Range", "").strip())
+        if match:
+            start = int(match.group(1))
+            if start >= len(data):
+                return Reply(416, b"", "text/plain", [("Content-Range", "bytes */%d" % len(data))])
+            return Reply(206, data[start:], "application/octet-stream",
+                         [("Content-Range", "bytes %d-%d/%d" % (start, len(data) - 1, len(data)))])
+        return Reply(200, data, "application/octet-stream")
 
     def scripted_json(self, rule):
         self.delay(rule)
