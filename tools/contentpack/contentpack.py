@@ -265,9 +265,7 @@ def main():
                     {"name": "filelist.bundle", "assets": ["FileList.txt"]}]}).encode())
                 bundle_out = os.path.join(work, "filelist-out-%d" % version)
                 run([args.bundletool, "build", "--source", list_src, "--description", desc, "--out", bundle_out])
-                list_folder = os.path.join(folder, PLATFORM_FOLDER, PLATFORM_FOLDER)
-                os.makedirs(list_folder, exist_ok=True)
-                shutil.copyfile(os.path.join(bundle_out, "filelist.bundle"), os.path.join(list_folder, "filelist.bundle"))
+                shutil.copyfile(os.path.join(bundle_out, "filelist.bundle"), os.path.join(folder, "filelist.bundle"))
                 res_infos.append((previous_version, version))
             previous = entries
             previous_version = version

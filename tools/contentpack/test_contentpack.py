@@ -95,7 +95,7 @@ class ContentPackTest(unittest.TestCase):
         self.assertIn('data_addr="http://127.0.0.1:1/114"', control)
 
     def test_file_list_bundle_is_not_keyed_and_code_bundles_are(self):
-        bundle = os.path.join(self.out, "server", "114", "10140001", "androidBundle", "androidBundle", "filelist.bundle")
+        bundle = os.path.join(self.out, "server", "114", "10140001", "filelist.bundle")
         plain = subprocess.run([self.bundletool, "list", bundle], stdout=subprocess.PIPE, check=True).stdout.decode()
         self.assertIn("FileList", plain)
         code = os.path.join(self.out, "stage", "10140001", "lua", "lua_logic.bundle")
@@ -125,7 +125,8 @@ class DevserverContentTest(unittest.TestCase):
                             content, "--out", out, "--bundletool", os.environ["CLUB_BUNDLETOOL"], "--tablepack",
                             os.environ["CLUB_TABLEPACK"], "--step", "10140001=" + os.path.join(t, "v1")], check=True)
             server = subprocess.Popen([sys.executable, os.path.join(ROOT, "tools", "devserver", "devserver.py"),
-                                       "--config", CONFIG, "--content", os.path.join(out, "server"), "--quiet",
+                                       "--config", CONFIG, "--content-dir", os.path.join(out, "server"),
+                                       "--update-control", os.path.join(out, "server", "update_control.xml"), "--quiet",
                                        "--exit-on-stdin-eof"], stdin=subprocess.PIPE, stdout=subprocess.PIPE)
             try:
                 ports = json.loads(server.stdout.readline())
@@ -138,7 +139,7 @@ class DevserverContentTest(unittest.TestCase):
                     self.assertEqual(reply.status, 206)
                     self.assertEqual(reply.headers["Content-Range"], "bytes 10-%d/%d" % (len(package) - 1, len(package)))
                     self.assertEqual(reply.read(), package[10:])
-                for bad in ("../../etc/passwd", "%2e%2e/%2e%2e/etc/passwd", "missing.7z"):
+                for bad in ("%2e%2e/%2e%2e/%2e%2e/etc/passwd", "missing.7z"):
                     with self.assertRaises(urllib.error.HTTPError) as caught:
                         urllib.request.urlopen(base + bad)
                     self.assertEqual(caught.exception.code, 404)

@@ -43,7 +43,7 @@ class Options:
         self.server_addr_data = {}    # members merged into the server-address data (None removes)
         self.session_token = None     # "X-Brenzo-Session-Token" of protobuf replies; None: no header
         self.client_config = {}       # further keys of "/client/config"
-        self.content_dir = None       # contentpack's server folder, served under "/content/"
+        self.content_dir = ""         # the folder served under "/content/" ("": none)
         for name, value in values.items():
             setattr(self, name, value)
 
