@@ -10,7 +10,7 @@ namespace club_client {
 namespace {
 constexpr const char* kUsage =
     "usage: club-client [--help] [--data-dir DIR] [--frames N] [--seconds S] [--fps N] [--config FILE] "
-    "[--dump-scene FILE]";
+    "[--dump-scene FILE] [--screenshot FILE]";
 }
 
 ParseResult ParseClientOptions(int argc, char** argv) {
@@ -23,6 +23,7 @@ ParseResult ParseClientOptions(int argc, char** argv) {
   app.add_option("--fps", options.fps, "Target frame rate")->check(CLI::Range(1, 1000));
   app.add_option("--config", configPath, "JSON object of setting names and values");
   app.add_option("--dump-scene", options.dumpScenePath, "Write the object tree as JSON to FILE at exit");
+  app.add_option("--screenshot", options.screenshotPath, "Write the screen as a PNG to FILE at exit");
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp&) {

@@ -13,6 +13,7 @@ struct ClientOptions {
   double seconds = -1;        // < 0: no limit
   int fps = 60;
   std::string dumpScenePath;                           // empty: no scene dump at exit
+  std::string screenshotPath;                          // empty: no screenshot at exit
   nlohmann::json settings = nlohmann::json::object();  // from --config FILE
 };
 

@@ -1,4 +1,4 @@
-# club_add_test(NAME <target> LABEL <label> SOURCES ... LIBS ... [PROPERTIES <test property> <value> ...])
+# club_add_test(NAME <target> LABEL <label>... SOURCES ... LIBS ... [PROPERTIES <test property> <value> ...])
 # One GoogleTest executable; every test case becomes a ctest test carrying the label (and the
 # PROPERTIES, e.g. a devserver fixture's FIXTURES_REQUIRED and ENVIRONMENT).
 include(GoogleTest)
@@ -6,13 +6,23 @@ include(GoogleTest)
 # (preset dev-lua51) builds only what runs scripts.
 add_custom_target(club_lua_tests)
 function(club_add_test)
-  cmake_parse_arguments(T "" "NAME;LABEL" "SOURCES;LIBS;PROPERTIES" ${ARGN})
+  cmake_parse_arguments(T "" "NAME" "LABEL;SOURCES;LIBS;PROPERTIES" ${ARGN})
   add_executable(${T_NAME} ${T_SOURCES})
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} club_test_support GTest::gtest GTest::gmock GTest::gtest_main club_warnings)
+  # gtest_discover_tests splits a list-valued property, so only the first label goes through it; a
+  # script run after the discovered tests are read sets the whole list (LABEL lua config).
+  list(GET T_LABEL 0 first_label)
   gtest_discover_tests(${T_NAME}
-    PROPERTIES LABELS "${T_LABEL}" ${T_PROPERTIES}
+    PROPERTIES LABELS "${first_label}" ${T_PROPERTIES}
     WORKING_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}"
     DISCOVERY_TIMEOUT 60)
+  list(LENGTH T_LABEL label_count)
+  if(label_count GREATER 1)
+    set(labels_script "${CMAKE_CURRENT_BINARY_DIR}/${T_NAME}_labels.cmake")
+    file(WRITE "${labels_script}"
+      "foreach(test IN LISTS ${T_NAME}_TESTS)\n  set_tests_properties(\"\${test}\" PROPERTIES LABELS \"${T_LABEL}\")\nendforeach()\n")
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${labels_script}")
+  endif()
   if("lua" IN_LIST T_LABEL)
     add_dependencies(club_lua_tests ${T_NAME})
   endif()

@@ -61,6 +61,8 @@ void AppConfig::LoadSettings(const nlohmann::json& settings) {
   Read(settings, "LuaBundlesByBitness", LuaBundlesByBitness);
   Read(settings, "LuaBundleMode", LuaBundleMode);
   Read(settings, "BundleEncrypted", BundleEncrypted);
+  Read(settings, "BundleFileKey", BundleFileKey, 0, 255);
+  Read(settings, "BundleMemoryKey", BundleMemoryKey, 0, 255);
   Read(settings, "ServiceHost", ServiceHost);
   Read(settings, "ServicePort", ServicePort, 1, 65535);
   Read(settings, "SocketHost", SocketHost);
@@ -78,6 +80,8 @@ void AppConfig::ResetToDefaults() {
   LuaBundlesByBitness = true;
   LuaBundleMode = true;
   BundleEncrypted = true;
+  BundleFileKey = 0x5B;
+  BundleMemoryKey = 0xC3;
   ServiceHost = "127.0.0.1";
   ServicePort = 443;
   SocketHost = "127.0.0.1";

@@ -21,6 +21,9 @@ class AppConfig {
   static inline bool LuaBundleMode = true;
   // Asset bundle files carry an enciphered first byte.
   static inline bool BundleEncrypted = true;
+  // The one-byte keys of that first byte: bundle files on disk, and bundle bytes downloaded.
+  static inline std::uint8_t BundleFileKey = 0x5B;
+  static inline std::uint8_t BundleMemoryKey = 0xC3;
 
   // The HTTPS service of the remote configuration; replaced from the server-address reply.
   static inline std::string ServiceHost = "127.0.0.1";

@@ -2,7 +2,10 @@
 
 #include <cstring>
 
+#include "platform/bridge/Bind.h"
 #include "platform/bridge/CallbackWrapper.h"
+#include "platform/bridge/Containers.h"
+#include "platform/bridge/EmbeddedLua.h"
 #include "platform/bridge/Int64Value.h"
 #include "platform/bridge/NativeModules.h"
 #include "platform/bridge/Numbers.h"
@@ -216,7 +219,7 @@ int IntToEnum(lua_State* L) {
   return 1;
 }
 
-LuaState::LuaState() {
+LuaState::LuaState(StateHooks hooks) : hooks_(std::move(hooks)) {
   L_ = luaL_newstate();
   if (L_ == nullptr) throw HostFailure("cannot create a Lua state (out of memory)");
   handle_ = std::make_shared<StateHandle>(L_, this);
@@ -249,6 +252,55 @@ LuaState::LuaState() {
   Function("__tostring", &ObjectToString);
   EndClass();
   EndModule();
+  try {
+    InstallBaseFunctions(*this);
+    valueTypes_.Load(*this);
+    InstallContainers(*this);
+  } catch (...) {
+    handle_->MarkClosed();
+    lua_close(L_);
+    throw;
+  }
+}
+
+namespace {
+// The start-up library's error reporter: a listener or coroutine failure, with its traceback.
+int ReportBody(lua_State* L, LuaState&) {
+  std::size_t length = 0;
+  const char* text = lua_tolstring(L, 1, &length);
+  engine::Console::LogError(text != nullptr ? std::string(text, length) : std::string("(no message)"));
+  return 0;
+}
+}  // namespace
+
+void LuaState::Start() {
+  if (IsStarted()) return;
+  if (luaL_loadbuffer(L_, embedded::kStartup.data(), embedded::kStartup.size(), "=Startup.lua") != 0) {
+    std::string message = lua_tostring(L_, -1);
+    lua_pop(L_, 1);
+    throw HostFailure(message);
+  }
+  lua_pushlightuserdata(L_, this);
+  lua_pushlightuserdata(L_, const_cast<FunctionInfo*>(AddFunctionInfo(nullptr, "report")));
+  lua_pushcclosure(L_, &Guarded<&ReportBody>, 2);
+  PCall(L_, 1, 1);
+  if (lua_type(L_, -1) != LUA_TTABLE) {
+    lua_pop(L_, 1);
+    throw HostFailure("the start-up library returned no frame functions");
+  }
+  frameRef_ = luaL_ref(L_, LUA_REGISTRYINDEX);
+}
+
+void LuaState::CallFrame(FrameEvent event, double a, double b) {
+  if (!IsStarted()) return;
+  static const char* const kNames[] = {"Update", "LateUpdate", "FixedUpdate"};
+  lua_rawgeti(L_, LUA_REGISTRYINDEX, frameRef_);
+  lua_pushstring(L_, kNames[static_cast<int>(event)]);
+  lua_rawget(L_, -2);
+  lua_remove(L_, -2);
+  lua_pushnumber(L_, a);
+  lua_pushnumber(L_, b);
+  PCall(L_, 2, 0);
 }
 
 LuaState::~LuaState() {

@@ -16,11 +16,13 @@
 #include <utility>
 #include <vector>
 
+#include "platform/bridge/BaseFunctions.h"
 #include "platform/bridge/ClassInfo.h"
 #include "platform/bridge/HostFailure.h"
 #include "platform/bridge/LuaApi.h"
 #include "platform/bridge/LuaFunction.h"
 #include "platform/bridge/ObjectTable.h"
+#include "platform/bridge/ValueTypes.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/TypeRegistry.h"
 
@@ -72,9 +74,14 @@ concept HasToString = requires(const T& object) {
 // The Lua state: one VM instance with the standard libraries, the native modules preloaded, the
 // registration of modules and classes, the object table, class references, registry references,
 // callback wrappers and the last host failure. Main thread only.
+// The frame functions of the Lua-side start-up, called by the per-frame driver.
+enum class FrameEvent { Update, LateUpdate, FixedUpdate };
+
 class LuaState {
  public:
-  LuaState();
+  // The state with its base functions filled from the hooks (see BaseFunctions.h) and the value
+  // types loaded.
+  explicit LuaState(StateHooks hooks = {});
   ~LuaState();
   LuaState(const LuaState&) = delete;
   LuaState& operator=(const LuaState&) = delete;
@@ -82,6 +89,16 @@ class LuaState {
   lua_State* GetMain() const noexcept { return L_; }
   // The state that owns L (any of its threads); null for a foreign state.
   static LuaState* From(lua_State* L);
+
+  const StateHooks& GetHooks() const noexcept { return hooks_; }
+
+  // Runs the bridge's Lua-side start-up once (event lists UpdateBeat, LateUpdateBeat,
+  // FixedUpdateBeat and the coroutine helpers); again it does nothing. Throws HostFailure.
+  void Start();
+  bool IsStarted() const noexcept { return frameRef_ != LUA_NOREF; }
+  // Calls the start-up library's frame function (Update: delta and unscaled delta time;
+  // FixedUpdate: the fixed step); nothing before Start. A failure throws HostFailure.
+  void CallFrame(FrameEvent event, double a = 0, double b = 0);
 
   // ---- host to Lua: always under lua_pcall with the traceback ----
   // Runs a chunk; a syntax or run-time error throws HostFailure.
@@ -186,6 +203,9 @@ class LuaState {
   std::shared_ptr<CallbackWrapper> GetWrapper(const FunctionHolder& function, const TableHolder& self);
   std::size_t GetWrapperCount();
 
+  // ---- value types ----
+  const ValueTypes& GetValueTypes() const noexcept { return valueTypes_; }
+
   // ---- internals shared with the binding templates ----
   const FunctionInfo* AddFunctionInfo(const ClassInfo* cls, std::string_view name);
   // Makes a host failure of the message and the caught failure, stores it as the last host failure
@@ -217,7 +237,10 @@ class LuaState {
   std::shared_ptr<StateHandle> handle_;
   std::exception_ptr lastFailure_;
   std::string pendingError_;
+  StateHooks hooks_;
   ObjectTable objects_;
+  ValueTypes valueTypes_;
+  int frameRef_ = LUA_NOREF;
   int proxiesRef_ = LUA_NOREF;
   std::deque<std::unique_ptr<ClassInfo>> classes_;
   std::vector<ClassInfo*> byTypeKey_;

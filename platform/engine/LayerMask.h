@@ -8,9 +8,15 @@ namespace engine {
 // The 32 layer numbers and their names, for the whole process. The engine's own layers: 0
 // "Default", 1 "TransparentFX", 2 "Ignore Raycast", 4 "Water", 5 "UI"; the project's: 8 "User",
 // 9 "Player", 10 "NPC", 11 "Object", 12 "PointToObject", 13 "Terrain". The others are unnamed.
+// A LayerMask value is one mask of layer bits (ray casts, camera culling).
 class LayerMask {
  public:
   static constexpr int kLayerCount = 32;
+
+  constexpr LayerMask() = default;
+  constexpr explicit LayerMask(int mask) : value(mask) {}
+  constexpr bool operator==(const LayerMask&) const = default;
+  int value = 0;
 
   // -1 for a name no layer has (and for the empty name).
   static int NameToLayer(std::string_view name);

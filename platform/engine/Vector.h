@@ -78,4 +78,21 @@ constexpr Vector3 operator*(float s, const Vector3& v) {
   return v * s;
 }
 
+// A 4D vector (shader parameters, packed values).
+struct Vector4 {
+  float x = 0;
+  float y = 0;
+  float z = 0;
+  float w = 0;
+
+  constexpr Vector4() = default;
+  constexpr Vector4(float xValue, float yValue, float zValue = 0, float wValue = 0)
+      : x(xValue), y(yValue), z(zValue), w(wValue) {}
+
+  constexpr Vector4 operator+(const Vector4& o) const { return {x + o.x, y + o.y, z + o.z, w + o.w}; }
+  constexpr Vector4 operator-(const Vector4& o) const { return {x - o.x, y - o.y, z - o.z, w - o.w}; }
+  constexpr Vector4 operator*(float s) const { return {x * s, y * s, z * s, w * s}; }
+  constexpr bool operator==(const Vector4&) const = default;
+};
+
 }  // namespace engine

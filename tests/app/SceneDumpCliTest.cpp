@@ -61,3 +61,32 @@ TEST(ClientSceneDump, UnwritableTargetFailsTheRun) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ClientScreenshot, WrittenAtExitAsAScreenSizedPng) {
+  test_support::TempDir dir;
+  const auto shot = dir.Path() / "screen.png";
+  const auto log = dir.Path() / "out.txt";
+  ASSERT_EQ(RunClient("--data-dir '" + (dir.Path() / "data").string() + "' --frames 2 --fps 500 --screenshot '" +
+                          shot.string() + "'",
+                      log),
+            0)
+      << ReadAll(log);
+  const std::string png = ReadAll(shot);
+  ASSERT_GE(png.size(), 24u);
+  EXPECT_EQ(png.substr(1, 3), "PNG");
+  // The IHDR chunk: width and height big-endian after the signature and chunk header.
+  auto be32 = [&png](std::size_t at) {
+    return (static_cast<unsigned char>(png[at]) << 24) | (static_cast<unsigned char>(png[at + 1]) << 16) |
+           (static_cast<unsigned char>(png[at + 2]) << 8) | static_cast<unsigned char>(png[at + 3]);
+  };
+  EXPECT_EQ(be32(16), 1280u);
+  EXPECT_EQ(be32(20), 720u);
+  EXPECT_NE(RunClient("--data-dir '" + (dir.Path() / "data").string() + "' --frames 1 --screenshot '" +
+                          (dir.Path() / "missing" / "screen.png").string() + "'",
+                      log),
+            0);
+}
+
+}  // namespace

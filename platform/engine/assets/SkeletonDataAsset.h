@@ -6,10 +6,9 @@
 #include <vector>
 
 #include "platform/engine/Object.h"
+#include "platform/engine/assets/Texture2D.h"
 
 namespace engine {
-
-class Texture2D;
 
 // Stored skeletal animation data: the skeleton file (JSON or binary), the atlas text and its page
 // textures, scale and default mix. The skeleton runtime builds its skeletons from these.

@@ -1,0 +1,163 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "assets/AssetLoadRequest.h"
+#include "assets/AssetLoadResult.h"
+#include "assets/AssetProvider.h"
+#include "assets/AssetRefSet.h"
+#include "assets/CallbackList.h"
+#include "assets/DefaultAssetProvider.h"
+#include "assets/PriorityQueue.h"
+#include "core/MonoBehaviourSingle.h"
+#include "platform/engine/Console.h"
+
+namespace club {
+
+class BundleManager;
+
+enum class AssetLoadMode : std::int32_t { None = 0, ForceSync = 1, ForceAsync = 2 };
+enum class AssetKind : std::int32_t { Asset = 0, AssetBundle = 1 };
+
+// The one component through which the app obtains assets from its bundle roots. Requests load at
+// once (priority below 1, or ForceSync) or wait in a priority queue that a per-frame task drains
+// under per-frame limits (above 100: always asynchronous). It also keeps what stays loaded: the
+// loaded-asset table, the holds of instances and owners, and the resident, scene and preload sets.
+// Main thread only.
+class AssetLoader : public TessorEngine::Utility::MonoBehaviourSingle<AssetLoader> {
+ public:
+  static inline AssetLoadMode Mode = AssetLoadMode::None;
+
+  CallbackList<BundleManager*> OnShaderLoaded;
+  CallbackList<const std::string&> OnAssetLoadRequest;
+
+  bool isEditorMode = false;
+  bool LogLoadFailures = false;
+  std::int32_t MaxLoadsPerFrame = 8;
+  std::int32_t MaxSyncLoadsPerFrame = 1;
+  std::int32_t LoadsThisFrame = 0;
+  // Seconds between two sweeps of dead instances.
+  float clearInvalidObjInterval = 1.0f;
+
+  void Enqueue(const AssetLoadRequestPtr& request);
+  // Null (warning "empty path.") for an empty path.
+  AssetLoadRequestPtr LoadAsync(const std::string& path, engine::GameObject* owner,
+                                const AssetLoadCallback& callback, const engine::TypeInfo* type,
+                                std::int32_t priority);
+  AssetLoadRequestPtr LoadAsync(const std::string& path, const AssetLoadCallback& callback,
+                                const engine::TypeInfo* type, std::int32_t priority);
+  template <class T>
+  AssetLoadRequestPtr LoadAsync(const std::string& path, engine::GameObject* owner,
+                                const AssetLoadCallback& callback, std::int32_t priority) {
+    return LoadAsync(path, owner, callback, engine::TypeRegistry::Instance().Of<T>(), priority);
+  }
+  // Loaded before it returns.
+  AssetLoadRequestPtr LoadSync(const std::string& path, const engine::TypeInfo* type,
+                               engine::GameObject* owner);
+  template <class T>
+  AssetLoadRequestPtr LoadSync(const std::string& path, engine::GameObject* owner = nullptr) {
+    return LoadSync(path, engine::TypeRegistry::Instance().Of<T>(), owner);
+  }
+  // Held (preload set) until the first ordinary load of the same object finishes.
+  AssetLoadRequestPtr Preload(const std::string& path, const engine::TypeInfo* type, std::int32_t priority);
+
+  // Registers the root, starts its sweep and (unless in editor mode) keeps its shaders resident.
+  void AddBundleRoot(const std::shared_ptr<BundleManager>& root);
+  bool HasBundleRoot(const std::string& path) const;
+  const std::vector<std::shared_ptr<BundleManager>>& Roots() const { return roots_; }
+  // A bundle by its path under a root, loaded at once; kept resident or for the scene.
+  AssetLoadResult LoadAssetBundle(const std::string& path, bool keepResident);
+  bool IsBusy();
+  std::size_t QueuedCount() const { return queued_; }
+  std::size_t InFlightCount() const { return inFlight_.size(); }
+  std::size_t RecycleCount() const { return recycle_.size(); }
+
+  // Loads the default asset provider asynchronously and keeps it.
+  AssetLoadRequestPtr LoadDefaultAssetProvider(const std::string& path);
+  DefaultAssetProvider* GetDefaultAssetProvider() const { return defaultProvider_.Get(); }
+  // A fallback object of a group of the default provider (error "DefaultAssetProvider not loaded."
+  // without one).
+  template <class T>
+  T* GetDefaultAsset(const std::string& groupName, const std::string& assetName) const {
+    DefaultAssetProvider* provider = defaultProvider_.Get();
+    if (provider == nullptr) {
+      engine::Console::LogError("DefaultAssetProvider not loaded.");
+      return nullptr;
+    }
+    return provider->Find<T>(groupName, assetName);
+  }
+
+  // The provider serving the path (cached per path, failures too).
+  std::shared_ptr<AssetProvider> ResolveProvider(const std::string& path, AssetKind kind);
+
+  // Loaded assets and holds.
+  AssetRefPtr FindAssetRef(engine::Object* object);
+  // Throws std::logic_error when the instance is itself a loaded asset.
+  void AddInstanceRef(engine::Object* instance, const AssetRefPtr& ref);
+  void KeepResident(const AssetRefPtr& ref) { residentRefs_.Add(ref); }
+  void ReleaseResident(const AssetRefPtr& ref) { residentRefs_.Remove(ref); }
+  void KeepForScene(const AssetRefPtr& ref) { sceneRefs_.Add(ref); }
+  void ReleaseForScene(const AssetRefPtr& ref) { sceneRefs_.Remove(ref); }
+  void ReleaseSceneRefs();
+  const AssetRefSet& ResidentRefs() const { return residentRefs_; }
+  const AssetRefSet& SceneRefs() const { return sceneRefs_; }
+  const AssetRefSet& PreloadRefs() const { return preloadRefs_; }
+  // Releases the holds of destroyed instances and forgets assets whose references are gone.
+  void ClearInvalidObjects();
+  std::size_t InstanceCount() const { return instanceRefs_.size(); }
+
+  // Request bookkeeping (the requests call these).
+  void OnRequestFinished(AssetLoadRequest& request);
+  void Recycle(const AssetLoadRequestPtr& request);
+  void RaiseAssetLoadRequest(const std::string& assetName) { OnAssetLoadRequest.Invoke(assetName); }
+
+  // The process-wide mode back to None (tests).
+  static void ResetModeForTests() { Mode = AssetLoadMode::None; }
+
+ protected:
+  void OnRelease() override;
+
+ private:
+  struct QueuedRequest {
+    AssetLoadRequestPtr request;
+    std::uint64_t generation = 0;
+  };
+  struct InstanceHolds {
+    engine::Ref<engine::Object> instance;
+    std::unique_ptr<AssetRefSet> refs;
+  };
+
+  static AssetKind KindOf(const AssetLoadRequest& request);
+  void LoadNow(const AssetLoadRequestPtr& request);
+  void StartAsyncLoad(const AssetLoadRequestPtr& request);
+  void FailRequest(const AssetLoadRequestPtr& request);
+  engine::Task QueueTask();
+  engine::Task SweepTask();
+  engine::Task RecycleTask();
+
+  PriorityQueue<QueuedRequest> queue_;
+  std::size_t queued_ = 0;
+  bool queueStarted_ = false;
+  bool recycleStarted_ = false;
+  std::vector<std::shared_ptr<BundleManager>> roots_;
+  std::unordered_map<std::string, std::shared_ptr<AssetProvider>> providers_;
+  std::vector<AssetLoadRequestPtr> inFlight_;
+  std::vector<AssetLoadRequestPtr> recycle_;
+
+  std::unordered_map<int, AssetRefPtr> loadedAssets_;
+  std::unordered_map<int, InstanceHolds> instanceRefs_;
+  AssetRefSet residentRefs_;
+  AssetRefSet sceneRefs_;
+  AssetRefSet preloadRefs_;
+  std::set<std::string> preloadPaths_;
+  std::vector<int> scratchIds_;
+  engine::Ref<DefaultAssetProvider> defaultProvider_;
+};
+
+}  // namespace club

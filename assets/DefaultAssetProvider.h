@@ -1,0 +1,47 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/engine/TypeRegistry.h"
+#include "platform/engine/assets/DataAsset.h"
+
+namespace club {
+
+// A data asset of named groups of fallback objects. Stored fields:
+//   {"defaultAssetGroups": [{"groupName": "...", "defaultAssets": [<asset reference>, ...]}]}
+class DefaultAssetProvider : public engine::DataAsset {
+ public:
+  struct DefaultAssetGroup {
+    std::string groupName;
+    // Held like any stored reference of an asset.
+    std::vector<std::shared_ptr<engine::Object>> defaultAssets;
+  };
+
+  DefaultAssetProvider() : engine::DataAsset("DefaultAssetProvider") {}
+
+  // The first object of the group with that name and exactly that type; warnings when the group or
+  // the object is missing.
+  engine::Object* Find(const std::string& groupName, const std::string& assetName,
+                       const engine::TypeInfo* type) const;
+  template <class T>
+  T* Find(const std::string& groupName, const std::string& assetName) const {
+    return dynamic_cast<T*>(Find(groupName, assetName, engine::TypeRegistry::Instance().Of<T>()));
+  }
+
+  void ReadFields(const nlohmann::json& fields, engine::AssetResolver& resolver) override;
+  void WriteFields(nlohmann::json& fields) const override;
+  // groupDict from the list; a later group of a repeated name replaces the earlier one.
+  void OnAfterLoad() override;
+  // Repeated group names are logged, nothing is removed.
+  void OnBeforeSave() override;
+
+  std::vector<DefaultAssetGroup> defaultAssetGroups;
+
+ private:
+  std::map<std::string, const DefaultAssetGroup*> groupDict_;
+};
+
+}  // namespace club

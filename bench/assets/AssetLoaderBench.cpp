@@ -1,0 +1,186 @@
+// 1,000 asynchronous asset loads from 50 bundles through the asset loader, against loading the same
+// assets straight through the engine's bundle calls (asynchronous bundle and asset requests).
+// Counters: frames to drain the loads and time per load.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iomanip>
+#include <sstream>
+
+#include "assets/AssetLoader.h"
+#include "assets/AssetSystemTypes.h"
+#include "assets/BundleFileStream.h"
+#include "assets/BundleManager.h"
+#include "core/AppConfig.h"
+#include "core/CryptoUtil.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/LaunchSettings.h"
+#include "platform/engine/assets/AssetBundle.h"
+#include "platform/engine/assets/TextAsset.h"
+#include "platform/java/JavaRuntime.h"
+#include "services/AndroidNativeToolsBridge.h"
+#include "tools/bundletool/BundleBuilder.h"
+
+namespace {
+
+constexpr int kBundles = 50;
+constexpr int kAssetsPerBundle = 20;
+
+std::string Hex(const std::vector<std::uint8_t>& bytes) {
+  std::ostringstream text;
+  for (const std::uint8_t byte : bytes) text << std::hex << std::setw(2) << std::setfill('0') << int(byte);
+  return text.str();
+}
+
+std::string AssetPath(int bundle, int asset) {
+  return "Assets/Arts/b" + std::to_string(bundle) + "/a" + std::to_string(asset);
+}
+
+// Removes the run's bundles at exit.
+struct BuiltFolder {
+  std::filesystem::path path;
+  ~BuiltFolder() {
+    std::error_code error;
+    if (!path.empty()) std::filesystem::remove_all(path, error);
+  }
+};
+
+// The bundles, keyed and with their enciphered map, built once per run.
+const std::filesystem::path& Root() {
+  static BuiltFolder built;
+  static const std::filesystem::path root = [] {
+    const std::filesystem::path base =
+        std::filesystem::temp_directory_path() / ("club_bench_assets_" + std::to_string(::getpid()));
+    std::filesystem::remove_all(base);
+    built.path = base;
+    nlohmann::json description = {{"bundles", nlohmann::json::array()}};
+    for (int b = 0; b < kBundles; ++b) {
+      for (int a = 0; a < kAssetsPerBundle; ++a) {
+        const auto file = base / "src" / (AssetPath(b, a) + ".txt");
+        std::filesystem::create_directories(file.parent_path());
+        std::ofstream(file) << std::string(2048, static_cast<char>('a' + a));
+      }
+      description["bundles"].push_back(
+          {{"name", "b" + std::to_string(b) + ".bundle"}, {"assets", {"Assets/Arts/b" + std::to_string(b)}}});
+    }
+    bundletool::BuildOptions options;
+    options.sourceDir = base / "src";
+    options.description = description;
+    options.outDir = base / "AssetBundle";
+    options.xorKey = club::AppConfig::BundleFileKey;
+    options.assetMap = base / "map.txt";
+    bundletool::Build(options);
+    const std::vector<std::uint8_t> key = club::CryptoUtil::Key();
+    const std::string command = "openssl enc -aes-" + std::to_string(key.size() * 8) + "-cbc -K " + Hex(key) +
+                                " -iv " + Hex(club::CryptoUtil::IV()) + " -in '" + options.assetMap.string() +
+                                "' -out '" + (options.outDir / club::AssetBundleMap::MapFileName).string() +
+                                "'";
+    if (std::system(command.c_str()) != 0) std::abort();
+    return options.outDir;
+  }();
+  return root;
+}
+
+void Prepare() {
+  engine::LaunchSettings::SetDataDir(Root().parent_path());
+  java::JavaRuntime::Reset();
+  club::AndroidNativeToolsBridge::ResetForTests();
+  club::RegisterAssetSystemTypes();
+  engine::Console::SetEcho(false);
+}
+
+void AssetLoaderLoads(benchmark::State& state) {
+  Prepare();
+  double frames = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    engine::Player player;
+    club::AssetLoader::ResetForTests();
+    club::AssetLoader* loader = club::AssetLoader::Instance();
+    std::shared_ptr<club::BundleManager> root = club::BundleManager::Create();
+    root->StreamOpener = [](const std::string& path) {
+      return std::make_shared<club::BundleFileStream>(path);
+    };
+    root->LoadManifest(Root().string(), 25);
+    loader->AddBundleRoot(root);
+    int done = 0;
+    state.ResumeTiming();
+    for (int b = 0; b < kBundles; ++b) {
+      for (int a = 0; a < kAssetsPerBundle; ++a) {
+        loader->LoadAsync<engine::TextAsset>(AssetPath(b, a), nullptr,
+                                             club::AssetLoadCallback([&done](club::AssetLoadRequest* r) {
+                                               done += r->Asset() != nullptr ? 1 : 0;
+                                               r->Release();
+                                             }),
+                                             200);
+      }
+    }
+    int frame = 0;
+    while (done < kBundles * kAssetsPerBundle && frame < 100000) {
+      player.Tick(1, 0.125);
+      ++frame;
+    }
+    frames = frame;
+    state.PauseTiming();
+    if (done != kBundles * kAssetsPerBundle) state.SkipWithError("not every load finished");
+    engine::AssetBundle::UnloadAllAssetBundles(true);
+    state.ResumeTiming();
+  }
+  state.counters["frames"] = frames;
+  state.counters["per_load"] =
+      benchmark::Counter(static_cast<double>(kBundles * kAssetsPerBundle),
+                         benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(AssetLoaderLoads)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same assets through the engine's own calls: an asynchronous bundle load per bundle from the
+// keyed stream, then an asynchronous asset request per asset.
+void EngineBundleCalls(benchmark::State& state) {
+  Prepare();
+  double frames = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    engine::Player player;
+    int done = 0;
+    state.ResumeTiming();
+    std::vector<std::shared_ptr<engine::AssetBundleCreateRequest>> bundles;
+    for (int b = 0; b < kBundles; ++b) {
+      auto request = engine::AssetBundle::LoadFromStreamAsync(
+          std::make_shared<club::BundleFileStream>(Root() / ("b" + std::to_string(b) + ".bundle")));
+      request->SetPriority(200);
+      request->AddCompletedHandler([&done, b](engine::AsyncOperation& operation) {
+        engine::AssetBundle* bundle =
+            static_cast<engine::AssetBundleCreateRequest&>(operation).GetAssetBundle();
+        if (bundle == nullptr) return;
+        for (int a = 0; a < kAssetsPerBundle; ++a) {
+          auto load = bundle->LoadAssetAsync(AssetPath(b, a) + ".txt");
+          load->SetPriority(200);
+          load->AddCompletedHandler([&done](engine::AsyncOperation& op) {
+            done += static_cast<engine::AssetBundleRequest&>(op).GetAsset() != nullptr ? 1 : 0;
+          });
+        }
+      });
+      bundles.push_back(std::move(request));
+    }
+    int frame = 0;
+    while (done < kBundles * kAssetsPerBundle && frame < 100000) {
+      player.Tick(1, 0.125);
+      ++frame;
+    }
+    frames = frame;
+    state.PauseTiming();
+    if (done != kBundles * kAssetsPerBundle) state.SkipWithError("not every load finished");
+    bundles.clear();
+    engine::AssetBundle::UnloadAllAssetBundles(true);
+    state.ResumeTiming();
+  }
+  state.counters["frames"] = frames;
+  state.counters["per_load"] =
+      benchmark::Counter(static_cast<double>(kBundles * kAssetsPerBundle),
+                         benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(EngineBundleCalls)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace

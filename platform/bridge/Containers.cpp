@@ -1,0 +1,275 @@
+#include "platform/bridge/Containers.h"
+
+#include "platform/bridge/LuaState.h"
+
+namespace bridge {
+
+namespace detail {
+
+void ThrowOutOfRange(std::int64_t index, std::size_t count) {
+  throw std::out_of_range("index " + std::to_string(index) + " is out of range (count " +
+                          std::to_string(count) + ")");
+}
+
+namespace {
+
+// __index of containers: (proxy, key). Upvalues: the class's own __index, get_Item, whether
+// string keys that name no member are items.
+int ItemIndex(lua_State* L) {
+  if (lua_type(L, 2) == LUA_TSTRING) {
+    lua_pushvalue(L, lua_upvalueindex(1));
+    lua_pushvalue(L, 1);
+    lua_pushvalue(L, 2);
+    lua_call(L, 2, 1);
+    if (!lua_isnil(L, -1) || !lua_toboolean(L, lua_upvalueindex(3))) return 1;
+    lua_pop(L, 1);
+  }
+  lua_pushvalue(L, lua_upvalueindex(2));
+  lua_pushvalue(L, 1);
+  lua_pushvalue(L, 2);
+  lua_call(L, 2, 1);
+  return 1;
+}
+
+// __newindex of containers: (proxy, key, value). String keys go to the members unless they are
+// items (dictionaries).
+int ItemNewIndex(lua_State* L) {
+  bool member = lua_type(L, 2) == LUA_TSTRING && !lua_toboolean(L, lua_upvalueindex(3));
+  lua_pushvalue(L, lua_upvalueindex(member ? 1 : 2));
+  lua_pushvalue(L, 1);
+  lua_pushvalue(L, 2);
+  lua_pushvalue(L, 3);
+  lua_call(L, 3, 0);
+  return 0;
+}
+
+void ReplaceAccess(lua_State* L, const char* metamethod, const char* item, lua_CFunction access,
+                   bool stringItems) {
+  lua_pushstring(L, metamethod);
+  lua_pushstring(L, metamethod);
+  lua_rawget(L, -3);
+  lua_pushstring(L, item);
+  lua_rawget(L, -4);
+  lua_pushboolean(L, stringItems ? 1 : 0);
+  lua_pushcclosure(L, access, 3);
+  lua_rawset(L, -3);
+}
+
+}  // namespace
+
+void InstallItemAccess(LuaState& state, int classRef, bool stringItems) {
+  lua_State* L = state.GetMain();
+  lua_rawgeti(L, LUA_REGISTRYINDEX, classRef);
+  ReplaceAccess(L, "__index", "get_Item", &ItemIndex, stringItems);
+  ReplaceAccess(L, "__newindex", "set_Item", &ItemNewIndex, stringItems);
+  lua_pop(L, 1);
+}
+
+namespace {
+template <class A>
+std::shared_ptr<A> GetCharacters(lua_State* L, LuaState& state, int idx, std::string_view expected) {
+  int type = lua_type(L, idx);
+  if (type == LUA_TNIL) return nullptr;
+  if (type == LUA_TSTRING) {
+    std::size_t length = 0;
+    const char* text = lua_tolstring(L, idx, &length);
+    auto array = std::make_shared<A>();
+    array->items.assign(text, text + length);
+    return array;
+  }
+  ObjectSlot* slot = nullptr;
+  bool ok = false;
+  A* array = CastObject<A>(L, state, idx, &slot, ok);
+  if (!ok) ThrowExpected(L, state, idx, expected);
+  if (array == nullptr) return nullptr;
+  return std::shared_ptr<A>(slot->keep, array);
+}
+}  // namespace
+
+std::shared_ptr<ByteArray> GetByteArray(lua_State* L, LuaState& state, int idx) {
+  return GetCharacters<ByteArray>(L, state, idx, "string or byte[]");
+}
+
+std::shared_ptr<CharArray> GetCharArray(lua_State* L, LuaState& state, int idx) {
+  return GetCharacters<CharArray>(L, state, idx, "string or char[]");
+}
+
+std::shared_ptr<StringArray> GetStringArray(lua_State* L, LuaState& state, int idx) {
+  int type = lua_type(L, idx);
+  if (type == LUA_TNIL) return nullptr;
+  if (type == LUA_TTABLE) {
+    auto array = std::make_shared<StringArray>();
+    int count = static_cast<int>(lua_objlen(L, idx));
+    array->items.reserve(static_cast<std::size_t>(count));
+    for (int i = 1; i <= count; ++i) {
+      lua_rawgeti(L, idx, i);
+      bool isString = lua_type(L, -1) == LUA_TSTRING || lua_type(L, -1) == LUA_TNIL;
+      std::size_t length = 0;
+      const char* text = isString ? lua_tolstring(L, -1, &length) : nullptr;
+      array->items.emplace_back(text != nullptr ? std::string(text, length) : std::string());
+      lua_pop(L, 1);
+      if (!isString) ThrowExpected(L, state, idx, "string[]");
+    }
+    return array;
+  }
+  ObjectSlot* slot = nullptr;
+  bool ok = false;
+  StringArray* array = CastObject<StringArray>(L, state, idx, &slot, ok);
+  if (!ok) ThrowExpected(L, state, idx, "string[]");
+  if (array == nullptr) return nullptr;
+  return std::shared_ptr<StringArray>(slot->keep, array);
+}
+
+}  // namespace detail
+
+namespace {
+
+// Copies the table's elements 1..n into a new array of T; a value that does not fit fails with the
+// conversion's message.
+template <class T>
+std::shared_ptr<HostArray<T>> CopyElements(lua_State* L, LuaState& state,
+                                           const ClassInfo* elementClass = nullptr) {
+  auto array = std::make_shared<HostArray<T>>();
+  int count = static_cast<int>(lua_objlen(L, 1));
+  array->items.reserve(static_cast<std::size_t>(count));
+  for (int i = 1; i <= count; ++i) {
+    lua_rawgeti(L, 1, i);
+    int top = lua_gettop(L);
+    try {
+      if (elementClass != nullptr && !lua_isnil(L, top)) {
+        ObjectSlot* slot = state.SlotAt(L, top);
+        if (slot == nullptr || !slot->cls->IsA(elementClass))
+          throw HostFailure(texts::Expected(elementClass->fullName, TypeNameAt(L, state, top)));
+      }
+      array->items.push_back(Stack<T>::Get(L, state, top));
+    } catch (const ArgumentError& error) {
+      throw HostFailure(error.what());
+    }
+    lua_pop(L, 1);
+  }
+  return array;
+}
+
+const ClassInfo* ClassOfTable(lua_State* L, LuaState& state, int idx) {
+  for (const ClassInfo* cls : state.GetClasses()) {
+    if (cls->tablePointer == lua_topointer(L, idx)) return cls;
+  }
+  return nullptr;
+}
+
+// bridge.toarray(values, type)
+int ToArray(lua_State* L, LuaState& state) {
+  if (lua_type(L, 1) != LUA_TTABLE) ThrowExpected(L, state, 1, "table");
+  if (state.GetValueTypes().KindOf(L, 2) == ValueTag::Vector3) {
+    detail::PushArray(L, state, CopyElements<engine::Vector3>(L, state));
+    return 1;
+  }
+  const ClassInfo* cls = lua_type(L, 2) == LUA_TTABLE ? ClassOfTable(L, state, 2) : nullptr;
+  if (cls == nullptr) ThrowExpected(L, state, 2, "type");
+  if (cls->fullName == "System.Byte") {
+    detail::PushArray(L, state, CopyElements<std::uint8_t>(L, state));
+  } else if (cls->fullName == "System.Char") {
+    detail::PushArray(L, state, CopyElements<char>(L, state));
+  } else if (cls->fullName == "System.String") {
+    detail::PushArray(L, state, CopyElements<std::string>(L, state));
+  } else if (cls == state.GetRootClass()) {
+    detail::PushArray(L, state, CopyElements<Variant>(L, state));
+  } else if (cls->kind == ClassKind::Class) {
+    detail::PushArray(L, state, CopyElements<Variant>(L, state, cls));
+  } else {
+    throw HostFailure("no host array of " + cls->fullName);
+  }
+  return 1;
+}
+
+// bridge.isnull(x): nil, a proxy of an empty slot, or an object that reports itself null.
+int IsNull(lua_State* L, LuaState& state) {
+  bool null = false;
+  if (lua_isnoneornil(L, 1)) {
+    null = true;
+  } else if (lua_type(L, 1) == LUA_TUSERDATA) {
+    const ClassInfo* cls = state.ClassOfValue(L, 1);
+    if (cls != nullptr && (cls->kind == ClassKind::Class || cls->kind == ClassKind::Delegate)) {
+      ObjectSlot* slot = state.SlotAt(L, 1, cls);
+      null = slot == nullptr || (slot->cls->reportsNull != nullptr && slot->cls->reportsNull(slot->ptr));
+    }
+  }
+  lua_pushboolean(L, null ? 1 : 0);
+  return 1;
+}
+
+// bridge.typeof(x): the class table of a proxy, of a class table itself, or of a full name; the
+// kind's table of a value type; else nil.
+int TypeOf(lua_State* L, LuaState& state) {
+  int type = lua_type(L, 1);
+  if (type == LUA_TSTRING) {
+    if (const ClassInfo* cls = state.FindClass(lua_tostring(L, 1))) {
+      lua_rawgeti(L, LUA_REGISTRYINDEX, cls->ref);
+      return 1;
+    }
+  } else if (type == LUA_TUSERDATA) {
+    if (const ClassInfo* cls = state.ClassOfValue(L, 1)) {
+      lua_rawgeti(L, LUA_REGISTRYINDEX, cls->ref);
+      return 1;
+    }
+  } else if (type == LUA_TTABLE) {
+    if (ClassOfTable(L, state, 1) != nullptr) {
+      lua_settop(L, 1);
+      return 1;
+    }
+    if (state.GetValueTypes().TagOf(L, 1) != ValueTag::None) {
+      lua_getmetatable(L, 1);
+      return 1;
+    }
+  }
+  lua_pushnil(L);
+  return 1;
+}
+
+// bridge.tolstring(x): the bytes of a byte or character array, a string itself; else nil.
+int ToLString(lua_State* L, LuaState& state) {
+  if (lua_type(L, 1) == LUA_TSTRING) {
+    lua_settop(L, 1);
+    return 1;
+  }
+  bool ok = false;
+  if (const ByteArray* bytes = detail::CastObject<ByteArray>(L, state, 1, nullptr, ok);
+      ok && bytes != nullptr) {
+    lua_pushlstring(L, reinterpret_cast<const char*>(bytes->items.data()), bytes->items.size());
+    return 1;
+  }
+  if (const CharArray* chars = detail::CastObject<CharArray>(L, state, 1, nullptr, ok);
+      ok && chars != nullptr) {
+    lua_pushlstring(L, chars->items.data(), chars->items.size());
+    return 1;
+  }
+  lua_pushnil(L);
+  return 1;
+}
+
+}  // namespace
+
+void InstallContainers(LuaState& state) {
+  state.BeginModule("System");
+  for (const char* name : {"Byte", "Char", "String"}) {
+    state.BeginStaticLibrary(name);
+    state.EndStaticLibrary();
+  }
+  state.BeginClass<ArrayBase>("Array", "System.Array");
+  state.Variable("Length", Get<&ArrayBase::GetLength>, nullptr);
+  state.EndClass();
+  RegisterArray<std::uint8_t>(state, "Byte[]", "System.Byte[]");
+  RegisterArray<char>(state, "Char[]", "System.Char[]");
+  RegisterArray<std::string>(state, "String[]", "System.String[]");
+  RegisterArray<engine::Vector3>(state, "Vector3[]", "Vector3[]");
+  RegisterArray<Variant>(state, "Object[]", "System.Object[]");
+  state.EndModule();
+  state.BeginModule("bridge");
+  state.Function("toarray", &Guarded<&ToArray>);
+  state.Function("isnull", &Guarded<&IsNull>);
+  state.Function("typeof", &Guarded<&TypeOf>);
+  state.Function("tolstring", &Guarded<&ToLString>);
+  state.EndModule();
+}
+
+}  // namespace bridge

@@ -1,0 +1,223 @@
+#include "platform/engine/ui/ScreenCapture.h"
+
+#include <algorithm>
+#include <cmath>
+#include <span>
+
+#include "platform/engine/AtomicFileWriter.h"
+#include "platform/engine/Console.h"
+#include "platform/engine/Screen.h"
+#include "platform/engine/assets/PngCodec.h"
+#include "platform/engine/assets/Texture2D.h"
+#include "platform/engine/ui/Canvas.h"
+#include "platform/engine/ui/CanvasGroup.h"
+#include "platform/engine/ui/Graphic.h"
+#include "platform/engine/ui/UISystem.h"
+
+namespace engine::UI {
+namespace {
+
+struct RGBA {
+  float r, g, b, a;
+};
+
+struct ScreenVertex {
+  float x, y;
+  float u, v;
+  RGBA color;
+};
+
+class Canvas2D {
+ public:
+  Canvas2D(int width, int height)
+      : width_(width), height_(height), pixels_(std::size_t(width) * height * 3, 0.0f) {}
+
+  void Triangle(ScreenVertex a, ScreenVertex b, ScreenVertex c, const TextureView& texture) {
+    float area = Edge(a, b, c.x, c.y);
+    if (std::fabs(area) < 1e-8f || !std::isfinite(area)) return;
+    if (area < 0) {
+      std::swap(b, c);
+      area = -area;
+    }
+    const int x0 = std::max(0, static_cast<int>(std::floor(std::min({a.x, b.x, c.x}))));
+    const int x1 = std::min(width_ - 1, static_cast<int>(std::ceil(std::max({a.x, b.x, c.x}))));
+    const int y0 = std::max(0, static_cast<int>(std::floor(std::min({a.y, b.y, c.y}))));
+    const int y1 = std::min(height_ - 1, static_cast<int>(std::ceil(std::max({a.y, b.y, c.y}))));
+    // Shared edges are drawn once: points exactly on an edge count only for top and left edges.
+    const bool incA = TopLeft(b, c);
+    const bool incB = TopLeft(c, a);
+    const bool incC = TopLeft(a, b);
+    for (int y = y0; y <= y1; ++y) {
+      const float py = static_cast<float>(y) + 0.5f;
+      for (int x = x0; x <= x1; ++x) {
+        const float px = static_cast<float>(x) + 0.5f;
+        const float wa = Edge(b, c, px, py);
+        const float wb = Edge(c, a, px, py);
+        const float wc = Edge(a, b, px, py);
+        if (wa < 0 || wb < 0 || wc < 0) continue;
+        if ((wa == 0 && !incA) || (wb == 0 && !incB) || (wc == 0 && !incC)) continue;
+        const float la = wa / area;
+        const float lb = wb / area;
+        const float lc = wc / area;
+        RGBA color{a.color.r * la + b.color.r * lb + c.color.r * lc,
+                   a.color.g * la + b.color.g * lb + c.color.g * lc,
+                   a.color.b * la + b.color.b * lb + c.color.b * lc,
+                   a.color.a * la + b.color.a * lb + c.color.a * lc};
+        if (texture.IsValid()) {
+          const RGBA texel = Sample(texture, a.u * la + b.u * lb + c.u * lc, a.v * la + b.v * lb + c.v * lc);
+          color = {color.r * texel.r, color.g * texel.g, color.b * texel.b, color.a * texel.a};
+        }
+        Blend(x, y, color);
+      }
+    }
+  }
+
+  std::vector<Color32> Pixels() const {
+    std::vector<Color32> out(std::size_t(width_) * height_);
+    for (std::size_t i = 0; i < out.size(); ++i) {
+      auto byte = [](float v) {
+        return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+      };
+      out[i] = {byte(pixels_[i * 3]), byte(pixels_[i * 3 + 1]), byte(pixels_[i * 3 + 2]), 255};
+    }
+    return out;
+  }
+
+ private:
+  static float Edge(const ScreenVertex& p, const ScreenVertex& q, float x, float y) {
+    return (q.x - p.x) * (y - p.y) - (q.y - p.y) * (x - p.x);
+  }
+  // For counter-clockwise triangles with y up.
+  static bool TopLeft(const ScreenVertex& p, const ScreenVertex& q) {
+    return (p.y == q.y && q.x < p.x) || q.y < p.y;
+  }
+
+  static RGBA Texel(const TextureView& t, int x, int y) {
+    x = std::clamp(x, 0, t.width - 1);
+    y = std::clamp(y, 0, t.height - 1);
+    const std::size_t index = (std::size_t(y) * t.width + x) * static_cast<std::size_t>(t.channels);
+    if (t.channels == 1) return {1, 1, 1, t.pixels[index] / 255.0f};
+    return {t.pixels[index] / 255.0f, t.pixels[index + 1] / 255.0f, t.pixels[index + 2] / 255.0f,
+            t.pixels[index + 3] / 255.0f};
+  }
+
+  static RGBA Sample(const TextureView& t, float u, float v) {
+    if (!std::isfinite(u) || !std::isfinite(v)) return {0, 0, 0, 0};
+    const float fx = u * static_cast<float>(t.width) - 0.5f;
+    const float fy = v * static_cast<float>(t.height) - 0.5f;
+    const float bx = std::floor(fx);
+    const float by = std::floor(fy);
+    const float tx = fx - bx;
+    const float ty = fy - by;
+    const int ix = static_cast<int>(std::clamp(bx, -2.0f, static_cast<float>(t.width)));
+    const int iy = static_cast<int>(std::clamp(by, -2.0f, static_cast<float>(t.height)));
+    const RGBA c00 = Texel(t, ix, iy), c10 = Texel(t, ix + 1, iy), c01 = Texel(t, ix, iy + 1),
+               c11 = Texel(t, ix + 1, iy + 1);
+    auto mix = [&](float RGBA::*channel) {
+      const float top = c00.*channel * (1 - tx) + c10.*channel * tx;
+      const float bottom = c01.*channel * (1 - tx) + c11.*channel * tx;
+      return top * (1 - ty) + bottom * ty;
+    };
+    return {mix(&RGBA::r), mix(&RGBA::g), mix(&RGBA::b), mix(&RGBA::a)};
+  }
+
+  void Blend(int x, int y, const RGBA& c) {
+    const float alpha = std::clamp(c.a, 0.0f, 1.0f);
+    if (alpha <= 0) return;
+    float* p = &pixels_[(std::size_t(y) * width_ + x) * 3];
+    p[0] = std::clamp(c.r, 0.0f, 1.0f) * alpha + p[0] * (1 - alpha);
+    p[1] = std::clamp(c.g, 0.0f, 1.0f) * alpha + p[1] * (1 - alpha);
+    p[2] = std::clamp(c.b, 0.0f, 1.0f) * alpha + p[2] * (1 - alpha);
+  }
+
+  int width_;
+  int height_;
+  std::vector<float> pixels_;
+};
+
+void DrawGraphic(Canvas2D& target, const Graphic& graphic, const ScreenCamera* camera) {
+  const UIMesh& mesh = graphic.GetMesh();
+  if (mesh.vertices.empty()) return;
+  const Transform* transform = graphic.GetTransform();
+  if (transform == nullptr) return;
+  const Color tint = graphic.GetTint();
+  const float alpha = CanvasGroup::InheritedAlpha(graphic.GetGameObject());
+  if (alpha <= 0 || tint.a <= 0) return;
+  const TextureView texture = graphic.GetTextureView();
+  // The graphic's local space is an affine map of world space: three points give it.
+  const Vector3 origin = transform->TransformPoint({0, 0, 0});
+  const Vector3 ex = transform->TransformPoint({1, 0, 0}) - origin;
+  const Vector3 ey = transform->TransformPoint({0, 1, 0}) - origin;
+  const Vector3 ez = transform->TransformPoint({0, 0, 1}) - origin;
+  std::vector<ScreenVertex> screen;
+  screen.reserve(mesh.vertices.size());
+  for (const UIVertex& v : mesh.vertices) {
+    const Vector3 world = origin + ex * v.position.x + ey * v.position.y + ez * v.position.z;
+    const Vector2 point = camera != nullptr ? camera->WorldToScreenPoint(world).XY() : world.XY();
+    const Color c = ToColor(v.color);
+    screen.push_back({point.x,
+                      point.y,
+                      v.uv0.x,
+                      v.uv0.y,
+                      {c.r * tint.r, c.g * tint.g, c.b * tint.b, c.a * tint.a * alpha}});
+  }
+  for (std::size_t i = 0; i + 2 < mesh.indices.size(); i += 3) {
+    const auto a = static_cast<std::size_t>(mesh.indices[i]);
+    const auto b = static_cast<std::size_t>(mesh.indices[i + 1]);
+    const auto c = static_cast<std::size_t>(mesh.indices[i + 2]);
+    if (a >= screen.size() || b >= screen.size() || c >= screen.size()) continue;
+    target.Triangle(screen[a], screen[b], screen[c], texture);
+  }
+}
+
+std::vector<Color32>& ScreenBuffer() {
+  static std::vector<Color32> buffer;
+  return buffer;
+}
+
+}  // namespace
+
+std::vector<Color32> ScreenCapture::Render(int& width, int& height) {
+  width = Screen::GetWidth();
+  height = Screen::GetHeight();
+  Canvas2D target(width, height);
+  UISystem& system = UISystem::Get();
+  system.Layout();
+  for (const DrawBatch& batch : system.BuildDrawOrder()) {
+    const ScreenCamera* camera = batch.canvas->GetRenderCamera();
+    for (const Graphic* graphic : batch.graphics) {
+      if (graphic->IsActiveAndEnabled()) DrawGraphic(target, *graphic, camera);
+    }
+  }
+  return target.Pixels();
+}
+
+bool ScreenCapture::WritePng(const std::filesystem::path& path) {
+  int width = 0;
+  int height = 0;
+  const std::vector<Color32> pixels = Render(width, height);
+  std::string error;
+  const std::vector<std::uint8_t> png = PngCodec::Encode(width, height, pixels, false, &error);
+  if (png.empty()) {
+    Console::LogError("Screen capture: cannot encode the screen: " + error);
+    return false;
+  }
+  try {
+    AtomicFileWriter::Write(path, std::span<const std::uint8_t>(png));
+  } catch (const std::exception& failure) {
+    Console::LogError("Screen capture: cannot write " + path.string() + ": " + failure.what());
+    return false;
+  }
+  return true;
+}
+
+void ScreenCapture::InstallScreenSource() {
+  ScreenPixels::SetSource([] {
+    int width = 0;
+    int height = 0;
+    ScreenBuffer() = Render(width, height);
+    return ScreenImage{width, height, ScreenBuffer()};
+  });
+}
+
+}  // namespace engine::UI

@@ -1,0 +1,67 @@
+#include "platform/engine/ui/UITypes.h"
+
+#include <mutex>
+
+#include "platform/engine/EngineTypes.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/TypeRegistry.h"
+#include "platform/engine/ui/BaseMeshEffect.h"
+#include "platform/engine/ui/Button.h"
+#include "platform/engine/ui/Canvas.h"
+#include "platform/engine/ui/CanvasGroup.h"
+#include "platform/engine/ui/CanvasScaler.h"
+#include "platform/engine/ui/Graphic.h"
+#include "platform/engine/ui/Image.h"
+#include "platform/engine/ui/RawImage.h"
+#include "platform/engine/ui/Selectable.h"
+#include "platform/engine/ui/Text.h"
+#include "platform/engine/ui/Toggle.h"
+#include "platform/engine/ui/ToggleGroup.h"
+#include "platform/engine/ui/UIEvent.h"
+
+namespace engine::UI {
+namespace {
+
+template <class T>
+T Argument(const PersistentArgument& argument, T fallback) {
+  if (const T* value = std::get_if<T>(&argument)) return *value;
+  return fallback;
+}
+
+void RegisterMethods() {
+  PersistentMethods::Register<GameObject>(
+      "SetActive", [](GameObject& self, const PersistentArgument& a) { self.SetActive(Argument(a, false)); });
+  PersistentMethods::Register<Behaviour>("set_enabled", [](Behaviour& self, const PersistentArgument& a) {
+    self.SetEnabled(Argument(a, false));
+  });
+  PersistentMethods::Register<Button>("Press", [](Button& self, const PersistentArgument&) { self.Press(); });
+  PersistentMethods::Register<Toggle>(
+      "set_isOn", [](Toggle& self, const PersistentArgument& a) { self.SetIsOn(Argument(a, false)); });
+  PersistentMethods::Register<Text>(
+      "set_text", [](Text& self, const PersistentArgument& a) { self.SetText(Argument(a, std::string())); });
+}
+
+}  // namespace
+
+void RegisterUITypes() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    RegisterEngineTypes();
+    TypeRegistry& types = TypeRegistry::Instance();
+    types.Register<Canvas, MonoBehaviour>("engine.UI.Canvas");
+    types.Register<CanvasGroup, Behaviour>("engine.UI.CanvasGroup");
+    types.Register<CanvasScaler, MonoBehaviour>("engine.UI.CanvasScaler");
+    types.Register<Graphic, MonoBehaviour>("engine.UI.Graphic");
+    types.Register<Image, Graphic>("engine.UI.Image");
+    types.Register<RawImage, Graphic>("engine.UI.RawImage");
+    types.Register<Text, Graphic>("engine.UI.Text");
+    types.Register<BaseMeshEffect, MonoBehaviour>("engine.UI.BaseMeshEffect");
+    types.Register<Selectable, MonoBehaviour>("engine.UI.Selectable");
+    types.Register<Button, Selectable>("engine.UI.Button");
+    types.Register<Toggle, Selectable>("engine.UI.Toggle");
+    types.Register<ToggleGroup, MonoBehaviour>("engine.UI.ToggleGroup");
+    RegisterMethods();
+  });
+}
+
+}  // namespace engine::UI

@@ -1,0 +1,162 @@
+// The rasteriser against a stored picture of a small sample panel, and the read-screen call.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+
+#include "platform/engine/Engine.h"
+#include "platform/engine/assets/PngCodec.h"
+#include "platform/engine/assets/Sprite.h"
+#include "platform/engine/assets/Texture2D.h"
+#include "platform/engine/ui/Button.h"
+#include "platform/engine/ui/CanvasGroup.h"
+#include "platform/engine/ui/CanvasScaler.h"
+#include "platform/engine/ui/Image.h"
+#include "platform/engine/ui/RawImage.h"
+#include "platform/engine/ui/ScreenCapture.h"
+#include "platform/engine/ui/Text.h"
+#include "tests/platform/engine_ui/UiTestSupport.h"
+#include "tests/support/TempDir.h"
+
+using namespace engine;
+using namespace engine::UI;
+
+namespace {
+
+const std::filesystem::path kStored = std::filesystem::path(UI_TEST_DATA) / "sample_panel.png";
+
+std::vector<std::uint8_t> ReadFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// A framed panel with a title, a gradient picture, a half-filled ring, a faded badge and a button.
+// Texts stay within the default font's coverage (ASCII).
+void BuildSamplePanel() {
+  Screen::SetResolution(320, 200);
+  Canvas* canvas = ui_test::MakeCanvas();
+  auto* scaler = canvas->GetGameObject()->AddComponent<CanvasScaler>();
+  scaler->SetUIScaleMode(CanvasScaler::ScaleMode::ScaleWithScreenSize);
+  scaler->SetReferenceResolution({640, 400});  // scale 0.5: the panel is laid out at 640 x 400
+  GameObject* root = canvas->GetGameObject();
+
+  // A frame texture: 16 x 16, a 4-pixel light border around a dark middle.
+  Texture2D* frameTexture = Texture2D::New(16, 16);
+  std::vector<Color32> frame(256);
+  for (int y = 0; y < 16; ++y)
+    for (int x = 0; x < 16; ++x) {
+      const bool edge = x < 4 || x >= 12 || y < 4 || y >= 12;
+      frame[static_cast<std::size_t>(y * 16 + x)] =
+          edge ? Color32{200, 180, 120, 255} : Color32{40, 50, 70, 255};
+    }
+  frameTexture->SetPixels32(frame);
+  frameTexture->Apply();
+  Sprite* frameSprite = Sprite::New(frameTexture, {0, 0, 16, 16}, {0.5f, 0.5f}, 100, {4, 4, 4, 4});
+
+  auto* panel = ui_test::MakeUi<Image>("Panel", root, {0, 0, 560, 340});
+  panel->SetSprite(frameSprite);
+  panel->SetType(Image::Type::Sliced);
+  panel->SetPixelsPerUnitMultiplier(0.25f);  // a 16-unit border
+
+  auto* title = ui_test::MakeUi<Text>("Title", panel->GetGameObject(), {0, 130, 500, 50});
+  title->SetText("Club <color=#ffd040>Lobby</color>");
+  title->SetFontSize(36);
+  title->SetAlignment(TextAnchor::MiddleCenter);
+  title->SetColor({1, 1, 1, 1});
+
+  Texture2D* gradient = Texture2D::New(32, 32);
+  std::vector<Color32> pixels(32 * 32);
+  for (int y = 0; y < 32; ++y)
+    for (int x = 0; x < 32; ++x)
+      pixels[static_cast<std::size_t>(y * 32 + x)] = {static_cast<std::uint8_t>(x * 8),
+                                                      static_cast<std::uint8_t>(y * 8), 160, 255};
+  gradient->SetPixels32(pixels);
+  gradient->Apply();
+  auto* picture = ui_test::MakeUi<RawImage>("Picture", panel->GetGameObject(), {-160, 0, 160, 160});
+  picture->SetTexture(gradient);
+
+  auto* ring = ui_test::MakeUi<Image>("Ring", panel->GetGameObject(), {60, 0, 120, 120});
+  ring->SetColor({0.3f, 0.8f, 0.4f, 1});
+  ring->SetType(Image::Type::Filled);
+  ring->SetFillMethod(Image::FillMethod::Radial360);
+  ring->SetFillAmount(0.625f);
+  ring->SetSprite(Sprite::New(Texture2D::GetWhiteTexture(), {0, 0, 4, 4}));
+
+  auto* badge = ui_test::MakeUi<Image>("Badge", panel->GetGameObject(), {200, 0, 80, 80});
+  badge->SetColor({1, 0.2f, 0.2f, 1});
+  badge->GetGameObject()->AddComponent<CanvasGroup>()->SetAlpha(0.5f);
+
+  auto* buttonImage = ui_test::MakeUi<Image>("Button", panel->GetGameObject(), {0, -120, 220, 60});
+  buttonImage->SetColor({0.2f, 0.4f, 0.9f, 1});
+  buttonImage->GetGameObject()->AddComponent<Button>();
+  auto* label = ui_test::MakeUi<Text>("Text", buttonImage->GetGameObject(), {0, 0, 220, 60});
+  label->SetText("Play now");
+  label->SetFontSize(28);
+  label->SetFontStyle(FontStyle::Bold);
+  label->SetAlignment(TextAnchor::MiddleCenter);
+  label->SetColor({1, 1, 1, 1});
+}
+
+TEST(Screenshot, SamplePanelMatchesTheStoredPicture) {
+  Player player;
+  BuildSamplePanel();
+  player.Tick();
+  int width = 0;
+  int height = 0;
+  const std::vector<Color32> pixels = ScreenCapture::Render(width, height);
+  ASSERT_EQ(width, 320);
+  ASSERT_EQ(height, 200);
+
+  if (std::getenv("UI_UPDATE_STORED") != nullptr) {
+    ASSERT_TRUE(ScreenCapture::WritePng(kStored));
+    GTEST_SKIP() << "stored " << kStored;
+  }
+  const std::vector<std::uint8_t> bytes = ReadFile(kStored);
+  std::string error;
+  const std::optional<PngImage> stored = PngCodec::Decode(bytes, &error);
+  ASSERT_TRUE(stored) << kStored << ": " << error;
+  ASSERT_EQ(stored->width, width);
+  ASSERT_EQ(stored->height, height);
+  std::size_t differing = 0;
+  for (std::size_t i = 0; i < pixels.size(); ++i) {
+    const Color32 a = pixels[i];
+    const Color32 b = stored->pixels[i];
+    if (std::abs(a.r - b.r) > 8 || std::abs(a.g - b.g) > 8 || std::abs(a.b - b.b) > 8) ++differing;
+  }
+  EXPECT_LE(differing, pixels.size() / 100) << differing << " of " << pixels.size() << " pixels differ";
+
+  // Spot checks that do not depend on the stored file: the frame's border, the badge at half
+  // alpha over the panel's dark middle, the black screen outside the panel.
+  auto at = [&](int x, int y) { return pixels[static_cast<std::size_t>(y * width + x)]; };
+  EXPECT_EQ(at(2, 2), (Color32{0, 0, 0, 255}));
+  EXPECT_EQ(at(160 - 140 + 2, 100), (Color32{200, 180, 120, 255}));
+  const Color32 badge = at(160 + 100, 100);
+  EXPECT_NEAR(badge.r, (255 + 40) / 2, 2);
+  EXPECT_NEAR(badge.g, (51 + 50) / 2, 2);
+}
+
+TEST(Screenshot, ReadPixelsAndPngFilesShowTheScreen) {
+  Player player;
+  test_support::TempDir dir;
+  Screen::SetResolution(64, 32);
+  Canvas* canvas = ui_test::MakeCanvas();
+  auto* image = ui_test::MakeUi<Image>("Red", canvas->GetGameObject(), {-16, 0, 32, 32});
+  image->SetColor({1, 0, 0, 1});
+  player.Tick();
+
+  Texture2D* texture = Texture2D::New(64, 32);
+  texture->ReadPixels({0, 0, 64, 32}, 0, 0);
+  EXPECT_EQ(texture->GetPixel(8, 8).r, 1);
+  EXPECT_EQ(texture->GetPixel(48, 8).r, 0);
+
+  const std::filesystem::path file = dir.Path() / "shot.png";
+  ASSERT_TRUE(ScreenCapture::WritePng(file));
+  const std::optional<PngImage> png = PngCodec::Decode(ReadFile(file));
+  ASSERT_TRUE(png);
+  EXPECT_EQ(png->width, 64);
+  EXPECT_EQ(png->pixels[static_cast<std::size_t>(8 * 64 + 8)], (Color32{255, 0, 0, 255}));
+  EXPECT_FALSE(ScreenCapture::WritePng(dir.Path() / "missing" / "shot.png"));
+}
+
+}  // namespace
