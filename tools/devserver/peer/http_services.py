@@ -6,6 +6,7 @@ import base64
 import gzip
 import json
 import os
+import re
 import ssl
 import threading
 import time
@@ -268,7 +269,16 @@ class HttpServices:
             return Reply(404, b"not found", "text/plain")
         if os.path.isfile(target):
             with open(target, "rb") as f:
-                return Reply(200, f.read(), "application/octet-stream")
+                data = f.read()
+            # One "bytes=N-" range (what resuming downloaders send) gets 206 with Content-Range.
+            match = re.fullmatch(r"bytes=(\d+)-", handler.headers.get("Range", "").strip())
+            if match:
+                start = int(match.group(1))
+                if start >= len(data):
+                    return Reply(416, b"", "text/plain", [("Content-Range", "bytes */%d" % len(data))])
+                return Reply(206, data[start:], "application/octet-stream",
+                             [("Content-Range", "bytes %d-%d/%d" % (start, len(data) - 1, len(data)))])
+            return Reply(200, data, "application/octet-stream")
         folder, name = os.path.split(target)
         if name == "filelist.txt" and os.path.isdir(folder):
             return json_reply(self.file_list(folder))
