@@ -28,7 +28,7 @@ from cryptography.hazmat.primitives.ciphers import Cipher, algorithms, modes
 PLATFORM_FOLDER = "androidBundle"
 ENCRYPTED_FILE_LIST = "a87e543a42797532"
 ENCRYPTED_ASSET_MAP = "2ab22cb2e89eb76f"
-DEFAULT_XOR_KEY = 0x5A
+DEFAULT_XOR_KEY = 0x5B  # AppConfig.BundleFileKey
 
 
 def fail(text):
@@ -199,9 +199,9 @@ def main():
     with open(args.config, "rb") as f:
         settings = json.load(f)
     cipher = FileCipher(settings)
-    xor_key = int(settings.get("BundleXorKey", DEFAULT_XOR_KEY))
+    xor_key = int(settings.get("BundleFileKey", DEFAULT_XOR_KEY))
     if not 0 <= xor_key <= 255:
-        fail("BundleXorKey must be 0-255")
+        fail("BundleFileKey must be 0-255")
     pack_version, client_version = res_version_int(args.app_version)
     steps = []
     for step in args.step:
@@ -284,7 +284,7 @@ def main():
                     "  </client_download>", "</update_control>", ""]
         write_atomic(os.path.join(out, "server", "update_control.xml"), "\n".join(control).encode())
         summary = {"pack_version": pack_version, "client_version": client_version,
-                   "steps": [v for v, _ in steps], "xor_key_setting": "BundleXorKey"}
+                   "steps": [v for v, _ in steps], "xor_key_setting": "BundleFileKey"}
         write_atomic(os.path.join(out, "contentpack.json"), json.dumps(summary, indent=1).encode())
     finally:
         shutil.rmtree(work, ignore_errors=True)

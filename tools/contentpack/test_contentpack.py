@@ -101,7 +101,7 @@ class ContentPackTest(unittest.TestCase):
         code = os.path.join(self.out, "stage", "10140001", "lua", "lua_logic.bundle")
         self.assertNotEqual(subprocess.run([self.bundletool, "list", code], stdout=subprocess.DEVNULL,
                                            stderr=subprocess.DEVNULL).returncode, 0)
-        keyed = subprocess.run([self.bundletool, "list", code, "--xor-key", "90"], stdout=subprocess.PIPE,
+        keyed = subprocess.run([self.bundletool, "list", code, "--xor-key", "91"], stdout=subprocess.PIPE,
                                check=True).stdout.decode()
         self.assertIn("Logic/Game.lua", keyed)
 
