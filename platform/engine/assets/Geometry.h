@@ -7,14 +7,7 @@
 
 namespace engine {
 
-// Material vectors and sprite borders.
-struct Vector4 {
-  float x = 0;
-  float y = 0;
-  float z = 0;
-  float w = 0;
-  friend bool operator==(const Vector4&, const Vector4&) = default;
-};
+// Material vectors and sprite borders use engine::Vector4 (Vector.h).
 
 // Linear colour, 0..1 per channel.
 struct Color {
