@@ -11,7 +11,11 @@
 #include "platform/engine/ui/CanvasGroup.h"
 #include "platform/engine/ui/CanvasScaler.h"
 #include "platform/engine/ui/Graphic.h"
+#include "platform/engine/ui/ContentSizeFitter.h"
+#include "platform/engine/ui/GridLayoutGroup.h"
+#include "platform/engine/ui/HorizontalOrVerticalLayoutGroup.h"
 #include "platform/engine/ui/Image.h"
+#include "platform/engine/ui/LayoutElement.h"
 #include "platform/engine/ui/RawImage.h"
 #include "platform/engine/ui/Selectable.h"
 #include "platform/engine/ui/Text.h"
@@ -60,6 +64,13 @@ void RegisterUITypes() {
     types.Register<Button, Selectable>("engine.UI.Button");
     types.Register<Toggle, Selectable>("engine.UI.Toggle");
     types.Register<ToggleGroup, MonoBehaviour>("engine.UI.ToggleGroup");
+    types.Register<LayoutElement, MonoBehaviour>("engine.UI.LayoutElement");
+    types.Register<LayoutGroup, MonoBehaviour>("engine.UI.LayoutGroup");
+    types.Register<HorizontalOrVerticalLayoutGroup, LayoutGroup>("engine.UI.HorizontalOrVerticalLayoutGroup");
+    types.Register<HorizontalLayoutGroup, HorizontalOrVerticalLayoutGroup>("engine.UI.HorizontalLayoutGroup");
+    types.Register<VerticalLayoutGroup, HorizontalOrVerticalLayoutGroup>("engine.UI.VerticalLayoutGroup");
+    types.Register<GridLayoutGroup, LayoutGroup>("engine.UI.GridLayoutGroup");
+    types.Register<ContentSizeFitter, MonoBehaviour>("engine.UI.ContentSizeFitter");
     RegisterMethods();
   });
 }
