@@ -16,6 +16,9 @@
 #include "platform/engine/ui/HorizontalOrVerticalLayoutGroup.h"
 #include "platform/engine/ui/Image.h"
 #include "platform/engine/ui/LayoutElement.h"
+#include "platform/engine/ui/Scrollbar.h"
+#include "platform/engine/ui/Shadow.h"
+#include "platform/engine/ui/Slider.h"
 #include "platform/engine/ui/RawImage.h"
 #include "platform/engine/ui/Selectable.h"
 #include "platform/engine/ui/Text.h"
@@ -41,6 +44,9 @@ void RegisterMethods() {
   PersistentMethods::Register<Button>("Press", [](Button& self, const PersistentArgument&) { self.Press(); });
   PersistentMethods::Register<Toggle>(
       "set_isOn", [](Toggle& self, const PersistentArgument& a) { self.SetIsOn(Argument(a, false)); });
+  PersistentMethods::Register<Slider>("set_value", [](Slider& self, const PersistentArgument& a) {
+    if (const float* value = std::get_if<float>(&a)) self.SetValue(*value);
+  });
   PersistentMethods::Register<Text>(
       "set_text", [](Text& self, const PersistentArgument& a) { self.SetText(Argument(a, std::string())); });
 }
@@ -64,6 +70,10 @@ void RegisterUITypes() {
     types.Register<Button, Selectable>("engine.UI.Button");
     types.Register<Toggle, Selectable>("engine.UI.Toggle");
     types.Register<ToggleGroup, MonoBehaviour>("engine.UI.ToggleGroup");
+    types.Register<Slider, Selectable>("engine.UI.Slider");
+    types.Register<Scrollbar, Selectable>("engine.UI.Scrollbar");
+    types.Register<Shadow, BaseMeshEffect>("engine.UI.Shadow");
+    types.Register<Outline, Shadow>("engine.UI.Outline");
     types.Register<LayoutElement, MonoBehaviour>("engine.UI.LayoutElement");
     types.Register<LayoutGroup, MonoBehaviour>("engine.UI.LayoutGroup");
     types.Register<HorizontalOrVerticalLayoutGroup, LayoutGroup>("engine.UI.HorizontalOrVerticalLayoutGroup");
