@@ -16,9 +16,10 @@ void HorizontalOrVerticalLayoutGroup::GetChildSizes(const RectTransform& child, 
     preferred = min;
     flexible = 0;
   } else {
-    min = LayoutUtility::GetMinSize(child, axis);
-    preferred = LayoutUtility::GetPreferredSize(child, axis);
-    flexible = LayoutUtility::GetFlexibleSize(child, axis);
+    const LayoutSizes sizes = LayoutUtility::GetSizes(child, axis);
+    min = sizes.min;
+    preferred = sizes.preferred;
+    flexible = sizes.flexible;
   }
   if (forceExpand) flexible = std::max(flexible, 1.0f);
 }

@@ -21,7 +21,7 @@ void LayoutGroup::CalculateLayoutInputHorizontal() {
   const Transform* transform = GetTransform();
   for (std::size_t i = 0; i < transform->GetChildCount(); ++i) {
     auto* child = dynamic_cast<RectTransform*>(transform->GetChild(i));
-    if (child == nullptr || !child->GetGameObject()->ActiveInHierarchy()) continue;
+    if (child == nullptr || !child->GetGameObject()->ActiveSelf()) continue;
     if (LayoutUtility::IgnoresLayout(*child)) continue;
     rectChildren_.push_back(child);
   }

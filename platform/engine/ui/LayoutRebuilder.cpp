@@ -19,7 +19,7 @@ std::vector<Ref<Behaviour>>& Controllers() {
 
 bool HasActiveLayoutGroup(const GameObject* object) {
   for (LayoutGroup* group : object->GetComponents<LayoutGroup>()) {
-    if (group->IsActiveAndEnabled()) return true;
+    if (group->IsEnabled() && object->ActiveInHierarchy()) return true;
   }
   return false;
 }
@@ -29,19 +29,23 @@ std::vector<T*> Enabled(GameObject* object) {
   std::vector<T*> result;
   for (Component* component : object->GetComponents<Component>()) {
     auto* behaviour = dynamic_cast<Behaviour*>(component);
-    if (behaviour == nullptr || !behaviour->IsActiveAndEnabled()) continue;
+    if (behaviour == nullptr || !behaviour->IsEnabled()) continue;
     if (auto* typed = dynamic_cast<T*>(component)) result.push_back(typed);
   }
   return result;
 }
 
-// Children first: a group's sizes come from its children's.
+RectTransform* ActiveChild(const RectTransform& rect, std::size_t index) {
+  auto* child = dynamic_cast<RectTransform*>(rect.GetChild(index));
+  return child != nullptr && child->GetGameObject()->ActiveSelf() ? child : nullptr;
+}
+
+// Children first: a group's sizes come from its children's. The object is active in the hierarchy.
 void Calculate(RectTransform& rect, int axis) {
   GameObject* object = rect.GetGameObject();
-  if (!object->ActiveInHierarchy()) return;
   if (HasActiveLayoutGroup(object)) {
     for (std::size_t i = 0; i < rect.GetChildCount(); ++i) {
-      if (auto* child = dynamic_cast<RectTransform*>(rect.GetChild(i))) Calculate(*child, axis);
+      if (RectTransform* child = ActiveChild(rect, i)) Calculate(*child, axis);
     }
   }
   for (ILayoutElement* element : Enabled<ILayoutElement>(object)) {
@@ -55,7 +59,6 @@ void Calculate(RectTransform& rect, int axis) {
 // Parents first: a group places its children, then they arrange their own.
 void Control(RectTransform& rect, int axis) {
   GameObject* object = rect.GetGameObject();
-  if (!object->ActiveInHierarchy()) return;
   std::vector<ILayoutController*> controllers = Enabled<ILayoutController>(object);
   if (controllers.empty()) return;
   std::stable_partition(controllers.begin(), controllers.end(), [](ILayoutController* controller) {
@@ -68,7 +71,7 @@ void Control(RectTransform& rect, int axis) {
       controller->SetLayoutVertical();
   }
   for (std::size_t i = 0; i < rect.GetChildCount(); ++i) {
-    if (auto* child = dynamic_cast<RectTransform*>(rect.GetChild(i))) Control(*child, axis);
+    if (RectTransform* child = ActiveChild(rect, i)) Control(*child, axis);
   }
 }
 
@@ -88,6 +91,7 @@ void LayoutRebuilder::Register(Behaviour* controller) {
 }
 
 void LayoutRebuilder::ForceRebuildLayoutImmediate(RectTransform& root) {
+  if (root.GetGameObject() == nullptr || !root.GetGameObject()->ActiveInHierarchy()) return;
   Calculate(root, 0);
   Control(root, 0);
   Calculate(root, 1);

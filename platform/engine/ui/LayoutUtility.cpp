@@ -11,66 +11,59 @@
 namespace engine::UI {
 namespace {
 
-enum class Property { Min, Preferred, Flexible };
-
-float Read(const ILayoutElement& element, Property property, int axis) {
-  switch (property) {
-    case Property::Min:
-      return axis == 0 ? element.GetMinWidth() : element.GetMinHeight();
-    case Property::Preferred:
-      return axis == 0 ? element.GetPreferredWidth() : element.GetPreferredHeight();
-    case Property::Flexible:
-      return axis == 0 ? element.GetFlexibleWidth() : element.GetFlexibleHeight();
-  }
-  return -1;
-}
-
-float LayoutProperty(const RectTransform& rect, Property property, int axis, float fallback) {
-  GameObject* object = rect.GetGameObject();
-  if (object == nullptr) return fallback;
-  float result = fallback;
-  int bestPriority = INT_MIN;
-  auto consider = [&](int priority, float value) {
-    if (priority < bestPriority || value < 0) return;
-    if (priority > bestPriority) {
-      result = value;
-      bestPriority = priority;
-    } else if (value > result) {
-      result = value;
-    }
-  };
-  for (Component* component : object->GetComponents<Component>()) {
-    auto* behaviour = dynamic_cast<Behaviour*>(component);
-    if (behaviour == nullptr || !behaviour->IsActiveAndEnabled()) continue;
-    if (auto* element = dynamic_cast<ILayoutElement*>(component)) {
-      consider(element->GetLayoutPriority(), Read(*element, property, axis));
-    } else if (auto* text = dynamic_cast<Text*>(component)) {
-      // Texts and images count at priority 0 with no minimum or flexible size.
-      if (property == Property::Min) consider(0, 0);
-      if (property == Property::Preferred)
-        consider(0, axis == 0 ? text->GetPreferredWidth() : text->GetPreferredHeight());
-    } else if (auto* image = dynamic_cast<Image*>(component)) {
-      if (property == Property::Min) consider(0, 0);
-      if (property == Property::Preferred)
-        consider(0, axis == 0 ? image->GetPreferredWidth() : image->GetPreferredHeight());
+// Per property the highest priority wins, the largest value among equals; negatives abstain.
+struct Pick {
+  float value;
+  int priority = INT_MIN;
+  void Consider(int p, float v) {
+    if (p < priority || v < 0) return;
+    if (p > priority) {
+      value = v;
+      priority = p;
+    } else if (v > value) {
+      value = v;
     }
   }
-  return result;
-}
+};
 
 }  // namespace
 
+LayoutSizes LayoutUtility::GetSizes(const RectTransform& rect, int axis) {
+  Pick min{0};
+  Pick preferred{0};
+  Pick flexible{0};
+  GameObject* object = rect.GetGameObject();
+  if (object == nullptr) return {};
+  for (Component* component : object->GetComponents<Component>()) {
+    auto* behaviour = dynamic_cast<Behaviour*>(component);
+    if (behaviour == nullptr || !behaviour->IsEnabled()) continue;
+    if (auto* element = dynamic_cast<ILayoutElement*>(component)) {
+      const int priority = element->GetLayoutPriority();
+      min.Consider(priority, axis == 0 ? element->GetMinWidth() : element->GetMinHeight());
+      preferred.Consider(priority, axis == 0 ? element->GetPreferredWidth() : element->GetPreferredHeight());
+      flexible.Consider(priority, axis == 0 ? element->GetFlexibleWidth() : element->GetFlexibleHeight());
+    } else if (auto* text = dynamic_cast<Text*>(component)) {
+      // Texts and images count at priority 0 with no minimum or flexible size.
+      min.Consider(0, 0);
+      preferred.Consider(0, axis == 0 ? text->GetPreferredWidth() : text->GetPreferredHeight());
+    } else if (auto* image = dynamic_cast<Image*>(component)) {
+      min.Consider(0, 0);
+      preferred.Consider(0, axis == 0 ? image->GetPreferredWidth() : image->GetPreferredHeight());
+    }
+  }
+  return {min.value, std::max(min.value, preferred.value), flexible.value};
+}
+
 float LayoutUtility::GetMinSize(const RectTransform& rect, int axis) {
-  return LayoutProperty(rect, Property::Min, axis, 0);
+  return GetSizes(rect, axis).min;
 }
 
 float LayoutUtility::GetPreferredSize(const RectTransform& rect, int axis) {
-  return std::max(LayoutProperty(rect, Property::Min, axis, 0),
-                  LayoutProperty(rect, Property::Preferred, axis, 0));
+  return GetSizes(rect, axis).preferred;
 }
 
 float LayoutUtility::GetFlexibleSize(const RectTransform& rect, int axis) {
-  return LayoutProperty(rect, Property::Flexible, axis, 0);
+  return GetSizes(rect, axis).flexible;
 }
 
 bool LayoutUtility::IgnoresLayout(const RectTransform& rect) {
