@@ -14,7 +14,9 @@
 #include "platform/engine/ui/ContentSizeFitter.h"
 #include "platform/engine/ui/GridLayoutGroup.h"
 #include "platform/engine/ui/HorizontalOrVerticalLayoutGroup.h"
+#include "platform/engine/ui/Dropdown.h"
 #include "platform/engine/ui/Image.h"
+#include "platform/engine/ui/InputField.h"
 #include "platform/engine/ui/LayoutElement.h"
 #include "platform/engine/ui/Scrollbar.h"
 #include "platform/engine/ui/Shadow.h"
@@ -72,6 +74,8 @@ void RegisterUITypes() {
     types.Register<ToggleGroup, MonoBehaviour>("engine.UI.ToggleGroup");
     types.Register<Slider, Selectable>("engine.UI.Slider");
     types.Register<Scrollbar, Selectable>("engine.UI.Scrollbar");
+    types.Register<InputField, Selectable>("engine.UI.InputField");
+    types.Register<Dropdown, Selectable>("engine.UI.Dropdown");
     types.Register<Shadow, BaseMeshEffect>("engine.UI.Shadow");
     types.Register<Outline, Shadow>("engine.UI.Outline");
     types.Register<LayoutElement, MonoBehaviour>("engine.UI.LayoutElement");
