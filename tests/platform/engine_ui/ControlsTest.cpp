@@ -17,9 +17,9 @@ namespace {
 
 class ControlsTest : public ::testing::Test {
  protected:
+  std::vector<float> heard;
   engine::Player player;
   Canvas* canvas = ui_test::MakeCanvas();
-  std::vector<float> heard;
 
   Slider* MakeSlider(float min, float max) {
     auto* slider = ui_test::MakeUi<Slider>("Slider", canvas->GetGameObject(), {0, 0, 200, 20});

@@ -18,10 +18,10 @@ namespace {
 
 class TextControlsTest : public ::testing::Test {
  protected:
+  std::vector<std::string> changed;  // before the player: listeners run while it tears down
+  std::vector<std::string> ended;
   engine::Player player;
   Canvas* canvas = ui_test::MakeCanvas();
-  std::vector<std::string> changed;
-  std::vector<std::string> ended;
 
   InputField* MakeField() {
     auto* field = ui_test::MakeUi<InputField>("Input", canvas->GetGameObject(), {0, 0, 200, 40});
