@@ -18,6 +18,7 @@
 #include "platform/engine/ui/Image.h"
 #include "platform/engine/ui/InputField.h"
 #include "platform/engine/ui/LayoutElement.h"
+#include "platform/engine/ui/Mask.h"
 #include "platform/engine/ui/ScrollRect.h"
 #include "platform/engine/ui/Scrollbar.h"
 #include "platform/engine/ui/Shadow.h"
@@ -77,6 +78,8 @@ void RegisterUITypes() {
     types.Register<Scrollbar, Selectable>("engine.UI.Scrollbar");
     types.Register<InputField, Selectable>("engine.UI.InputField");
     types.Register<Dropdown, Selectable>("engine.UI.Dropdown");
+    types.Register<Mask, MonoBehaviour>("engine.UI.Mask");
+    types.Register<RectMask2D, MonoBehaviour>("engine.UI.RectMask2D");
     types.Register<ScrollRect, MonoBehaviour>("engine.UI.ScrollRect");
     types.Register<Shadow, BaseMeshEffect>("engine.UI.Shadow");
     types.Register<Outline, Shadow>("engine.UI.Outline");
