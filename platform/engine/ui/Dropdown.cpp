@@ -65,7 +65,7 @@ void Dropdown::RefreshShownValue() {
     shown = &options_[static_cast<std::size_t>(value_)];
   if (Text* caption = captionText_.Get()) caption->SetText(shown != nullptr ? shown->text : "");
   if (Image* image = captionImage_.Get()) {
-    Sprite* sprite = shown != nullptr ? shown->image.Get() : nullptr;
+    Sprite* sprite = shown != nullptr && IsAlive(shown->image) ? shown->image.get() : nullptr;
     image->SetSprite(sprite);
     image->SetEnabled(sprite != nullptr);
   }

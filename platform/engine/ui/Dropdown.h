@@ -18,7 +18,7 @@ class Dropdown : public Selectable {
  public:
   struct OptionData {
     std::string text;
-    Ref<Sprite> image;
+    std::shared_ptr<Sprite> image;  // held, as an image holds its sprite
   };
 
   Dropdown() = default;

@@ -5,11 +5,10 @@
 #include "platform/engine/Ref.h"
 #include "platform/engine/RectTransform.h"
 #include "platform/engine/ui/EventHandlers.h"
+#include "platform/engine/ui/Scrollbar.h"
 #include "platform/engine/ui/UIEvent.h"
 
 namespace engine::UI {
-
-class Scrollbar;
 
 // Moves its content inside a viewport (its own rectangle when none is set): by pointer drags and
 // the scroll wheel, then in the frame's late pass by inertia and the elastic spring back. Positions

@@ -27,6 +27,7 @@
 #include "platform/engine/ui/Selectable.h"
 #include "platform/engine/ui/Text.h"
 #include "platform/engine/ui/Toggle.h"
+#include "platform/engine/ui/UIComponentFields.h"
 #include "platform/engine/ui/ToggleGroup.h"
 #include "platform/engine/ui/UIEvent.h"
 
@@ -91,6 +92,7 @@ void RegisterUITypes() {
     types.Register<GridLayoutGroup, LayoutGroup>("engine.UI.GridLayoutGroup");
     types.Register<ContentSizeFitter, MonoBehaviour>("engine.UI.ContentSizeFitter");
     RegisterMethods();
+    RegisterUIComponentFields();
   });
 }
 
