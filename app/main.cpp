@@ -15,10 +15,13 @@
 #include "platform/engine/SceneDump.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/ui/ScreenCapture.h"
+#include "script/ScriptHostStartUp.h"
 
 namespace {
 
-void OnStopSignal(int) { engine::Player::RequestQuitFromSignal(); }
+void OnStopSignal(int) {
+  engine::Player::RequestQuitFromSignal();
+}
 
 // The object tree as the run left it, before the player's destruction tears it down.
 bool WriteSceneDump(const std::filesystem::path& path) {
@@ -64,11 +67,17 @@ int main(int argc, char** argv) {
   InstallStopSignals();
 
   engine::Console::Log("club-client: data folder " + engine::LaunchSettings::GetDataDir().string());
+  try {
+    club::ScriptHostStartUp::Start();
+  } catch (const std::invalid_argument& error) {
+    std::cerr << "club-client: " << error.what() << "\n";
+    return 2;
+  }
   const auto start = std::chrono::steady_clock::now();
   player.Run({.frames = options.frames, .seconds = options.seconds});
   const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  engine::Console::Log("club-client: quit after " + std::to_string(engine::Time::GetFrameCount()) + " frames in " +
-                       std::to_string(elapsed) + " s");
+  engine::Console::Log("club-client: quit after " + std::to_string(engine::Time::GetFrameCount()) +
+                       " frames in " + std::to_string(elapsed) + " s");
   if (!options.dumpScenePath.empty() && !WriteSceneDump(options.dumpScenePath)) return 1;
   // Drawn by the UI toolkit's rasteriser from the screen the run left, written atomically.
   if (!options.screenshotPath.empty() && !engine::UI::ScreenCapture::WritePng(options.screenshotPath)) return 1;

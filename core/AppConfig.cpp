@@ -4,6 +4,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "update/ServiceManager.h"
+
 namespace club {
 
 namespace {
@@ -44,6 +46,10 @@ constexpr std::int64_t Int32Min = INT32_MIN;
 constexpr std::int64_t Int32Max = INT32_MAX;
 
 }  // namespace
+
+std::string AppConfig::ResVersion() {
+  return std::to_string(ServiceManager::LocalResVersion());
+}
 
 std::string AppConfig::RemoteConfigUrl() {
   const std::string port = ServicePort == 80 ? std::string() : ":" + std::to_string(ServicePort);

@@ -1,5 +1,6 @@
 #include "core/CoreStartUp.h"
 
+#include "core/PlatformTypes.h"
 #include "core/AppConfig.h"
 #include "core/CryptoUtil.h"
 #include "core/EngineClock.h"
@@ -36,6 +37,7 @@ void ToLogHelper(LogHook::Level level, std::string_view text) {
 }  // namespace
 
 void CoreStartUp::Run() {
+  RegisterPlatformTypes();
   AppConfig::LoadSettings(engine::LaunchSettings::GetSettings());
   CryptoUtil::Configure(AppConfig::Crypto());
 

@@ -2,6 +2,8 @@
 # logging, cipher, time and checksum helpers, shared containers.
 list(APPEND CLUB_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/AppConfig.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/AppFacade.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/GameManager.cpp
   ${CMAKE_CURRENT_LIST_DIR}/AtomicFile.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ClientEvent.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ClientEventHelper.cpp
@@ -25,6 +27,7 @@ list(APPEND CLUB_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/LogUtils.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ManagerContainer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ManagerWrapper.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/PlatformTypes.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TimeSource.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ThreadReaper.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TimeUtil.cpp
@@ -40,4 +43,5 @@ list(APPEND CLUB_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/MultiMap.h
   ${CMAKE_CURRENT_LIST_DIR}/SingletonBase.h
   ${CMAKE_CURRENT_LIST_DIR}/SortedKeyList.h)
-list(APPEND CLUB_LINK_LIBS platform_engine OpenSSL::Crypto ZLIB::ZLIB fmt::fmt nlohmann_json::nlohmann_json Threads::Threads)
+list(APPEND CLUB_LINK_LIBS platform_engine platform_engine_assets platform_engine_ui platform_engine_media
+  platform_tween platform_skeleton platform_video OpenSSL::Crypto ZLIB::ZLIB fmt::fmt nlohmann_json::nlohmann_json Threads::Threads)

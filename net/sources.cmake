@@ -35,6 +35,12 @@ list(APPEND CLUB_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/socket/StreamRing.h)
 list(APPEND CLUB_LINK_LIBS protobuf::libprotobuf Threads::Threads)
 
+# The message layer over the game socket client.
+list(APPEND CLUB_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/socket/NetManager.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/socket/NetPendingRequests.cpp)
+list(APPEND CLUB_LINK_LIBS platform_bridge)
+
 # The HTTP clients keep their own list.
 if(EXISTS "${CMAKE_CURRENT_LIST_DIR}/http/sources.cmake")
   include("${CMAKE_CURRENT_LIST_DIR}/http/sources.cmake")

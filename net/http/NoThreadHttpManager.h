@@ -5,9 +5,8 @@
 #include <string>
 
 #include "net/http/HttpChannel.h"
-#include "net/http/HttpChannelRegistry.h"
 #include "net/http/HttpTask.h"
-#include "net/http/IHttpManager.h"
+#include "net/http/HttpManagerBase.h"
 #include "platform/engine/MonoBehaviour.h"
 #include "platform/engine/Ref.h"
 #include "platform/engine/Task.h"
@@ -20,7 +19,7 @@ namespace club {
 
 // The manager interface on the engine's web requests: one request at a time, sent by a step-wise
 // task on the scene object "HttpManager_NoThread". Main thread only.
-class NoThreadHttpManager : public IHttpManager {
+class NoThreadHttpManager : public HttpManagerBase {
  public:
   static constexpr const char* HostName = "HttpManager_NoThread";
 
@@ -32,29 +31,8 @@ class NoThreadHttpManager : public IHttpManager {
   void Send(const std::shared_ptr<HttpChannel>& channel,
             const std::shared_ptr<HttpRequest>& request) override;
   void Open() override;
-  void DispatchAll() override { channels_.DispatchAll(); }
   void Close() override;
   void CreateDefaultChannel() override;
-
-  void SetDefaultChannel(std::shared_ptr<HttpChannel> channel) {
-    channels_.SetDefaultChannel(std::move(channel));
-  }
-  const std::shared_ptr<HttpChannel>& DefaultChannel() const { return channels_.DefaultChannel(); }
-  template <typename Channel>
-  std::shared_ptr<Channel> DefaultChannel() const {
-    return std::dynamic_pointer_cast<Channel>(channels_.DefaultChannel());
-  }
-  void AddChannel(const std::string& name, std::shared_ptr<HttpChannel> channel) {
-    channels_.AddChannel(name, std::move(channel));
-  }
-  void RemoveChannel(const std::string& name) { channels_.RemoveChannel(name); }
-  std::shared_ptr<HttpChannel> GetChannel(const std::string& name) const {
-    return channels_.GetChannel(name);
-  }
-  template <typename Channel>
-  std::shared_ptr<Channel> GetChannel(const std::string& name) const {
-    return std::dynamic_pointer_cast<Channel>(channels_.GetChannel(name));
-  }
 
   // The component that runs the send loop; null before Open and after Close.
   engine::MonoBehaviour* Host() const { return host_.Get(); }
@@ -78,7 +56,6 @@ class NoThreadHttpManager : public IHttpManager {
 
   std::shared_ptr<State> state_ = std::make_shared<State>();
   engine::Ref<engine::MonoBehaviour> host_;
-  HttpChannelRegistry channels_{this};
 };
 
 }  // namespace club

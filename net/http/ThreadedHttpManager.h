@@ -11,9 +11,8 @@
 
 #include "core/WorkerThread.h"
 #include "net/http/HttpChannel.h"
-#include "net/http/HttpChannelRegistry.h"
 #include "net/http/HttpTask.h"
-#include "net/http/IHttpManager.h"
+#include "net/http/HttpManagerBase.h"
 
 namespace engine {
 class HttpSession;
@@ -25,7 +24,7 @@ namespace club {
 // threads that share one cookie store. Workers take one queued request per turn, at most every
 // 10 ms. Close returns at once: a worker finishes the request it is performing and ends at its
 // next turn; it is handed to the thread reaper and keeps what it uses alive until then.
-class ThreadedHttpManager : public IHttpManager {
+class ThreadedHttpManager : public HttpManagerBase {
  public:
   static constexpr std::int32_t MinThreads = 1;
   static constexpr std::int32_t MaxThreads = 4;
@@ -42,29 +41,8 @@ class ThreadedHttpManager : public IHttpManager {
   void Send(const std::shared_ptr<HttpChannel>& channel,
             const std::shared_ptr<HttpRequest>& request) override;
   void Open() override;
-  void DispatchAll() override { channels_.DispatchAll(); }
   void Close() override;
   void CreateDefaultChannel() override;
-
-  void SetDefaultChannel(std::shared_ptr<HttpChannel> channel) {
-    channels_.SetDefaultChannel(std::move(channel));
-  }
-  const std::shared_ptr<HttpChannel>& DefaultChannel() const { return channels_.DefaultChannel(); }
-  template <typename Channel>
-  std::shared_ptr<Channel> DefaultChannel() const {
-    return std::dynamic_pointer_cast<Channel>(channels_.DefaultChannel());
-  }
-  void AddChannel(const std::string& name, std::shared_ptr<HttpChannel> channel) {
-    channels_.AddChannel(name, std::move(channel));
-  }
-  void RemoveChannel(const std::string& name) { channels_.RemoveChannel(name); }
-  std::shared_ptr<HttpChannel> GetChannel(const std::string& name) const {
-    return channels_.GetChannel(name);
-  }
-  template <typename Channel>
-  std::shared_ptr<Channel> GetChannel(const std::string& name) const {
-    return std::dynamic_pointer_cast<Channel>(channels_.GetChannel(name));
-  }
 
   std::int32_t ThreadCount() const { return threadCount_; }
   std::int32_t ReadBufferSize() const { return readBufferSize_; }
@@ -94,7 +72,6 @@ class ThreadedHttpManager : public IHttpManager {
   std::shared_ptr<engine::HttpSession> session_;
   std::shared_ptr<Shared> shared_;
   std::vector<WorkerThread> workers_;
-  HttpChannelRegistry channels_{this};
 };
 
 }  // namespace club

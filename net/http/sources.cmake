@@ -25,5 +25,6 @@ list(APPEND CLUB_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/HttpFactories.h
   ${CMAKE_CURRENT_LIST_DIR}/HttpTask.h
   ${CMAKE_CURRENT_LIST_DIR}/IHttpManager.h
+  ${CMAKE_CURRENT_LIST_DIR}/HttpManagerBase.h
   ${CMAKE_CURRENT_LIST_DIR}/YQHttpResult.h)
 list(APPEND CLUB_LINK_LIBS platform_engine platform_web OpenSSL::Crypto nlohmann_json::nlohmann_json)

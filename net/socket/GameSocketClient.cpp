@@ -46,6 +46,9 @@ struct GameSocketClient::Shared {
 
   mutable std::mutex recvMutex;
   std::deque<PacketPtr> recvQueue;
+  // recvQueue's length, written under recvMutex: the main thread's drain looks here first and
+  // takes the lock only when something waits, so a fast frame loop does not contend with the worker.
+  std::atomic<std::size_t> recvQueued{0};
   std::vector<PacketPtr> recvPool;
 
   mutable std::mutex sendMutex;
@@ -117,6 +120,7 @@ struct GameSocketClient::Shared {
       const std::lock_guard lock(recvMutex);
       if (stillCurrent()) {
         recvQueue.push_back(std::move(packet));
+        recvQueued.store(recvQueue.size(), std::memory_order_release);
         return;
       }
     }
@@ -141,6 +145,7 @@ struct GameSocketClient::Shared {
       const std::lock_guard lock(recvMutex);
       for (auto& packet : recvQueue) recvPool.push_back(std::move(packet));
       recvQueue.clear();
+      recvQueued.store(0, std::memory_order_release);
     }
     const std::lock_guard lock(sendMutex);
     for (auto& packet : sendQueue) sendPool.push_back(std::move(packet));
@@ -344,8 +349,30 @@ class GameSocketClient::ConnectionWorker {
         StopWithNotice();
         return;
       }
-      if (!readable && !sending_)
-        std::this_thread::sleep_for(std::chrono::milliseconds(GameSocketClient::IdleSleepMs));
+      if (!readable && !sending_ && !IdleWait()) {
+        StopQuietly();
+        return;
+      }
+    }
+  }
+
+  // The idle pause of up to IdleSleepMs, cut short by incoming data (at once) or by a frame queued
+  // for sending (within a millisecond), so that a reply is not held back by a whole pause. False
+  // after a failure, which ends the worker quietly.
+  bool IdleWait() {
+    try {
+      for (int slice = 0; slice < GameSocketClient::IdleSleepMs; ++slice) {
+        if (!Current() || s_->isDestroy.load()) return true;
+        {
+          const std::lock_guard lock(s_->sendMutex);
+          if (!s_->sendQueue.empty()) return true;
+        }
+        if (transport_->Poll(1000, SelectMode::SelectRead)) return true;
+      }
+      return true;
+    } catch (const std::exception& error) {
+      if (Current()) LogHook::Error(std::string("GameSOcketClient:Socket Error ") + error.what());
+      return false;
     }
   }
 
@@ -626,12 +653,14 @@ void GameSocketClient::SendPacket(PacketPtr packet) {
 int GameSocketClient::ProcessReceived() {
   int count = 0;
   while (true) {
+    if (shared_->recvQueued.load(std::memory_order_acquire) == 0) break;
     PacketPtr packet;
     {
       const std::lock_guard lock(shared_->recvMutex);
       if (shared_->recvQueue.empty()) break;
       packet = std::move(shared_->recvQueue.front());
       shared_->recvQueue.pop_front();
+      shared_->recvQueued.store(shared_->recvQueue.size(), std::memory_order_release);
     }
     // Back to the pool however the handler ends.
     struct ReturnToPool {

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <string_view>
 
 namespace club {
 
@@ -27,6 +29,25 @@ struct NetMsgID {
   static constexpr std::int32_t LastReplyRequest = 0x00AFFFFF;
   static constexpr bool ExpectsReply(std::int32_t id) {
     return id == MSG_Ping || (id >= FirstReplyRequest && id <= LastReplyRequest);
+  }
+
+  // The id's name in this table, or nothing.
+  static constexpr std::optional<std::string_view> Name(std::int32_t id) {
+    switch (id) {
+      case MSG_Error: return "MSG_Error";
+      case MSG_Ping: return "MSG_Ping";
+      case MSG_SocketConnect: return "MSG_SocketConnect";
+      case SC_MSG_Login_Response: return "SC_MSG_Login_Response";
+      case SC_MSG_KickoutPlayerPush: return "SC_MSG_KickoutPlayerPush";
+      case SC_MSG_Purchase_Report_Request: return "SC_MSG_Purchase_Report_Request";
+      case SC_MSG_Purchase_Report_Response: return "SC_MSG_Purchase_Report_Response";
+      case MSG_NetConnectFail_Notice: return "MSG_NetConnectFail_Notice";
+      case MSG_NetDisconnected_Notice: return "MSG_NetDisconnected_Notice";
+      case MSG_TimeSync_Request: return "MSG_TimeSync_Request";
+      case MSG_TimeSync_Response: return "MSG_TimeSync_Response";
+      case SC_MSG_ChangeServerNode_Notify: return "SC_MSG_ChangeServerNode_Notify";
+      default: return std::nullopt;
+    }
   }
 };
 

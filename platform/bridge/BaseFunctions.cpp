@@ -67,13 +67,14 @@ std::string_view NameAt(lua_State* L) {
   return {text, length};
 }
 
-// dofile(name): the chunk's results; a syntax error message is returned, a run-time error raised.
+// dofile(name): the chunk's results; a syntax error is raised like a run-time error (returning it
+// would report a failed load as the chunk's result).
 int DoFile(lua_State* L) {
   if (PushBadName(L, "dofile")) return lua_error(L);
   lua_settop(L, 1);
   LoadStatus status = LoadThroughLoader(L, UpState(L), NameAt(L), false);
   if (status == LoadStatus::Missing) return lua_error(L);
-  if (status == LoadStatus::SyntaxError) return 1;
+  if (status == LoadStatus::SyntaxError) return lua_error(L);
   lua_call(L, 0, LUA_MULTRET);
   return lua_gettop(L) - 1;
 }

@@ -30,3 +30,20 @@ void PreloadNativeModules(lua_State* L) {
 }
 
 }  // namespace bridge
+
+namespace bridge {
+
+lua_CFunction SocketCoreOpener() {
+  return &luaopen_socket_core;
+}
+lua_CFunction MimeCoreOpener() {
+  return &luaopen_mime_core;
+}
+lua_CFunction CJsonOpener() {
+  return &luaopen_cjson;
+}
+lua_CFunction CJsonSafeOpener() {
+  return &luaopen_cjson_safe;
+}
+
+}  // namespace bridge

@@ -9,3 +9,13 @@ namespace bridge {
 void PreloadNativeModules(lua_State* L);
 
 }  // namespace bridge
+
+namespace bridge {
+
+// The openers of the statically linked native modules, for hosts that open them in their own order.
+lua_CFunction SocketCoreOpener();
+lua_CFunction MimeCoreOpener();
+lua_CFunction CJsonOpener();
+lua_CFunction CJsonSafeOpener();
+
+}  // namespace bridge

@@ -58,6 +58,7 @@ class Skeleton {
   void UpdateWorldTransform();
 
   Color& GetColor() noexcept { return color_; }
+  const Color& GetColor() const noexcept { return color_; }
   void SetColor(const Color& color) noexcept { color_ = color; }
   float x = 0, y = 0;
 

@@ -32,6 +32,8 @@ class MediaControl {
   bool IsPlaying() const noexcept { return playing_; }
   bool IsPaused() const noexcept { return ready_ && !playing_; }
   bool IsFinished() const noexcept { return finished_; }
+  // Whether a picture has been shown since the media opened (FirstFrameReady was sent).
+  bool IsFirstFrameReady() const noexcept { return firstFrameSent_; }
   bool IsLooping() const noexcept;
 
  private:

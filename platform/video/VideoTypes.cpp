@@ -6,7 +6,9 @@
 #include "platform/engine/TypeRegistry.h"
 #include "platform/engine/assets/AssetTypes.h"
 #include "platform/engine/assets/ComponentFields.h"
+#include "platform/engine/ui/UITypes.h"
 #include "platform/video/MediaPlayer.h"
+#include "platform/video/VideoSurface.h"
 
 namespace video {
 namespace {
@@ -49,6 +51,26 @@ void RegisterVideoTypes() {
         fields["autoStart"] = m.GetAutoStart();
         fields["stereoPacking"] = static_cast<int>(m.GetFallbackStereoPacking());
         fields["audioOutput"] = static_cast<int>(m.GetPlatformOptions().audioOutput);
+      });
+
+  engine::UI::RegisterUITypes();
+  engine::TypeRegistry::Instance().Register<VideoSurface, engine::UI::RawImage>("video.VideoSurface");
+  engine::ComponentFields::Register<VideoSurface>(
+      "video.VideoSurface",
+      [](VideoSurface& s, const json& fields, engine::TemplateReader& reader) {
+        s.SetScaleMode(EnumField(fields, "scaleMode", s.GetScaleMode(), 1));
+        s.SetNoDefaultDisplay(fields.value("noDefaultDisplay", s.GetNoDefaultDisplay()));
+        if (auto it = fields.find("mediaPlayer"); it != fields.end() && !it->is_null()) {
+          engine::Ref<VideoSurface> self = &s;
+          reader.Object(*it, [self](engine::Object* object) {
+            if (self) self->SetMediaPlayer(dynamic_cast<MediaPlayer*>(object));
+          });
+        }
+      },
+      [](const VideoSurface& s, json& fields, engine::TemplateWriter& writer) {
+        fields["mediaPlayer"] = writer.Object(s.GetMediaPlayer());
+        fields["scaleMode"] = static_cast<int>(s.GetScaleMode());
+        fields["noDefaultDisplay"] = s.GetNoDefaultDisplay();
       });
 }
 

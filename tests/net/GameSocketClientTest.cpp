@@ -189,8 +189,14 @@ TEST_F(GameSocketClientTest, LargeBodiesInSmallPiecesBothWays) {
 
 TEST_F(GameSocketClientTest, QueuedFramesGoOutInOrderBeyondThePool) {
   DevServer server;
-  RecordingClient client;
+  auto transport = std::make_shared<ChunkedTransport>(1 << 20);
+  RecordingClient client(transport);
   ASSERT_TRUE(ConnectTo(client, server));
+  // The worker is held in a poll while all 25 are queued, so the pool runs dry.
+  transport->stallMs = 300;
+  const auto deadline = std::chrono::steady_clock::now() + 5s;
+  while (!transport->stalled && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(1ms);
+  ASSERT_TRUE(transport->stalled);
   for (std::uint8_t i = 0; i < 25; ++i) client.Send(10486400 + i, Bytes{i});
   EXPECT_TRUE(log.AnyContains("m_TmpSendQueue is empty!"));
   server.Command({{"cmd", "wait_message"}, {"id", 10486424}, {"timeout_ms", 5000}});

@@ -38,6 +38,8 @@ def parse_args(argv):
     p.add_argument("--login-request-id", type=int, help="id answered with the login response (default 10486017)")
     p.add_argument("--login-response", metavar="FILE", help="payload bytes of the login response")
     p.add_argument("--update-control", metavar="FILE", help="update-control XML carried in \"val\"")
+    p.add_argument("--content-dir", metavar="DIR",
+                   help="content folders served under /content/ (version folders with their files)")
     p.add_argument("--tls-dir", help="folder for the test CA and server certificate (default: a temp dir)")
     p.add_argument("--ca-file", help="use this CA file instead of making one (with --tls-cert, --tls-key)")
     p.add_argument("--tls-cert", help="server certificate chain (PEM)")
@@ -158,7 +160,8 @@ def main(argv):
         options = Options(encrypt=args.encrypt, time_zone=args.time_zone,
                           login_request_id=args.login_request_id,
                           login_response=read_payload_file(args.login_response) or b"",
-                          update_control=(read_payload_file(args.update_control) or b"").decode("utf-8"))
+                          update_control=(read_payload_file(args.update_control) or b"").decode("utf-8"),
+                          content_dir=os.path.abspath(args.content_dir) if args.content_dir else "")
     except (SettingsError, UnicodeDecodeError) as exc:
         log("bad settings: %s" % exc, failure=True)
         return 2

@@ -14,6 +14,7 @@ import subprocess
 import tempfile
 import time
 import unittest
+import zlib
 
 from cryptography.hazmat.primitives import padding
 from cryptography.hazmat.primitives.ciphers import Cipher, algorithms, modes
@@ -622,6 +623,67 @@ def wait_gone(pid, seconds):
             return True
         time.sleep(0.05)
     return False
+
+
+class ContentTest(unittest.TestCase):
+    """The content folders under /content/ and the update control that points at them."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.content = tempfile.mkdtemp(prefix="devserver-content-")
+        folder = os.path.join(cls.content, "10140005")
+        os.makedirs(os.path.join(folder, "ui"))
+        for rel, data in (("a.bundle", b"abc"), ("ui/b.bundle", b"\x00" * 300), ("readme.xml", b"<ReadMeFile/>"),
+                          ("androidBundle.7z", b"7z"), ("filelist.bundle", b"bundle")):
+            with open(os.path.join(folder, rel), "wb") as f:
+                f.write(data)
+        os.makedirs(os.path.join(cls.content, "10140010"))
+        with open(os.path.join(cls.content, "10140010", "filelist.txt"), "w") as f:
+            f.write('{"FileList": []}')
+        cls.server = Devserver("--content-dir", cls.content)
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.server.stop()
+        shutil.rmtree(cls.content, ignore_errors=True)
+
+    def get(self, path):
+        conn = http.client.HTTPConnection("127.0.0.1", self.server.ports["http"], timeout=5)
+        conn.request("GET", path)
+        response = conn.getresponse()
+        body = response.read()
+        conn.close()
+        return response.status, body
+
+    def test_files_and_generated_file_lists(self):
+        self.assertEqual(self.get("/content/10140005/a.bundle"), (200, b"abc"))
+        self.assertEqual(self.get("/content/10140005/readme.xml?timestamp=5"), (200, b"<ReadMeFile/>"))
+        status, body = self.get("/content/10140005/filelist.txt")
+        self.assertEqual(status, 200)
+        self.assertEqual(json.loads(body), {"FileList": [
+            {"DataPath": "a.bundle", "CRC": 0x352441C2, "Size": 3, "StreamFile": False},
+            {"DataPath": "ui/b.bundle", "CRC": zlib.crc32(b"\x00" * 300), "Size": 300, "StreamFile": False}]})
+        # A folder's own list is served as it is.
+        self.assertEqual(self.get("/content/10140010/filelist.txt"), (200, b'{"FileList": []}'))
+        self.assertEqual(self.get("/content/10140099/filelist.txt")[0], 404)
+        self.assertEqual(self.get("/content/10140005/missing.bundle")[0], 404)
+
+    def test_paths_outside_the_content_folder(self):
+        for path in ("/content/../devserver.py", "/content/%2e%2e/%2e%2e/etc/passwd", "/content//etc/passwd",
+                     "/content/10140005/../../x"):
+            self.assertEqual(self.get(path)[0], 404, path)
+
+    def test_update_control_points_at_the_content(self):
+        self.server.ok("set", update_control='<update_control version="2"><x data_addr="{content}/"/></update_control>')
+        conn = http.client.HTTPConnection("127.0.0.1", self.server.ports["http"], timeout=5)
+        conn.request("POST", "/api/v2/get-server-addr", body=json.dumps({"game_id": GAME_ID, "key": "bod_ndefz_diluno"}),
+                     headers={"Content-Type": "application/json"})
+        reply = json.loads(conn.getresponse().read())
+        conn.close()
+        data = json.loads(aes(base64.b64decode(reply["data"]), decrypt=True))
+        control = json.loads(data["val"])["bod_ndefz_diluno"]
+        self.assertIn('data_addr="http://127.0.0.1:%d/content/"' % self.server.ports["http"], control)
+        self.server.ok("reset")
 
 
 class FixtureClientTest(unittest.TestCase):

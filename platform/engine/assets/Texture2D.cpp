@@ -19,23 +19,10 @@ std::shared_ptr<Texture2D>& WhiteTexture() {
   return *white;
 }
 
-std::uint8_t ToByte(float value) noexcept {
-  if (!(value > 0.0f)) return 0;
-  if (value >= 1.0f) return 255;
-  return static_cast<std::uint8_t>(std::lround(value * 255.0f));
-}
-
 int ClampSide(int side) noexcept {
   return std::clamp(side, 0, Texture2D::kMaxSide);
 }
 }  // namespace
-
-Color32 ToColor32(const Color& c) noexcept {
-  return {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)};
-}
-Color ToColor(const Color32& c) noexcept {
-  return {c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, c.a / 255.0f};
-}
 
 void ScreenPixels::SetSource(Source source) {
   ScreenSource() = std::move(source);

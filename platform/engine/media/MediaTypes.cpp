@@ -2,11 +2,13 @@
 
 #include "platform/engine/EngineTypes.h"
 #include "platform/engine/TypeRegistry.h"
+#include "platform/engine/assets/AssetTypes.h"
 #include "platform/engine/media/Animation.h"
 #include "platform/engine/media/Animator.h"
 #include "platform/engine/media/AudioListener.h"
 #include "platform/engine/media/AudioSource.h"
 #include "platform/engine/media/Camera.h"
+#include "platform/engine/media/MediaComponentFields.h"
 #include "platform/engine/media/MeshRenderers.h"
 #include "platform/engine/media/ParticleSystem.h"
 
@@ -14,6 +16,7 @@ namespace engine {
 
 void RegisterMediaTypes() {
   RegisterEngineTypes();
+  RegisterAssetTypes();
   TypeRegistry& types = TypeRegistry::Instance();
   // The media components are driven by the engine; scripts see them as plain behaviours and
   // components, whatever C++ base carries their life cycle.
@@ -29,6 +32,7 @@ void RegisterMediaTypes() {
   types.Register<SpriteRenderer, Renderer>("engine.SpriteRenderer");
   types.Register<SkinnedMeshRenderer, Renderer>("engine.SkinnedMeshRenderer");
   types.Register<MeshFilter, Component>("engine.MeshFilter");
+  RegisterMediaComponentFields();
 }
 
 }  // namespace engine

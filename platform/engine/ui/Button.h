@@ -12,6 +12,7 @@ class Button : public Selectable, public IPointerClickHandler {
   Button(const Button& other);
 
   UIEvent<>& GetOnClick() { return onClick_; }
+  const UIEvent<>& GetOnClick() const { return onClick_; }
   // Raises the click as a pointer click would (nothing while inactive or not interactable).
   void Press();
   void OnPointerClick(PointerEventData& data) override;

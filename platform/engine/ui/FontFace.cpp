@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "platform/engine/Console.h"
+#include "platform/engine/assets/Font.h"
 
 namespace engine::UI {
 namespace {
@@ -169,6 +170,32 @@ std::shared_ptr<FontFamily> FontFamily::FromFile(const std::filesystem::path& pa
     return nullptr;
   }
   return std::make_shared<FontFamily>(face->GetFamilyName(), face);
+}
+
+std::shared_ptr<FontFamily> FontFamily::FromAsset(Font& font) {
+  // One family per asset: texts of one template share its faces and glyph caches.
+  static auto* made = new std::unordered_map<const Font*, std::weak_ptr<FontFamily>>();
+  if (auto it = made->find(&font); it != made->end()) {
+    std::shared_ptr<FontFamily> family = it->second.lock();
+    if (family && family->GetSourceAsset() == &font) return family;
+    made->erase(it);
+  }
+  std::string error;
+  std::shared_ptr<FontFace> face = FontFace::FromBytes(font.GetData(), error);
+  if (!face) {
+    Console::LogError("Font: asset " + font.GetName() + " does not load: " + error);
+    return nullptr;
+  }
+  const std::string name = font.GetFontNames().empty() ? face->GetFamilyName() : font.GetFontNames().front();
+  auto family = std::make_shared<FontFamily>(name, face);
+  family->source_ = font.weak_from_this();
+  (*made)[&font] = family;
+  return family;
+}
+
+Font* FontFamily::GetSourceAsset() const {
+  std::shared_ptr<Object> source = source_.lock();
+  return IsAlive(source.get()) ? static_cast<Font*>(source.get()) : nullptr;
 }
 
 FontFace& FontFamily::Face(FontStyle style) const {

@@ -7,6 +7,11 @@
 #include <unordered_map>
 #include <vector>
 
+namespace engine {
+class Font;
+class Object;
+}  // namespace engine
+
 namespace engine::UI {
 
 // One font file (one style) through FreeType. Metrics are unhinted, in font units (scale by
@@ -78,6 +83,11 @@ class FontFamily {
   static std::shared_ptr<FontFamily> Default();
   // The faces of one file; null (logged) when it does not load.
   static std::shared_ptr<FontFamily> FromFile(const std::filesystem::path& path);
+  // The faces of a font asset's bytes, shared by every text that uses the asset; null (logged) when
+  // they do not load. The family remembers its asset, so templates can store the reference.
+  static std::shared_ptr<FontFamily> FromAsset(Font& font);
+  // The font asset this family was made from (null for files and once the asset is gone).
+  Font* GetSourceAsset() const;
 
   const std::string& GetName() const { return name_; }
   FontFace& Face(FontStyle style) const;
@@ -95,6 +105,7 @@ class FontFamily {
   std::string name_;
   std::shared_ptr<FontFace> faces_[4];
   mutable bool loggedMissing_ = false;
+  std::weak_ptr<Object> source_;
 };
 
 }  // namespace engine::UI

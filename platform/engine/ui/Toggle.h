@@ -24,6 +24,7 @@ class Toggle : public Selectable, public IPointerClickHandler {
   Graphic* GetGraphic() const { return graphic_.Get(); }
   void SetGraphic(Graphic* graphic);
   UIEvent<bool>& GetOnValueChanged() { return onValueChanged_; }
+  const UIEvent<bool>& GetOnValueChanged() const { return onValueChanged_; }
 
   void OnPointerClick(PointerEventData& data) override;
 

@@ -5,347 +5,391 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/engine/Console.h"
 #include "platform/engine/assets/ComponentFields.h"
-#include "platform/engine/ui/ContentSizeFitter.h"
-#include "platform/engine/ui/Dropdown.h"
-#include "platform/engine/ui/GridLayoutGroup.h"
-#include "platform/engine/ui/HorizontalOrVerticalLayoutGroup.h"
+#include "platform/engine/assets/FieldValues.h"
+#include "platform/engine/assets/Font.h"
+#include "platform/engine/assets/Material.h"
+#include "platform/engine/assets/Sprite.h"
+#include "platform/engine/assets/Texture.h"
+#include "platform/engine/ui/Button.h"
+#include "platform/engine/ui/Canvas.h"
+#include "platform/engine/ui/CanvasGroup.h"
+#include "platform/engine/ui/CanvasScaler.h"
 #include "platform/engine/ui/Image.h"
-#include "platform/engine/ui/InputField.h"
-#include "platform/engine/ui/LayoutElement.h"
-#include "platform/engine/ui/Mask.h"
-#include "platform/engine/ui/ScrollRect.h"
-#include "platform/engine/ui/Scrollbar.h"
-#include "platform/engine/ui/Shadow.h"
-#include "platform/engine/ui/Slider.h"
+#include "platform/engine/ui/RawImage.h"
 #include "platform/engine/ui/Text.h"
+#include "platform/engine/ui/Toggle.h"
+#include "platform/engine/ui/ToggleGroup.h"
+#include "platform/engine/ui/WidgetFields.h"
 
 namespace engine::UI {
 namespace {
 
 using nlohmann::json;
+using namespace engine::field_values;
 
-const json* Field(const json& fields, const char* key) {
+void ReadEnabled(Behaviour& b, const json& fields) {
+  b.SetEnabled(Bool(fields, "enabled", b.IsEnabled()));
+}
+
+// A field holding a reference into the tree (null clears it at once).
+template <class T, class Assign>
+void ReadObjectRef(const json& fields, const char* key, TemplateReader& reader, Assign assign) {
   auto it = fields.find(key);
-  return it == fields.end() || it->is_null() ? nullptr : &*it;
-}
-
-[[noreturn]] void Wrong(const char* key, const char* what) {
-  throw std::runtime_error(std::string(key) + " is not " + what);
-}
-
-template <class F>
-void Number(const json& fields, const char* key, F&& set) {
-  if (const json* v = Field(fields, key)) {
-    if (!v->is_number()) Wrong(key, "a number");
-    set(v->get<float>());
+  if (it == fields.end()) return;
+  if (it->is_null()) {
+    assign(nullptr);
+    return;
   }
+  if (!it->is_object() || !it->contains("object"))
+    throw std::runtime_error(std::string(key) + " is not a reference");
+  const std::string name = key;
+  reader.Object(*it, [assign, name](Object* target) {
+    T* typed = dynamic_cast<T*>(target);
+    if (target != nullptr && typed == nullptr)
+      Console::LogWarning(std::string("template field ") + name + " refers to an object of another type");
+    assign(typed);
+  });
 }
 
-template <class F>
-void Integer(const json& fields, const char* key, F&& set) {
-  if (const json* v = Field(fields, key)) {
-    if (!v->is_number_integer()) Wrong(key, "a whole number");
-    set(v->get<int>());
-  }
+template <class T>
+std::shared_ptr<T> ReadAssetRef(const json& fields, const char* key, TemplateReader& reader) {
+  const json& value = fields.at(key);
+  if (!value.is_null() && !value.is_object())
+    throw std::runtime_error(std::string(key) + " is not an asset reference");
+  return reader.Asset<T>(value);
 }
 
-template <class F>
-void Flag(const json& fields, const char* key, F&& set) {
-  if (const json* v = Field(fields, key)) {
-    if (!v->is_boolean()) Wrong(key, "true or false");
-    set(v->get<bool>());
-  }
-}
-
-template <class F>
-void Floats(const json& fields, const char* key, std::size_t count, F&& set) {
-  if (const json* v = Field(fields, key)) {
-    if (!v->is_array() || v->size() != count) Wrong(key, "a list of numbers of the right length");
-    float out[4] = {0, 0, 0, 0};
-    for (std::size_t i = 0; i < count; ++i) {
-      if (!(*v)[i].is_number()) Wrong(key, "a list of numbers");
-      out[i] = (*v)[i].get<float>();
+// Persistent listeners: [{"target": REF, "method": NAME, "mode": "void"|"fixed"|"eventDefined",
+// "argument": bool|int|float|text|REF, "enabled": true}].
+template <class Event>
+void ReadPersistentCalls(Event& event, const json& fields, const char* key, TemplateReader& reader) {
+  auto it = fields.find(key);
+  if (it == fields.end()) return;
+  if (!it->is_array()) throw std::runtime_error(std::string(key) + " is not a list");
+  for (const json& stored : *it) {
+    if (!stored.is_object())
+      throw std::runtime_error(std::string(key) + " holds a listener that is not an object");
+    PersistentCall call;
+    call.methodName = String(stored, "method", "");
+    if (call.methodName.empty())
+      throw std::runtime_error(std::string(key) + " holds a listener without a method");
+    call.enabled = Bool(stored, "enabled", true);
+    const std::string mode = String(stored, "mode", stored.contains("argument") ? "fixed" : "void");
+    if (mode == "void") {
+      call.mode = PersistentCall::Mode::Void;
+    } else if (mode == "fixed") {
+      call.mode = PersistentCall::Mode::Fixed;
+    } else if (mode == "eventDefined") {
+      call.mode = PersistentCall::Mode::EventDefined;
+    } else {
+      throw std::runtime_error(std::string(key) + " holds a listener of unknown mode " + mode);
     }
-    set(out);
+    const int index = event.GetPersistentEventCount();
+    bool objectArgument = false;
+    if (auto arg = stored.find("argument"); arg != stored.end()) {
+      if (arg->is_boolean()) {
+        call.argument = arg->get<bool>();
+      } else if (arg->is_number_integer()) {
+        call.argument = Int(stored, "argument", 0);
+      } else if (arg->is_number()) {
+        call.argument = arg->get<float>();
+      } else if (arg->is_string()) {
+        call.argument = arg->get<std::string>();
+      } else if (arg->is_object() && arg->contains("object")) {
+        objectArgument = true;
+      } else if (!arg->is_null()) {
+        throw std::runtime_error(std::string(key) + " holds a listener argument of no known kind");
+      }
+    }
+    const json target = stored.value("target", json());
+    if (!target.is_null() && !(target.is_object() && target.contains("object")))
+      throw std::runtime_error(std::string(key) + " holds a listener target that is not a reference");
+    event.AddPersistentListener(std::move(call));
+    if (!target.is_null()) {
+      const std::string method = event.GetPersistentCall(index)->methodName;
+      reader.Object(target, [&event, index, method](Object* object) {
+        if (object != nullptr && PersistentMethods::Find(*object, method) == nullptr)
+          Console::LogWarning("persistent listener: " + object->GetName() + " has no method " + method);
+        event.SetPersistentTarget(index, object);
+      });
+    }
+    if (objectArgument) {
+      reader.Object(stored["argument"], [&event, index](Object* object) {
+        event.SetPersistentArgument(index, Ref<Object>(object));
+      });
+    }
   }
 }
 
-// An integer-valued enum held to [0, last].
-template <class E, class F>
-void Enum(const json& fields, const char* key, int last, F&& set) {
-  Integer(fields, key, [&](int v) {
-    if (v < 0 || v > last) Wrong(key, "a known value");
-    set(static_cast<E>(v));
-  });
+template <class Event>
+json WritePersistentCalls(const Event& event, TemplateWriter& writer) {
+  json calls = json::array();
+  for (int i = 0; i < event.GetPersistentEventCount(); ++i) {
+    const PersistentCall& call = *event.GetPersistentCall(i);
+    json stored = {{"target", writer.Object(call.target.Get())}, {"method", call.methodName}};
+    stored["mode"] = call.mode == PersistentCall::Mode::Void    ? "void"
+                     : call.mode == PersistentCall::Mode::Fixed ? "fixed"
+                                                                : "eventDefined";
+    std::visit(
+        [&](const auto& value) {
+          using V = std::decay_t<decltype(value)>;
+          if constexpr (std::is_same_v<V, Ref<Object>>) {
+            stored["argument"] = writer.Object(value.Get());
+          } else if constexpr (!std::is_same_v<V, std::monostate>) {
+            stored["argument"] = value;
+          }
+        },
+        call.argument);
+    stored["enabled"] = call.enabled;
+    calls.push_back(std::move(stored));
+  }
+  return calls;
 }
 
-template <class T, class F>
-void Reference(const json& fields, const char* key, TemplateReader& reader, F set) {
-  if (const json* v = Field(fields, key)) reader.Object(*v, [set](Object* o) { set(dynamic_cast<T*>(o)); });
+void ReadGraphic(Graphic& g, const json& fields, TemplateReader& reader) {
+  ReadEnabled(g, fields);
+  g.SetColor(ColorValue(fields, "color", g.GetColor()));
+  g.SetRaycastTarget(Bool(fields, "raycastTarget", g.GetRaycastTarget()));
+  if (fields.contains("material")) g.SetMaterial(ReadAssetRef<Material>(fields, "material", reader).get());
 }
 
-json Pair(Vector2 v) {
-  return json::array({v.x, v.y});
+void WriteGraphic(const Graphic& g, json& fields, TemplateWriter& writer) {
+  fields["enabled"] = g.IsEnabled();
+  fields["color"] = ToJson(g.GetColor());
+  fields["raycastTarget"] = g.GetRaycastTarget();
+  fields["material"] = writer.Asset(g.GetMaterialOverride());
 }
 
-void ReadGroup(LayoutGroup& g, const json& f) {
-  Floats(f, "padding", 4, [&](const float* p) {
-    g.SetPadding(
-        {static_cast<int>(p[0]), static_cast<int>(p[1]), static_cast<int>(p[2]), static_cast<int>(p[3])});
-  });
-  Enum<TextAnchor>(f, "childAlignment", 8, [&](TextAnchor a) { g.SetChildAlignment(a); });
+ColorBlock ReadColors(const json& fields, const ColorBlock& current) {
+  auto it = fields.find("colors");
+  if (it == fields.end()) return current;
+  if (!it->is_object()) throw std::runtime_error("colors is not an object");
+  ColorBlock colors = current;
+  colors.normalColor = ColorValue(*it, "normalColor", colors.normalColor);
+  colors.highlightedColor = ColorValue(*it, "highlightedColor", colors.highlightedColor);
+  colors.pressedColor = ColorValue(*it, "pressedColor", colors.pressedColor);
+  colors.selectedColor = ColorValue(*it, "selectedColor", colors.selectedColor);
+  colors.disabledColor = ColorValue(*it, "disabledColor", colors.disabledColor);
+  colors.colorMultiplier = Float(*it, "colorMultiplier", colors.colorMultiplier);
+  return colors;
 }
 
-void WriteGroup(const LayoutGroup& g, json& f) {
-  const RectOffset& p = g.GetPadding();
-  f["padding"] = json::array({p.left, p.right, p.top, p.bottom});
-  f["childAlignment"] = static_cast<int>(g.GetChildAlignment());
+void ReadSelectable(Selectable& s, const json& fields, TemplateReader& reader) {
+  ReadEnabled(s, fields);
+  s.SetInteractable(Bool(fields, "interactable", s.GetInteractable()));
+  s.SetTransition(EnumValue(fields, "transition", s.GetTransition(), 2));
+  s.SetColors(ReadColors(fields, s.GetColors()));
+  ReadObjectRef<Graphic>(fields, "targetGraphic", reader, [&s](Graphic* g) { s.SetTargetGraphic(g); });
 }
 
-template <class G>
-void RegisterLine(const char* name) {
-  ComponentFields::Register<G>(
-      name,
-      [](G& g, const json& f, TemplateReader&) {
-        ReadGroup(g, f);
-        Number(f, "spacing", [&](float v) { g.SetSpacing(v); });
-        Flag(f, "childControlWidth", [&](bool v) { g.SetChildControlWidth(v); });
-        Flag(f, "childControlHeight", [&](bool v) { g.SetChildControlHeight(v); });
-        Flag(f, "childForceExpandWidth", [&](bool v) { g.SetChildForceExpandWidth(v); });
-        Flag(f, "childForceExpandHeight", [&](bool v) { g.SetChildForceExpandHeight(v); });
+void WriteSelectable(const Selectable& s, json& fields, TemplateWriter& writer) {
+  fields["enabled"] = s.IsEnabled();
+  fields["interactable"] = s.GetInteractable();
+  fields["transition"] = static_cast<int>(s.GetTransition());
+  const ColorBlock& c = s.GetColors();
+  fields["colors"] = {
+      {"normalColor", ToJson(c.normalColor)},     {"highlightedColor", ToJson(c.highlightedColor)},
+      {"pressedColor", ToJson(c.pressedColor)},   {"selectedColor", ToJson(c.selectedColor)},
+      {"disabledColor", ToJson(c.disabledColor)}, {"colorMultiplier", c.colorMultiplier}};
+  fields["targetGraphic"] = writer.Object(s.GetTargetGraphic());
+}
+
+void RegisterCanvasFields() {
+  ComponentFields::Register<Canvas>(
+      "engine.UI.Canvas",
+      [](Canvas& c, const json& fields, TemplateReader& reader) {
+        ReadEnabled(c, fields);
+        c.SetRenderMode(EnumValue(fields, "renderMode", c.GetRenderMode(), 3));
+        c.SetPlaneDistance(Float(fields, "planeDistance", c.GetPlaneDistance()));
+        c.SetSortingOrder(Int(fields, "sortingOrder", c.GetSortingOrder()));
+        c.SetOverrideSorting(Bool(fields, "overrideSorting", c.GetOverrideSorting()));
+        if (fields.contains("sortingLayer")) c.SetSortingLayerName(String(fields, "sortingLayer", ""));
+        c.SetReferencePixelsPerUnit(Float(fields, "referencePixelsPerUnit", c.GetReferencePixelsPerUnit()));
+        ReadObjectRef<Component>(fields, "worldCamera", reader,
+                                 [&c](Component* camera) { c.SetWorldCamera(camera); });
       },
-      [](const G& g, json& f, TemplateWriter&) {
-        WriteGroup(g, f);
-        f["spacing"] = g.GetSpacing();
-        f["childControlWidth"] = g.GetChildControlWidth();
-        f["childControlHeight"] = g.GetChildControlHeight();
-        f["childForceExpandWidth"] = g.GetChildForceExpandWidth();
-        f["childForceExpandHeight"] = g.GetChildForceExpandHeight();
+      [](const Canvas& c, json& fields, TemplateWriter& writer) {
+        fields["enabled"] = c.IsEnabled();
+        fields["renderMode"] = static_cast<int>(c.GetRenderMode());
+        fields["planeDistance"] = c.GetPlaneDistance();
+        fields["sortingOrder"] = c.GetSortingOrder();
+        fields["overrideSorting"] = c.GetOverrideSorting();
+        fields["sortingLayer"] = c.GetSortingLayerName();
+        fields["referencePixelsPerUnit"] = c.GetReferencePixelsPerUnit();
+        fields["worldCamera"] = writer.Object(c.GetWorldCamera());
+      });
+  ComponentFields::Register<CanvasScaler>(
+      "engine.UI.CanvasScaler",
+      [](CanvasScaler& s, const json& fields, TemplateReader&) {
+        ReadEnabled(s, fields);
+        s.SetUIScaleMode(EnumValue(fields, "uiScaleMode", s.GetUIScaleMode(), 3));
+        s.SetScaleFactor(Float(fields, "scaleFactor", s.GetScaleFactor()));
+        s.SetReferenceResolution(Vector2Value(fields, "referenceResolution", s.GetReferenceResolution()));
+        s.SetScreenMatchMode(EnumValue(fields, "screenMatchMode", s.GetScreenMatchMode(), 3));
+        s.SetMatchWidthOrHeight(Float(fields, "matchWidthOrHeight", s.GetMatchWidthOrHeight()));
+        s.SetReferencePixelsPerUnit(Float(fields, "referencePixelsPerUnit", s.GetReferencePixelsPerUnit()));
+        s.SetFallbackScreenDPI(Float(fields, "fallbackScreenDPI", s.GetFallbackScreenDPI()));
+        s.SetDefaultSpriteDPI(Float(fields, "defaultSpriteDPI", s.GetDefaultSpriteDPI()));
+      },
+      [](const CanvasScaler& s, json& fields, TemplateWriter&) {
+        fields["enabled"] = s.IsEnabled();
+        fields["uiScaleMode"] = static_cast<int>(s.GetUIScaleMode());
+        fields["scaleFactor"] = s.GetScaleFactor();
+        fields["referenceResolution"] = ToJson(s.GetReferenceResolution());
+        fields["screenMatchMode"] = static_cast<int>(s.GetScreenMatchMode());
+        fields["matchWidthOrHeight"] = s.GetMatchWidthOrHeight();
+        fields["referencePixelsPerUnit"] = s.GetReferencePixelsPerUnit();
+        fields["fallbackScreenDPI"] = s.GetFallbackScreenDPI();
+        fields["defaultSpriteDPI"] = s.GetDefaultSpriteDPI();
+      });
+  ComponentFields::Register<CanvasGroup>(
+      "engine.UI.CanvasGroup",
+      [](CanvasGroup& g, const json& fields, TemplateReader&) {
+        ReadEnabled(g, fields);
+        g.SetAlpha(Float(fields, "alpha", g.GetAlpha()));
+        g.SetInteractable(Bool(fields, "interactable", g.GetInteractable()));
+        g.SetBlocksRaycasts(Bool(fields, "blocksRaycasts", g.GetBlocksRaycasts()));
+        g.SetIgnoreParentGroups(Bool(fields, "ignoreParentGroups", g.GetIgnoreParentGroups()));
+      },
+      [](const CanvasGroup& g, json& fields, TemplateWriter&) {
+        fields["enabled"] = g.IsEnabled();
+        fields["alpha"] = g.GetAlpha();
+        fields["interactable"] = g.GetInteractable();
+        fields["blocksRaycasts"] = g.GetBlocksRaycasts();
+        fields["ignoreParentGroups"] = g.GetIgnoreParentGroups();
       });
 }
 
-template <class S>
-void RegisterShadow(const char* name) {
-  ComponentFields::Register<S>(
-      name,
-      [](S& s, const json& f, TemplateReader&) {
-        Floats(f, "effectColor", 4, [&](const float* c) { s.SetEffectColor({c[0], c[1], c[2], c[3]}); });
-        Floats(f, "effectDistance", 2, [&](const float* d) { s.SetEffectDistance({d[0], d[1]}); });
-        Flag(f, "useGraphicAlpha", [&](bool v) { s.SetUseGraphicAlpha(v); });
+void RegisterGraphicFields() {
+  ComponentFields::Register<Image>(
+      "engine.UI.Image",
+      [](Image& i, const json& fields, TemplateReader& reader) {
+        ReadGraphic(i, fields, reader);
+        if (fields.contains("sprite")) i.SetSprite(ReadAssetRef<Sprite>(fields, "sprite", reader).get());
+        i.SetType(EnumValue(fields, "type", i.GetType(), 4));
+        i.SetPreserveAspect(Bool(fields, "preserveAspect", i.GetPreserveAspect()));
+        i.SetFillCenter(Bool(fields, "fillCenter", i.GetFillCenter()));
+        i.SetFillMethod(EnumValue(fields, "fillMethod", i.GetFillMethod(), 5));
+        i.SetFillAmount(Float(fields, "fillAmount", i.GetFillAmount()));
+        i.SetFillClockwise(Bool(fields, "fillClockwise", i.GetFillClockwise()));
+        i.SetFillOrigin(EnumIndex(fields, "fillOrigin", i.GetFillOrigin(), 4));
+        i.SetAlphaHitTestMinimumThreshold(
+            Float(fields, "alphaHitTestMinimumThreshold", i.GetAlphaHitTestMinimumThreshold()));
+        i.SetPixelsPerUnitMultiplier(
+            Float(fields, "pixelsPerUnitMultiplier", i.GetPixelsPerUnitMultiplier()));
       },
-      [](const S& s, json& f, TemplateWriter&) {
-        const Color c = s.GetEffectColor();
-        f["effectColor"] = json::array({c.r, c.g, c.b, c.a});
-        f["effectDistance"] = Pair(s.GetEffectDistance());
-        f["useGraphicAlpha"] = s.GetUseGraphicAlpha();
+      [](const Image& i, json& fields, TemplateWriter& writer) {
+        WriteGraphic(i, fields, writer);
+        fields["sprite"] = writer.Asset(i.GetSprite());
+        fields["type"] = static_cast<int>(i.GetType());
+        fields["preserveAspect"] = i.GetPreserveAspect();
+        fields["fillCenter"] = i.GetFillCenter();
+        fields["fillMethod"] = static_cast<int>(i.GetFillMethod());
+        fields["fillAmount"] = i.GetFillAmount();
+        fields["fillClockwise"] = i.GetFillClockwise();
+        fields["fillOrigin"] = i.GetFillOrigin();
+        fields["alphaHitTestMinimumThreshold"] = i.GetAlphaHitTestMinimumThreshold();
+        fields["pixelsPerUnitMultiplier"] = i.GetPixelsPerUnitMultiplier();
+      });
+  ComponentFields::Register<RawImage>(
+      "engine.UI.RawImage",
+      [](RawImage& i, const json& fields, TemplateReader& reader) {
+        ReadGraphic(i, fields, reader);
+        if (fields.contains("texture")) i.SetTexture(ReadAssetRef<Texture>(fields, "texture", reader).get());
+        i.SetUVRect(RectValue(fields, "uvRect", i.GetUVRect()));
+      },
+      [](const RawImage& i, json& fields, TemplateWriter& writer) {
+        WriteGraphic(i, fields, writer);
+        fields["texture"] = writer.Asset(i.GetTexture());
+        fields["uvRect"] = ToJson(i.GetUVRect());
+      });
+  ComponentFields::Register<Text>(
+      "engine.UI.Text",
+      [](Text& t, const json& fields, TemplateReader& reader) {
+        ReadGraphic(t, fields, reader);
+        t.SetText(String(fields, "text", t.GetText()));
+        if (fields.contains("font")) {
+          std::shared_ptr<Font> font = ReadAssetRef<Font>(fields, "font", reader);
+          t.SetFont(font ? FontFamily::FromAsset(*font) : nullptr);
+        }
+        t.SetFontSize(Int(fields, "fontSize", t.GetFontSize()));
+        t.SetFontStyle(EnumValue(fields, "fontStyle", t.GetFontStyle(), 4));
+        t.SetLineSpacing(Float(fields, "lineSpacing", t.GetLineSpacing()));
+        t.SetSupportRichText(Bool(fields, "richText", t.GetSupportRichText()));
+        t.SetAlignment(EnumValue(fields, "alignment", t.GetAlignment(), 9));
+        t.SetAlignByGeometry(Bool(fields, "alignByGeometry", t.GetAlignByGeometry()));
+        t.SetHorizontalOverflow(EnumValue(fields, "horizontalOverflow", t.GetHorizontalOverflow(), 2));
+        t.SetVerticalOverflow(EnumValue(fields, "verticalOverflow", t.GetVerticalOverflow(), 2));
+        t.SetResizeTextForBestFit(Bool(fields, "resizeTextForBestFit", t.GetResizeTextForBestFit()));
+        t.SetResizeTextMinSize(Int(fields, "resizeTextMinSize", t.GetResizeTextMinSize()));
+        t.SetResizeTextMaxSize(Int(fields, "resizeTextMaxSize", t.GetResizeTextMaxSize()));
+      },
+      [](const Text& t, json& fields, TemplateWriter& writer) {
+        WriteGraphic(t, fields, writer);
+        fields["text"] = t.GetText();
+        fields["font"] = t.GetFont() ? writer.Asset(t.GetFont()->GetSourceAsset()) : json();
+        fields["fontSize"] = t.GetFontSize();
+        fields["fontStyle"] = static_cast<int>(t.GetFontStyle());
+        fields["lineSpacing"] = t.GetLineSpacing();
+        fields["richText"] = t.GetSupportRichText();
+        fields["alignment"] = static_cast<int>(t.GetAlignment());
+        fields["alignByGeometry"] = t.GetAlignByGeometry();
+        fields["horizontalOverflow"] = static_cast<int>(t.GetHorizontalOverflow());
+        fields["verticalOverflow"] = static_cast<int>(t.GetVerticalOverflow());
+        fields["resizeTextForBestFit"] = t.GetResizeTextForBestFit();
+        fields["resizeTextMinSize"] = t.GetResizeTextMinSize();
+        fields["resizeTextMaxSize"] = t.GetResizeTextMaxSize();
+      });
+}
+
+void RegisterControlFields() {
+  ComponentFields::Register<Button>(
+      "engine.UI.Button",
+      [](Button& b, const json& fields, TemplateReader& reader) {
+        ReadSelectable(b, fields, reader);
+        ReadPersistentCalls(b.GetOnClick(), fields, "onClick", reader);
+      },
+      [](const Button& b, json& fields, TemplateWriter& writer) {
+        WriteSelectable(b, fields, writer);
+        fields["onClick"] = WritePersistentCalls(b.GetOnClick(), writer);
+      });
+  ComponentFields::Register<Toggle>(
+      "engine.UI.Toggle",
+      [](Toggle& t, const json& fields, TemplateReader& reader) {
+        ReadSelectable(t, fields, reader);
+        t.SetIsOnWithoutNotify(Bool(fields, "isOn", t.GetIsOn()));
+        ReadObjectRef<Graphic>(fields, "graphic", reader, [&t](Graphic* g) { t.SetGraphic(g); });
+        ReadObjectRef<ToggleGroup>(fields, "group", reader, [&t](ToggleGroup* g) { t.SetGroup(g); });
+        ReadPersistentCalls(t.GetOnValueChanged(), fields, "onValueChanged", reader);
+      },
+      [](const Toggle& t, json& fields, TemplateWriter& writer) {
+        WriteSelectable(t, fields, writer);
+        fields["isOn"] = t.GetIsOn();
+        fields["graphic"] = writer.Object(t.GetGraphic());
+        fields["group"] = writer.Object(t.GetGroup());
+        fields["onValueChanged"] = WritePersistentCalls(t.GetOnValueChanged(), writer);
+      });
+  ComponentFields::Register<ToggleGroup>(
+      "engine.UI.ToggleGroup",
+      [](ToggleGroup& g, const json& fields, TemplateReader&) {
+        ReadEnabled(g, fields);
+        g.SetAllowSwitchOff(Bool(fields, "allowSwitchOff", g.GetAllowSwitchOff()));
+      },
+      [](const ToggleGroup& g, json& fields, TemplateWriter&) {
+        fields["enabled"] = g.IsEnabled();
+        fields["allowSwitchOff"] = g.GetAllowSwitchOff();
       });
 }
 
 }  // namespace
 
 void RegisterUIComponentFields() {
-  ComponentFields::Register<LayoutElement>(
-      "engine.UI.LayoutElement",
-      [](LayoutElement& e, const json& f, TemplateReader&) {
-        Flag(f, "ignoreLayout", [&](bool v) { e.SetIgnoreLayout(v); });
-        Number(f, "minWidth", [&](float v) { e.SetMinWidth(v); });
-        Number(f, "minHeight", [&](float v) { e.SetMinHeight(v); });
-        Number(f, "preferredWidth", [&](float v) { e.SetPreferredWidth(v); });
-        Number(f, "preferredHeight", [&](float v) { e.SetPreferredHeight(v); });
-        Number(f, "flexibleWidth", [&](float v) { e.SetFlexibleWidth(v); });
-        Number(f, "flexibleHeight", [&](float v) { e.SetFlexibleHeight(v); });
-        Integer(f, "layoutPriority", [&](int v) { e.SetLayoutPriority(v); });
-      },
-      [](const LayoutElement& e, json& f, TemplateWriter&) {
-        f["ignoreLayout"] = e.GetIgnoreLayout();
-        f["minWidth"] = e.GetMinWidth();
-        f["minHeight"] = e.GetMinHeight();
-        f["preferredWidth"] = e.GetPreferredWidth();
-        f["preferredHeight"] = e.GetPreferredHeight();
-        f["flexibleWidth"] = e.GetFlexibleWidth();
-        f["flexibleHeight"] = e.GetFlexibleHeight();
-        f["layoutPriority"] = e.GetLayoutPriority();
-      });
-  RegisterLine<HorizontalLayoutGroup>("engine.UI.HorizontalLayoutGroup");
-  RegisterLine<VerticalLayoutGroup>("engine.UI.VerticalLayoutGroup");
-  ComponentFields::Register<GridLayoutGroup>(
-      "engine.UI.GridLayoutGroup",
-      [](GridLayoutGroup& g, const json& f, TemplateReader&) {
-        ReadGroup(g, f);
-        Floats(f, "cellSize", 2, [&](const float* v) { g.SetCellSize({v[0], v[1]}); });
-        Floats(f, "spacing", 2, [&](const float* v) { g.SetSpacing({v[0], v[1]}); });
-        Enum<GridLayoutGroup::Corner>(f, "startCorner", 3, [&](auto v) { g.SetStartCorner(v); });
-        Enum<GridLayoutGroup::StartAxis>(f, "startAxis", 1, [&](auto v) { g.SetStartAxis(v); });
-        Enum<GridLayoutGroup::Constraint>(f, "constraint", 2, [&](auto v) { g.SetConstraint(v); });
-        Integer(f, "constraintCount", [&](int v) { g.SetConstraintCount(v); });
-      },
-      [](const GridLayoutGroup& g, json& f, TemplateWriter&) {
-        WriteGroup(g, f);
-        f["cellSize"] = Pair(g.GetCellSize());
-        f["spacing"] = Pair(g.GetSpacing());
-        f["startCorner"] = static_cast<int>(g.GetStartCorner());
-        f["startAxis"] = static_cast<int>(g.GetStartAxis());
-        f["constraint"] = static_cast<int>(g.GetConstraint());
-        f["constraintCount"] = g.GetConstraintCount();
-      });
-  ComponentFields::Register<ContentSizeFitter>(
-      "engine.UI.ContentSizeFitter",
-      [](ContentSizeFitter& c, const json& f, TemplateReader&) {
-        Enum<ContentSizeFitter::FitMode>(f, "horizontalFit", 2, [&](auto v) { c.SetHorizontalFit(v); });
-        Enum<ContentSizeFitter::FitMode>(f, "verticalFit", 2, [&](auto v) { c.SetVerticalFit(v); });
-      },
-      [](const ContentSizeFitter& c, json& f, TemplateWriter&) {
-        f["horizontalFit"] = static_cast<int>(c.GetHorizontalFit());
-        f["verticalFit"] = static_cast<int>(c.GetVerticalFit());
-      });
-  ComponentFields::Register<Slider>(
-      "engine.UI.Slider",
-      [](Slider& s, const json& f, TemplateReader& r) {
-        Flag(f, "interactable", [&](bool v) { s.SetInteractable(v); });
-        // Range first, so the value is held by the stored limits.
-        Number(f, "minValue", [&](float v) { s.SetMinValue(v); });
-        Number(f, "maxValue", [&](float v) { s.SetMaxValue(v); });
-        Flag(f, "wholeNumbers", [&](bool v) { s.SetWholeNumbers(v); });
-        Number(f, "value", [&](float v) { s.SetValueWithoutNotify(v); });
-        Enum<Slider::Direction>(f, "direction", 3, [&](auto v) { s.SetDirection(v); });
-        Reference<RectTransform>(f, "fillRect", r, [&s](RectTransform* t) { s.SetFillRect(t); });
-        Reference<RectTransform>(f, "handleRect", r, [&s](RectTransform* t) { s.SetHandleRect(t); });
-      },
-      [](const Slider& s, json& f, TemplateWriter& w) {
-        f["interactable"] = s.GetInteractable();
-        f["minValue"] = s.GetMinValue();
-        f["maxValue"] = s.GetMaxValue();
-        f["wholeNumbers"] = s.GetWholeNumbers();
-        f["value"] = s.GetValue();
-        f["direction"] = static_cast<int>(s.GetDirection());
-        f["fillRect"] = w.Object(s.GetFillRect());
-        f["handleRect"] = w.Object(s.GetHandleRect());
-      });
-  ComponentFields::Register<Scrollbar>(
-      "engine.UI.Scrollbar",
-      [](Scrollbar& s, const json& f, TemplateReader& r) {
-        Flag(f, "interactable", [&](bool v) { s.SetInteractable(v); });
-        Integer(f, "numberOfSteps", [&](int v) { s.SetNumberOfSteps(v); });
-        Number(f, "size", [&](float v) { s.SetSize(v); });
-        Number(f, "value", [&](float v) { s.SetValueWithoutNotify(v); });
-        Enum<Scrollbar::Direction>(f, "direction", 3, [&](auto v) { s.SetDirection(v); });
-        Reference<RectTransform>(f, "handleRect", r, [&s](RectTransform* t) { s.SetHandleRect(t); });
-      },
-      [](const Scrollbar& s, json& f, TemplateWriter& w) {
-        f["interactable"] = s.GetInteractable();
-        f["numberOfSteps"] = s.GetNumberOfSteps();
-        f["size"] = s.GetSize();
-        f["value"] = s.GetValue();
-        f["direction"] = static_cast<int>(s.GetDirection());
-        f["handleRect"] = w.Object(s.GetHandleRect());
-      });
-  ComponentFields::Register<ScrollRect>(
-      "engine.UI.ScrollRect",
-      [](ScrollRect& s, const json& f, TemplateReader& r) {
-        Flag(f, "horizontal", [&](bool v) { s.SetHorizontal(v); });
-        Flag(f, "vertical", [&](bool v) { s.SetVertical(v); });
-        Enum<ScrollRect::MovementType>(f, "movementType", 2, [&](auto v) { s.SetMovementType(v); });
-        Number(f, "elasticity", [&](float v) { s.SetElasticity(v); });
-        Flag(f, "inertia", [&](bool v) { s.SetInertia(v); });
-        Number(f, "decelerationRate", [&](float v) { s.SetDecelerationRate(v); });
-        Number(f, "scrollSensitivity", [&](float v) { s.SetScrollSensitivity(v); });
-        using V = ScrollRect::ScrollbarVisibility;
-        Enum<V>(f, "horizontalScrollbarVisibility", 2, [&](V v) { s.SetHorizontalScrollbarVisibility(v); });
-        Enum<V>(f, "verticalScrollbarVisibility", 2, [&](V v) { s.SetVerticalScrollbarVisibility(v); });
-        Number(f, "horizontalScrollbarSpacing", [&](float v) { s.SetHorizontalScrollbarSpacing(v); });
-        Number(f, "verticalScrollbarSpacing", [&](float v) { s.SetVerticalScrollbarSpacing(v); });
-        Reference<RectTransform>(f, "content", r, [&s](RectTransform* t) { s.SetContent(t); });
-        Reference<RectTransform>(f, "viewport", r, [&s](RectTransform* t) { s.SetViewport(t); });
-        Reference<Scrollbar>(f, "horizontalScrollbar", r,
-                             [&s](Scrollbar* b) { s.SetHorizontalScrollbar(b); });
-        Reference<Scrollbar>(f, "verticalScrollbar", r, [&s](Scrollbar* b) { s.SetVerticalScrollbar(b); });
-      },
-      [](const ScrollRect& s, json& f, TemplateWriter& w) {
-        f["horizontal"] = s.GetHorizontal();
-        f["vertical"] = s.GetVertical();
-        f["movementType"] = static_cast<int>(s.GetMovementType());
-        f["elasticity"] = s.GetElasticity();
-        f["inertia"] = s.GetInertia();
-        f["decelerationRate"] = s.GetDecelerationRate();
-        f["scrollSensitivity"] = s.GetScrollSensitivity();
-        f["horizontalScrollbarVisibility"] = static_cast<int>(s.GetHorizontalScrollbarVisibility());
-        f["verticalScrollbarVisibility"] = static_cast<int>(s.GetVerticalScrollbarVisibility());
-        f["horizontalScrollbarSpacing"] = s.GetHorizontalScrollbarSpacing();
-        f["verticalScrollbarSpacing"] = s.GetVerticalScrollbarSpacing();
-        f["content"] = w.Object(s.GetContent());
-        f["viewport"] = w.Object(s.GetViewport());
-        f["horizontalScrollbar"] = w.Object(s.GetHorizontalScrollbar());
-        f["verticalScrollbar"] = w.Object(s.GetVerticalScrollbar());
-      });
-  ComponentFields::Register<InputField>(
-      "engine.UI.InputField",
-      [](InputField& i, const json& f, TemplateReader& r) {
-        Flag(f, "interactable", [&](bool v) { i.SetInteractable(v); });
-        Integer(f, "contentType", [&](int v) {
-          using CT = InputField::ContentType;
-          const bool known = v >= 0 && v <= 8 && v != 5 && v != 6;
-          if (!known) Wrong("contentType", "a known value");
-          i.SetContentType(static_cast<CT>(v));
-        });
-        Enum<InputField::InputType>(f, "inputType", 2, [&](auto v) { i.SetInputType(v); });
-        Integer(f, "characterLimit", [&](int v) { i.SetCharacterLimit(v); });
-        if (const json* v = Field(f, "text")) {
-          if (!v->is_string()) Wrong("text", "a text");
-          i.SetTextWithoutNotify(v->get<std::string>());
-        }
-        Reference<Text>(f, "textComponent", r, [&i](Text* t) { i.SetTextComponent(t); });
-        Reference<Graphic>(f, "placeholder", r, [&i](Graphic* g) { i.SetPlaceholder(g); });
-      },
-      [](const InputField& i, json& f, TemplateWriter& w) {
-        f["interactable"] = i.GetInteractable();
-        f["contentType"] = static_cast<int>(i.GetContentType());
-        f["inputType"] = static_cast<int>(i.GetInputType());
-        f["characterLimit"] = i.GetCharacterLimit();
-        f["text"] = i.GetText();
-        f["textComponent"] = w.Object(i.GetTextComponent());
-        f["placeholder"] = w.Object(i.GetPlaceholder());
-      });
-  ComponentFields::Register<Dropdown>(
-      "engine.UI.Dropdown",
-      [](Dropdown& d, const json& f, TemplateReader& r) {
-        Flag(f, "interactable", [&](bool v) { d.SetInteractable(v); });
-        if (const json* options = Field(f, "options")) {
-          if (!options->is_array()) Wrong("options", "a list");
-          std::vector<Dropdown::OptionData> data;
-          for (const json& option : *options) {
-            const json* text = option.is_object() ? Field(option, "text") : nullptr;
-            if (text != nullptr && !text->is_string()) Wrong("options", "a list of texts and images");
-            Dropdown::OptionData entry{text != nullptr ? text->get<std::string>() : "", {}};
-            if (const json* image = option.is_object() ? Field(option, "image") : nullptr)
-              entry.image = r.Asset<Sprite>(*image);
-            data.push_back(std::move(entry));
-          }
-          d.SetOptions(std::move(data));
-        }
-        Integer(f, "value", [&](int v) { d.SetValueWithoutNotify(v); });
-        Reference<Text>(f, "captionText", r, [&d](Text* t) { d.SetCaptionText(t); });
-        Reference<Image>(f, "captionImage", r, [&d](Image* i) { d.SetCaptionImage(i); });
-      },
-      [](const Dropdown& d, json& f, TemplateWriter& w) {
-        f["interactable"] = d.GetInteractable();
-        json options = json::array();
-        for (const Dropdown::OptionData& option : d.GetOptions())
-          options.push_back({{"text", option.text}, {"image", w.Asset(option.image.get())}});
-        f["options"] = std::move(options);
-        f["value"] = d.GetValue();
-        f["captionText"] = w.Object(d.GetCaptionText());
-        f["captionImage"] = w.Object(d.GetCaptionImage());
-      });
-  RegisterShadow<Shadow>("engine.UI.Shadow");
-  RegisterShadow<Outline>("engine.UI.Outline");
-  ComponentFields::Register<Mask>(
-      "engine.UI.Mask",
-      [](Mask& m, const json& f, TemplateReader&) {
-        Flag(f, "showMaskGraphic", [&](bool v) { m.SetShowMaskGraphic(v); });
-      },
-      [](const Mask& m, json& f, TemplateWriter&) { f["showMaskGraphic"] = m.GetShowMaskGraphic(); });
-  ComponentFields::Register<RectMask2D>("engine.UI.RectMask2D", nullptr, nullptr);
+  RegisterCanvasFields();
+  RegisterGraphicFields();
+  RegisterControlFields();
+  RegisterWidgetFields();
 }
 
 }  // namespace engine::UI

@@ -2,8 +2,8 @@
 
 namespace engine::UI {
 
-// Template fields (ComponentFields) of the layout, control, scroll, mask and effect components, so
-// that stored templates carry them. Called by RegisterUITypes.
+// The stored fields of the UI toolkit's components in templates and scenes (canvases, graphics,
+// controls and their persistent listeners). RegisterUITypes calls it; idempotent.
 void RegisterUIComponentFields();
 
 }  // namespace engine::UI

@@ -107,6 +107,15 @@ class UIEvent {
     return index >= 0 && index < GetPersistentEventCount() ? &persistent_[static_cast<std::size_t>(index)]
                                                            : nullptr;
   }
+  // Stored forms fill in references into their tree once the tree exists.
+  void SetPersistentTarget(int index, Object* target) {
+    if (index >= 0 && index < GetPersistentEventCount())
+      persistent_[static_cast<std::size_t>(index)].target = target;
+  }
+  void SetPersistentArgument(int index, PersistentArgument argument) {
+    if (index >= 0 && index < GetPersistentEventCount())
+      persistent_[static_cast<std::size_t>(index)].argument = std::move(argument);
+  }
   void SetPersistentListenerState(int index, bool enabled) {
     if (index >= 0 && index < GetPersistentEventCount())
       persistent_[static_cast<std::size_t>(index)].enabled = enabled;

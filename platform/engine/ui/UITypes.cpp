@@ -5,6 +5,7 @@
 #include "platform/engine/EngineTypes.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/TypeRegistry.h"
+#include "platform/engine/assets/AssetTypes.h"
 #include "platform/engine/ui/BaseMeshEffect.h"
 #include "platform/engine/ui/Button.h"
 #include "platform/engine/ui/Canvas.h"
@@ -62,6 +63,7 @@ void RegisterUITypes() {
   static std::once_flag once;
   std::call_once(once, [] {
     RegisterEngineTypes();
+    RegisterAssetTypes();
     TypeRegistry& types = TypeRegistry::Instance();
     types.Register<Canvas, MonoBehaviour>("engine.UI.Canvas");
     types.Register<CanvasGroup, Behaviour>("engine.UI.CanvasGroup");

@@ -1,5 +1,7 @@
 #include "platform/engine/web/BlockingHttp.h"
 
+#include <algorithm>
+
 #include <curl/curl.h>
 
 #include "platform/engine/web/CurlCommon.h"
@@ -173,6 +175,10 @@ BlockingHttpResult BlockingHttp::Perform(const BlockingHttpRequest& request) {
   curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, request.timeoutMs > 0 ? request.timeoutMs : 0L);
   if (request.connectTimeoutMs > 0)
     curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, request.connectTimeoutMs);
+  if (request.stallTimeoutMs > 0) {
+    curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, std::max(1L, (request.stallTimeoutMs + 999) / 1000));
+  }
   if (request.session != nullptr) {
     curl_easy_setopt(easy, CURLOPT_SHARE, request.session->GetShareHandle());
     curl_easy_setopt(easy, CURLOPT_COOKIEFILE, "");  // the cookie engine on, nothing read from disk

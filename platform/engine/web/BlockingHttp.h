@@ -42,6 +42,8 @@ struct BlockingHttpRequest {
   // Milliseconds for the whole request; 0: no limit. connectTimeoutMs bounds the connection alone.
   long timeoutMs = 30000;
   long connectTimeoutMs = 0;
+  // Ends the transfer when no byte arrives for this long (a read time-out for long downloads); 0: none.
+  long stallTimeoutMs = 0;
   // Asks for gzip and inflates gzip answers.
   bool gzip = false;
   bool keepAlive = true;

@@ -85,8 +85,8 @@ TEST_F(BaseFunctionsTest, DofileAndLoadfileReadThroughTheLoader) {
   Write("fails.lua", "error('ran and failed', 0)");
   EXPECT_EQ(Eval("select('#', dofile('a'))"), "1");
   EXPECT_EQ(Eval("dofile('a.lua')"), "1");
-  // A syntax error is dofile's result, not an error.
-  EXPECT_NE(Eval("dofile('bad')").find("[string \"bad\"]:1:"), std::string::npos);
+  // A syntax error is raised, as Lua's own dofile does.
+  EXPECT_NE(ErrorOf("dofile('bad')").find("[string \"bad\"]:1:"), std::string::npos);
   EXPECT_EQ(ErrorOf("dofile('fails')"), "ran and failed");
   std::string missing = ErrorOf("dofile('nope')");
   EXPECT_EQ(missing.substr(0, missing.find('\n')), "cannot open nope: No such file or directory");

@@ -86,7 +86,7 @@ class Control:
                 opts.encrypt = bool(value)
             elif key in ("time_zone", "purchase_err_code", "login_request_id"):
                 setattr(opts, key, _int(args, key))
-            elif key in ("purchase_product_id", "update_control"):
+            elif key in ("purchase_product_id", "update_control", "content_dir"):
                 if not isinstance(value, str):
                     raise CommandError("%s must be a text" % key)
                 setattr(opts, key, value)

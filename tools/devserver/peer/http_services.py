@@ -5,16 +5,24 @@ plain endpoints for testing HTTP clients (status codes, delays, gzip, cookies, e
 import base64
 import gzip
 import json
+import os
+import re
 import ssl
 import threading
 import time
 import urllib.parse
+import zlib
 from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
 
 from . import envelope as env
 from .state import CommandError, payload_of
 
 SERVICE_KEY = "bod_ndefz_diluno"
+CONTENT_PREFIX = "/content/"
+# Placeholder in the update-control XML for the content base URL of this devserver.
+CONTENT_PLACEHOLDER = "{content}"
+# Files of a version folder that are not content (left out of its generated file list).
+NOT_CONTENT = ("filelist.txt", "filelist.bundle", "readme.xml")
 SESSION_HEADER = "X-Brenzo-Session-Token"
 PROTOBUF_TYPE = "application/x-protobuf"
 MAX_REQUEST_BODY = 64 * 1024 * 1024
@@ -165,6 +173,8 @@ class HttpServices:
             return self.server_addr(body)
         if path == "/client/config" and method == "GET":
             return self.client_config(query)
+        if path.startswith(CONTENT_PREFIX) and method in ("GET", "HEAD"):
+            return self.content(handler, path[len(CONTENT_PREFIX):])
         if path.startswith("/test/"):
             return self.test_endpoint(handler, path[len("/test/"):], query, body)
         if method == "POST" and handler.headers.get("Content-Type", "").split(";")[0].strip() == PROTOBUF_TYPE:
@@ -186,7 +196,7 @@ class HttpServices:
         if opts.val is not None:
             val = opts.val
         elif opts.update_control:
-            val = json.dumps({SERVICE_KEY: opts.update_control}, ensure_ascii=False)
+            val = json.dumps({SERVICE_KEY: self.control_xml(ports)}, ensure_ascii=False)
         else:
             val = ""
         data = {"server_addr": "127.0.0.1", "server_port": ports.get("socket"),
@@ -214,8 +224,65 @@ class HttpServices:
     def client_config(self, query):
         keys = [k for part in query.get("keys", []) for k in part.split(",") if k]
         values = dict(self.state.options.client_config)
-        values[SERVICE_KEY] = self.state.options.update_control
+        values[SERVICE_KEY] = self.control_xml(self.state.ports)
         return json_reply({"code": 0, "msg": "success", "data": {k: values[k] for k in keys if k in values}})
+
+    def control_xml(self, ports):
+        base = "http://127.0.0.1:%d/content" % ports.get("http", 0)
+        return self.state.options.update_control.replace(CONTENT_PLACEHOLDER, base)
+
+    # --- content folders ------------------------------------------------------------------------
+    def content_path(self, rest):
+        """The file or folder under the content folder, or None when outside it or not given."""
+        root = self.state.options.content_dir
+        if not root:
+            return None
+        rel = urllib.parse.unquote(rest)
+        if "\0" in rel or rel.startswith("/"):
+            return None
+        root = os.path.realpath(root)
+        target = os.path.realpath(os.path.join(root, rel))
+        if target != root and not target.startswith(root + os.sep):
+            return None
+        return target
+
+    @staticmethod
+    def file_list(folder):
+        """The JSON file list of a version folder: every file below it but the list, readme and packages."""
+        entries = []
+        for base, dirs, files in os.walk(folder):
+            dirs.sort()
+            for name in sorted(files):
+                full = os.path.join(base, name)
+                rel = os.path.relpath(full, folder).replace(os.sep, "/")
+                if rel in NOT_CONTENT or name.endswith(".7z"):
+                    continue
+                with open(full, "rb") as f:
+                    data = f.read()
+                entries.append({"DataPath": rel, "CRC": zlib.crc32(data) & 0xFFFFFFFF, "Size": len(data),
+                                "StreamFile": False})
+        return {"FileList": entries}
+
+    def content(self, handler, rest):
+        target = self.content_path(rest)
+        if target is None:
+            return Reply(404, b"not found", "text/plain")
+        if os.path.isfile(target):
+            with open(target, "rb") as f:
+                data = f.read()
+            # One "bytes=N-" range (what resuming downloaders send) gets 206 with Content-Range.
+            match = re.fullmatch(r"bytes=(\d+)-", handler.headers.get("Range", "").strip())
+            if match:
+                start = int(match.group(1))
+                if start >= len(data):
+                    return Reply(416, b"", "text/plain", [("Content-Range", "bytes */%d" % len(data))])
+                return Reply(206, data[start:], "application/octet-stream",
+                             [("Content-Range", "bytes %d-%d/%d" % (start, len(data) - 1, len(data)))])
+            return Reply(200, data, "application/octet-stream")
+        folder, name = os.path.split(target)
+        if name == "filelist.txt" and os.path.isdir(folder):
+            return json_reply(self.file_list(folder))
+        return Reply(404, b"not found", "text/plain")
 
     def scripted_json(self, rule):
         self.delay(rule)

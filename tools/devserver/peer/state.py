@@ -29,7 +29,7 @@ class Options:
 
     FIELDS = ("encrypt", "time_zone", "login_request_id", "login_response", "purchase_err_code",
               "purchase_product_id", "update_control", "val", "server_addr_data", "session_token",
-              "client_config")
+              "client_config", "content_dir")
 
     def __init__(self, **values):
         self.encrypt = False
@@ -43,6 +43,7 @@ class Options:
         self.server_addr_data = {}    # members merged into the server-address data (None removes)
         self.session_token = None     # "X-Brenzo-Session-Token" of protobuf replies; None: no header
         self.client_config = {}       # further keys of "/client/config"
+        self.content_dir = ""         # the folder served under "/content/" ("": none)
         for name, value in values.items():
             setattr(self, name, value)
 

@@ -100,7 +100,7 @@ TestCa::TestCa() {
   if (!ok) throw std::runtime_error("openssl could not make the test CA");
 }
 
-Nginx::Nginx(const TestCa& ca) {
+Nginx::Nginx(const TestCa& ca, const std::string& serverConfig) {
   const auto p = prefix_.Path();
   root_ = p / "www";
   std::filesystem::create_directories(root_);
@@ -118,11 +118,13 @@ Nginx::Nginx(const TestCa& ca) {
                                     << t << "/fcgi;\n  uwsgi_temp_path " << t << "/uwsgi;\n  scgi_temp_path "
                                     << t << "/scgi;\n  default_type application/octet-stream;\n"
                                     << "  server { listen 127.0.0.1:" << httpPort_ << "; root "
-                                    << root_.string() << "; }\n"
+                                    << root_.string() << ";\n"
+                                    << serverConfig << " }\n"
                                     << "  server { listen 127.0.0.1:" << httpsPort_ << " ssl; root "
                                     << root_.string() << ";\n"
                                     << "    ssl_certificate " << ca.certFile.string()
-                                    << ";\n    ssl_certificate_key " << ca.keyFile.string() << "; }\n}\n";
+                                    << ";\n    ssl_certificate_key " << ca.keyFile.string() << ";\n"
+                                    << serverConfig << " }\n}\n";
     pid_t pid = Spawn(
         {"nginx", "-p", p.string(), "-c", (p / "nginx.conf").string(), "-e", (p / "error.log").string()});
     if (pid < 0) throw std::runtime_error("cannot start nginx");

@@ -22,10 +22,11 @@ struct TestCa {
 };
 
 // nginx started by the test on free loopback ports, serving `Root()` over HTTP and HTTPS (with
-// the given certificate). Stopped (by its process id) when destroyed.
+// the given certificate). Stopped (by its process id) when destroyed. `serverConfig` is added to
+// both server blocks (locations with their own rules).
 class Nginx {
  public:
-  explicit Nginx(const TestCa& ca);
+  explicit Nginx(const TestCa& ca, const std::string& serverConfig = {});
   Nginx(const Nginx&) = delete;
   Nginx& operator=(const Nginx&) = delete;
   ~Nginx();

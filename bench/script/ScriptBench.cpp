@@ -1,0 +1,116 @@
+// The script host's hot paths, each against a plain baseline measured in the same run:
+//  - the start-up to "Main" (state, native modules, every binding table, Lua-side start-up, a
+//    one-line Main.lua read from the file-mode folder) against a bare state that runs the same
+//    chunk; the binder's own "Register lua type cost time" figure is reported as a counter;
+//  - a host call of a Lua global function by dotted name with one argument through the call
+//    adapter, against a bare lua_getglobal + lua_pcall of the same function.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "core/AppConfig.h"
+#include "core/Util.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/LaunchSettings.h"
+#include "script/LuaManager.h"
+
+namespace {
+
+const char* kMain = "function Main() started = (started or 0) + 1 end function OnTick(n) total = (total or 0) + n end";
+
+struct Host {
+  Host() {
+    folder = std::filesystem::temp_directory_path() / ("club_script_bench_" + std::to_string(::getpid()));
+    engine::LaunchSettings::SetDataDir(folder);
+    club::AppConfig::LuaBundleMode = false;
+    const std::filesystem::path lua = std::filesystem::path(club::Util::DataPath()) / "lua";
+    std::filesystem::create_directories(lua);
+    std::ofstream(lua / "Main.lua") << kMain;
+    player = std::make_unique<engine::Player>();
+    object = engine::GameObject::Create("GameManager");
+  }
+  ~Host() {
+    player.reset();
+    std::filesystem::remove_all(folder);
+  }
+  ClubFramework::LuaManager* Start() {
+    auto* manager = object->AddComponent<ClubFramework::LuaManager>();
+    manager->StartCoroutine(manager->InitStart(1));
+    player->Tick(2);
+    return manager;
+  }
+  std::filesystem::path folder;
+  std::unique_ptr<engine::Player> player;
+  engine::GameObject* object = nullptr;
+};
+
+// Parses the binder's figure out of the console line.
+class CostCapture {
+ public:
+  CostCapture() {
+    id_ = engine::Console::AddMainThreadHandler([this](const engine::LogMessage& message) {
+      const std::string prefix = "Register lua type cost time: ";
+      if (message.text.rfind(prefix, 0) == 0) seconds = std::stod(message.text.substr(prefix.size()));
+    });
+  }
+  ~CostCapture() { engine::Console::RemoveHandler(id_); }
+  double seconds = 0;
+
+ private:
+  int id_ = 0;
+};
+
+void BM_StartUpToMain(benchmark::State& state) {
+  Host host;
+  CostCapture cost;
+  double total = 0;
+  for (auto _ : state) {
+    ClubFramework::LuaManager* manager = host.Start();
+    benchmark::DoNotOptimize(manager->GetState());
+    total += cost.seconds;
+    state.PauseTiming();
+    engine::DestroyImmediate(manager);
+    host.player->Tick(1);
+    state.ResumeTiming();
+  }
+  state.counters["register_ms"] = benchmark::Counter(total * 1000 / static_cast<double>(state.iterations()));
+}
+BENCHMARK(BM_StartUpToMain)->Unit(benchmark::kMillisecond);
+
+void BM_BareStateRunsMain(benchmark::State& state) {
+  for (auto _ : state) {
+    lua_State* L = luaL_newstate();
+    luaL_openlibs(L);
+    luaL_loadstring(L, kMain);
+    lua_pcall(L, 0, 0, 0);
+    lua_getglobal(L, "Main");
+    lua_pcall(L, 0, 0, 0);
+    lua_close(L);
+  }
+}
+BENCHMARK(BM_BareStateRunsMain)->Unit(benchmark::kMillisecond);
+
+void BM_CallLuaFuncOneArgument(benchmark::State& state) {
+  Host host;
+  ClubFramework::LuaManager* manager = host.Start();
+  club::LuaCallAdapter& adapter = *manager;
+  for (auto _ : state) adapter.CallLuaFunc("OnTick", 1);
+}
+BENCHMARK(BM_CallLuaFuncOneArgument);
+
+void BM_BareGetGlobalPCall(benchmark::State& state) {
+  Host host;
+  ClubFramework::LuaManager* manager = host.Start();
+  lua_State* L = manager->GetState()->GetMain();
+  for (auto _ : state) {
+    lua_getglobal(L, "OnTick");
+    lua_pushinteger(L, 1);
+    if (lua_pcall(L, 1, 0, 0) != 0) lua_pop(L, 1);
+  }
+}
+BENCHMARK(BM_BareGetGlobalPCall);
+
+}  // namespace

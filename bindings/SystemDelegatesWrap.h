@@ -1,0 +1,12 @@
+#pragma once
+
+#include "platform/bridge/Bridge.h"
+
+namespace club::bindings {
+
+// The constructors of the general callback types, in the module "System".
+struct SystemDelegatesWrap {
+  static void Register(bridge::LuaState& L);
+};
+
+}  // namespace club::bindings

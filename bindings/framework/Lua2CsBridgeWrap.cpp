@@ -1,0 +1,74 @@
+#include "assets/ObjectManager.h"
+#include "bindings/framework/FrameworkWraps.h"
+#include "core/LocalDatabaseManager.h"
+#include "script/Lua2CsBridge.h"
+#include "services/IAPManager.h"
+
+namespace club::bindings {
+
+namespace {
+
+using bridge::Fixed;
+
+// A byte string: nil (none), a Lua string, or a bridge byte-array object.
+bool ReadBytes(lua_State* L, bridge::LuaState& state, int idx, bridge::Bytes& bytes) {
+  switch (lua_type(L, idx)) {
+    case LUA_TNIL:
+      return false;
+    case LUA_TSTRING:
+      bytes = bridge::Stack<bridge::Bytes>::Get(L, state, idx);
+      return true;
+    default:
+      throw bridge::ArgumentError(idx, bridge::texts::Expected("string or byte[]", luaL_typename(L, idx)));
+  }
+}
+
+int OnCallLuaFuncBody(lua_State* L, bridge::LuaState& state) {
+  if (lua_gettop(L) != 2) throw bridge::HostFailure(bridge::texts::NoOverload(lua_gettop(L)));
+  bridge::Bytes bytes;
+  const bool hasBytes = ReadBytes(L, state, 1, bytes);
+  bridge::FunctionHolder function = bridge::Stack<bridge::FunctionHolder>::Get(L, state, 2);
+  Lua2CsBridge::OnCallLuaFunc(hasBytes ? &bytes : nullptr, function);
+  return 0;
+}
+
+}  // namespace
+
+void Lua2CsBridgeWrap::Register(bridge::LuaState& L) {
+  L.BeginStaticLibrary("Lua2CsBridge");
+  L.Function("GetIapManger", Fixed<&Lua2CsBridge::GetIapManger>);
+  L.Function("ClubObjectMgr", Fixed<&Lua2CsBridge::ClubObjectMgr>);
+  L.Function("GetPanelManager", Fixed<&Lua2CsBridge::GetPanelManager>);
+  L.Function("GetNetManager", Fixed<&Lua2CsBridge::GetNetManager>);
+  L.Function("GetLocalDatabaseMgrManager", Fixed<&Lua2CsBridge::GetLocalDatabaseMgrManager>);
+  L.Function("OnCallLuaFunc", &bridge::Guarded<&OnCallLuaFuncBody>);
+  L.Function("OnJsonCallFunc", Fixed<&Lua2CsBridge::OnJsonCallFunc>);
+  L.Function("SetNoticeGranted", Fixed<&Lua2CsBridge::SetNoticeGranted>);
+  L.Function("InitLocalPushMessage", Fixed<&Lua2CsBridge::InitLocalPushMessage>);
+  L.Function("CancelAllNotifications", Fixed<&Lua2CsBridge::CancelAllNotifications>);
+  L.Function("GetXMLData", Fixed<&Lua2CsBridge::GetXMLData>);
+  L.Function("GetISheetData", Fixed<&Lua2CsBridge::GetISheetData>);
+  L.Function("GetSSheetData", Fixed<&Lua2CsBridge::GetSSheetData>);
+  L.Function("GetLocalizationText", Fixed<&Lua2CsBridge::GetLocalizationText>);
+  L.Function("GetMessageCodeData", Fixed<&Lua2CsBridge::GetMessageCodeData>);
+  L.Function("RestSheetDataByBlockName", Fixed<&Lua2CsBridge::RestSheetDataByBlockName>);
+  L.Function("Push", Fixed<&Lua2CsBridge::Push>);
+  L.Function("GetPlatform", Fixed<&Lua2CsBridge::GetPlatform>);
+  L.Function("TraceEvent", Fixed<&Lua2CsBridge::TraceEvent>);
+  L.Function("TraceBIEvent", Fixed<&Lua2CsBridge::TraceBIEvent>);
+  L.Function("TraceTDEvent", Fixed<&Lua2CsBridge::TraceTDEvent>);
+  L.Function("TraceTDUserSetEvent", Fixed<&Lua2CsBridge::TraceTDUserSetEvent>);
+  L.Function("AddDeepLinkHandler", Fixed<&Lua2CsBridge::AddDeepLinkHandler>);
+  L.Function("EscapeURL", Fixed<&Lua2CsBridge::EscapeURL>);
+  L.Function("HasAd", Fixed<&Lua2CsBridge::HasAd>);
+  L.Variable("IsDebug", bridge::Get<&Lua2CsBridge::IsDebug>, nullptr);
+  L.Variable("ResVersion", bridge::Get<&Lua2CsBridge::ResVersion>, nullptr);
+  L.Variable("DeleteAccountUrl", bridge::Get<&Lua2CsBridge::DeleteAccountUrl>, nullptr);
+  L.Variable("GameToken", bridge::Get<&Lua2CsBridge::GetGameToken>, bridge::Set<&Lua2CsBridge::SetGameToken>);
+  L.Variable("Ticks", bridge::Get<&Lua2CsBridge::GetTicks>, bridge::Set<&Lua2CsBridge::SetTicks>);
+  L.Variable("ServerId", bridge::Get<&Lua2CsBridge::ServerId>, nullptr);
+  L.Variable("AFConversionData", bridge::Get<&Lua2CsBridge::AFConversionData>, nullptr);
+  L.EndStaticLibrary();
+}
+
+}  // namespace club::bindings

@@ -1,0 +1,9 @@
+# The binding tables, one per bound class: the framework's and the engine classes scripts use.
+list(APPEND CLUB_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/SystemDelegatesWrap.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/engine/EngineWraps.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/framework/ClubFramework_GameManagerWrap.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/framework/ClubFramework_LuaManagerWrap.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/framework/Lua2CsBridgeWrap.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/framework/LogUtilsWrap.cpp)
+list(APPEND CLUB_LINK_LIBS platform_bridge)

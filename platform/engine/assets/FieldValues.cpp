@@ -1,0 +1,91 @@
+#include "platform/engine/assets/FieldValues.h"
+
+namespace engine::field_values {
+namespace {
+
+using nlohmann::json;
+
+[[noreturn]] void Fail(const char* key, const char* what) {
+  throw std::runtime_error(std::string(key) + " " + what);
+}
+
+void ReadNumbers(const json& fields, const char* key, float* out, std::size_t count) {
+  const json& value = fields.at(key);
+  if (!value.is_array() || value.size() != count)
+    Fail(key, ("needs " + std::to_string(count) + " numbers").c_str());
+  for (std::size_t i = 0; i < count; ++i) {
+    if (!value[i].is_number()) Fail(key, "holds a value that is not a number");
+    out[i] = value[i].get<float>();
+  }
+}
+
+}  // namespace
+
+float Float(const json& fields, const char* key, float current) {
+  auto it = fields.find(key);
+  if (it == fields.end()) return current;
+  if (!it->is_number()) Fail(key, "is not a number");
+  return it->get<float>();
+}
+
+int Int(const json& fields, const char* key, int current) {
+  auto it = fields.find(key);
+  if (it == fields.end()) return current;
+  if (!it->is_number_integer()) Fail(key, "is not a whole number");
+  const auto value = it->get<std::int64_t>();
+  if (value < INT32_MIN || value > INT32_MAX) Fail(key, "is out of range");
+  return static_cast<int>(value);
+}
+
+bool Bool(const json& fields, const char* key, bool current) {
+  auto it = fields.find(key);
+  if (it == fields.end()) return current;
+  if (!it->is_boolean()) Fail(key, "is not true or false");
+  return it->get<bool>();
+}
+
+std::string String(const json& fields, const char* key, const std::string& current) {
+  auto it = fields.find(key);
+  if (it == fields.end()) return current;
+  if (!it->is_string()) Fail(key, "is not text");
+  return it->get<std::string>();
+}
+
+Color ColorValue(const json& fields, const char* key, const Color& current) {
+  if (!fields.contains(key)) return current;
+  float v[4];
+  ReadNumbers(fields, key, v, 4);
+  return Color{v[0], v[1], v[2], v[3]};
+}
+
+Vector2 Vector2Value(const json& fields, const char* key, const Vector2& current) {
+  if (!fields.contains(key)) return current;
+  float v[2];
+  ReadNumbers(fields, key, v, 2);
+  return Vector2{v[0], v[1]};
+}
+
+Rect RectValue(const json& fields, const char* key, const Rect& current) {
+  if (!fields.contains(key)) return current;
+  float v[4];
+  ReadNumbers(fields, key, v, 4);
+  return Rect{v[0], v[1], v[2], v[3]};
+}
+
+int EnumIndex(const json& fields, const char* key, int current, int count) {
+  const int value = Int(fields, key, current);
+  if (value < 0 || value >= count) Fail(key, ("must be 0.." + std::to_string(count - 1)).c_str());
+  return value;
+}
+
+json ToJson(const Color& color) {
+  return json::array({color.r, color.g, color.b, color.a});
+}
+json ToJson(const Vector2& vector) {
+  return json::array({vector.x, vector.y});
+}
+json ToJson(const Rect& rect) {
+  return json::array({rect.x, rect.y, rect.width, rect.height});
+}
+
+}  // namespace engine::field_values

@@ -1,0 +1,234 @@
+#include "script/Lua2CsBridge.h"
+
+#include <fmt/format.h>
+
+#include "assets/ObjectManager.h"
+#include "config/GameConfigManager.h"
+#include "config/LanguageManager.h"
+#include "config/records/Records.pb.h"
+#include "core/AppConfig.h"
+#include "core/AppFacade.h"
+#include "core/ClientEventManager.h"
+#include "core/DebugLog.h"
+#include "core/LocalDatabaseManager.h"
+#include "platform/engine/Console.h"
+#include "platform/engine/PlayerPrefs.h"
+#include "platform/engine/web/WebRequest.h"
+#include "services/AdManager.h"
+#include "services/AnalyticsFacade.h"
+#include "services/CustomSDK_Push.h"
+#include "services/IAPManager.h"
+
+namespace club {
+
+namespace {
+
+engine::Component* Registered(const std::string& name) {
+  if (!AppFacade::Exists()) return nullptr;
+  return AppFacade::Instance().FindManagerComponent(name);
+}
+
+// The text-keyed entries of a script table, with their values as text (numbers and booleans
+// written out; other values left out).
+AnalyticsFacade::Parameters ToParameters(const bridge::TableHolder& table) {
+  if (!table || !table->IsAlive()) throw std::invalid_argument("the parameter table is nil");
+  AnalyticsFacade::Parameters parameters;
+  bridge::LuaState& state = table->GetStateOrThrow();
+  lua_State* L = state.GetMain();
+  const int top = lua_gettop(L);
+  table->Push(L);
+  lua_pushnil(L);
+  while (lua_next(L, -2) != 0) {
+    if (lua_type(L, -2) == LUA_TSTRING) {
+      std::string key = lua_tostring(L, -2);
+      switch (lua_type(L, -1)) {
+        case LUA_TSTRING:
+        case LUA_TNUMBER: {
+          std::size_t length = 0;
+          lua_pushvalue(L, -1);  // tolstring on a copy: the key walk must not see a converted value
+          const char* text = lua_tolstring(L, -1, &length);
+          parameters[key] = std::string(text, length);
+          lua_pop(L, 1);
+          break;
+        }
+        case LUA_TBOOLEAN:
+          parameters[key] = lua_toboolean(L, -1) ? "True" : "False";
+          break;
+        default:
+          break;
+      }
+    }
+    lua_pop(L, 1);
+  }
+  lua_settop(L, top);
+  return parameters;
+}
+
+GameConfigManager* Config() {
+  return GameConfigManager::GetInstance();
+}
+
+void Fill(std::optional<std::string> record, bridge::Bytes& bytes) {
+  bytes.clear();
+  if (record) bytes.assign(record->begin(), record->end());
+}
+
+}  // namespace
+
+IAPManager* Lua2CsBridge::GetIapManger() {
+  return IAPManager::IsReleased() ? nullptr : IAPManager::Instance();
+}
+
+Tessor::Common::ObjectManager* Lua2CsBridge::ClubObjectMgr() {
+  using Tessor::Common::ObjectManager;
+  return ObjectManager::IsReleased() ? nullptr : ObjectManager::Instance();
+}
+
+engine::Component* Lua2CsBridge::GetPanelManager() {
+  return Registered("PanelManager");
+}
+engine::Component* Lua2CsBridge::GetNetManager() {
+  return Registered("NetManagertoLua");
+}
+
+LocalDatabaseManager* Lua2CsBridge::GetLocalDatabaseMgrManager() {
+  return dynamic_cast<LocalDatabaseManager*>(Registered("LocalDatabaseManager"));
+}
+
+void Lua2CsBridge::OnCallLuaFunc(const bridge::Bytes* data, const bridge::FunctionHolder& function) {
+  if (data == nullptr) throw std::invalid_argument("OnCallLuaFunc: the data is nil");
+  if (function) function->Call(*data);
+  engine::Console::LogWarning("OnCallLuaFunc length:>>" + std::to_string(data->size()));
+}
+
+void Lua2CsBridge::OnJsonCallFunc(const bridge::NullableString& text,
+                                  const bridge::FunctionHolder& function) {
+  if (!text) throw std::invalid_argument("OnJsonCallFunc: the text is nil");
+  // The payload may carry account data: only its start and length go to the log, the whole text
+  // only in debug builds.
+  std::size_t units = 0;
+  for (unsigned char c : *text) {
+    if ((c & 0xC0) != 0x80) units += c >= 0xF0 ? 2 : 1;
+  }
+  constexpr std::size_t kPrefix = 32;
+  std::string shown = text->substr(0, kPrefix);
+  if constexpr (AppConfig::IsDebug) shown = *text;
+  engine::Console::LogWarning("OnJsonCallback data:>>" + shown + " lenght:>>" + std::to_string(units));
+  if (function) function->Call(*text);
+}
+
+void Lua2CsBridge::SetNoticeGranted() {
+  CustomSDK_Utils::HasGranted(CustomSDK_Utils::PermissionKind::Notification, [](bool granted) {
+    if (!granted) CustomSDK_Push::RegistNotifications(nullptr);
+  });
+}
+
+void Lua2CsBridge::InitLocalPushMessage(const std::string& a, const std::string& b, const std::string& c,
+                                        std::int32_t d) {
+  LocalPushMessage message{
+      a, b, c, "{\"data\" : \"push data\"}", "push_sound_1.mp3", d, LocalPushMessage::Kind::System};
+  CustomSDK_Push::SendLocalNotification(message);
+  engine::Console::LogWarning("*************  SendLocalNotification  ****************");
+}
+
+void Lua2CsBridge::CancelAllNotifications() {
+  CustomSDK_Push::CancelAllNotifications();
+}
+
+void Lua2CsBridge::GetXMLData(const std::string& name, std::string& typeName, bridge::Bytes& bytes) {
+  Fill(Config()->GetXMLData(name, typeName), bytes);
+}
+
+void Lua2CsBridge::GetISheetData(std::uint32_t key, bool flag, std::string& typeName, bridge::Bytes& bytes) {
+  Fill(Config()->GetISheetData(key, typeName), bytes);
+  if (bytes.empty()) {
+    // Both forms of the flag write the same warning.
+    if (flag) {
+      DebugLog::WarningFormat("GetISheetData Failed: {0}", key);
+    } else {
+      DebugLog::LogWarningFormat("GetISheetData Failed: {0}", key);
+    }
+  }
+}
+
+void Lua2CsBridge::GetSSheetData(const std::string& key, std::string& typeName, bridge::Bytes& bytes) {
+  const std::string language = LanguageManager::Instance()->CurrentLanguage();
+  Fill(Config()->GetSSheetData(language, key, typeName), bytes);
+}
+
+void Lua2CsBridge::GetMessageCodeData(std::int32_t code, std::string& typeName, bridge::Bytes& bytes) {
+  Fill(Config()->GetMessageCodeData(code, typeName), bytes);
+}
+
+void Lua2CsBridge::GetLocalizationText(const std::string& key, std::string& text) {
+  const std::string language = LanguageManager::Instance()->CurrentLanguage();
+  std::shared_ptr<const ConfLang> record = Config()->GetLocalizedData<ConfLang>(key, language);
+  text = record ? record->text() : key;
+}
+
+void Lua2CsBridge::RestSheetDataByBlockName(const std::string& blockName) {
+  Config()->ResetSheetDataByBlockName(blockName);
+}
+
+void Lua2CsBridge::Push(std::int32_t eventId) {
+  if (TessorEngine::ClientEvents::ClientEventManager* events =
+          TessorEngine::ClientEvents::ClientEventManager::Instance()) {
+    events->PushImmediateEvent(eventId, std::nullopt);
+  }
+}
+
+void Lua2CsBridge::TraceBIEvent(const std::string& name, const bridge::TableHolder& table) {
+  AnalyticsFacade::LogFirebaseEvent(name, ToParameters(table));
+}
+
+void Lua2CsBridge::TraceTDEvent(const std::string& name, const bridge::TableHolder& table) {
+  AnalyticsFacade::TraceTDEvent(name, ToParameters(table));
+}
+
+void Lua2CsBridge::TraceTDUserSetEvent(const bridge::TableHolder& table) {
+  AnalyticsFacade::TraceTDUserSet(ToParameters(table));
+}
+
+void Lua2CsBridge::AddDeepLinkHandler(const System::Action_string& handler) {
+  const std::string& message = OrvaneAppLinkObject::CachedSingularDDLMessage;
+  if (message.empty()) return;
+  handler(message);  // a nil handler is a null reference
+}
+
+void Lua2CsBridge::EscapeURL(const std::string& text, const System::Action_string& callback) {
+  if (callback) callback(engine::WebRequest::EscapeURL(text));
+}
+
+bool Lua2CsBridge::HasAd() {
+  return AdManager::IsReleased() ? false : AdManager::Instance()->IsRewardedVideoReady();
+}
+
+bool Lua2CsBridge::IsDebug() {
+  return AppConfig::IsDebug;
+}
+std::string Lua2CsBridge::ResVersion() {
+  return std::to_string(engine::PlayerPrefs::GetInt("ResVersionKey", 0));
+}
+std::string Lua2CsBridge::DeleteAccountUrl() {
+  return AppConfig::DeleteAccountUrl();
+}
+std::string Lua2CsBridge::ServerId() {
+  return AppConfig::ServerId();
+}
+std::string Lua2CsBridge::AFConversionData() {
+  return AppConfig::AFConversionData();
+}
+const std::string& Lua2CsBridge::GetGameToken() {
+  return AppConfig::GameToken;
+}
+void Lua2CsBridge::SetGameToken(const bridge::NullableString& token) {
+  AppConfig::GameToken = token.value_or("");
+}
+std::int64_t Lua2CsBridge::GetTicks() {
+  return AppConfig::Ticks;
+}
+void Lua2CsBridge::SetTicks(std::int64_t ticks) {
+  AppConfig::Ticks = ticks;
+}
+
+}  // namespace club

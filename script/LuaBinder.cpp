@@ -1,0 +1,52 @@
+#include "script/LuaBinder.h"
+
+#include <fmt/format.h>
+
+#include "bindings/SystemDelegatesWrap.h"
+#include "bindings/engine/EngineWraps.h"
+#include "bindings/framework/FrameworkWraps.h"
+#include "platform/engine/Console.h"
+#include "platform/engine/Time.h"
+
+namespace ClubFramework {
+
+void LuaBinder::Bind(bridge::LuaState& L) {
+  using namespace club::bindings;
+  const float start = engine::Time::GetRealtimeSinceStartup();
+
+  L.BeginModule("");
+  Lua2CsBridgeWrap::Register(L);
+  LogUtilsWrap::Register(L);
+
+  L.BeginModule("engine");
+  engine_ObjectWrap::Register(L);
+  engine_GameObjectWrap::Register(L);
+  engine_ComponentWrap::Register(L);
+  engine_TransformWrap::Register(L);
+  engine_RectTransformWrap::Register(L);
+  engine_BehaviourWrap::Register(L);
+  engine_MonoBehaviourWrap::Register(L);
+  engine_TimeWrap::Register(L);
+  engine_ApplicationWrap::Register(L);
+  engine_ScreenWrap::Register(L);
+  engine_DebugWrap::Register(L);
+  engine_PlayerPrefsWrap::Register(L);
+  engine_LogTypeWrap::Register(L);
+  engine_TaskWrap::Register(L);
+  L.EndModule();
+
+  L.BeginModule("ClubFramework");
+  ClubFramework_GameManagerWrap::Register(L);
+  ClubFramework_LuaManagerWrap::Register(L);
+  L.EndModule();
+
+  L.BeginModule("System");
+  SystemDelegatesWrap::Register(L);
+  L.EndModule();
+
+  L.EndModule();
+  const float elapsed = engine::Time::GetRealtimeSinceStartup() - start;
+  engine::Console::Log(fmt::format("Register lua type cost time: {0}", elapsed));
+}
+
+}  // namespace ClubFramework

@@ -1,0 +1,28 @@
+#include "script/ScriptHostStartUp.h"
+
+#include <memory>
+
+#include "core/AppFacade.h"
+#include "core/CoreStartUp.h"
+#include "core/CoroutineHost.h"
+#include "script/LuaManager.h"
+
+namespace club {
+
+namespace {
+engine::Task StartLua() {
+  co_await AppFacade::Instance().StartLua();
+}
+
+engine::Task RegisterLuaManager() {
+  auto wrapper = std::make_shared<ManagerWrapper>(&StartLua, nullptr);
+  co_await AppFacade::Instance().AddManager<ClubFramework::LuaManager>("LuaManager", wrapper, nullptr);
+}
+}  // namespace
+
+void ScriptHostStartUp::Start() {
+  CoreStartUp::Run();
+  CoroutineHost::Create("ScriptHostStartUp")->StartCoroutine(RegisterLuaManager());
+}
+
+}  // namespace club

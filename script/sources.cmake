@@ -1,0 +1,13 @@
+# The script host: the Lua manager and its start-up, the script loader, the call adapter, the
+# bridge object, the binder and the changed script globals.
+list(APPEND CLUB_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/CsToLuaCaller.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Lua2CsBridge.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/LuaBinder.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/LuaBundleLoader.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/LuaManager.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/LuaSettings.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ScriptHostStartUp.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/LuaCallAdapter.h
+  ${CMAKE_CURRENT_LIST_DIR}/SystemDelegates.h)
+list(APPEND CLUB_LINK_LIBS platform_bridge platform_luapb platform_web)

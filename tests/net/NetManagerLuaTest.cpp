@@ -1,0 +1,177 @@
+// The network manager's script side: Lua handlers by id, wait-response functions, text-keyed
+// channels and the scripts' functions that the special ids call, with the app's real Lua manager.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "core/AppFacade.h"
+#include "core/Util.h"
+#include "net/socket/NetMsgID.h"
+#include "platform/bridge/Call.h"
+#include "script/LuaManager.h"
+#include "script/ScriptHostStartUp.h"
+#include "tests/net/NetManagerFixture.h"
+
+namespace club::test {
+namespace {
+
+using Handler = NetManager::MsgStreamCallbackDelegate;
+
+constexpr std::int32_t kRequest = 10486272;
+constexpr std::int32_t kReply = 10486273;
+
+constexpr const char* kMain = R"(
+calls = {}
+function note(x) calls[#calls + 1] = x end
+function Joined() local s = table.concat(calls, " ") calls = {} return s end
+function ClosePanel(name) note("ClosePanel:" .. name) end
+ErrorCodeHandle = { ErrorHandle = function(code) note("ErrorHandle:" .. code) end }
+function onMessage(id, code, bytes) note(id .. ":" .. code .. ":" .. #bytes .. ":" .. bytes:gsub("%z", "0")) end
+function onOther(id, code, bytes) note("other:" .. id) end
+function broken(id, code, bytes) error("script broke") end
+function onKey(key, bytes) note(key .. ":" .. #bytes) end
+function waiting() note("waiting") end
+function Main() end
+)";
+
+class NetManagerLuaTest : public NetManagerFixture {
+ protected:
+  void SetUp() override {
+    AppConfig::LuaBundleMode = false;
+    const std::filesystem::path folder = std::filesystem::path(Util::DataPath()) / "lua";
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder / "Main.lua") << kMain;
+    ScriptHostStartUp::Start();
+    for (int frame = 0; frame < 20 && Lua() == nullptr; ++frame) player.Tick(1, 0.0);
+    ASSERT_NE(Lua(), nullptr);
+    logs = std::make_unique<LogCapture>();
+    net = std::make_unique<NetManager>();
+  }
+  void TearDown() override {
+    net.reset();
+    logs.reset();
+    CoreFixture::TearDown();
+    AppFacade::ResetForTests();
+  }
+
+  static bridge::LuaState* Lua() {
+    ClubFramework::LuaManager* manager = AppFacade::Instance().LuaManager();
+    return manager != nullptr && manager->GetFunction("Joined") ? manager->GetState() : nullptr;
+  }
+  static bridge::FunctionHolder Function(const std::string& name) {
+    return AppFacade::Instance().LuaManager()->GetFunction(name);
+  }
+  static std::string Calls() { return Lua()->CallGlobal<std::string>("Joined"); }
+};
+
+TEST_F(NetManagerLuaTest, SpecialIdsCallTheScriptsPanelAndErrorFunctions) {
+  Inject(NetMsgID::SC_MSG_Login_Response, Bytes{});
+  ErrorResponse kicked;
+  kicked.set_code(-10009);
+  Inject(NetMsgID::MSG_Error, kicked);
+  ErrorResponse plain;
+  plain.set_code(7);
+  Inject(NetMsgID::MSG_Error, plain);
+  net->ProcessReceived();
+  EXPECT_EQ(Calls(),
+            "ClosePanel:p_WeekNetworkPanel ErrorHandle:-10009 ClosePanel:p_waitPanel ErrorHandle:7 "
+            "ClosePanel:p_waitPanel");
+
+  // A script failure there costs only that call: the login still reaches its handler.
+  Lua()->DoString("function ClosePanel(name) error('no panels yet') end");
+  bool handled = false;
+  net->Register(NetMsgID::SC_MSG_Login_Response, Handler([&](int, int, BitMemStream*) { handled = true; }));
+  Inject(NetMsgID::SC_MSG_Login_Response, Bytes{});
+  net->ProcessReceived();
+  EXPECT_TRUE(handled);
+  EXPECT_TRUE(net->IsLoggedIn());
+  EXPECT_TRUE(Logged("msgId = ClosePanel, callback error = "));
+}
+
+// Lua functions get (id, retcode, payload bytes); the host handler wins; nil changes nothing; a
+// Lua error is logged and the drain goes on.
+TEST_F(NetManagerLuaTest, LuaHandlersByMessageId) {
+  net->Register(kReply, Function("onMessage"));
+  net->Register(kReply, bridge::FunctionHolder());
+  net->Register(kRequest, Function("onOther"));
+  net->Register(kRequest,
+                Handler([this](int, int, BitMemStream*) { Lua()->CallGlobal<void>("note", "host"); }));
+  net->Register(kReply + 1, Function("broken"));
+  Inject(kReply, Bytes{'a', 0, 'b'});
+  Inject(kRequest, Bytes{});
+  Inject(kReply + 1, Bytes{});
+  ErrorResponse failed;
+  failed.set_code(5);
+  failed.set_data(std::to_string(kReply));
+  Inject(NetMsgID::MSG_Error, failed);
+  net->ProcessReceived();
+  EXPECT_EQ(Calls(), "10486273:0:3:a0b host 10486273:5:0:");
+  EXPECT_TRUE(Logged("msgId = 10486274, callback error = "));
+  EXPECT_TRUE(Logged("script broke"));
+}
+
+TEST_F(NetManagerLuaTest, WaitResponseFunctionsAreDroppedWhenTheReplyArrives) {
+  net->AddWaitResponseFunc(Function("waiting"), kReply);
+  net->AddWaitResponseFunc(Function("waiting"), kReply);
+  net->AddWaitResponseFunc(bridge::FunctionHolder(), kReply);
+  EXPECT_EQ(net->WaitResponseCount(kReply), 1u);
+  net->DoWaitResponseFuncs();
+  net->DoWaitResponseFuncs();
+  EXPECT_EQ(Calls(), "waiting waiting");
+  Inject(kReply, Bytes{});  // no handler: dropped after its wait list is emptied
+  net->ProcessReceived();
+  net->DoWaitResponseFuncs();
+  EXPECT_EQ(Calls(), "");
+  EXPECT_EQ(net->WaitResponseCount(kReply), 0u);
+  net->AddWaitResponseFunc(Function("waiting"), kRequest);
+  net->ClearWaitResponseFuncs();
+  net->DoWaitResponseFuncs();
+  EXPECT_EQ(Calls(), "");
+}
+
+TEST_F(NetManagerLuaTest, TextKeyedChannelsBothWays) {
+  net->RegisterCsToLua("PlayerInfo", Function("onKey"));
+  PBPurchaseReportResponse message;
+  message.set_receipt("abc");
+  BitMemStream stream(false);
+  ASSERT_TRUE(stream.WirtePB(message));
+  stream.SwitchMode();
+  net->CsToLuaDisposeMessage("PlayerInfo", &stream);
+  net->CsToLuaDisposeMessage("Nobody", &stream);
+  EXPECT_EQ(Calls(), "PlayerInfo:" + std::to_string(message.ByteSizeLong()));
+
+  std::string seen;
+  net->LuaToCsRegister<PBPurchaseReportResponse>(
+      "Report", [&](const std::string& key, const PBPurchaseReportResponse& data) {
+        seen = key + ":" + data.receipt();
+      });
+  net->LuaToCsDisposeMessage("Report", Serialized(message));
+  EXPECT_EQ(seen, "Report:abc");
+  net->LuaToCsDisposeMessage("Report", Bytes(6, 0xFF));
+  EXPECT_TRUE(Logged("msgId = Report, Deserialize error = "));
+}
+
+// A whole round trip: the request leaves through the manager, the devserver answers, the Lua
+// function gets the reply's bytes.
+TEST_F(NetManagerLuaTest, RoundTripToALuaHandler) {
+  DevServer server;
+  const Bytes answer = {'o', 'k', 0, 1};
+  server.Command({{"cmd", "on"},
+                  {"id", kRequest},
+                  {"action", "reply"},
+                  {"reply_id", kReply},
+                  {"payload_b64", Base64(answer)}});
+  ASSERT_TRUE(ConnectTo(server));
+  net->Register(kReply, Function("onMessage"));
+  net->SendBuffer(kRequest, Bytes{'q'});
+  std::string calls;
+  ASSERT_TRUE(Settle([&] {
+    calls += Calls();
+    return !calls.empty();
+  }));
+  EXPECT_EQ(calls, "10486273:0:4:ok0\x01");
+}
+
+}  // namespace
+}  // namespace club::test

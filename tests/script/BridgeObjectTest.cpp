@@ -1,0 +1,162 @@
+#include "core/GameManager.h"
+#include "core/LogUtils.h"
+#include "script/Lua2CsBridge.h"
+#include "services/AnalyticsFacade.h"
+#include "tests/script/ScriptFixture.h"
+
+namespace club::test {
+namespace {
+
+class BridgeObjectTest : public ScriptFixture {
+ protected:
+  void SetUp() override {
+    ScriptFixture::SetUp();
+    WriteScript("Main.lua", "function Main() end");
+    Start();
+  }
+};
+
+// Lua2CsBridge: counts, slots, byte strings, 64-bit values, properties and misuse texts.
+TEST_F(BridgeObjectTest, BridgeObjectMembersFromScripts) {
+  EXPECT_EQ(Result("Lua2CsBridge.GetPlatform()"), "2");
+  EXPECT_EQ(ErrorOf("Lua2CsBridge.GetPlatform(1)"), "no overload for method takes '1' arguments");
+  EXPECT_EQ(ErrorOf("Lua2CsBridge.GetXMLData('x')"), "no overload for method takes '1' arguments");
+  Run("t, bytes = Lua2CsBridge.GetXMLData('NoSuchRecord', nil, nil)");
+  EXPECT_EQ(Result("type(t) .. ':' .. #bytes"), "string:0");
+  Run("t, bytes = Lua2CsBridge.GetISheetData(-1, true, nil, nil)");
+  EXPECT_EQ(Result("#bytes"), "0");
+  EXPECT_EQ(Result("Lua2CsBridge.GetLocalizationText('no_such_key', nil)"), "no_such_key");
+  EXPECT_EQ(Result("Lua2CsBridge.GetPanelManager()"), "nil");
+  EXPECT_EQ(Result("Lua2CsBridge.GetNetManager()"), "nil");
+  EXPECT_EQ(Result("Lua2CsBridge.HasAd()"), "false");
+  EXPECT_EQ(Result("Lua2CsBridge.IsDebug"), "false");
+  EXPECT_EQ(Result("Lua2CsBridge.DeleteAccountUrl .. Lua2CsBridge.ServerId .. '|'"), "|");
+
+  // Ticks: a 64-bit value both ways, past 2^53.
+  Run("Lua2CsBridge.Ticks = int64.new('9007199254740993')");
+  EXPECT_EQ(AppConfig::Ticks, 9007199254740993LL);
+  EXPECT_EQ(Result("Lua2CsBridge.Ticks"), "9007199254740993");
+  Run("Lua2CsBridge.Ticks = 1700000000000");
+  EXPECT_EQ(AppConfig::Ticks, 1700000000000LL);
+  Run("Lua2CsBridge.GameToken = 'tok'");
+  EXPECT_EQ(AppConfig::GameToken, "tok");
+  Run("Lua2CsBridge.GameToken = nil");
+  EXPECT_EQ(AppConfig::GameToken, "");
+  EXPECT_NE(ErrorOf("Lua2CsBridge.IsDebug = true"), "");
+
+  // OnCallLuaFunc: the same bytes back; the length is logged also without a function.
+  Run("got = nil Lua2CsBridge.OnCallLuaFunc('a\\0b', function(s) got = s end)");
+  EXPECT_EQ(Result("#got .. ':' .. tostring(got == 'a\\0b')"), "3:true");
+  console.Clear();
+  Run("Lua2CsBridge.OnCallLuaFunc('xy', nil)");
+  EXPECT_TRUE(console.Contains("OnCallLuaFunc length:>>2"));
+  EXPECT_NE(ErrorOf("Lua2CsBridge.OnCallLuaFunc(nil, function() called = true end)"), "");
+  EXPECT_EQ(Result("called"), "nil");
+  EXPECT_NE(ErrorOf("Lua2CsBridge.OnCallLuaFunc({}, nil)").find("string or byte[] expected, got table"),
+            std::string::npos);
+}
+
+// The JSON payload may hold account data: its start and length are logged, never the whole text.
+TEST_F(BridgeObjectTest, OnJsonCallFuncLogsOnlyThePrefixAndLength) {
+  const std::string secret(40, 'x');
+  Run("payload = '" + std::string(20, 'p') + secret + "'");
+  Run("Lua2CsBridge.OnJsonCallFunc(payload, function(s) echoed = #s end)");
+  EXPECT_EQ(Result("echoed"), "60");
+  EXPECT_TRUE(console.Contains("OnJsonCallback data:>>" + std::string(20, 'p') + std::string(12, 'x') +
+                               " lenght:>>60"));
+  EXPECT_FALSE(console.Contains(secret));
+  EXPECT_NE(ErrorOf("Lua2CsBridge.OnJsonCallFunc(nil, function() called = true end)"), "");
+  EXPECT_EQ(Result("called"), "nil");
+}
+
+TEST_F(BridgeObjectTest, EventsDeepLinksAndTraces) {
+  Run("Lua2CsBridge.Push(12345)");  // no listener: nothing happens
+  OrvaneAppLinkObject::CachedSingularDDLMessage = "club://join/7";
+  Run("Lua2CsBridge.AddDeepLinkHandler(function(m) link = m end)");
+  EXPECT_EQ(Result("link"), "club://join/7");
+  OrvaneAppLinkObject::CachedSingularDDLMessage.clear();
+  Run("link = nil Lua2CsBridge.AddDeepLinkHandler(function(m) link = m end)");
+  EXPECT_EQ(Result("link"), "nil");
+  Run("Lua2CsBridge.TraceEvent('e', nil) Lua2CsBridge.TraceBIEvent('e', {a = 1, b = 'x'})");
+  EXPECT_NE(ErrorOf("Lua2CsBridge.TraceBIEvent('e', nil)"), "");
+  EXPECT_NE(ErrorOf("Lua2CsBridge.TraceTDUserSetEvent(5)"), "");
+  Run("Lua2CsBridge.EscapeURL('x', nil)");
+}
+
+// LogUtils: any count for the logging functions, exact counts for the rest.
+TEST_F(BridgeObjectTest, LogUtilsFromScripts) {
+  Run("LogUtils.Debug() LogUtils.Debug(nil, 'x') LogUtils.RegisterLogType()");
+  EXPECT_EQ(LogUtils::GetTypeMask(), 0);
+  Run("LogUtils.RegisterLogType(engine.LogType.Warning, engine.LogType.Error)");
+  EXPECT_EQ(LogUtils::GetTypeMask(), (1 << 2) | (1 << 0));
+  console.Clear();
+  Run("LogUtils.Warn('w', 1, true, nil)");
+  EXPECT_EQ(console.CountContaining(engine::LogType::Warning, "w"), 1u);
+  EXPECT_EQ(ErrorOf("LogUtils.UpdateTime(1)"), "no overload for method takes '1' arguments");
+  EXPECT_EQ(ErrorOf("LogUtils.RegisterLogger()"), "no overload for method takes '0' arguments");
+  EXPECT_NE(ErrorOf("LogUtils.RegisterLogType(3)"), "");
+  Run("LogUtils.UpdateTime() LogUtils.InitLogWithDuration() LogUtils.FlushFile() "
+      "LogUtils.RegisterLogger(nil)");
+}
+
+TEST_F(BridgeObjectTest, GameManagerFromScripts) {
+  auto* manager = AppFacade::Instance().Root()->AddComponent<ClubFramework::GameManager>();
+  lua->GetState()->PushObject(lua->GetState()->GetMain(), manager);
+  lua_setglobal(lua->GetState()->GetMain(), "gm");
+  ClubFramework::GameManager::initialize = false;
+  EXPECT_EQ(Result("ClubFramework.GameManager.initialize"), "false");
+  Run("ClubFramework.GameManager.initialize = true");
+  EXPECT_TRUE(ClubFramework::GameManager::initialize);
+  Run("gm.isDebug = true");
+  EXPECT_TRUE(manager->isDebug);
+  EXPECT_NE(ErrorOf("gm.isDebug = 1"), "");
+  EXPECT_TRUE(manager->isDebug);
+  Run("gm.m_notchFit = nil");
+  EXPECT_EQ(Result("gm.m_notchFit"), "nil");
+  EXPECT_EQ(Result("gm.FPS"), "0");
+  EXPECT_NE(ErrorOf("gm.FPS = 3"), "");
+  EXPECT_EQ(ErrorOf("ClubFramework.GameManager.OnApplicationQuit()"),
+            "no overload for method takes '0' arguments");
+  Run("gm:OnApplicationQuit()");
+  EXPECT_TRUE(manager->IsQuitting());
+  EXPECT_EQ(Result("gm == gm"), "true");
+  engine::DestroyImmediate(manager);
+  EXPECT_EQ(ErrorOf("return gm.isDebug"), "attempt to index isDebug on a nil value");
+}
+
+TEST_F(BridgeObjectTest, LuaManagerFromScripts) {
+  lua->GetState()->PushObject(lua->GetState()->GetMain(), lua);
+  lua_setglobal(lua->GetState()->GetMain(), "lm");
+  Run("lm:OpenZbsDebugger()");
+  EXPECT_EQ(Result("DebugServerIp"), "localhost");
+  Run("lm:OpenZbsDebugger('10.0.0.2')");
+  EXPECT_EQ(Result("DebugServerIp"), "10.0.0.2");
+  EXPECT_EQ(ErrorOf("lm:OpenZbsDebugger('a', 'b')"),
+            "invalid arguments to method: ClubFramework.LuaManager.OpenZbsDebugger");
+  EXPECT_EQ(Result("lm:GetTable('NoSuchTable')"), "nil");
+  Run("Cfg = {a = 1}");
+  EXPECT_EQ(Result("lm:GetTable('Cfg').a"), "1");
+  Run("lm:CallLuaFunc('NoSuchFunction') function Hit() hit = true end lm:CallLuaFunc('Hit')");
+  EXPECT_EQ(Result("hit"), "true");
+  EXPECT_NE(ErrorOf("ClubFramework.LuaManager.OutLog = 1"), "");
+  EXPECT_FALSE(ClubFramework::LuaManager::OutLog);
+  Run("ClubFramework.LuaManager.OutLog = true");
+  EXPECT_TRUE(ClubFramework::LuaManager::OutLog);
+  EXPECT_EQ(ErrorOf("lm:DoFile()"), "no overload for method takes '1' arguments");
+  WriteScript("Logic/Extra.lua", "extra = (extra or 0) + 1");
+  Run("lm:RequireFile('Logic/Extra') lm:RequireFile('Logic/Extra') lm:DoFile('Logic/Extra.lua') lm:LuaGC()");
+  EXPECT_EQ(Result("extra"), "2");
+  EXPECT_NE(ErrorOf("lm:RequireFile('No/Module')").find("No/Module"), std::string::npos);
+  EXPECT_NE(ErrorOf("ClubFramework.LuaManager.DoFile(5, 'x')"), "");
+  // InitStart hands back a task that has not run.
+  Run("task = lm:InitStart(true)");
+  EXPECT_EQ(Result("task.IsDone"), "false");
+  EXPECT_EQ(Result("lm == lm"), "true");
+  // Close from a script: the state is released after the call, at the next frame.
+  Run("lm:Close() after = 'still running'");
+  EXPECT_EQ(lua->GetState(), nullptr);
+  player.Tick(1);
+}
+
+}  // namespace
+}  // namespace club::test

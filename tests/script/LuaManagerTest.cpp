@@ -1,0 +1,163 @@
+#include <filesystem>
+#include <fstream>
+
+#include "platform/bridge/LuaLooper.h"
+#include "script/LuaBundleLoader.h"
+#include "script/LuaSettings.h"
+#include "tests/script/ScriptFixture.h"
+
+namespace club::test {
+namespace {
+
+using ClubFramework::LuaManager;
+
+class LuaManagerTest : public ScriptFixture {
+ protected:
+  void CopySample() {
+    const std::filesystem::path target = std::filesystem::path(Util::DataPath()) / "lua";
+    std::filesystem::create_directories(target);
+    std::filesystem::copy(CLUB_SAMPLE_LUA_DIR, target, std::filesystem::copy_options::recursive);
+  }
+  bool HasLooper() const { return lua->GetGameObject()->GetComponent<bridge::LuaLooper>() != nullptr; }
+};
+
+// The sample's Main.lua runs from Util.DataPath + "lua/" and requires Logic/Game; the native
+// modules are open, every binding is registered and the per-frame driver runs.
+TEST_F(LuaManagerTest, StartUpRunsMainInFileModeWithTheModulesOpen) {
+  CopySample();
+  Start();
+  ASSERT_NE(lua->GetState(), nullptr);
+  EXPECT_EQ(Result("MainStarted"), "true");
+  EXPECT_EQ(Result("type(Game.OnInitOK)"), "function");
+  EXPECT_TRUE(HasLooper());
+  EXPECT_EQ(lua->GetLoader()->GetSearchPaths(), std::vector<std::string>{Util::DataPath() + "lua/"});
+  // cjson and cjson.safe are loaded; socket.core and mime.core preloaded for require.
+  EXPECT_EQ(Result("package.loaded['cjson'] ~= nil and package.loaded['cjson.safe'] ~= nil"), "true");
+  EXPECT_EQ(Result("type(package.preload['socket.core']) .. type(package.preload['mime.core'])"),
+            "functionfunction");
+  EXPECT_EQ(Result("require('cjson').encode({1, 2})"), "[1,2]");
+  EXPECT_EQ(Result("type(require('pb').decode)"), "function");
+  EXPECT_EQ(Result("type(UpdateBeat)"), "table");  // the bridge's Lua-side start-up ran
+  EXPECT_EQ(Result("ClubFramework.LuaManager ~= nil and System.Action_int ~= nil"), "true");
+  EXPECT_EQ(Result("type(jit)"), bridge::kIsLuaJit ? "table" : "nil");
+  EXPECT_TRUE(console.Contains("Register lua type cost time: "));
+  EXPECT_EQ(lua_gettop(lua->GetState()->GetMain()), 0);
+}
+
+// A failing Main.lua, a missing Main function and a missing file each end the start-up with a
+// warning, no per-frame driver, and the app going on.
+TEST_F(LuaManagerTest, AFailingMainLeavesNoDriverAndTheAppGoesOn) {
+  struct Case {
+    const char* main;  // null: no Main.lua at all
+    const char* warning;
+  };
+  const Case cases[] = {
+      {"error('main broke')", "main broke"},
+      {"x = = 1", "Main.lua:1:"},
+      {"-- no Main", "the Lua function Main is missing"},
+      {"function Main() error('inside Main') end", "inside Main"},
+      {nullptr, "cannot open Main.lua: No such file or directory"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.warning);
+    std::filesystem::remove_all(std::filesystem::path(Util::DataPath()) / "lua");
+    if (c.main != nullptr) WriteScript("Main.lua", c.main);
+    console.Clear();
+    Start();
+    EXPECT_EQ(console.CountContaining(engine::LogType::Warning, c.warning), 1u);
+    EXPECT_FALSE(HasLooper());
+    EXPECT_NE(lua->GetState(), nullptr);
+    player.Tick(2);
+  }
+}
+
+TEST_F(LuaManagerTest, TheLooperTicksTheLuaSideEveryFrame) {
+  WriteScript("Main.lua", "ticks = 0 function Main() UpdateBeat:Add(function() ticks = ticks + 1 end) end");
+  Start();
+  const int before = std::stoi(Result("ticks"));
+  player.Tick(5);
+  EXPECT_EQ(std::stoi(Result("ticks")), before + 5);
+  lua->Close();
+  EXPECT_FALSE(HasLooper());
+  EXPECT_EQ(lua->GetState(), nullptr);
+  player.Tick(2);
+}
+
+// After Close the door is shut: nothing is found, nothing is required, nothing raises.
+TEST_F(LuaManagerTest, AfterCloseLookupsAndRequireDoNothing) {
+  WriteScript("Main.lua", "function Main() end function Found() end");
+  Start();
+  EXPECT_NE(lua->GetFunction("Found"), nullptr);
+  bridge::FunctionHolder held = lua->GetFunction("Found");
+  lua->Close();
+  EXPECT_EQ(lua->GetFunction("Found"), nullptr);
+  EXPECT_EQ(lua->GetTable("_G"), nullptr);
+  EXPECT_NO_THROW(lua->RequireFile("Logic/Game"));
+  EXPECT_NO_THROW(lua->CallLuaFunc("Found"));
+  EXPECT_THROW(held->Call(), bridge::HostFailure);
+}
+
+TEST_F(LuaManagerTest, DofileRaisesASyntaxErrorAndRequireErrorsReachTheCaller) {
+  WriteScript("Main.lua", "function Main() end");
+  WriteScript("Bad.lua", "x = = 1");
+  WriteScript("Good.lua", "return 7");
+  Start();
+  EXPECT_NE(ErrorOf("dofile('Bad.lua')").find("Bad.lua"), std::string::npos);
+  EXPECT_EQ(Result("dofile('Good.lua')"), "7");
+  EXPECT_THROW(lua->DoFile("Bad.lua"), bridge::HostFailure);
+  EXPECT_THROW(lua->RequireFile("No/Such"), bridge::HostFailure);
+  EXPECT_EQ(lua_gettop(lua->GetState()->GetMain()), 0);
+  // print goes to the debug log, which writes nothing in this build.
+  console.Clear();
+  Run("print(nil, true, 1.5, 'a')");
+  EXPECT_FALSE(console.Contains("1.5"));
+}
+
+// The debugger address is a plain string: a quote in it is not code.
+TEST_F(LuaManagerTest, OpenZbsDebuggerStoresTheAddressAsText) {
+  WriteScript("Main.lua", "function Main() end");
+  Start();
+  lua->OpenZbsDebugger("x'; hacked = true; --");
+  EXPECT_EQ(Result("DebugServerIp"), "x'; hacked = true; --");
+  EXPECT_EQ(Result("hacked"), "nil");
+}
+
+// Bundle mode: the list under AssetBundle/<variant>/ab_files.txt; unsafe names are refused.
+TEST_F(LuaManagerTest, TheBundleListIsReadAndUnsafeNamesAreRefused) {
+  AppConfig::LuaBundleMode = true;
+  const std::string variant = Util::IsArm64bit() ? "lua64" : "lua32";
+  const std::filesystem::path list =
+      std::filesystem::path(Util::DataPath() + "/AssetBundle/" + variant) / "ab_files.txt";
+  std::filesystem::create_directories(list.parent_path());
+  std::ofstream(list, std::ios::binary)
+      << variant << "/Lua_Common\r\n\r\n../../etc/passwd\r\n/abs/x\r\nlua/a/..\r\n"
+      << variant << "/Lua_Logic";
+  Start();
+  EXPECT_EQ(lua->GetBundleLines(),
+            (std::vector<std::string>{variant + "/Lua_Common", variant + "/Lua_Logic"}));
+  EXPECT_EQ(console.CountContaining(engine::LogType::Warning, "ab_files.txt: refused bundle name"), 3u);
+  EXPECT_TRUE(lua->GetLoader()->GetSearchPaths().empty());
+  // No code: Main.lua is missing and the start-up went on.
+  EXPECT_TRUE(console.Contains("cannot open Main.lua"));
+
+  // Without a list nothing is loaded.
+  std::filesystem::remove(list);
+  Start();
+  EXPECT_TRUE(lua->GetBundleLines().empty());
+}
+
+TEST(LuaBundleLoaderTest, KeysListsAndSafeNames) {
+  EXPECT_EQ(LuaBundleLoader::BundleKey("lua64/Lua_Common", "lua64"), "lua_common");
+  EXPECT_EQ(LuaBundleLoader::BundleKey("lua64/Lua_Common.bundle", "lua64"), "lua_common");
+  EXPECT_EQ(LuaBundleLoader::BundleKey("lua/Sub/X", "lua64"), "lua/sub/x");
+  EXPECT_EQ(LuaBundleLoader::SplitList("a\r\nb\rc\n\nd"), (std::vector<std::string>{"a", "b", "c", "d"}));
+  EXPECT_TRUE(LuaBundleLoader::SplitList("\r\n\r\n").empty());
+  const std::pair<const char*, bool> names[] = {
+      {"lua64/lua_common", true}, {"a..b/c", true}, {"../x", false}, {"a/../b", false}, {"a/..", false},
+      {"/etc/x", false},          {"a\\b", false},  {"", false},
+  };
+  for (const auto& [name, safe] : names) EXPECT_EQ(LuaBundleLoader::IsSafeListLine(name), safe) << name;
+}
+
+}  // namespace
+}  // namespace club::test

@@ -1,0 +1,341 @@
+#include <gtest/gtest.h>
+
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/engine/Application.h"
+#include "platform/engine/LaunchSettings.h"
+#include "tests/platform/engine/web/LoopbackServers.h"
+#include "tests/support/TempDir.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Player.h"
+#include "update/BackgroundPackageDownloader.h"
+#include "update/HttpFileDownloader.h"
+#include "update/PackageFiles.h"
+
+namespace {
+
+using club::HttpFileDownloader;
+
+std::string Pattern(std::size_t size, int seed = 0) {
+  std::string bytes(size, '\0');
+  for (std::size_t i = 0; i < size; ++i)
+    bytes[i] = static_cast<char>((i * 131 + static_cast<std::size_t>(seed)) & 0xff);
+  return bytes;
+}
+
+void WriteFile(const std::filesystem::path& path, const std::string& bytes) {
+  std::filesystem::create_directories(path.parent_path());
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+std::string ReadFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+bool WaitDone(const HttpFileDownloader& downloader) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (!downloader.IsDone()) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  return true;
+}
+
+// nginx with "/norange/" ignoring Range requests and "/slow/" sending 64 KB a second.
+class DownloaderTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    ca_ = new web_test::TestCa();
+    nginx_ = new web_test::Nginx(*ca_,
+                                 "    location /norange/ { max_ranges 0; }\n"
+                                 "    location /slow/ { limit_rate 65536; }\n");
+  }
+  static void TearDownTestSuite() {
+    delete nginx_;
+    delete ca_;
+  }
+  void TearDown() override {
+    engine::Application::SetInternetReachability(engine::NetworkReachability::ReachableViaLocalAreaNetwork);
+    engine::LaunchSettings::SetSettings(nlohmann::json::object());
+  }
+  std::filesystem::path Serve(const std::string& path, const std::string& bytes) {
+    WriteFile(nginx_->Root() / path.substr(1), bytes);
+    return nginx_->Root() / path.substr(1);
+  }
+
+  static web_test::TestCa* ca_;
+  static web_test::Nginx* nginx_;
+  test_support::TempDir local_;
+};
+web_test::TestCa* DownloaderTest::ca_ = nullptr;
+web_test::Nginx* DownloaderTest::nginx_ = nullptr;
+
+TEST_F(DownloaderTest, FetchesAndResumesFromPartialFilesAgainstNginx) {
+  const std::string remote = Pattern(300000);
+  struct Case {
+    const char* name;
+    std::string url;
+    std::string local;  // bytes already on disk
+  };
+  Serve("/pkg/a.7z", remote);
+  Serve("/norange/a.7z", remote);
+  const std::vector<Case> cases = {
+      {"fresh", "/pkg/a.7z", ""},
+      {"resumed at 40 %", "/pkg/a.7z", remote.substr(0, 120000)},
+      {"already whole", "/pkg/a.7z", remote},
+      {"longer than the remote file", "/pkg/a.7z", remote + "trailing garbage"},
+      {"damaged partial, server ignores Range", "/norange/a.7z", std::string(120000, 'x')},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto path = local_.Path() / "temp" / "androidBundle_7.7z";
+    std::filesystem::remove(path);
+    if (!c.local.empty()) WriteFile(path, c.local);
+    HttpFileDownloader downloader;
+    downloader.Reset();
+    downloader.StartDownload(nginx_->HttpUrl(c.url), path);
+    ASSERT_TRUE(WaitDone(downloader));
+    EXPECT_FALSE(downloader.IsFailed());
+    EXPECT_EQ(downloader.Progress(), 1.0f);
+    EXPECT_EQ(downloader.BytesOnDisk(), remote.size());
+    EXPECT_TRUE(ReadFile(path) == remote);
+  }
+}
+
+TEST_F(DownloaderTest, FailsWithoutRemoteFileOrNetworkAndKeepsPartialOnCancel) {
+  const auto path = local_.Path() / "p.7z";
+  HttpFileDownloader downloader;
+  downloader.StartDownload(nginx_->HttpUrl("/missing.7z"), path);  // HEAD gets 404
+  ASSERT_TRUE(WaitDone(downloader));
+  EXPECT_TRUE(downloader.IsFailed());
+
+  Serve("/empty.7z", "");  // a length of 0 is no package
+  downloader.Reset();
+  downloader.StartDownload(nginx_->HttpUrl("/empty.7z"), path);
+  ASSERT_TRUE(WaitDone(downloader));
+  EXPECT_TRUE(downloader.IsFailed());
+
+  engine::Application::SetInternetReachability(engine::NetworkReachability::NotReachable);
+  downloader.Reset();
+  downloader.StartDownload(nginx_->HttpUrl("/empty.7z"), path);
+  EXPECT_TRUE(downloader.IsDone());
+  EXPECT_TRUE(downloader.IsFailed());
+  engine::Application::SetInternetReachability(engine::NetworkReachability::ReachableViaLocalAreaNetwork);
+
+  // Cancelled mid-way: failed, the partial file stays and the next start resumes it.
+  const std::string remote = Pattern(400000, 3);
+  Serve("/slow/p.7z", remote);
+  std::filesystem::remove(path);
+  downloader.Reset();
+  downloader.StartDownload(nginx_->HttpUrl("/slow/p.7z"), path);
+  while (downloader.BytesOnDisk() < 50000 && !downloader.IsDone())
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  downloader.SetCancel(true);
+  ASSERT_TRUE(WaitDone(downloader));
+  EXPECT_TRUE(downloader.IsFailed());
+  const auto partial = std::filesystem::file_size(path);
+  EXPECT_GT(partial, 0u);
+  EXPECT_LT(partial, remote.size());
+  EXPECT_EQ(ReadFile(path), remote.substr(0, partial));
+  EXPECT_LT(downloader.Progress(), 1.0f);
+
+  Serve("/pkg/p.7z", remote);  // same bytes, full speed
+  downloader.Reset();
+  downloader.StartDownload(nginx_->HttpUrl("/pkg/p.7z"), path);
+  ASSERT_TRUE(WaitDone(downloader));
+  EXPECT_FALSE(downloader.IsFailed());
+  EXPECT_TRUE(ReadFile(path) == remote);
+}
+
+TEST_F(DownloaderTest, KeepsCertificateChecksOnForHttps) {
+  const std::string remote = Pattern(5000);
+  Serve("/tls/a.7z", remote);
+  const auto path = local_.Path() / "tls.7z";
+  HttpFileDownloader downloader;
+  downloader.StartDownload(nginx_->HttpsUrl("/tls/a.7z"), path);  // test CA not trusted
+  ASSERT_TRUE(WaitDone(downloader));
+  EXPECT_TRUE(downloader.IsFailed());
+
+  engine::LaunchSettings::SetSettings({{"CaFile", ca_->caFile.string()}});
+  downloader.Reset();
+  downloader.StartDownload(nginx_->HttpsUrl("/tls/a.7z"), path);
+  ASSERT_TRUE(WaitDone(downloader));
+  EXPECT_FALSE(downloader.IsFailed());
+  EXPECT_TRUE(ReadFile(path) == remote);
+}
+
+// A server that answers HEAD with a length of 100 and every GET with the given reply head and body.
+class ScriptedServer {
+ public:
+  ScriptedServer(std::string getHead, std::string getBody) {
+    fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    socklen_t size = sizeof address;
+    ::getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &size);
+    port_ = ntohs(address.sin_port);
+    ::listen(fd_, 8);
+    thread_ = std::jthread([this, getHead = std::move(getHead),
+                            getBody = std::move(getBody)](std::stop_token stop) {
+      while (!stop.stop_requested()) {
+        const int client = ::accept(fd_, nullptr, nullptr);
+        if (client < 0) return;
+        std::string request;
+        char buffer[2048];
+        while (request.find("\r\n\r\n") == std::string::npos) {
+          const ssize_t n = ::recv(client, buffer, sizeof buffer, 0);
+          if (n <= 0) break;
+          request.append(buffer, static_cast<std::size_t>(n));
+        }
+        const std::string reply = request.rfind("HEAD", 0) == 0
+                                      ? "HTTP/1.1 200 OK\r\nContent-Length: 100\r\nConnection: close\r\n\r\n"
+                                      : getHead + "Content-Length: " + std::to_string(getBody.size()) +
+                                            "\r\nConnection: close\r\n\r\n" + getBody;
+        (void)::send(client, reply.data(), reply.size(), MSG_NOSIGNAL);
+        ::close(client);
+      }
+    });
+  }
+  ~ScriptedServer() {
+    thread_.request_stop();
+    ::shutdown(fd_, SHUT_RDWR);
+    ::close(fd_);
+  }
+  std::string Url() const { return "http://127.0.0.1:" + std::to_string(port_) + "/p.7z"; }
+
+ private:
+  int fd_ = -1;
+  int port_ = 0;
+  std::jthread thread_;
+};
+
+TEST(HttpFileDownloaderReplies, RefusesRangedRepliesThatDoNotFit) {
+  test_support::TempDir dir;
+  const std::string local(40, 'a');
+  struct Case {
+    const char* name;
+    std::string head;
+    std::string body;
+  };
+  const std::vector<Case> cases = {
+      {"206 from the wrong offset", "HTTP/1.1 206 Partial Content\r\nContent-Range: bytes 0-59/100\r\n",
+       std::string(60, 'b')},
+      {"206 for another length", "HTTP/1.1 206 Partial Content\r\nContent-Range: bytes 40-99/120\r\n",
+       std::string(60, 'b')},
+      {"206 without Content-Range", "HTTP/1.1 206 Partial Content\r\n", std::string(60, 'b')},
+      {"416", "HTTP/1.1 416 Range Not Satisfiable\r\n", ""},
+      {"500", "HTTP/1.1 500 Internal Server Error\r\n", "oops"},
+      {"more bytes than announced", "HTTP/1.1 200 OK\r\n", std::string(150, 'c')},
+      {"fewer bytes than announced", "HTTP/1.1 200 OK\r\n", std::string(70, 'c')},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScriptedServer server(c.head, c.body);
+    const auto path = dir.Path() / "p.7z";
+    WriteFile(path, local);
+    HttpFileDownloader downloader;
+    downloader.StartDownload(server.Url(), path);
+    ASSERT_TRUE(WaitDone(downloader));
+    EXPECT_TRUE(downloader.IsFailed());
+    EXPECT_LT(downloader.Progress(), 1.0f);
+    if (c.head.find(" 200 ") == std::string::npos) {
+      EXPECT_EQ(ReadFile(path), local) << "partial file kept";
+    }
+  }
+  // A 206 that fits completes the file.
+  ScriptedServer good("HTTP/1.1 206 Partial Content\r\nContent-Range: bytes 40-99/100\r\n",
+                      std::string(60, 'b'));
+  const auto path = dir.Path() / "p.7z";
+  WriteFile(path, local);
+  HttpFileDownloader downloader;
+  downloader.StartDownload(good.Url(), path);
+  ASSERT_TRUE(WaitDone(downloader));
+  EXPECT_FALSE(downloader.IsFailed());
+  EXPECT_EQ(ReadFile(path), local + std::string(60, 'b'));
+}
+
+TEST(PackageFiles, KeysTempFilesByVersionAndChecksSizeAndCrc) {
+  test_support::TempDir dir;
+  using club::PackageFiles;
+  const auto p7 = PackageFiles::VersionedPackagePath(dir.Path(), "androidBundle", 7);
+  EXPECT_EQ(p7.filename(), "androidBundle_7.7z");
+  for (const char* name :
+       {"androidBundle_5.7z", "androidBundle_7.7z", "androidBundle.7z", "other.7z", "androidBundle_8.txt"})
+    WriteFile(dir.Path() / name, "x");
+  EXPECT_EQ(PackageFiles::RemoveStalePackages(dir.Path(), "androidBundle", 7), 2);
+  EXPECT_TRUE(std::filesystem::exists(p7));
+  EXPECT_FALSE(std::filesystem::exists(dir.Path() / "androidBundle_5.7z"));
+  EXPECT_FALSE(std::filesystem::exists(dir.Path() / "androidBundle.7z"));
+  EXPECT_TRUE(std::filesystem::exists(dir.Path() / "other.7z"));
+
+  WriteFile(p7, "123456789");
+  EXPECT_EQ(PackageFiles::FileCrc32(p7), 0xCBF43926u);  // the CRC-32 check value
+  EXPECT_TRUE(PackageFiles::CheckPackage(p7, 9, 0xCBF43926u));
+  EXPECT_FALSE(PackageFiles::CheckPackage(p7, 10, 0xCBF43926u));
+  EXPECT_FALSE(PackageFiles::CheckPackage(p7, 9, 0xCBF43927u));
+  EXPECT_FALSE(PackageFiles::CheckPackage(dir.Path() / "none.7z", 0, 0));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DownloaderTest, BackgroundDownloaderFetchesEachEntryToItsPathAndGivesUpAfterBoundedRetries) {
+  const std::string a = Pattern(70000, 1);
+  const std::string b = Pattern(1000, 2);
+  Serve("/bg/a.7z", a);
+  Serve("/bg/b.7z", b);
+  engine::Player player;
+  auto* downloader = club::BackgroundPackageDownloader::Instance();
+  ASSERT_NE(downloader, nullptr);
+  EXPECT_EQ(club::BackgroundPackageDownloader::Instance(), downloader);
+  downloader->SetRetryDelayForTests(std::chrono::milliseconds(5));
+  downloader->SetDirectory((local_.Path() / "bg").string());
+  EXPECT_FALSE(downloader->Enqueue({}));
+  ASSERT_TRUE(downloader->Enqueue({nginx_->HttpUrl("/bg/a.7z"), "a/a.7z", a.size()}));
+  ASSERT_TRUE(downloader->Enqueue({nginx_->HttpUrl("/bg/missing.7z"), "m.7z", 10}));      // 404: no retry
+  ASSERT_TRUE(downloader->Enqueue({nginx_->HttpUrl("/bg/b.7z"), "b.7z", b.size() + 1}));  // wrong size
+  ASSERT_TRUE(downloader->Enqueue({nginx_->HttpUrl("/bg/b.7z"), "b2.7z", b.size()}));
+  EXPECT_TRUE(downloader->StartWorker(true));
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (downloader->IsDownloading() && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  ASSERT_FALSE(downloader->IsDownloading());
+  EXPECT_EQ(downloader->Progress(), 1.0f);
+  EXPECT_TRUE(ReadFile(local_.Path() / "bg" / "a" / "a.7z") == a);
+  EXPECT_TRUE(ReadFile(local_.Path() / "bg" / "b2.7z") == b);
+  ASSERT_EQ(downloader->Finished().size(), 2u);
+  const auto failed = downloader->Failed();
+  ASSERT_EQ(failed.size(), 2u);
+  EXPECT_EQ(failed[0].LocalPath, "m.7z");
+  EXPECT_EQ(failed[0].Attempts, 1);
+  EXPECT_EQ(failed[1].LocalPath, "b.7z");
+  EXPECT_EQ(failed[1].Attempts, club::BackgroundPackageDownloader::MaxAttempts);
+  engine::DestroyImmediate(downloader->GetGameObject());
+}
+
+TEST_F(DownloaderTest, DestroyingTheBackgroundDownloaderStopsItsWorker) {
+  Serve("/slow/big.7z", Pattern(2000000, 4));  // ~30 s at the slow rate
+  engine::Player player;
+  auto* downloader = club::BackgroundPackageDownloader::Instance();
+  downloader->SetDirectory((local_.Path() / "bg").string());
+  ASSERT_TRUE(downloader->Enqueue({nginx_->HttpUrl("/slow/big.7z"), "big.7z", 2000000}));
+  downloader->StartWorker(false);
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  const auto started = std::chrono::steady_clock::now();
+  engine::DestroyImmediate(downloader->GetGameObject());
+  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(3));
+}
+
+}  // namespace

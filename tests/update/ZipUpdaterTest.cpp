@@ -1,0 +1,127 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "core/Crc32.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/PlayerPrefs.h"
+#include "tests/platform/engine/web/LoopbackServers.h"
+#include "tests/update/UpdateFixture.h"
+#include "update/PackageFiles.h"
+#include "update/UpdateCon.h"
+#include "update/ZipUpdater.h"
+
+namespace club::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Read(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// The package road against nginx serving what contentpack made (one step 10140000 -> 10140001).
+class ZipUpdaterTest : public UpdateFixture {
+ protected:
+  void SetUp() override {
+    UpdateFixture::SetUp();
+    const fs::path content = dataDir.Path() / "content";
+    fs::copy(fs::path(CLUB_SOURCE_DIR) / "content" / "sample", content, fs::copy_options::recursive);
+    WriteFile(content / "lua" / "Logic" / "Game.lua", "Game = {}\n");
+    WriteFile(dataDir.Path() / "v1" / "lua" / "Logic" / "Game.lua", "Game = {version = 1}\n");
+    const std::string command =
+        std::string("/usr/bin/python3 ") + CLUB_SOURCE_DIR + "/tools/contentpack/contentpack.py --config " +
+        CLUB_SOURCE_DIR + "/config/dev-settings.json --content " + content.string() + " --out " +
+        out().string() + " --bundletool " + CLUB_BUNDLETOOL + " --tablepack " + CLUB_TABLEPACK +
+        " --step 10140001=" + (dataDir.Path() / "v1").string() + " --data-addr " + nginx.HttpUrl("/");
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    fs::copy(out() / "server", nginx.Root(), fs::copy_options::recursive);
+    engine::PlayerPrefs::SetInt(ServiceManager::ClientVersionKey, 114);
+    engine::PlayerPrefs::SetInt(ServiceManager::ResVersionKey, 10140000);
+    replies = {Good(Read(out() / "server" / "update_control.xml"))};
+    ServiceManager::GetInstance()->FirstLoadServerAddr();
+    ServiceManager::GetInstance()->StartLoadServiceConf([](int) {});
+    ASSERT_EQ(ServiceManager::GetInstance()->ZipUpgradeVersion(), 10140001);
+    UpdateCon::Instance()->mServerDataListInfo = OrvaneDLInfo::FromJson(R"({"FileList":[]})");
+  }
+  fs::path out() const { return dataDir.Path() / "cp"; }
+  fs::path Served() const { return nginx.Root() / "114" / "10140001" / "androidBundle.7z"; }
+
+  // Runs the road until the handler is called, `waiting` holds (then 30 frames more) or 8 s pass.
+  std::optional<std::pair<bool, int>> Run(const std::function<bool()>& waiting = {}) {
+    auto* updater = engine::GameObject::Create("UpdateCon zip")->AddComponent<ZipUpdater>();
+    std::optional<std::pair<bool, int>> result;
+    updater->StartUpdate([&result](bool ok, int code) { result = {ok, code}; });
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(8);
+    while (!result && std::chrono::steady_clock::now() < deadline) {
+      player.Tick(1);
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      if (waiting && waiting()) {
+        player.Tick(30);
+        break;
+      }
+    }
+    return result;
+  }
+
+  web_test::TestCa ca;
+  web_test::Nginx nginx{ca};
+};
+
+TEST_F(ZipUpdaterTest, DownloadsChecksAndUnpacksThePackageAndStoresTheVersion) {
+  const fs::path stale = fs::path(ResourcePaths::PersistentRoot() + "/temp/") / "androidBundle_10139999.7z";
+  WriteFile(stale, "old partial");
+  const auto result = Run();
+  ASSERT_TRUE(result);
+  EXPECT_EQ(*result, std::make_pair(true, 0));
+  EXPECT_EQ(engine::PlayerPrefs::GetInt(ServiceManager::ResVersionKey, 0), 10140001);
+  EXPECT_EQ(Read(BundleDir() + "lua/lua_logic.bundle"),
+            Read(out() / "stage" / "10140001" / "lua" / "lua_logic.bundle"));
+  EXPECT_TRUE(fs::exists(UpdateCon::LocalFileListPath()));
+  EXPECT_FALSE(fs::exists(stale)) << "partial files of other versions are removed";
+  EXPECT_TRUE(fs::is_empty(ResourcePaths::PersistentRoot() + "/temp/"));
+}
+
+TEST_F(ZipUpdaterTest, ACorruptPackageIsDeletedAndNeverUnpacked) {
+  std::string bad = Read(Served());
+  bad[bad.size() / 2] = static_cast<char>(bad[bad.size() / 2] ^ 0x01);
+  WriteFile(Served(), bad);
+  const auto result = Run([this] { return console.Contains("file check error!!!!!"); });
+  EXPECT_FALSE(result) << "the road waits at the -22515 box";
+  EXPECT_TRUE(console.Contains("file check error!!!!!"));
+  EXPECT_FALSE(fs::exists(BundleDir() + "lua/lua_logic.bundle"));
+  EXPECT_TRUE(fs::is_empty(ResourcePaths::PersistentRoot() + "/temp/"));
+  EXPECT_EQ(engine::PlayerPrefs::GetInt(ServiceManager::ResVersionKey, 0), 10140000);
+}
+
+TEST_F(ZipUpdaterTest, AnArchiveThatFailsToUnpackEndsWithMinus22514AndNoVersion) {
+  // A checked package (its readme matches) that is no 7z archive at all.
+  const std::string junk(5000, 'j');
+  WriteFile(Served(), junk);
+  Crc32 crc;
+  crc.AddBytes(
+      std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(junk.data()), junk.size()));
+  WriteFile(nginx.Root() / "114" / "10140001" / "readme.xml",
+            "<ReadMeFile><packageTime/><packageSize>5000</packageSize><packageCrc>" +
+                std::to_string(crc.Value()) + "</packageCrc><version>10140001</version></ReadMeFile>");
+  const auto result = Run();
+  ASSERT_TRUE(result);
+  EXPECT_EQ(*result, std::make_pair(false, ZipUpdater::UnpackFailed));
+  EXPECT_EQ(engine::PlayerPrefs::GetInt(ServiceManager::ResVersionKey, 0), 10140000);
+  EXPECT_FALSE(fs::exists(UpdateCon::LocalFileListPath()));
+}
+
+TEST_F(ZipUpdaterTest, AMissingReadmeAsksAgainAndDownloadsNothing) {
+  fs::remove(nginx.Root() / "114" / "10140001" / "readme.xml");
+  EXPECT_FALSE(Run([this] { return console.Contains("load readme file"); }));
+  EXPECT_TRUE(console.Contains("load readme file"));
+  EXPECT_FALSE(fs::exists(ResourcePaths::PersistentRoot() + "/temp/"));
+}
+
+}  // namespace
+}  // namespace club::test

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <filesystem>
+#include <stop_token>
+#include <string>
+
+namespace club {
+
+// Fetches one file for the background downloader on the caller's (worker) thread, resuming a partial
+// file, optionally paced to a number of chunks per Tick.
+class ChunkedHttpDownloader {
+ public:
+  static constexpr long TimeoutMs = 10000;
+  static constexpr int ChunksPerTick = 26;
+
+  // True when the local file ends with exactly `expectedSize` bytes (0: whatever the server
+  // announces). `retry` is cleared when another attempt cannot help: the server answers 304 or 404,
+  // gives no answer, or the local file is already whole.
+  bool HttpDownloadFile(const std::string& url, const std::filesystem::path& localPath,
+                        std::uint64_t expectedSize, bool& retry, bool pacing, bool resume,
+                        std::stop_token stop = {});
+  // Bytes of the current file; 0 between files.
+  std::uint64_t DownloadedBytes() const { return downloaded_.load(std::memory_order_acquire); }
+  void Tick() { tick_.fetch_add(1, std::memory_order_acq_rel); }
+
+ private:
+  std::atomic<std::uint64_t> downloaded_{0};
+  std::atomic<std::uint64_t> tick_{0};
+};
+
+}  // namespace club

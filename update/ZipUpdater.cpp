@@ -1,0 +1,232 @@
+#include "update/ZipUpdater.h"
+
+#include <chrono>
+#include <filesystem>
+#include <fmt/format.h>
+
+#include "assets/ResourcePaths.h"
+#include "assets/ResourcesSetting.h"
+#include "core/AtomicFile.h"
+#include "core/FormatUtil.h"
+#include "core/LogHelper.h"
+#include "net/http/HttpAccessorManager.h"
+#include "platform/engine/Application.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/PlayerPrefs.h"
+#include "services/bi/BIHelper.h"
+#include "services/bi/BISingleValuePayload.h"
+#include "update/PackageFiles.h"
+#include "update/ServiceManager.h"
+#include "update/UpdateCon.h"
+#include "update/UpdateCtrlState.h"
+#include "update/UpdateUIControl.h"
+#include "update/XmlHelper.h"
+
+namespace club {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// 100-nanosecond intervals since 1601-01-01 UTC, so that no cache answers the readme request.
+std::int64_t FileTimeNow() {
+  const auto since1970 = std::chrono::duration_cast<std::chrono::nanoseconds>(
+      std::chrono::system_clock::now().time_since_epoch());
+  return since1970.count() / 100 + 116444736000000000LL;
+}
+
+void QuitApp() {
+  engine::Application::Quit();
+}
+
+}  // namespace
+
+void ZipUpdater::StartUpdate(UpdateCheckHandler handler) {
+  mUpdateCheck = std::move(handler);
+  if (Outcome) {
+    Outcome(*this);
+    return;
+  }
+  LoadReadme();
+}
+
+void ZipUpdater::Report(bool ok, int code) {
+  UpdateCheckHandler handler = mUpdateCheck;
+  if (handler) handler(ok, code);
+}
+
+std::string ZipUpdater::TempDir() {
+  if (mTempDir.empty()) mTempDir = ResourcePaths::PersistentRoot() + "/temp/";
+  return mTempDir;
+}
+
+std::string ZipUpdater::PackagePath() {
+  return PackageFiles::VersionedPackagePath(TempDir(), ResourcesSetting::PlatformFolder(),
+                                            ServiceManager::GetInstance()->ZipUpgradeVersion())
+      .string();
+}
+
+void ZipUpdater::LoadReadme() {
+  const std::string url =
+      ServiceManager::GetInstance()->ReadmeFilePath() + "?timestamp=" + std::to_string(FileTimeNow());
+  engine::Ref<ZipUpdater> self(this);
+  TessorEngine::Http::HttpAccessorManager::instance()->StartRequestGet(
+      url,
+      [self](const std::string& text) {
+        if (ZipUpdater* updater = self.Get()) updater->OnReadmeLoaded(text);
+      },
+      ReadmeTimeoutMs, false);
+}
+
+void ZipUpdater::OnReadmeLoaded(const std::string& text) {
+  mReadme.reset();
+  if (!text.empty() && text.find("[error]") == std::string::npos) {
+    try {
+      mReadme = Tessor::Common::XmlHelper::ReadMeFromXmlText(text);
+      LogHelper::Log("load readme file success!!!!!");
+    } catch (const std::exception& error) {
+      LogHelper::Warning(std::string("load readme file is error!!!!!") + " " + error.what());
+    }
+  } else {
+    LogHelper::Warning("load readme file is null!!!!!");
+  }
+  if (!mReadme) {
+    // Without the readme the package cannot be checked: ask for it again.
+    UpdateUIControl::Instance()->SetUpdateState(
+        UpdateCtrlState::CC_NotNetwork, {MsgBoxKind::E_Error, UpdateCodes::NoPackage,
+                                         UpdateAction([this] { LoadReadme(); }), UpdateAction(QuitApp)});
+    return;
+  }
+  CheckNetAndDownload();
+}
+
+void ZipUpdater::CheckNetAndDownload() {
+  const bool carrier = engine::Application::GetInternetReachability() ==
+                       engine::NetworkReachability::ReachableViaCarrierDataNetwork;
+  if (!mReadme || mReadme->packageSize <= QuietDownloadSize || ServiceManager::isUseMobile() || !carrier) {
+    StartCoroutine(DownloadZip());
+    return;
+  }
+  UpdateUIControl::Instance()->SetUpdateState(
+      UpdateCtrlState::CC_NotNetwork,
+      {MsgBoxKind::E_Notice, NotOnWifi, UpdateAction([this] { AllowMobileDownload(); }),
+       UpdateAction(QuitApp)});
+}
+
+void ZipUpdater::AllowMobileDownload() {
+  ServiceManager::isUseMobile(true);
+  StartCoroutine(DownloadZip());
+}
+
+bool ZipUpdater::CheckZipFile(const std::string& path) const {
+  if (!mReadme) return false;
+  return PackageFiles::CheckPackage(path, mReadme->packageSize, mReadme->packageCrc);
+}
+
+bool ZipUpdater::SaveFileList(const OrvaneDLInfo& list) {
+  try {
+    const std::string text = list.ToJson();
+    AtomicFile::Write(
+        UpdateCon::LocalFileListPath(),
+        std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+    return true;
+  } catch (const std::exception& error) {
+    LogHelper::Error(std::string("save file list failed: ") + error.what());
+    return false;
+  }
+}
+
+engine::Task ZipUpdater::DownloadZip() {
+  ServiceManager* service = ServiceManager::GetInstance();
+  const std::int32_t version = service->ZipUpgradeVersion();
+  std::error_code ignored;
+  fs::create_directories(TempDir(), ignored);
+  // Partial files of other versions never get appended to: they go.
+  PackageFiles::RemoveStalePackages(TempDir(), ResourcesSetting::PlatformFolder(), version);
+  const std::string packagePath = PackagePath();
+  if (!mFileDownloader) mFileDownloader = std::make_unique<HttpFileDownloader>();
+  mFileDownloader->Reset();
+  mFileDownloader->StartDownload(service->ZipDataPath(), packagePath);
+  UpdateUIControl* ui = UpdateUIControl::Instance();
+  while (!mFileDownloader->IsDone()) {
+    const float progress = mFileDownloader->Progress();
+    std::string text;
+    if (mReadme && mReadme->packageSize != 0) {
+      const auto bytes = static_cast<std::uint64_t>(static_cast<double>(progress) * mReadme->packageSize);
+      text = fmt::format("{0}:{1}:{2}:{3}", progress, 1, FormatUtil::FormatMegabytes(bytes),
+                         FormatUtil::FormatMegabytes(mReadme->packageSize));
+    } else {
+      text = fmt::format("{0}:{1}", progress, 1);
+    }
+    ui->SetUpdateState(UpdateCtrlState::CC_DownloadFile, {text});
+    co_await engine::NextFrame{};
+  }
+  if (mFileDownloader->IsFailed()) {
+    const UpdateAction retry([this] { CheckNetAndDownload(); });
+    if (engine::Application::GetInternetReachability() != engine::NetworkReachability::NotReachable) {
+      ui->SetUpdateState(UpdateCtrlState::CC_NotNetwork,
+                         {MsgBoxKind::E_Error, UpdateCodes::NoPackage, retry, UpdateAction(QuitApp)});
+    } else {
+      ui->SetUpdateState(UpdateCtrlState::CC_NotNetwork, {MsgBoxKind::E_NoConnect, UpdateCodes::NoService,
+                                                          retry, std::any(), UpdateTextCodes::Reconnect});
+    }
+    co_return;
+  }
+  if (!CheckZipFile(packagePath)) {
+    LogHelper::Warning("file check error!!!!!");
+    fs::remove(packagePath, ignored);  // the retry starts from byte 0
+    ui->SetUpdateState(UpdateCtrlState::CC_NotNetwork,
+                       {MsgBoxKind::E_Error, BadPackage, UpdateAction([this] { CheckNetAndDownload(); }),
+                        UpdateAction(QuitApp)});
+    co_return;
+  }
+  BIHelper::LogLoginProcessJson("hotfix_download", {std::any(BISingleValuePayload{std::to_string(version)})});
+  co_await UnzipZip(packagePath);
+}
+
+engine::Task ZipUpdater::UnzipZip(std::string packagePath) {
+  const int count = ArchiveExtraction::CountFiles(packagePath);
+  extraction_ = std::make_unique<ArchiveExtraction>();
+  extraction_->Start(packagePath, ResourcePaths::PersistentBundleDir());
+  UpdateUIControl* ui = UpdateUIControl::Instance();
+  ui->ShowTextByCode({UpdateTextCodes::Unzip});
+  while (true) {
+    const std::string text = fmt::format(" {0}:{1}", extraction_->ExtractedFiles(), count);
+    ui->SetUpdateState(UpdateCtrlState::CC_UnzipFile, {text});
+    if (extraction_->IsDone()) break;
+    co_await engine::NextFrame{};
+  }
+  LogHelper::Log(fmt::format("unzip time = {0}s!!!!!!", extraction_->ElapsedSeconds()));
+  LogHelper::Log(fmt::format(" count progress[0]:{0}", extraction_->ExtractedFiles()));
+  if (!extraction_->Succeeded()) {
+    LogHelper::Warning(fmt::format("!!!lzres != 1:{0} {1}", extraction_->Result(), extraction_->ErrorText()));
+    std::error_code ignored;
+    fs::remove(packagePath, ignored);
+    Report(false, UnpackFailed);
+    co_return;
+  }
+  ui->SetUpdateState(UpdateCtrlState::CC_UnzipFile, {std::string("1:1")});
+  OnUnzipDone(packagePath);
+}
+
+void ZipUpdater::OnUnzipDone(const std::string& packagePath) {
+  std::error_code ignored;
+  fs::remove(packagePath, ignored);
+  const auto& list = UpdateCon::Instance()->mServerDataListInfo;
+  if (!list || !SaveFileList(*list)) {
+    Report(false, UnpackFailed);
+    return;
+  }
+  engine::PlayerPrefs::SetInt(ServiceManager::ResVersionKey,
+                              ServiceManager::GetInstance()->ZipUpgradeVersion());
+  engine::PlayerPrefs::Save();
+  BIHelper::LogLoginProcess("hotfix_unzip");
+  Report(true, 0);
+}
+
+void ZipUpdater::OnDestroy() {
+  if (mFileDownloader) mFileDownloader->SetCancel(true);
+  extraction_.reset();
+}
+
+}  // namespace club
