@@ -10,6 +10,7 @@
 #include "platform/engine/ui/BaseMeshEffect.h"
 #include "platform/engine/ui/Canvas.h"
 #include "platform/engine/ui/CanvasGroup.h"
+#include "platform/engine/ui/Clipping.h"
 #include "platform/engine/ui/UISystem.h"
 
 namespace engine::UI {
@@ -118,6 +119,7 @@ Canvas* Graphic::GetCanvas() const {
 
 bool Graphic::Raycast(Vector2 screenPoint, const ScreenCamera* camera) const {
   if (!CanvasGroup::AllowsRaycasts(GetGameObject())) return false;
+  if (!Clipping::IsVisibleAt(*this, screenPoint, camera)) return false;  // masked away
   return IsRaycastLocationValid(screenPoint, camera);
 }
 

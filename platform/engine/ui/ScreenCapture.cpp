@@ -11,6 +11,7 @@
 #include "platform/engine/assets/Texture2D.h"
 #include "platform/engine/ui/Canvas.h"
 #include "platform/engine/ui/CanvasGroup.h"
+#include "platform/engine/ui/Clipping.h"
 #include "platform/engine/ui/Graphic.h"
 #include "platform/engine/ui/UISystem.h"
 
@@ -32,6 +33,20 @@ class Canvas2D {
   Canvas2D(int width, int height)
       : width_(width), height_(height), pixels_(std::size_t(width) * height * 3, 0.0f) {}
 
+  // Pixels whose centres lie inside the rectangle (masks); none = the whole target.
+  void SetClip(const Rect* clip) {
+    clipX0_ = 0;
+    clipX1_ = width_ - 1;
+    clipY0_ = 0;
+    clipY1_ = height_ - 1;
+    if (clip == nullptr) return;
+    auto first = [](float edge) { return static_cast<int>(std::ceil(edge - 0.5f)); };
+    clipX0_ = std::max(clipX0_, first(clip->XMin()));
+    clipX1_ = std::min(clipX1_, first(clip->XMax()) - 1);
+    clipY0_ = std::max(clipY0_, first(clip->YMin()));
+    clipY1_ = std::min(clipY1_, first(clip->YMax()) - 1);
+  }
+
   void Triangle(ScreenVertex a, ScreenVertex b, ScreenVertex c, const TextureView& texture) {
     float area = Edge(a, b, c.x, c.y);
     if (std::fabs(area) < 1e-8f || !std::isfinite(area)) return;
@@ -39,10 +54,10 @@ class Canvas2D {
       std::swap(b, c);
       area = -area;
     }
-    const int x0 = std::max(0, static_cast<int>(std::floor(std::min({a.x, b.x, c.x}))));
-    const int x1 = std::min(width_ - 1, static_cast<int>(std::ceil(std::max({a.x, b.x, c.x}))));
-    const int y0 = std::max(0, static_cast<int>(std::floor(std::min({a.y, b.y, c.y}))));
-    const int y1 = std::min(height_ - 1, static_cast<int>(std::ceil(std::max({a.y, b.y, c.y}))));
+    const int x0 = std::max(clipX0_, static_cast<int>(std::floor(std::min({a.x, b.x, c.x}))));
+    const int x1 = std::min(clipX1_, static_cast<int>(std::ceil(std::max({a.x, b.x, c.x}))));
+    const int y0 = std::max(clipY0_, static_cast<int>(std::floor(std::min({a.y, b.y, c.y}))));
+    const int y1 = std::min(clipY1_, static_cast<int>(std::ceil(std::max({a.y, b.y, c.y}))));
     // Shared edges are drawn once: points exactly on an edge count only for top and left edges.
     const bool incA = TopLeft(b, c);
     const bool incB = TopLeft(c, a);
@@ -133,6 +148,10 @@ class Canvas2D {
   int width_;
   int height_;
   std::vector<float> pixels_;
+  int clipX0_ = 0;
+  int clipX1_ = width_ - 1;
+  int clipY0_ = 0;
+  int clipY1_ = height_ - 1;
 };
 
 void DrawGraphic(Canvas2D& target, const Graphic& graphic, const ScreenCamera* camera) {
@@ -143,6 +162,11 @@ void DrawGraphic(Canvas2D& target, const Graphic& graphic, const ScreenCamera* c
   const Color tint = graphic.GetTint();
   const float alpha = CanvasGroup::InheritedAlpha(graphic.GetGameObject());
   if (alpha <= 0 || tint.a <= 0) return;
+  if (Clipping::IsHiddenMaskGraphic(graphic)) return;
+  Rect clip;
+  const bool clipped = Clipping::ScreenClipRect(graphic, camera, clip);
+  if (clipped && (clip.width <= 0 || clip.height <= 0)) return;
+  target.SetClip(clipped ? &clip : nullptr);
   const TextureView texture = graphic.GetTextureView();
   // The graphic's local space is an affine map of world space: three points give it.
   const Vector3 origin = transform->TransformPoint({0, 0, 0});

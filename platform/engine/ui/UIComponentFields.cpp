@@ -21,6 +21,7 @@
 #include "platform/engine/ui/Text.h"
 #include "platform/engine/ui/Toggle.h"
 #include "platform/engine/ui/ToggleGroup.h"
+#include "platform/engine/ui/WidgetFields.h"
 
 namespace engine::UI {
 namespace {
@@ -388,6 +389,7 @@ void RegisterUIComponentFields() {
   RegisterCanvasFields();
   RegisterGraphicFields();
   RegisterControlFields();
+  RegisterWidgetFields();
 }
 
 }  // namespace engine::UI

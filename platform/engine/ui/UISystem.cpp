@@ -14,6 +14,7 @@
 #include "platform/engine/ui/CanvasScaler.h"
 #include "platform/engine/ui/EventSystem.h"
 #include "platform/engine/ui/Graphic.h"
+#include "platform/engine/ui/LayoutRebuilder.h"
 #include "platform/engine/ui/ScreenCapture.h"
 #include "platform/engine/ui/SortingLayer.h"
 #include "platform/engine/ui/UITypes.h"
@@ -122,6 +123,7 @@ void UISystem::Layout() {
     if (canvas != nullptr && canvas->IsActiveAndEnabled())
       Guarded(canvas.Get(), [&] { LayOutRootCanvas(*canvas); });
   }
+  LayoutRebuilder::RunPass();
   const std::vector<Ref<Graphic>> graphics = graphics_;
   for (const Ref<Graphic>& graphic : graphics) {
     if (graphic == nullptr || !graphic->IsActiveAndEnabled()) continue;

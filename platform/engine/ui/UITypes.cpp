@@ -12,7 +12,18 @@
 #include "platform/engine/ui/CanvasGroup.h"
 #include "platform/engine/ui/CanvasScaler.h"
 #include "platform/engine/ui/Graphic.h"
+#include "platform/engine/ui/ContentSizeFitter.h"
+#include "platform/engine/ui/GridLayoutGroup.h"
+#include "platform/engine/ui/HorizontalOrVerticalLayoutGroup.h"
+#include "platform/engine/ui/Dropdown.h"
 #include "platform/engine/ui/Image.h"
+#include "platform/engine/ui/InputField.h"
+#include "platform/engine/ui/LayoutElement.h"
+#include "platform/engine/ui/Mask.h"
+#include "platform/engine/ui/ScrollRect.h"
+#include "platform/engine/ui/Scrollbar.h"
+#include "platform/engine/ui/Shadow.h"
+#include "platform/engine/ui/Slider.h"
 #include "platform/engine/ui/RawImage.h"
 #include "platform/engine/ui/Selectable.h"
 #include "platform/engine/ui/Text.h"
@@ -39,6 +50,9 @@ void RegisterMethods() {
   PersistentMethods::Register<Button>("Press", [](Button& self, const PersistentArgument&) { self.Press(); });
   PersistentMethods::Register<Toggle>(
       "set_isOn", [](Toggle& self, const PersistentArgument& a) { self.SetIsOn(Argument(a, false)); });
+  PersistentMethods::Register<Slider>("set_value", [](Slider& self, const PersistentArgument& a) {
+    if (const float* value = std::get_if<float>(&a)) self.SetValue(*value);
+  });
   PersistentMethods::Register<Text>(
       "set_text", [](Text& self, const PersistentArgument& a) { self.SetText(Argument(a, std::string())); });
 }
@@ -63,6 +77,22 @@ void RegisterUITypes() {
     types.Register<Button, Selectable>("engine.UI.Button");
     types.Register<Toggle, Selectable>("engine.UI.Toggle");
     types.Register<ToggleGroup, MonoBehaviour>("engine.UI.ToggleGroup");
+    types.Register<Slider, Selectable>("engine.UI.Slider");
+    types.Register<Scrollbar, Selectable>("engine.UI.Scrollbar");
+    types.Register<InputField, Selectable>("engine.UI.InputField");
+    types.Register<Dropdown, Selectable>("engine.UI.Dropdown");
+    types.Register<Mask, MonoBehaviour>("engine.UI.Mask");
+    types.Register<RectMask2D, MonoBehaviour>("engine.UI.RectMask2D");
+    types.Register<ScrollRect, MonoBehaviour>("engine.UI.ScrollRect");
+    types.Register<Shadow, BaseMeshEffect>("engine.UI.Shadow");
+    types.Register<Outline, Shadow>("engine.UI.Outline");
+    types.Register<LayoutElement, MonoBehaviour>("engine.UI.LayoutElement");
+    types.Register<LayoutGroup, MonoBehaviour>("engine.UI.LayoutGroup");
+    types.Register<HorizontalOrVerticalLayoutGroup, LayoutGroup>("engine.UI.HorizontalOrVerticalLayoutGroup");
+    types.Register<HorizontalLayoutGroup, HorizontalOrVerticalLayoutGroup>("engine.UI.HorizontalLayoutGroup");
+    types.Register<VerticalLayoutGroup, HorizontalOrVerticalLayoutGroup>("engine.UI.VerticalLayoutGroup");
+    types.Register<GridLayoutGroup, LayoutGroup>("engine.UI.GridLayoutGroup");
+    types.Register<ContentSizeFitter, MonoBehaviour>("engine.UI.ContentSizeFitter");
     RegisterMethods();
     RegisterUIComponentFields();
   });
