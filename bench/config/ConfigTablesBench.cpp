@@ -28,16 +28,16 @@ struct Fixture {
   std::size_t bytes = 0;
 
   Fixture() {
-    club::test::SheetGroupSpec spec{"xmlsheet_group.dat", {{std::string(kSheet), false, {}}}, {"PBItem"}, {}};
+    club::test::SheetGroupLayout layout{"xmlsheet_group.dat", {{std::string(kSheet), false, {}}}, {"PBItem"}, {}};
     std::mt19937 random(7);
     for (std::size_t i = 0; i < kRecords; ++i) {
-      spec.sheets[0].entries.push_back(
+      layout.sheets[0].entries.push_back(
           club::test::Key(static_cast<std::uint32_t>(i * 3 + 1), static_cast<int>(i)));
       std::string body(kBodySize, '\0');
       for (char& c : body) c = static_cast<char>('a' + random() % 26);
-      spec.records.push_back({0, std::move(body)});
+      layout.records.push_back({0, std::move(body)});
     }
-    const std::string bytesOut = club::test::WriteSheetGroup(spec).bytes;
+    const std::string bytesOut = club::test::WriteSheetGroup(layout).bytes;
     bytes = bytesOut.size();
     file =
         std::filesystem::temp_directory_path() / ("club-bench-tables-" + std::to_string(::getpid()) + ".dat");

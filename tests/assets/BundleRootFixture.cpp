@@ -53,14 +53,14 @@ BundleRootFixture::~BundleRootFixture() {
   AppConfig::ResetToDefaults();
 }
 
-void BundleRootFixture::Build(const std::vector<BundleSpec>& bundles, bool keyed,
+void BundleRootFixture::Build(const std::vector<BundleSource>& bundles, bool keyed,
                               const std::map<std::string, nlohmann::json>& extraFiles,
                               const std::vector<std::string>& extraMapLines,
                               const std::string& manifestName) {
   const std::filesystem::path source = dir.Path() / "src";
   nlohmann::json description = {{"bundles", nlohmann::json::array()}};
   if (!manifestName.empty()) description["manifest"] = manifestName;
-  for (const BundleSpec& bundle : bundles) {
+  for (const BundleSource& bundle : bundles) {
     nlohmann::json assets = nlohmann::json::array();
     for (const std::string& asset : bundle.assets) {
       if (const auto extra = extraFiles.find(asset); extra != extraFiles.end()) {

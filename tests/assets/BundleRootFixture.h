@@ -27,12 +27,12 @@ class BundleRootFixture : public ::testing::Test {
 
   // Text assets "Assets/Arts/<name>.txt" holding their own name; `bundles` maps a bundle name to
   // its asset names and dependencies. Built into Root() with the file key unless `keyed` is false.
-  struct BundleSpec {
+  struct BundleSource {
     std::string name;
     std::vector<std::string> assets;
     std::vector<std::string> dependencies;
   };
-  void Build(const std::vector<BundleSpec>& bundles, bool keyed = true,
+  void Build(const std::vector<BundleSource>& bundles, bool keyed = true,
              const std::map<std::string, nlohmann::json>& extraFiles = {},
              const std::vector<std::string>& extraMapLines = {}, const std::string& manifestName = {});
   // A root over Root() (reading keyed files through BundleFileStream when `keyed`), its manifest

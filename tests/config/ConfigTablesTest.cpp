@@ -45,7 +45,7 @@ class SheetStoreTest : public ::testing::Test {
 };
 
 TEST_F(SheetStoreTest, DuplicateKeyRunKeepsFileOrderAndTypedReadsPickTheirType) {
-  SheetGroupSpec spec{"xmlsheet_group.dat",
+  SheetGroupLayout layout{"xmlsheet_group.dat",
                       {{"numbers", false, {Key(1, 0), Key(5, 1), Key(5, 2), Key(5, 3), Key(9, 4)}}},
                       kTypes,
                       {{0, LangBody("one", "1")},
@@ -53,7 +53,7 @@ TEST_F(SheetStoreTest, DuplicateKeyRunKeepsFileOrderAndTypedReadsPickTheirType) 
                        {0, LangBody("five-b", "5b")},
                        {0, LangBody("five-c", "5c")},
                        {0, LangBody("nine", "9")}}};
-  const WrittenGroup written = WriteSheetGroup(spec);
+  const WrittenGroup written = WriteSheetGroup(layout);
   ASSERT_EQ(store.Load(StreamOf(written.bytes)), "xmlsheet_group.dat");
 
   const IntKeySheet* sheet = store.FindIntSheet("numbers");
@@ -84,11 +84,11 @@ TEST_F(SheetStoreTest, DuplicateKeyRunKeepsFileOrderAndTypedReadsPickTheirType) 
 }
 
 TEST_F(SheetStoreTest, HighestKeySortsLastAndSignedMinusOneFindsIt) {
-  SheetGroupSpec spec{"g",
+  SheetGroupLayout layout{"g",
                       {{"numbers", false, {Key(0, 0), Key(0x7FFFFFFF, 1), Key(0xFFFFFFFFu, 2)}}},
                       kTypes,
                       {{0, LangBody("a", "")}, {0, LangBody("b", "")}, {0, LangBody("max", "")}}};
-  ASSERT_TRUE(store.Load(StreamOf(WriteSheetGroup(spec).bytes)));
+  ASSERT_TRUE(store.Load(StreamOf(WriteSheetGroup(layout).bytes)));
   std::string typeName;
   EXPECT_EQ(store.GetRecordBytes("numbers", -1, typeName), LangBody("max", ""));
   EXPECT_EQ(store.ReadRecord<ConfLang>("numbers", 0xFFFFFFFFu)->id(), "max");
@@ -96,8 +96,8 @@ TEST_F(SheetStoreTest, HighestKeySortsLastAndSignedMinusOneFindsIt) {
 }
 
 TEST_F(SheetStoreTest, EmptySheetsOfBothKindsFindNothing) {
-  SheetGroupSpec spec{"g", {{"empty_text", true, {}}, {"empty_number", false, {}}}, kTypes, {}};
-  const WrittenGroup written = WriteSheetGroup(spec);
+  SheetGroupLayout layout{"g", {{"empty_text", true, {}}, {"empty_number", false, {}}}, kTypes, {}};
+  const WrittenGroup written = WriteSheetGroup(layout);
   std::vector<std::string> names;
   ASSERT_TRUE(store.Load(StreamOf(written.bytes), &names));
   EXPECT_EQ(names, (std::vector<std::string>{"empty_text", "empty_number"}));
@@ -112,11 +112,11 @@ TEST_F(SheetStoreTest, EmptySheetsOfBothKindsFindNothing) {
 }
 
 TEST_F(SheetStoreTest, TypeIndexOutOfRangeAndUnknownTypeNames) {
-  SheetGroupSpec spec{"g",
+  SheetGroupLayout layout{"g",
                       {{"numbers", false, {Key(1, 0), Key(2, 1)}}},
                       kTypes,
                       {{3, LangBody("past the table", "")}, {2, LangBody("retired", "x")}}};
-  ASSERT_TRUE(store.Load(StreamOf(WriteSheetGroup(spec).bytes)));
+  ASSERT_TRUE(store.Load(StreamOf(WriteSheetGroup(layout).bytes)));
   std::string typeName = "stale";
   EXPECT_EQ(store.GetRecordBytes("numbers", 1u, typeName), LangBody("past the table", ""));
   EXPECT_EQ(typeName, "");
@@ -135,8 +135,8 @@ TEST_F(SheetStoreTest, TypeIndexOutOfRangeAndUnknownTypeNames) {
 }
 
 TEST_F(SheetStoreTest, DuplicateGroupAndSheetNames) {
-  SheetGroupSpec first{"g1", {{"shared", false, {Key(1, 0)}}}, kTypes, {{0, LangBody("first", "")}}};
-  SheetGroupSpec second{"g2",
+  SheetGroupLayout first{"g1", {{"shared", false, {Key(1, 0)}}}, kTypes, {{0, LangBody("first", "")}}};
+  SheetGroupLayout second{"g2",
                         {{"shared", true, {Text("a", 0)}}, {"own", false, {Key(1, 0)}}},
                         kTypes,
                         {{0, LangBody("second", "")}}};
@@ -151,9 +151,9 @@ TEST_F(SheetStoreTest, DuplicateGroupAndSheetNames) {
 }
 
 TEST_F(SheetStoreTest, RemoveSheetThenGroupHandsBackTheStream) {
-  SheetGroupSpec spec{
+  SheetGroupLayout layout{
       "g", {{"a", false, {Key(1, 0)}}, {"b", true, {Text("k", 0)}}}, kTypes, {{0, LangBody("x", "")}}};
-  auto stream = StreamOf(WriteSheetGroup(spec).bytes);
+  auto stream = StreamOf(WriteSheetGroup(layout).bytes);
   std::weak_ptr<std::istream> watch = stream;
   ASSERT_TRUE(store.Load(stream));
   store.RemoveSheet("g", "a");
@@ -169,9 +169,9 @@ TEST_F(SheetStoreTest, RemoveSheetThenGroupHandsBackTheStream) {
   EXPECT_EQ(store.RemoveGroup("g"), nullptr);
 
   // A later file may take a removed name; removing the first group then leaves that sheet alone.
-  ASSERT_TRUE(store.Load(StreamOf(WriteSheetGroup(spec).bytes)));
+  ASSERT_TRUE(store.Load(StreamOf(WriteSheetGroup(layout).bytes)));
   store.RemoveSheet("g", "a");
-  SheetGroupSpec other{"h", {{"a", false, {Key(7, 0)}}}, kTypes, {{0, LangBody("other", "")}}};
+  SheetGroupLayout other{"h", {{"a", false, {Key(7, 0)}}}, kTypes, {{0, LangBody("other", "")}}};
   ASSERT_TRUE(store.Load(StreamOf(WriteSheetGroup(other).bytes)));
   EXPECT_TRUE(store.RemoveGroup("g"));
   EXPECT_EQ(
@@ -184,14 +184,14 @@ TEST_F(SheetStoreTest, RemoveSheetThenGroupHandsBackTheStream) {
 
 TEST_F(SheetStoreTest, TextKeysMatchExactlyWhateverTheOrder) {
   // Ordinal order (upper case first) and an order no exporter writes, with a split duplicate run.
-  SheetGroupSpec spec{
+  SheetGroupLayout layout{
       "g",
       {{"ordinal", true, {Text("B", 0), Text("a", 1), Text("a", 2), Text("\xc3\xa9t\xc3\xa9", 3)}},
        {"caseless", true, {Text("a", 0), Text("B", 1), Text("c", 2)}},
        {"shuffled", true, {Text("b", 0), Text("a", 1), Text("b", 2)}}},
       kTypes,
       {{0, LangBody("0", "")}, {0, LangBody("1", "")}, {0, LangBody("2", "")}, {0, LangBody("3", "")}}};
-  ASSERT_TRUE(store.Load(StreamOf(WriteSheetGroup(spec).bytes)));
+  ASSERT_TRUE(store.Load(StreamOf(WriteSheetGroup(layout).bytes)));
   EXPECT_EQ(console.Count(engine::LogType::Warning), 1u);
   EXPECT_EQ(console.CountContaining(engine::LogType::Warning, "Sheet 'shuffled'"), 1u);
 
@@ -214,11 +214,11 @@ TEST_F(SheetStoreTest, TextKeysMatchExactlyWhateverTheOrder) {
 }
 
 TEST_F(SheetStoreTest, EveryTruncationFailsCleanlyOrLeavesOnlyRecordsShort) {
-  SheetGroupSpec spec{"group",
+  SheetGroupLayout layout{"group",
                       {{"numbers", false, {Key(1, 0), Key(2, 1)}}, {"texts", true, {Text("k", 1)}}},
                       kTypes,
                       {{0, LangBody("one", "1")}, {1, LocalTextBody(2)}}};
-  const WrittenGroup written = WriteSheetGroup(spec);
+  const WrittenGroup written = WriteSheetGroup(layout);
   for (std::size_t size = 0; size < written.bytes.size(); ++size) {
     SCOPED_TRACE(size);
     SheetConfigStore fresh;
@@ -240,37 +240,37 @@ TEST_F(SheetStoreTest, EveryTruncationFailsCleanlyOrLeavesOnlyRecordsShort) {
 
 struct HostileCase {
   const char* name;
-  void (*patch)(SheetGroupSpec&);
+  void (*patch)(SheetGroupLayout&);
 };
 
 TEST_F(SheetStoreTest, HostileIndexesAreLoadErrors) {
   const HostileCase cases[] = {
-      {"count word claims 2^31-1 entries", [](SheetGroupSpec& s) { s.sheets[0].countWord = 0x7FFFFFFF; }},
+      {"count word claims 2^31-1 entries", [](SheetGroupLayout& s) { s.sheets[0].countWord = 0x7FFFFFFF; }},
       {"text count word claims 2^31-1 entries",
-       [](SheetGroupSpec& s) {
+       [](SheetGroupLayout& s) {
          s.sheets[0].stringKeyed = true;
          s.sheets[0].countWord = 0xFFFFFFFF;
        }},
-      {"more entries than written", [](SheetGroupSpec& s) { s.sheets[0].countWord = 3; }},
+      {"more entries than written", [](SheetGroupLayout& s) { s.sheets[0].countWord = 3; }},
   };
   for (const HostileCase& hostile : cases) {
     SCOPED_TRACE(hostile.name);
-    SheetGroupSpec spec{"g", {{"numbers", false, {Key(1, 0)}}}, kTypes, {{0, LangBody("x", "")}}};
-    hostile.patch(spec);
+    SheetGroupLayout layout{"g", {{"numbers", false, {Key(1, 0)}}}, kTypes, {{0, LangBody("x", "")}}};
+    hostile.patch(layout);
     SheetConfigStore fresh;
-    EXPECT_THROW(fresh.Load(StreamOf(WriteSheetGroup(spec).bytes)), ConfigTableError);
+    EXPECT_THROW(fresh.Load(StreamOf(WriteSheetGroup(layout).bytes)), ConfigTableError);
   }
   // Sheet offsets outside the file, negative or past its end.
   for (const std::int32_t offset : {-1, std::numeric_limits<std::int32_t>::min(), 1 << 30}) {
-    SheetGroupSpec spec{"g", {{"numbers", false, {Key(1, 0)}}}, kTypes, {{0, LangBody("x", "")}}};
-    std::string bytes = WriteSheetGroup(spec).bytes;
+    SheetGroupLayout layout{"g", {{"numbers", false, {Key(1, 0)}}}, kTypes, {{0, LangBody("x", "")}}};
+    std::string bytes = WriteSheetGroup(layout).bytes;
     PutInt32(bytes, 2 + 1 + 2, offset);
     SheetConfigStore fresh;
     EXPECT_THROW(fresh.Load(StreamOf(bytes)), ConfigTableError) << offset;
   }
   // A type-name count past the end.
-  SheetGroupSpec spec{"g", {}, {}, {}};
-  std::string bytes = WriteSheetGroup(spec).bytes;
+  SheetGroupLayout layout{"g", {}, {}, {}};
+  std::string bytes = WriteSheetGroup(layout).bytes;
   PutUInt16(bytes, bytes.size() - 2, 0xFFFF);
   EXPECT_THROW(store.Load(StreamOf(bytes)), ConfigTableError);
 }
@@ -278,13 +278,13 @@ TEST_F(SheetStoreTest, HostileIndexesAreLoadErrors) {
 TEST_F(SheetStoreTest, HostileRecordsAreReadErrors) {
   TestEntry outside{3, {}, 1 << 30, true};
   TestEntry negative{4, {}, -8, true};
-  SheetGroupSpec spec{
+  SheetGroupLayout layout{
       "g",
       {{"numbers", false, {Key(1, 0), Key(2, 1), outside, negative}},
        {"texts", true, {Text("negative", 0), Text("long", 1), {0, "outside", 1 << 30, true}}}},
       kTypes,
       {{0, LangBody("x", ""), -5}, {0, LangBody("y", ""), 0x7FFFFFFF}}};
-  ASSERT_TRUE(store.Load(StreamOf(WriteSheetGroup(spec).bytes)));
+  ASSERT_TRUE(store.Load(StreamOf(WriteSheetGroup(layout).bytes)));
   std::string typeName;
   for (std::uint32_t key : {1u, 2u, 3u, 4u}) {
     SCOPED_TRACE(key);
@@ -304,9 +304,9 @@ TEST_F(SheetStoreTest, HostileRecordsAreReadErrors) {
 
 TEST_F(SheetStoreTest, RecordsThatBreakTheirContractAreNotDecoded) {
   // ConfStoryAction.type is a closed enumeration: 9999 is none of its values.
-  SheetGroupSpec spec{
+  SheetGroupLayout layout{
       "g", {{"numbers", false, {Key(1, 0)}}}, {"ConfStoryAction"}, {{0, std::string("\x08\x8f\x4e")}}};
-  ASSERT_TRUE(store.Load(StreamOf(WriteSheetGroup(spec).bytes)));
+  ASSERT_TRUE(store.Load(StreamOf(WriteSheetGroup(layout).bytes)));
   EXPECT_EQ(store.ReadRecord<ConfStoryAction>("numbers", 1u), nullptr);
   ASSERT_EQ(log.Lines().size(), 1u);
   EXPECT_NE(log.Lines()[0].text.find("EStoryType"), std::string::npos);
@@ -318,11 +318,11 @@ class XmlStoreTest : public SheetStoreTest {
 };
 
 TEST_F(XmlStoreTest, NamedRecordsReadCountsAndRemoval) {
-  XmlGroupSpec spec{"xml_group.dat",
+  XmlGroupLayout layout{"xml_group.dat",
                     {Text("panel_config", 0), Text("lang", 1), Text("unread", 1)},
                     kTypes,
                     {{1, LocalTextBody(7)}, {0, LangBody("hello", "Hello")}}};
-  auto stream = StreamOf(WriteXmlGroup(spec).bytes);
+  auto stream = StreamOf(WriteXmlGroup(layout).bytes);
   std::vector<std::string> names;
   ASSERT_EQ(xml.Load(stream, &names), "xml_group.dat");
   EXPECT_EQ(names, (std::vector<std::string>{"panel_config", "lang", "unread"}));
@@ -349,16 +349,16 @@ TEST_F(XmlStoreTest, NamedRecordsReadCountsAndRemoval) {
 }
 
 TEST_F(XmlStoreTest, EmptyDirectoryDuplicatesAndErrors) {
-  XmlGroupSpec empty{"empty", {}, {"ConfLang"}, {}};
+  XmlGroupLayout empty{"empty", {}, {"ConfLang"}, {}};
   auto stream = StreamOf(WriteXmlGroup(empty).bytes);
   ASSERT_EQ(xml.Load(stream), "empty");
   EXPECT_EQ(xml.RemoveGroup("empty"), stream);  // even a group without records gives its stream back
 
-  XmlGroupSpec a{"a",
+  XmlGroupLayout a{"a",
                  {Text("one", 0), Text("bad", 1), Text("wide", 2)},
                  kTypes,
                  {{0, LangBody("a", "")}, {0, LangBody("b", ""), -5}, {5, LangBody("c", "")}}};
-  XmlGroupSpec b{"b", {Text("one", 0)}, kTypes, {{0, LangBody("b", "")}}};
+  XmlGroupLayout b{"b", {Text("one", 0)}, kTypes, {{0, LangBody("b", "")}}};
   ASSERT_TRUE(xml.Load(StreamOf(WriteXmlGroup(a).bytes)));
   ASSERT_TRUE(xml.Load(StreamOf(WriteXmlGroup(b).bytes)));
   EXPECT_EQ(console.CountContaining(engine::LogType::Error, "Xml 'one' is already existed !"), 1u);
@@ -369,7 +369,7 @@ TEST_F(XmlStoreTest, EmptyDirectoryDuplicatesAndErrors) {
   EXPECT_THROW(xml.ReadRecord<ConfLang>("wide"), ConfigTableError);
 
   // Names past the 1024-byte limit, and truncations of a good file.
-  XmlGroupSpec longName{"x", {Text(std::string(1025, 'n'), 0)}, kTypes, {{0, LangBody("x", "")}}};
+  XmlGroupLayout longName{"x", {Text(std::string(1025, 'n'), 0)}, kTypes, {{0, LangBody("x", "")}}};
   EXPECT_THROW(XmlConfigStore().Load(StreamOf(WriteXmlGroup(longName).bytes)), ConfigTableError);
   const WrittenGroup good = WriteXmlGroup(a);
   for (std::size_t size = 0; size < good.indexEnd; ++size) {

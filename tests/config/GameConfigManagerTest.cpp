@@ -39,14 +39,14 @@ std::string LocalText(int id, const std::string& text) {
 }
 
 std::string LanguageGroup(const std::string& language) {
-  SheetGroupSpec spec{
+  SheetGroupLayout layout{
       "xmlsheet_" + language + ".dat",
       {{"sheet_name_" + language + "_key_string",
         true,
         {Text("hello", 0), Text("pair", 1), Text("pair", 2)}}},
       {"ConfLang"},
       {{0, Lang("hello", "hello in " + language)}, {0, Lang("pair", "1")}, {0, Lang("pair", "2")}}};
-  return WriteSheetGroup(spec).bytes;
+  return WriteSheetGroup(layout).bytes;
 }
 
 std::string XmlGroup() {
@@ -55,20 +55,20 @@ std::string XmlGroup() {
   panels.mutable_panel_list()->add_panel_info()->set_name("p_loginPanel");
   PBAtlasGroupConfig atlases;
   atlases.set_name("atlases");
-  XmlGroupSpec spec{"xml_group.dat",
+  XmlGroupLayout layout{"xml_group.dat",
                     {Text("panel_config", 0), Text("atlas_group_config", 1)},
                     {"ConfUIInfo", "PBAtlasGroupConfig"},
                     {{0, Encode(panels)}, {1, Encode(atlases)}}};
-  return WriteXmlGroup(spec).bytes;
+  return WriteXmlGroup(layout).bytes;
 }
 
 std::string SheetGroup() {
-  SheetGroupSpec spec{"xmlsheet_group.dat",
+  SheetGroupLayout layout{"xmlsheet_group.dat",
                       {{"sheet_name_default_key_int", false, {Key(1, 0), Key(2, 1)}},
                        {"sheet_name_message_code", false, {Key(10001, 2)}}},
                       {"PBLocalText"},
                       {{0, LocalText(1, "one")}, {0, LocalText(2, "two")}, {0, LocalText(10001, "code")}}};
-  return WriteSheetGroup(spec).bytes;
+  return WriteSheetGroup(layout).bytes;
 }
 
 void WriteFile(const std::filesystem::path& path, const std::string& bytes) {
@@ -215,7 +215,7 @@ TEST_F(GameConfigManagerTest, ReloadFromStreamsAndRegistryConflicts) {
   EXPECT_EQ(RegistryKeys(), (std::vector<std::string>{"xml_group.dat", "xmlsheet_group.dat"}));
 
   // A sheet group registered under a key that an xml group holds: logged, not registered.
-  SheetGroupSpec clash{
+  SheetGroupLayout clash{
       "xml_group.dat", {{"clash", false, {Key(1, 0)}}}, {"PBLocalText"}, {{0, LocalText(1, "c")}}};
   auto clashing = std::make_shared<std::istringstream>(WriteSheetGroup(clash).bytes);
   std::vector<std::shared_ptr<std::istream>> list{clashing};

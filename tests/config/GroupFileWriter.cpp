@@ -62,16 +62,16 @@ void PutInt32(std::string& bytes, std::size_t at, std::int32_t value) {
   for (std::size_t i = 0; i < 4; ++i) bytes.at(at + i) = static_cast<char>((bits >> (8 * i)) & 0xFF);
 }
 
-WrittenGroup WriteSheetGroup(const SheetGroupSpec& spec) {
+WrittenGroup WriteSheetGroup(const SheetGroupLayout& layout) {
   WrittenGroup group;
   std::string& out = group.bytes;
-  AppendName16(out, spec.groupKey);
-  Append16(out, static_cast<std::uint16_t>(spec.sheets.size()));
+  AppendName16(out, layout.groupKey);
+  Append16(out, static_cast<std::uint16_t>(layout.sheets.size()));
   const std::size_t offsetTable = out.size();
-  for (std::size_t i = 0; i < spec.sheets.size(); ++i) Append32(out, 0);
+  for (std::size_t i = 0; i < layout.sheets.size(); ++i) Append32(out, 0);
   std::vector<std::pair<std::size_t, TestEntry>> slots;
-  for (std::size_t i = 0; i < spec.sheets.size(); ++i) {
-    const TestSheet& sheet = spec.sheets[i];
+  for (std::size_t i = 0; i < layout.sheets.size(); ++i) {
+    const TestSheet& sheet = layout.sheets[i];
     PutInt32(out, offsetTable + 4 * i, static_cast<std::int32_t>(out.size()));
     AppendName16(out, sheet.name);
     const std::uint32_t count =
@@ -87,24 +87,24 @@ WrittenGroup WriteSheetGroup(const SheetGroupSpec& spec) {
       Append32(out, 0);
     }
   }
-  AppendTypeNames(out, spec.typeNames);
-  AppendRecords(group, spec.records, slots);
+  AppendTypeNames(out, layout.typeNames);
+  AppendRecords(group, layout.records, slots);
   return group;
 }
 
-WrittenGroup WriteXmlGroup(const XmlGroupSpec& spec) {
+WrittenGroup WriteXmlGroup(const XmlGroupLayout& layout) {
   WrittenGroup group;
   std::string& out = group.bytes;
-  AppendName16(out, spec.groupKey);
-  Append16(out, static_cast<std::uint16_t>(spec.directory.size()));
+  AppendName16(out, layout.groupKey);
+  Append16(out, static_cast<std::uint16_t>(layout.directory.size()));
   std::vector<std::pair<std::size_t, TestEntry>> slots;
-  for (const TestEntry& entry : spec.directory) {
+  for (const TestEntry& entry : layout.directory) {
     AppendName16(out, entry.textKey);
     slots.emplace_back(out.size(), entry);
     Append32(out, 0);
   }
-  AppendTypeNames(out, spec.typeNames);
-  AppendRecords(group, spec.records, slots);
+  AppendTypeNames(out, layout.typeNames);
+  AppendRecords(group, layout.records, slots);
   return group;
 }
 

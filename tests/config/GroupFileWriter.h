@@ -32,14 +32,14 @@ struct TestSheet {
   std::int64_t countWord = -1;
 };
 
-struct SheetGroupSpec {
+struct SheetGroupLayout {
   std::string groupKey;
   std::vector<TestSheet> sheets;
   std::vector<std::string> typeNames;
   std::vector<TestRecord> records;
 };
 
-struct XmlGroupSpec {
+struct XmlGroupLayout {
   std::string groupKey;
   std::vector<TestEntry> directory;  // textKey is the record name
   std::vector<std::string> typeNames;
@@ -52,8 +52,8 @@ struct WrittenGroup {
   std::size_t indexEnd = 0;  // first byte after the type-name table
 };
 
-WrittenGroup WriteSheetGroup(const SheetGroupSpec& spec);
-WrittenGroup WriteXmlGroup(const XmlGroupSpec& spec);
+WrittenGroup WriteSheetGroup(const SheetGroupLayout& layout);
+WrittenGroup WriteXmlGroup(const XmlGroupLayout& layout);
 
 // Little-endian patching of written bytes.
 void PutUInt16(std::string& bytes, std::size_t at, std::uint16_t value);
