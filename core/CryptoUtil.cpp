@@ -10,8 +10,8 @@
 #include <openssl/err.h>
 #include <openssl/evp.h>
 
-#include "core/AtomicFile.h"
 #include "core/LogHook.h"
+#include "platform/engine/AtomicFileWriter.h"
 
 namespace club {
 
@@ -280,7 +280,7 @@ void CryptoUtil::WriteFile(std::span<const std::uint8_t> bytes, const std::files
     if (!folder.empty()) {
         std::filesystem::create_directories(folder);
     }
-    AtomicFile::Write(path, bytes);
+    engine::AtomicFileWriter::Write(path, bytes);
 }
 
 CryptoUtil::Bytes CryptoUtil::Key()

@@ -4,7 +4,6 @@ list(APPEND CLUB_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/AppConfig.cpp
   ${CMAKE_CURRENT_LIST_DIR}/AppFacade.cpp
   ${CMAKE_CURRENT_LIST_DIR}/GameManager.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/AtomicFile.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ClientEvent.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ClientEventHelper.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ClientEventManager.cpp

@@ -6,7 +6,6 @@
 
 #include "assets/ResourcePaths.h"
 #include "assets/ResourcesSetting.h"
-#include "core/AtomicFile.h"
 #include "core/FormatUtil.h"
 #include "core/LogHelper.h"
 #include "net/http/HttpAccessorManager.h"
@@ -21,6 +20,7 @@
 #include "update/UpdateCtrlState.h"
 #include "update/UpdateUIControl.h"
 #include "update/XmlHelper.h"
+#include "platform/engine/AtomicFileWriter.h"
 
 namespace club {
 
@@ -126,9 +126,7 @@ bool ZipUpdater::CheckZipFile(const std::string& path) const {
 bool ZipUpdater::SaveFileList(const OrvaneDLInfo& list) {
   try {
     const std::string text = list.ToJson();
-    AtomicFile::Write(
-        UpdateCon::LocalFileListPath(),
-        std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+    engine::AtomicFileWriter::Write(UpdateCon::LocalFileListPath(), std::string_view(text));
     return true;
   } catch (const std::exception& error) {
     LogHelper::Error(std::string("save file list failed: ") + error.what());
