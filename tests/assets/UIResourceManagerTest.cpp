@@ -8,6 +8,10 @@
 
 #include "assets/ResourcesSetting.h"
 #include "assets/UIResourceManager.h"
+#include "config/LanguageManager.h"
+#include "config/LocalLangSprite.h"
+#include "core/ClientEventManager.h"
+#include "tests/core/FreshSingleton.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/assets/PngCodec.h"
 #include "platform/engine/assets/SkeletonDataAsset.h"
@@ -222,13 +226,21 @@ class UIResourceKindsTest : public BundleRootFixture {
     WritePng(src / "Assets/Arts/ui/atlas/common/btn_ok.png", 8);
     WritePng(src / "Assets/Arts/ui/atlas/common/btn_cancel.png", 4);
     WriteFile(src / "Assets/Arts/ui/atlas/common.spriteatlas", R"({"pack": ["Assets/Arts/ui/atlas/common/*.png"]})");
+    for (const auto& [language, side] : {std::pair{"english", 4}, std::pair{"french", 8}}) {
+      const std::string atlas = std::string("Assets/Arts/ui/atlas/flags_") + language;
+      WritePng(src / (atlas + "/flag.png"), side);
+      WriteFile(src / (atlas + ".spriteatlas"), R"({"pack": [")" + atlas + R"(/*.png"]})");
+    }
     WritePng(src / "Assets/Arts/ui/sprite/common/star.png", 4, R"({"sprite": true})");
     WritePng(src / "Assets/Arts/ui/sprite/common/moon.png", 4, R"({"sprite": true})");
     WritePng(src / "Assets/Arts/ui/icon/gold.png", 4);
     WritePng(src / "Assets/Arts/ui/texture/Alpha/bg.png", 4);
     WritePng(src / "Assets/Arts/ui/texture/Scene/bg.png", 2);
     WritePng(src / "Assets/Arts/ui/texture/hall.png", 2);
-    Build({{"ui_atlas/common.bundle", {"Assets/Arts/ui/atlas/common.spriteatlas"}, {}},
+    Build({{"ui_atlas/common.bundle",
+            {"Assets/Arts/ui/atlas/common.spriteatlas", "Assets/Arts/ui/atlas/flags_english.spriteatlas",
+             "Assets/Arts/ui/atlas/flags_french.spriteatlas"},
+            {}},
            {"ui_sprite/common.bundle",
             {"Assets/Arts/ui/sprite/common/star.png", "Assets/Arts/ui/sprite/common/moon.png"}, {}},
            {"ui_icon/icons.bundle", {"Assets/Arts/ui/icon/gold.png"}, {}},
@@ -400,6 +412,59 @@ TEST_F(UIResourceKindsTest, LateBoundAtlasesAndWebTexturesWithoutAGroup) {
   manager->LoadWebTexture("avatars", "", nullptr, TextureFlagCallback([&](engine::Texture2D*, bool) { flags.push_back(true); }));
   TickIdle();
   EXPECT_EQ(flags, (std::vector<bool>{false}));
+}
+
+TEST_F(UIResourceKindsTest, LocalisedSpritesFollowTheLanguage) {
+  EXPECT_EQ(LocalLangSprite::Localise("atlaspage-0-8x8-RGBA32-flags_english", "French"),
+            "atlaspage-0-8x8-rgba32-flags_french");
+  EXPECT_EQ(LocalLangSprite::Localise("atlaspage-0-8x8-RGBA32-common", "French"), "atlaspage-0-8x8-RGBA32-common");
+
+  using TessorEngine::ClientEvents::ClientEventManager;
+  FreshSingleton<ClientEventManager>();
+  LanguageManager::SetLanguageChangedEvent(5001);
+  LanguageManager* language = FreshSingleton<LanguageManager>();
+  LanguageManager::Services services;
+  services.getStringDatabase = [](std::string_view) { return std::string("English"); };
+  services.setStringDatabase = [](std::string_view, std::string_view) {};
+  services.pushImmediateEvent = [](std::optional<int> id) {
+    ClientEventManager::Instance()->PushImmediateEvent(id, std::nullopt);
+  };
+  services.deviceLanguage = [] { return std::string("en-US"); };
+  services.loadLanguageSheet = [](std::string_view) {};
+  language->SetServices(services);
+
+  struct Widget {
+    engine::UI::Image* image;
+    LocalLangSprite* local;
+  };
+  const auto make = [&](const std::string& sprite, const std::string& locator) {
+    engine::GameObject* object = engine::GameObject::Create("flag");
+    auto* image = object->AddComponent<engine::UI::Image>();
+    auto* local = object->AddComponent<LocalLangSprite>();
+    local->SetNames(sprite, locator);
+    return Widget{image, local};
+  };
+  const Widget flag = make("flag", "atlaspage-0-4x4-RGBA32-flags_english");
+  const Widget plain = make("btn_ok", "atlaspage-0-16x16-RGBA32-common");
+  player.Tick(1, 0.125);  // Start refreshes
+  TickIdle();
+  ASSERT_NE(flag.image->GetSprite(), nullptr);
+  EXPECT_EQ(flag.image->GetSprite()->GetRect().width, 4.0f);
+  ASSERT_NE(plain.image->GetSprite(), nullptr);
+
+  ASSERT_TRUE(language->SetCurrentLanguage("French"));
+  TickIdle();
+  EXPECT_EQ(flag.local->m_mantexturename, "atlaspage-0-4x4-rgba32-flags_french");
+  ASSERT_NE(flag.image->GetSprite(), nullptr);
+  EXPECT_EQ(flag.image->GetSprite()->GetRect().width, 8.0f);
+  EXPECT_EQ(plain.image->GetSprite()->GetName(), "btn_ok");  // no '_': the same atlas
+
+  // A language without an atlas leaves the image without a sprite.
+  ASSERT_TRUE(language->SetCurrentLanguage("German"));
+  TickIdle();
+  EXPECT_EQ(flag.image->GetSprite(), nullptr);
+  EXPECT_EQ(console.CountContaining("load sprite failed.flags_german,flag"), 1u);
+  LanguageManager::SetLanguageChangedEvent(std::nullopt);
 }
 
 }  // namespace
