@@ -233,6 +233,11 @@ class UIResourceKindsTest : public BundleRootFixture {
     }
     WritePng(src / "Assets/Arts/ui/sprite/common/star.png", 4, R"({"sprite": true})");
     WritePng(src / "Assets/Arts/ui/sprite/common/moon.png", 4, R"({"sprite": true})");
+    WriteFile(src / "Assets/Arts/conf/defaults.asset", nlohmann::json{
+        {"type", "DefaultAssetProvider"},
+        {"fields", {{"defaultAssetGroups", {{{"groupName", "ui"}, {"defaultAssets", {
+            {{"asset", "Assets/Arts/ui/sprite/common/star.png"}, {"type", "engine.Texture2D"}},
+            {{"asset", "Assets/Arts/ui/sprite/common/star.png"}, {"type", "engine.Sprite"}}}}}}}}}}.dump());
     WritePng(src / "Assets/Arts/ui/icon/gold.png", 4);
     WritePng(src / "Assets/Arts/ui/texture/Alpha/bg.png", 4);
     WritePng(src / "Assets/Arts/ui/texture/Scene/bg.png", 2);
@@ -242,7 +247,9 @@ class UIResourceKindsTest : public BundleRootFixture {
              "Assets/Arts/ui/atlas/flags_french.spriteatlas"},
             {}},
            {"ui_sprite/common.bundle",
-            {"Assets/Arts/ui/sprite/common/star.png", "Assets/Arts/ui/sprite/common/moon.png"}, {}},
+            {"Assets/Arts/ui/sprite/common/star.png", "Assets/Arts/ui/sprite/common/moon.png",
+             "Assets/Arts/conf/defaults.asset"},
+            {}},
            {"ui_icon/icons.bundle", {"Assets/Arts/ui/icon/gold.png"}, {}},
            {"ui_texture/textures.bundle",
             {"Assets/Arts/ui/texture/Alpha/bg.png", "Assets/Arts/ui/texture/Scene/bg.png",
@@ -465,6 +472,49 @@ TEST_F(UIResourceKindsTest, LocalisedSpritesFollowTheLanguage) {
   EXPECT_EQ(flag.image->GetSprite(), nullptr);
   EXPECT_EQ(console.CountContaining("load sprite failed.flags_german,flag"), 1u);
   LanguageManager::SetLanguageChangedEvent(std::nullopt);
+}
+
+TEST_F(UIResourceKindsTest, TypedLoadsAndDefaultAssets) {
+  // Synchronous: served inside the call, never through the queue.
+  AssetLoadRequestPtr now = loader->LoadSync<engine::Texture2D>("Assets/Arts/ui/icon/gold", nullptr);
+  ASSERT_TRUE(now);
+  EXPECT_NE(dynamic_cast<engine::Texture2D*>(now->Asset()), nullptr);
+  EXPECT_EQ(loader->QueuedCount(), 0u);
+  // Asynchronous without owner: queued, the callback once.
+  int calls = 0;
+  AssetLoadRequestPtr later = loader->LoadAsync<engine::Sprite>(
+      "Assets/Arts/ui/sprite/common/moon", AssetLoadCallback([&](AssetLoadRequest*) { ++calls; }), 90);
+  EXPECT_EQ(loader->QueuedCount(), 1u);
+  TickIdle();
+  EXPECT_EQ(calls, 1);
+  EXPECT_NE(dynamic_cast<engine::Sprite*>(later->Asset()), nullptr);
+  EXPECT_EQ(loader->LoadAsync<engine::Sprite>("", AssetLoadCallback([&](AssetLoadRequest*) { ++calls; }), 90),
+            nullptr);
+
+  // Parameters: a missing key or table gives the default; a value of another type is an error.
+  later->SetParam("name", std::string("moon"));
+  later->SetParam("count", 3);
+  EXPECT_EQ(now->GetParamOr<std::string>("name", "none"), "none");
+  EXPECT_EQ(later->GetParamOr<std::string>("name", "none"), "moon");
+  EXPECT_EQ(later->GetParamAs<std::string>("count"), std::nullopt);
+  EXPECT_THROW(later->GetParamOr<std::string>("count", "none"), std::bad_any_cast);
+  later->SetParam("empty", std::any());
+  EXPECT_THROW(later->GetParamOr<int>("empty", 0), std::bad_any_cast);
+
+  // Default assets: none before the provider is loaded; then the exact type picks the entry.
+  EXPECT_EQ(loader->GetDefaultAsset<engine::Sprite>("ui", "star"), nullptr);
+  EXPECT_EQ(console.CountContaining(engine::LogType::Error, "DefaultAssetProvider not loaded."), 1u);
+  AssetLoadRequestPtr provider = loader->LoadDefaultAssetProvider("Assets/Arts/conf/defaults");
+  TickIdle();
+  ASSERT_NE(loader->GetDefaultAssetProvider(), nullptr);
+  engine::Sprite* sprite = loader->GetDefaultAsset<engine::Sprite>("ui", "star");
+  engine::Texture2D* texture = loader->GetDefaultAsset<engine::Texture2D>("ui", "star");
+  ASSERT_NE(sprite, nullptr);
+  ASSERT_NE(texture, nullptr);
+  EXPECT_EQ(loader->GetDefaultAsset<engine::Texture>("ui", "star"), nullptr);  // a derived type is no match
+  EXPECT_EQ(loader->GetDefaultAsset<engine::Sprite>("other", "star"), nullptr);
+  EXPECT_EQ(console.CountContaining("Not found default asset group:other"), 1u);
+  EXPECT_EQ(console.CountContaining("Not found default asset:star"), 1u);
 }
 
 }  // namespace
