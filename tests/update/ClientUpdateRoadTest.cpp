@@ -153,19 +153,18 @@ class ClientUpdateRoadTest : public ::testing::Test {
                                  "    location /slow/ { limit_rate 300000; }\n"
                                  "    location /norange/ { max_ranges 0; }\n");
     const fs::path w = work_->Path();
-    fs::copy(fs::path(CLUB_SOURCE_DIR) / "content" / "sample", w / "content", fs::copy_options::recursive);
-    WriteFile(w / "v1" / "lua" / "Logic" / "Step.lua", "Step = {version = 1}\n");
-    std::string big(3000000, '\0');  // incompressible, so the second package takes long enough to cut
-    std::uint32_t x = 7;
-    for (auto& c : big) c = static_cast<char>((x = x * 1664525u + 1013904223u) >> 24);
-    WriteFile(w / "v2" / "lua" / "Logic" / "Big.lua", big);
-    const std::string command =
-        std::string("/usr/bin/python3 ") + CLUB_SOURCE_DIR + "/tools/contentpack/contentpack.py --config " +
-        CLUB_DEV_SETTINGS + " --content " + (w / "content").string() + " --out " + (w / "out").string() +
-        " --bundletool " + CLUB_BUNDLETOOL + " --tablepack " + CLUB_TABLEPACK + " --step 10140001=" +
-        (w / "v1").string() + " --step 10140002=" + (w / "v2").string() + " --data-addr " + nginx_->HttpUrl("/");
-    ASSERT_EQ(std::system(command.c_str()), 0);
-    const fs::path served = w / "out" / "server" / "114";
+    // The CTest fixture makes the content once for every case; a direct run makes its own.
+    if (const char* made = std::getenv("CLUB_CLIENT_ROAD_CONTENT"); made != nullptr && fs::exists(made)) {
+      content_ = made;
+    } else {
+      content_ = w / "out";
+      const std::string command = std::string("sh ") + CLUB_SOURCE_DIR +
+                                  "/tests/update/make_client_road_content.sh " + content_.string() + " " +
+                                  CLUB_SOURCE_DIR + " " + CLUB_DEV_SETTINGS + " " + CLUB_BUNDLETOOL + " " +
+                                  CLUB_TABLEPACK;
+      ASSERT_EQ(std::system(command.c_str()), 0);
+    }
+    const fs::path served = content_ / "server" / "114";
     for (const char* prefix : {"", "slow", "norange", "corrupt", "hostile"}) {
       fs::create_directories(nginx_->Root() / prefix);
       fs::copy(served, nginx_->Root() / prefix / "114", fs::copy_options::recursive);
@@ -183,7 +182,7 @@ class ClientUpdateRoadTest : public ::testing::Test {
 
     server_ = new DevServer({"--quiet"});
     json settings = json::parse(ReadFile(CLUB_DEV_SETTINGS));
-    settings["PackagedFilesDir"] = (w / "out" / "packaged").string();
+    settings["PackagedFilesDir"] = (content_ / "packaged").string();
     settings["CaFile"] = server_->Ports()["ca"].get<std::string>();
     settings["ServerAddrUrl"] =
         "https://127.0.0.1:" + std::to_string(server_->Ports()["https"].get<int>()) + "/api/v2/get-server-addr";
@@ -197,20 +196,20 @@ class ClientUpdateRoadTest : public ::testing::Test {
   }
 
   static fs::path Config() { return work_->Path() / "client.json"; }
-  static fs::path Stage(int version) { return work_->Path() / "out" / "stage" / std::to_string(version); }
+  static fs::path Stage(int version) { return content_ / "stage" / std::to_string(version); }
 
   // The update control contentpack made, offering steps up to `last`, its packages under `prefix`.
   static void OfferSteps(int last, const std::string& prefix = "") {
-    std::string control = ReadFile(work_->Path() / "out" / "server" / "update_control.xml");
+    std::string control = ReadFile(content_ / "server" / "update_control.xml");
     if (last < 10140002) {
       control = std::regex_replace(control, std::regex("data_version=\"10140002\""),
                                    "data_version=\"" + std::to_string(last) + "\"");
       control = std::regex_replace(control, std::regex("<res_info[^>]*to_version=\"10140002\"[^>]*/>"), "");
     }
-    if (!prefix.empty()) {
-      control = std::regex_replace(control, std::regex(nginx_->HttpUrl("/")),
-                                   nginx_->HttpUrl("/" + prefix + "/"));
-    }
+    std::string base = nginx_->HttpUrl("/" + prefix);
+    if (base.back() == '/') base.pop_back();
+    const std::size_t at = control.find("{content}");
+    if (at != std::string::npos) control.replace(at, 9, base);
     server_->Command({{"cmd", "set"}, {"update_control", control}});
   }
 
@@ -244,6 +243,7 @@ class ClientUpdateRoadTest : public ::testing::Test {
     web_test::TestCa ca;
   };
   static test_support::TempDir* work_;
+  static inline fs::path content_;
   static TestCaHolder* ca_;
   static web_test::Nginx* nginx_;
   static DevServer* server_;
