@@ -9,6 +9,8 @@
 #include <set>
 #include <stdexcept>
 
+#include "platform/engine/Scene.h"
+#include "platform/engine/SceneManager.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/assets/AssetBundle.h"
 #include "platform/engine/assets/TextAsset.h"
@@ -241,6 +243,43 @@ TEST_F(InstanceRefsTest, WithoutACheckerTheRootLooksForTheFile) {
   // A path no root serves cannot be waited for.
   EXPECT_EQ(loader->GetDownloadStatus("Assets/Arts/nowhere"), AssetLoadStatus::NotExist);
   EXPECT_EQ(loader->GetDownloadWaiter("Assets/Arts/nowhere"), nullptr);
+}
+
+TEST_F(InstanceRefsTest, OnlyTheLeadingRootFolderIsCutFromADownloadedPath) {
+  // The bundle's own name holds the root's folder name again.
+  Build({{"skin/AssetBundle_extra.bundle", {"skin/s"}, {}}});
+  root = MakeRoot();
+  loader->AddBundleRoot(root);
+  root->AttachWaitTracker([](const std::string&, const std::string&) { return AssetLoadStatus::WaitDownload; });
+  const std::string path = PathOf("skin/s");
+  ASSERT_EQ(loader->GetDownloadStatus(path), AssetLoadStatus::WaitDownload);
+  loader->OnBundleDownloaded("AssetBundle/skin/AssetBundle_extra.bundle", true);
+  player.Tick(1, 0.125);
+  EXPECT_EQ(loader->GetDownloadStatus(path), AssetLoadStatus::Succeed);
+  EXPECT_TRUE(loader->GetDownloadWaiter(path) == nullptr);
+}
+
+TEST_F(InstanceRefsTest, ASceneSwitchDropsTheOldSceneHoldsAndKeepsTheNewScenesBundle) {
+  const std::string scene = "Assets/Scenes/City.scene";
+  Build({{"scene/city.bundle", {scene}, {}}, {"ui.bundle", {"ui/icon1"}, {}}}, true,
+        {{scene, {{"kind", "scene"}, {"roots", {{{"name", "Ground"}}}}}}});
+  root = MakeRoot();
+  loader->AddBundleRoot(root);
+  loader->KeepForScene(loader->FindAssetRef(LoadNow(PathOf("ui/icon1"))));
+  player.Tick(302, 0.125);
+  EXPECT_TRUE(root->Loaded().contains("ui.bundle"));
+
+  engine::Task task = loader->StartCoroutine(loader->SwitchScene(scene, "", 2));
+  for (int i = 0; i < 20 && !task.IsDone(); ++i) player.Tick(1, 0.125);
+  ASSERT_TRUE(task.IsDone());
+  EXPECT_FALSE(root->Loaded().contains("ui.bundle"));
+  ASSERT_TRUE(root->Loaded().contains("scene/city.bundle"));
+  engine::Scene* active = engine::SceneManager::Current()->GetActiveScene();
+  ASSERT_NE(active, nullptr);
+  ASSERT_EQ(active->GetRootGameObjects().size(), 1u);
+  EXPECT_EQ(active->GetRootGameObjects()[0]->GetName(), "Ground");
+  EXPECT_EQ(loader->SceneRefs().Count(), 1);  // the new scene's bundle
+  EXPECT_TRUE(engine::IsAlive(loader));
 }
 
 }  // namespace
