@@ -27,7 +27,8 @@ bool BundleWaiter::OnBundleArrived(const std::string& bundleName, bool success) 
 
 AssetLoadStatus BundleWaitTracker::CheckOnDisk(const std::string& bundleName) {
   std::error_code error;
-  if (std::filesystem::is_regular_file(owner_.GetBundlePath(bundleName), error)) return AssetLoadStatus::Succeed;
+  if (std::filesystem::is_regular_file(owner_.GetBundlePath(bundleName), error))
+    return AssetLoadStatus::Succeed;
   const std::vector<std::string> names = owner_.GetAllBundleNames();
   return std::find(names.begin(), names.end(), bundleName) != names.end() ? AssetLoadStatus::WaitDownload
                                                                           : AssetLoadStatus::NotExist;

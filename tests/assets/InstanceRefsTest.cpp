@@ -170,6 +170,38 @@ TEST_F(InstanceRefsTest, AStepwiseUnloadFreesOneBundlePerFrame) {
   EXPECT_EQ(left[2], 0u);
 }
 
+TEST_F(InstanceRefsTest, AStepwiseUnloadGivesUpOnARootAfterAHundredStepsAndStepsTheOthersOnce) {
+  // Three roots in their own folders, with bundles of their own names.
+  std::vector<std::shared_ptr<BundleManager>> roots;
+  for (const auto& [folder, count] :
+       std::vector<std::pair<std::string, int>>{{"one", 105}, {"two", 2}, {"three", 2}}) {
+    std::vector<BundleSource> bundles;
+    for (int i = 0; i < count; ++i) {
+      const std::string name = folder + std::to_string(i);
+      bundles.push_back({name + ".bundle", {name + "/x"}, {}});
+    }
+    Build(bundles, false);
+    const std::filesystem::path place = dir.Path() / folder / "AssetBundle";
+    std::filesystem::create_directories(place.parent_path());
+    std::filesystem::rename(Root(), place);
+    roots.push_back(BundleManager::Create());
+    ASSERT_TRUE(roots.back()->LoadManifest(place.string(), 25));
+    loader->AddBundleRoot(roots.back());
+    for (int i = 0; i < count; ++i) LoadNow(PathOf(folder + std::to_string(i) + "/x"));
+  }
+  player.Tick(302, 0.125);
+
+  engine::Task task = loader->StartCoroutine(loader->UnloadUnusedStepwise(1));
+  int frames = 0;
+  for (; frames < 200 && !task.IsDone(); ++frames) player.Tick(1, 0.125);
+  EXPECT_TRUE(task.IsDone());
+  // A hundred unfinished steps on the first root, then one (unfinished) step on each other.
+  EXPECT_EQ(roots[0]->Loaded().size(), 5u);
+  EXPECT_EQ(roots[1]->Loaded().size(), 1u);
+  EXPECT_EQ(roots[2]->Loaded().size(), 1u);
+  EXPECT_LT(frames, 110);
+}
+
 TEST_F(InstanceRefsTest, DownloadWaitsFollowTheBundleAndItsDependencies) {
   SetUpRoot();
   std::map<std::string, AssetLoadStatus> onDevice = {{"ui.bundle", AssetLoadStatus::NotExist},
@@ -199,7 +231,8 @@ TEST_F(InstanceRefsTest, DownloadWaitsFollowTheBundleAndItsDependencies) {
   std::vector<std::string> done;
   std::vector<std::string> progress;
   waiter->AddDoneCallback(BundleWaiter::PathCallback([&](const std::string& p) { done.push_back(p); }));
-  waiter->AddProgressCallback(BundleWaiter::PathCallback([&](const std::string& b) { progress.push_back(b); }));
+  waiter->AddProgressCallback(
+      BundleWaiter::PathCallback([&](const std::string& b) { progress.push_back(b); }));
   loader->OnBundleDownloaded("AssetBundle/common.bundle", true);
   EXPECT_TRUE(progress.empty());  // handled a frame later
   player.Tick(1, 0.125);
@@ -250,7 +283,8 @@ TEST_F(InstanceRefsTest, OnlyTheLeadingRootFolderIsCutFromADownloadedPath) {
   Build({{"skin/AssetBundle_extra.bundle", {"skin/s"}, {}}});
   root = MakeRoot();
   loader->AddBundleRoot(root);
-  root->AttachWaitTracker([](const std::string&, const std::string&) { return AssetLoadStatus::WaitDownload; });
+  root->AttachWaitTracker(
+      [](const std::string&, const std::string&) { return AssetLoadStatus::WaitDownload; });
   const std::string path = PathOf("skin/s");
   ASSERT_EQ(loader->GetDownloadStatus(path), AssetLoadStatus::WaitDownload);
   loader->OnBundleDownloaded("AssetBundle/skin/AssetBundle_extra.bundle", true);
