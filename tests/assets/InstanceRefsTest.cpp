@@ -278,6 +278,29 @@ TEST_F(InstanceRefsTest, WithoutACheckerTheRootLooksForTheFile) {
   EXPECT_EQ(loader->GetDownloadWaiter("Assets/Arts/nowhere"), nullptr);
 }
 
+TEST_F(InstanceRefsTest, ABundleTheManifestDoesNotListCannotBeWaitedFor) {
+  // The system's own manifest, listing only x.bundle; the map also names ghost.bundle.
+  const nlohmann::json manifest = {{"type", "KelmManifest"},
+                                   {"fields",
+                                    {{"assetBundles",
+                                      {{{"abPath", "x.bundle"},
+                                        {"hash", "00112233445566778899aabbccddeeff"},
+                                        {"dependencies", nlohmann::json::array()}}}}}}};
+  Build({{"x.bundle", {"x/1"}, {}}, {"AssetBundle", {"Manifest/AssetBundleManifest.json"}, {}}}, false,
+        {{"Manifest/AssetBundleManifest.json", manifest}}, {"Assets/Arts/ghost/1.txt:ghost.bundle"},
+        "unused_manifest");
+  root = MakeRoot(25, false);
+  loader->AddBundleRoot(root);
+  root->AttachWaitTracker(
+      [](const std::string&, const std::string&) { return AssetLoadStatus::WaitDownload; });
+  EXPECT_EQ(loader->GetDownloadStatus(PathOf("ghost/1")), AssetLoadStatus::NotExist);
+  EXPECT_EQ(loader->GetDownloadWaiter(PathOf("ghost/1")), nullptr);
+  AssetLoadRequestPtr ghost = loader->LoadSync<engine::TextAsset>(PathOf("ghost/1"));
+  ASSERT_TRUE(ghost->IsFinished());
+  EXPECT_EQ(ghost->Result().Status(), AssetLoadStatus::NotExist);
+  EXPECT_EQ(loader->GetDownloadStatus(PathOf("x/1")), AssetLoadStatus::WaitDownload);
+}
+
 TEST_F(InstanceRefsTest, OnlyTheLeadingRootFolderIsCutFromADownloadedPath) {
   // The bundle's own name holds the root's folder name again.
   Build({{"skin/AssetBundle_extra.bundle", {"skin/s"}, {}}});

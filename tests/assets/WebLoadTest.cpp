@@ -140,6 +140,17 @@ TEST_F(WebLoadTest, RecentlyReusedUrlsAreSparedUntilAForcedSweep) {
   EXPECT_TRUE(group->Cache().empty());
 }
 
+TEST_F(WebLoadTest, TheGroupsOwnSweepFreesWhatNobodyHolds) {
+  WriteFile(dir.Path() / "web/a.png", Png(2, 2));
+  Fetched("icons", "a.png");
+  ASSERT_TRUE(Cached("icons", "a.png"));
+  // One sweep every 30 seconds: the first marks it unused, the next one (30 frames on) frees it.
+  player.Tick(31, 1.0);
+  EXPECT_TRUE(Cached("icons", "a.png"));
+  player.Tick(30, 1.0);
+  EXPECT_FALSE(Cached("icons", "a.png"));
+}
+
 TEST_F(WebLoadTest, WebLoadsAreAsynchronousOnly) {
   WriteFile(dir.Path() / "web/a.png", Png(2, 2));
   EXPECT_THROW(loader->LoadWebTexture("icons", server.Url("/web/a.png"), nullptr, {}, 100),
