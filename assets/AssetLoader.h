@@ -151,6 +151,7 @@ class AssetLoader : public TessorEngine::Utility::MonoBehaviourSingle<AssetLoade
   engine::Task UnloadUnusedStepwise(std::int32_t stepsPerCall);
   // Optional transition scene, scene holds released, stepwise unload, then the scene from its bundle.
   engine::Task SwitchScene(std::string scenePath, std::string transitionScene, std::int32_t stepsPerCall);
+
   void KeepResident(const AssetRefPtr& ref) { residentRefs_.Add(ref); }
   void ReleaseResident(const AssetRefPtr& ref) { residentRefs_.Remove(ref); }
   void KeepForScene(const AssetRefPtr& ref) { sceneRefs_.Add(ref); }
