@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "assets/ResourcesSetting.h"
@@ -12,6 +15,7 @@
 #include "config/LocalLangSprite.h"
 #include "core/ClientEventManager.h"
 #include "tests/core/FreshSingleton.h"
+#include "tests/support/LoopbackHttpServer.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/assets/PngCodec.h"
 #include "platform/engine/assets/SkeletonDataAsset.h"
@@ -402,7 +406,7 @@ TEST_F(UIResourceKindsTest, TexturesAndIconsByName) {
   EXPECT_EQ(console.CountContaining("load ui particle failed.spark"), 1u);
 }
 
-TEST_F(UIResourceKindsTest, LateBoundAtlasesAndWebTexturesWithoutAGroup) {
+TEST_F(UIResourceKindsTest, LateBoundAtlasesAndWebTextures) {
   std::vector<std::string> atlases;
   const auto record = [&](engine::SpriteAtlas* atlas) { atlases.push_back(atlas ? atlas->GetTag() : "none"); };
   ASSERT_TRUE(engine::SpriteAtlasManager::RequestAtlas("common", record));
@@ -410,15 +414,23 @@ TEST_F(UIResourceKindsTest, LateBoundAtlasesAndWebTexturesWithoutAGroup) {
   EXPECT_EQ(atlases, (std::vector<std::string>{"common", "none"}));
   EXPECT_EQ(console.CountContaining("load SpriteAtlas failed.missing"), 1u);
 
-  std::vector<bool> flags;
-  manager->LoadWebTexture("avatars", "http://127.0.0.1:9/none.png", nullptr,
-                          TextureFlagCallback([&](engine::Texture2D* texture, bool flag) {
-                            EXPECT_EQ(texture, nullptr);
-                            flags.push_back(flag);
-                          }));
-  manager->LoadWebTexture("avatars", "", nullptr, TextureFlagCallback([&](engine::Texture2D*, bool) { flags.push_back(true); }));
-  TickIdle();
-  EXPECT_EQ(flags, (std::vector<bool>{false}));
+  WritePng(dir.Path() / "web/avatar.png", 6);
+  test_support::LoopbackHttpServer server(dir.Path());
+  std::vector<std::string> got;
+  const TextureFlagCallback record2([&](engine::Texture2D* texture, bool flag) {
+    got.push_back(std::to_string(texture != nullptr ? texture->GetWidth() : -1) + (flag ? ":true" : ":false"));
+  });
+  manager->LoadWebTexture("avatars", server.Url("/web/avatar.png"), nullptr, record2);
+  manager->LoadWebTexture("avatars", server.Url("/web/missing.png"), nullptr, record2);
+  manager->LoadWebTexture("avatars", "", nullptr, record2);  // nothing at all
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (got.size() < 2 && std::chrono::steady_clock::now() < deadline) {
+    player.Tick(1, 1.0 / 64);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  player.Tick(2, 1.0 / 64);
+  std::sort(got.begin(), got.end());
+  EXPECT_EQ(got, (std::vector<std::string>{"-1:false", "6:true"}));
 }
 
 TEST_F(UIResourceKindsTest, LocalisedSpritesFollowTheLanguage) {
