@@ -272,3 +272,21 @@ TEST_F(PanelManagerTest, AFailedTemplateLoadForgetsTheRequestSoThePanelCanBeAske
 
 }  // namespace
 }  // namespace club::test
+
+namespace club::test {
+namespace {
+
+TEST_F(PanelManagerTest, ReleasingTheManagerDestroysEveryPanelAndDropsTheHooks) {
+  AddPanel(PanelRecord("p_shopPanel", 1, 1));
+  Open("p_shop");
+  engine::Ref<engine::GameObject> panel(Object("p_shopPanel"));
+  manager->onSetPanelActive = ClubFramework::PanelActiveDelegate([](std::string, bool) {});
+  ClubFramework::PanelManager::ReleaseSingle();
+  EXPECT_FALSE(panel);
+  EXPECT_EQ(adapter.With("p_shopPanel.OnDestroy").size(), 1u);
+  EXPECT_EQ(ClubFramework::PanelManager::callLuaFuncAdapter, nullptr);
+  EXPECT_TRUE(ClubFramework::PanelManager::IsReleased());
+}
+
+}  // namespace
+}  // namespace club::test
