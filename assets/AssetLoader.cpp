@@ -240,6 +240,10 @@ bool AssetLoader::HasBundleRoot(const std::string& path) const {
   return std::any_of(roots_.begin(), roots_.end(), [&path](const auto& root) { return root->Claims(path); });
 }
 
+bool AssetLoader::HasAsset(const std::string& path) const {
+  return std::any_of(roots_.begin(), roots_.end(), [&path](const auto& root) { return root->HasAsset(path); });
+}
+
 std::shared_ptr<AssetProvider> AssetLoader::ResolveProvider(const std::string& path, AssetKind kind) {
   const auto cached = providers_.find(path);
   if (cached != providers_.end()) return cached->second;

@@ -57,6 +57,10 @@ class AssetLoader : public TessorEngine::Utility::MonoBehaviourSingle<AssetLoade
   AssetLoadRequestPtr LoadAsync(const std::string& path, const AssetLoadCallback& callback,
                                 const engine::TypeInfo* type, std::int32_t priority);
   template <class T>
+  AssetLoadRequestPtr LoadAsync(const std::string& path, const AssetLoadCallback& callback, std::int32_t priority) {
+    return LoadAsync(path, nullptr, callback, engine::TypeRegistry::Instance().Of<T>(), priority);
+  }
+  template <class T>
   AssetLoadRequestPtr LoadAsync(const std::string& path, engine::GameObject* owner,
                                 const AssetLoadCallback& callback, std::int32_t priority) {
     return LoadAsync(path, owner, callback, engine::TypeRegistry::Instance().Of<T>(), priority);
@@ -93,6 +97,8 @@ class AssetLoader : public TessorEngine::Utility::MonoBehaviourSingle<AssetLoade
   // Registers the root, starts its sweep and (unless in editor mode) keeps its shaders resident.
   void AddBundleRoot(const std::shared_ptr<BundleManager>& root);
   bool HasBundleRoot(const std::string& path) const;
+  // True when a bundle root maps the asset path to a bundle.
+  bool HasAsset(const std::string& path) const;
   const std::vector<std::shared_ptr<BundleManager>>& Roots() const { return roots_; }
   // A bundle by its path under a root, loaded at once; kept resident or for the scene.
   AssetLoadResult LoadAssetBundle(const std::string& path, bool keepResident);
