@@ -468,6 +468,41 @@ TEST_F(SignInTest, ScriptsDriveTheManagersThroughTheirBindings) {
   EXPECT_EQ(AppConfig::SocketHost, "127.0.0.1");
 }
 
+// The manager's general script services: the object registry, formats, debug and log settings.
+TEST_F(SignInTest, ScriptServices) {
+  Lua()->DoString(R"(
+    local m = Lua2CsBridge.GetNetManager()
+    local a = engine.GameObject.New("a")
+    local b = engine.GameObject.New("b")
+    assert(m:AddGameObject(nil) == -1)
+    assert(m:AddGameObject(a) == 0)
+    assert(m:AddGameObject(b) == 1)
+    assert(m:AddGameObject(a) == 0, "a registered object keeps its first index")
+    assert(m:GetGameObjectById(1) == b)
+    assert(m:GetGameObjectById(2) == nil and m:GetGameObjectById(-1) == nil)
+    assert(m:AddGameObjectByName("no/such/child") == -1)
+    m:ClearAllGameObject()
+    assert(m:GetGameObjectById(0) == nil)
+
+    assert(m:GetStringFormat("{0} of {1}") == "{0} of {1}")
+    assert(m:GetStringFormat("{0} of {1}", 3, "five") == "3 of five")
+    assert(m:GetStringFormat("{0}:{1}", 0.5, true) == "0.5:True")
+    local ok, err = pcall(function() return m:GetStringFormat("{1}", 1) end)
+    assert(not ok and tostring(err):find("Input string was not in a correct format.", 1, true), err)
+
+    local log, warning, error, exception = m:GetLogSetting(nil, nil, nil, nil)
+    assert(type(log) == "boolean" and type(exception) == "boolean")
+    ok = pcall(function() m:GetLogSetting() end)
+    assert(not ok, "the placeholders are counted")
+    local d1, d2, d3 = m:GetDebugConfig(nil, nil, nil)
+    assert(d1 == true and d2 == false and d3 == false)
+    assert(m:SetLoginProcessBI("login_start") == true)
+    assert(m:SetLoginProcessBI("login_start", "detail") == true)
+    assert(m:SetCurrentLanguage("French") == true)
+  )",
+                  "=services");
+}
+
 TEST_F(SignInTest, ScriptsDoConnectServerDefaultsToAFirstConnect) {
   DevServer server;
   AppConfig::SocketPort = server.SocketPort();
