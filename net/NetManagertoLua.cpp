@@ -1,6 +1,7 @@
 #include "net/NetManagertoLua.h"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <random>
@@ -130,7 +131,7 @@ void NetManagertoLua::OnDestroy() {
 void NetManagertoLua::OnApplicationPause(bool paused) { Net()->isApplicationPause = paused; }
 
 void NetManagertoLua::OnApplicationQuit() {
-  DebugLog::Log("Application ending after " + std::to_string(engine::Time::GetTime()) + " seconds");
+  DebugLog::Log(fmt::format("Application ending after {} seconds", static_cast<float>(engine::Time::GetTime())));
 }
 
 // ---------------------------------------------------------------- sign-in
@@ -443,13 +444,16 @@ void NetManagertoLua::SetServerAddrIp(const std::string& address) {
     start = colon + 1;
   }
   if (parts.size() != 2) return;
+  // A decimal 32-bit integer, blanks around it and a sign allowed, as the scripts have written it.
   const std::string& portText = parts[1];
   std::int32_t port = 0;
   const char* first = portText.data();
   const char* last = portText.data() + portText.size();
+  while (first != last && std::isspace(static_cast<unsigned char>(*first))) ++first;
+  while (last != first && std::isspace(static_cast<unsigned char>(last[-1]))) --last;
   if (first != last && *first == '+') ++first;
   const auto [end, error] = std::from_chars(first, last, port);
-  if (portText.empty() || error != std::errc() || end != last) {
+  if (first == last || error != std::errc() || end != last) {
     throw std::invalid_argument("Input string was not in a correct format.");
   }
   AppConfig::SetSocketHost(parts[0]);

@@ -390,10 +390,13 @@ TEST_F(SignInTest, SetServerAddrIpParsesThePortBeforeChangingAnything) {
   };
   const std::vector<Row> rows = {
       {"10.0.0.2:9001", false, "10.0.0.2", 9001},
+      {"10.0.0.3: 9002 ", false, "10.0.0.3", 9002},
       {"a:b:c", false, "127.0.0.1", 8101},
       {"hostonly", false, "127.0.0.1", 8101},
       {"10.0.0.2:port", true, "127.0.0.1", 8101},
       {"10.0.0.2:", true, "127.0.0.1", 8101},
+      {"10.0.0.2:+", true, "127.0.0.1", 8101},
+      {"10.0.0.2:90 01", true, "127.0.0.1", 8101},
       {"10.0.0.2:99999999999", true, "127.0.0.1", 8101},
   };
   for (const Row& row : rows) {
