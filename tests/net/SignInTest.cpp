@@ -135,6 +135,12 @@ class SignInTest : public NetManagerFixture {
     Calls();
   }
 
+  std::string WriteFile(const std::string& name, const std::string& content) {
+    const std::filesystem::path path = std::filesystem::path(dataDir.Path()) / name;
+    std::ofstream(path, std::ios::binary) << content;
+    return path.string();
+  }
+
   NetManagertoLua* signIn = nullptr;
   std::vector<std::string> activePanels;
   std::vector<std::string> destroyed;
@@ -469,6 +475,34 @@ TEST_F(SignInTest, ScriptsDriveTheManagersThroughTheirBindings) {
   EXPECT_EQ(EventCount(trace, NetManagertoLua::EventHideUpdateUI), 1);
   EXPECT_EQ(signIn->Kelmid, "777");
   EXPECT_EQ(AppConfig::SocketHost, "127.0.0.1");
+}
+
+// The road as the scripts walk it: the login message is sent from inside OnLoginRequest, before the
+// connection is up, and the login response's handler reports the accepted login.
+TEST_F(SignInTest, ScriptsSignInAsAGuestAndAreLoggedIn) {
+  DevServer server({"--login-response", WriteFile("login.bin", "welcome")});
+  AppConfig::SocketPort = server.SocketPort();
+  Lua()->DoString(R"(
+    local m = Lua2CsBridge.GetNetManager()
+    m:Register(10486018, function(id, code, bytes)
+      note("response:" .. bytes)
+      Lua2CsBridge.GetNetManager():OnLoginSucceed()
+    end)
+    PlayerDataManager.OnLoginRequest = function(isReconnect, utc, res, loginType, key)
+      note("request:" .. tostring(isReconnect) .. ":" .. loginType .. ":" .. key)
+      Lua2CsBridge.GetNetManager():SendFromLua(10486017, "login:" .. key)
+    end
+    m:HideUpdataUI()
+    m:SDKLoginAuto(onSignIn)
+    m:SDKLoginGuest(onSignIn)
+  )",
+                  "=road");
+  EXPECT_EQ(Calls(), std::string("ClosePanel:p_waitPanel ShowPanel:p_waitPanel request:false:1:") + kDeviceId);
+  ASSERT_TRUE(Run([&] { return net->IsLoggedIn() && !signIn->AtLoginScreen(); }));
+  EXPECT_EQ(Calls(), "ClosePanel:p_WeekNetworkPanel response:welcome");
+  const nlohmann::json seen = server.Command({{"cmd", "wait_message"}, {"id", kLoginRequest}});
+  const std::string expected = std::string("login:") + kDeviceId;
+  EXPECT_EQ(FromBase64(seen["message"]["raw_b64"]), Bytes(expected.begin(), expected.end()));
 }
 
 // The manager's general script services: the object registry, formats, debug and log settings.
