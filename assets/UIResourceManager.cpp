@@ -139,8 +139,10 @@ engine::Task UIResourceManager::PanelQueueRoutine() {
     AssetLoadRequestPtr request = panelQueue_.Dequeue();
     bool submitted = false;
     Guarded("panel load failed", [&] {
-      AssetLoader::Instance()->Enqueue(request);
-      submitted = true;
+      if (AssetLoader* loader = AssetLoader::Instance()) {
+        loader->Enqueue(request);
+        submitted = true;
+      }
     });
     if (submitted) co_await request;
 

@@ -145,6 +145,14 @@ TEST_F(UIResourceManagerTest, AFailedTemplateReportsNoInstanceAndTheQueueGoesOn)
   manager->LoadPanel("p_missing", Record(), 0);
   ASSERT_EQ(delivered.size(), 4u);
   EXPECT_EQ(Names()[3], "p_missing:none");
+
+  // Without an asset loader (released at quit) both roads report the failure.
+  AssetLoader::ReleaseSingle();
+  manager->LoadPanel("p_a", Record(), 0);
+  manager->LoadPanel("p_a", Record(), 900);
+  TickUntilDelivered(6);
+  EXPECT_EQ(Names(), (std::vector<std::string>{"p_missing:none", "p_a", "p_missing:none", "p_missing:none",
+                                               "p_a:none", "p_a:none"}));
 }
 
 TEST_F(UIResourceManagerTest, SynchronousLoadsAndCopiesAreNeverMerged) {
