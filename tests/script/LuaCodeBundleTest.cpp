@@ -118,3 +118,22 @@ TEST_F(LuaCodeBundleTest, ASingleCodeBundleLoadsAtOnceAndStaysResident) {
 }
 
 }  // namespace club::test
+
+namespace club::test {
+
+// A caller that lets go of the batch before its loads finish (its task stopped) is not called
+// back afterwards; the loads themselves finish as usual.
+TEST_F(LuaCodeBundleTest, ABatchDroppedBeforeItsLoadsFinishIsNotCalledBack) {
+  BuildCode("lua64", true);
+  Assets::Instance();
+  std::shared_ptr<AssetLoadBatch> batch = Assets::LoadLuaBundles({"lua64/Lua", "lua64/Lua_Logic"});
+  ASSERT_NE(batch, nullptr);
+  const std::vector<AssetLoadRequestPtr> requests = batch->Requests();
+  batch->Submit(AssetLoadBatch::CompletedCallback());
+  ASSERT_TRUE(batch->KeepWaiting());
+  batch.reset();
+  player.Tick(10);
+  for (const AssetLoadRequestPtr& request : requests) EXPECT_TRUE(request->IsFinished());
+}
+
+}  // namespace club::test
