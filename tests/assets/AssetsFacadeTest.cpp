@@ -266,6 +266,27 @@ TEST_F(AssetsFacadeTest, WebObjectsLoadFromTheContentBase) {
   ServiceManager::ResetForTests();
 }
 
+// A scene switch marks the facade as switching until the loader's switch has ended, also when the
+// scene cannot be had.
+TEST_F(AssetsFacadeTest, ASceneSwitchEndsTheSwitchingStateEvenWhenItFails) {
+  auto* host = engine::GameObject::Create("Host")->AddComponent<engine::MonoBehaviour>();
+  engine::DontDestroyOnLoad(host->GetGameObject());
+  const engine::Task task = host->StartCoroutine(Assets::SwitchScene("NoSuchScene"));
+  EXPECT_TRUE(assets->IsSwitchingScene());
+  for (int i = 0; i < 50 && !task.IsDone(); ++i) Tick();
+  EXPECT_TRUE(task.IsDone());
+  EXPECT_FALSE(assets->IsSwitchingScene());
+
+  // Panels still come after it.
+  std::string delivered;
+  Assets::LoadPanel("p_testPanel", Assets::PanelCallback([&delivered](const std::string& name, engine::GameObject*) {
+                      delivered = name;
+                    }),
+                    5);
+  Tick(10);
+  EXPECT_EQ(delivered, "p_testPanel");
+}
+
 // Before the facade starts, every load is refused with one warning and calls nothing back.
 TEST_F(AssetsFixture, NothingLoadsBeforeTheFacadeStarts) {
   bool called = false;
