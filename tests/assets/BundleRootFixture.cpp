@@ -64,6 +64,11 @@ void BundleRootFixture::Build(const std::vector<BundleSource>& bundles, bool key
     nlohmann::json assets = nlohmann::json::array();
     nlohmann::json scenes = nlohmann::json::array();
     for (const std::string& asset : bundle.assets) {
+      // A source file the test wrote itself (pictures, atlases).
+      if (std::filesystem::exists(source / asset)) {
+        assets.push_back(asset);
+        continue;
+      }
       if (const auto extra = extraFiles.find(asset); extra != extraFiles.end()) {
         WriteText(source / asset, extra->second.dump());
         (asset.ends_with(".scene") ? scenes : assets).push_back(asset);
