@@ -47,9 +47,13 @@ class AssetLoadRequest : public IRecyclable, public std::enable_shared_from_this
     if (const T* typed = std::any_cast<T>(&value)) return *typed;
     return std::nullopt;
   }
+  bool HasParam(const std::string& key) const { return params_ && params_->count(key) != 0; }
+  // The fallback when the key was never set. A value of another type (or an empty one) under the
+  // key is the caller's mistake: std::bad_any_cast rather than a silently wrong default.
   template <class T>
   T GetParamOr(const std::string& key, T fallback) const {
-    return GetParamAs<T>(key).value_or(std::move(fallback));
+    if (!HasParam(key)) return fallback;
+    return std::any_cast<T>(params_->at(key));
   }
 
   void SetOwner(engine::GameObject* owner);

@@ -232,6 +232,10 @@ bool AssetLoader::HasBundleRoot(const std::string& path) const {
   return std::any_of(roots_.begin(), roots_.end(), [&path](const auto& root) { return root->Claims(path); });
 }
 
+bool AssetLoader::HasAsset(const std::string& path) const {
+  return std::any_of(roots_.begin(), roots_.end(), [&path](const auto& root) { return root->HasAsset(path); });
+}
+
 std::shared_ptr<AssetProvider> AssetLoader::ResolveProvider(const std::string& path, AssetKind kind) {
   const auto cached = providers_.find(path);
   if (cached != providers_.end()) return cached->second;
@@ -309,6 +313,15 @@ void AssetLoader::AddInstanceRef(engine::Object* instance, const AssetRefPtr& re
     holds.refs = std::make_unique<AssetRefSet>();
   }
   holds.refs->Add(ref);
+}
+
+void AssetLoader::RemoveInstanceRef(engine::Object* instance, engine::Object* asset) {
+  if (instance == nullptr || asset == nullptr) return;
+  const AssetRefPtr ref = FindAssetRef(asset);
+  if (!ref) return;
+  const auto holds = instanceRefs_.find(instance->GetInstanceID());
+  if (holds == instanceRefs_.end() || !holds->second.refs) return;
+  holds->second.refs->Remove(ref);
 }
 
 void AssetLoader::ReleaseSceneRefs() {

@@ -53,6 +53,10 @@ class AssetLoader : public TessorEngine::Utility::MonoBehaviourSingle<AssetLoade
   AssetLoadRequestPtr LoadAsync(const std::string& path, const AssetLoadCallback& callback,
                                 const engine::TypeInfo* type, std::int32_t priority);
   template <class T>
+  AssetLoadRequestPtr LoadAsync(const std::string& path, const AssetLoadCallback& callback, std::int32_t priority) {
+    return LoadAsync(path, nullptr, callback, engine::TypeRegistry::Instance().Of<T>(), priority);
+  }
+  template <class T>
   AssetLoadRequestPtr LoadAsync(const std::string& path, engine::GameObject* owner,
                                 const AssetLoadCallback& callback, std::int32_t priority) {
     return LoadAsync(path, owner, callback, engine::TypeRegistry::Instance().Of<T>(), priority);
@@ -70,6 +74,8 @@ class AssetLoader : public TessorEngine::Utility::MonoBehaviourSingle<AssetLoade
   // Registers the root, starts its sweep and (unless in editor mode) keeps its shaders resident.
   void AddBundleRoot(const std::shared_ptr<BundleManager>& root);
   bool HasBundleRoot(const std::string& path) const;
+  // True when a bundle root maps the asset path to a bundle.
+  bool HasAsset(const std::string& path) const;
   const std::vector<std::shared_ptr<BundleManager>>& Roots() const { return roots_; }
   // A bundle by its path under a root, loaded at once; kept resident or for the scene.
   AssetLoadResult LoadAssetBundle(const std::string& path, bool keepResident);
@@ -100,6 +106,9 @@ class AssetLoader : public TessorEngine::Utility::MonoBehaviourSingle<AssetLoade
   AssetRefPtr FindAssetRef(engine::Object* object);
   // Throws std::logic_error when the instance is itself a loaded asset.
   void AddInstanceRef(engine::Object* instance, const AssetRefPtr& ref);
+  // Drops the hold of the object on a loaded asset it no longer uses (a sprite or texture that was
+  // replaced). Unknown objects or assets: nothing.
+  void RemoveInstanceRef(engine::Object* instance, engine::Object* asset);
   void KeepResident(const AssetRefPtr& ref) { residentRefs_.Add(ref); }
   void ReleaseResident(const AssetRefPtr& ref) { residentRefs_.Remove(ref); }
   void KeepForScene(const AssetRefPtr& ref) { sceneRefs_.Add(ref); }
