@@ -11,6 +11,8 @@ list(APPEND CLUB_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/AssetRefManager.cpp
   ${CMAKE_CURRENT_LIST_DIR}/AssetRefSet.cpp
   ${CMAKE_CURRENT_LIST_DIR}/AssetSystemTypes.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Assets.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/AudioMgr.cpp
   ${CMAKE_CURRENT_LIST_DIR}/BundleDepMap.cpp
   ${CMAKE_CURRENT_LIST_DIR}/DefaultAssetProvider.cpp
   ${CMAKE_CURRENT_LIST_DIR}/BundleFileStream.cpp
@@ -18,6 +20,7 @@ list(APPEND CLUB_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/BundleLoadOp.cpp
   ${CMAKE_CURRENT_LIST_DIR}/BundleManager.cpp
   ${CMAKE_CURRENT_LIST_DIR}/BundleMemoryStream.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/BundleWaitTracker.cpp
   ${CMAKE_CURRENT_LIST_DIR}/EngineBundleManifest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/KelmManifest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/LruList.cpp
@@ -25,6 +28,7 @@ list(APPEND CLUB_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/ResourcesSetting.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TwoLevelLru.cpp
   ${CMAKE_CURRENT_LIST_DIR}/UIResourceManager.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/WebLoadGroup.cpp
   ${CMAKE_CURRENT_LIST_DIR}/AssetRefHolder.h
   ${CMAKE_CURRENT_LIST_DIR}/BundleEntry.h
   ${CMAKE_CURRENT_LIST_DIR}/BundleNames.h
