@@ -10,7 +10,7 @@ namespace club_client {
 namespace {
 constexpr const char* kUsage =
     "usage: club-client [--help] [--data-dir DIR] [--frames N] [--seconds S] [--fps N] [--config FILE] "
-    "[--dump-scene FILE] [--screenshot FILE]";
+    "[--dump-scene FILE] [--screenshot FILE] [--no-update]";
 }
 
 ParseResult ParseClientOptions(int argc, char** argv) {
@@ -24,6 +24,8 @@ ParseResult ParseClientOptions(int argc, char** argv) {
   app.add_option("--config", configPath, "JSON object of setting names and values");
   app.add_option("--dump-scene", options.dumpScenePath, "Write the object tree as JSON to FILE at exit");
   app.add_option("--screenshot", options.screenshotPath, "Write the screen as a PNG to FILE at exit");
+  app.add_flag("--no-update", options.noUpdate,
+               "Start the scripts at once from the installed content, without the first scene and its update");
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp&) {

@@ -14,6 +14,7 @@ struct ClientOptions {
   int fps = 60;
   std::string dumpScenePath;                           // empty: no scene dump at exit
   std::string screenshotPath;                          // empty: no screenshot at exit
+  bool noUpdate = false;  // start the scripts at once, without the first scene and its update
   nlohmann::json settings = nlohmann::json::object();  // from --config FILE
 };
 

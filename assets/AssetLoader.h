@@ -77,7 +77,8 @@ class AssetLoader : public TessorEngine::Utility::MonoBehaviourSingle<AssetLoade
 
   // Web loads, always asynchronous: a priority below 101 throws std::invalid_argument. A missing
   // group is made with capacity 5. LoadWebRequest sends the caller's prepared (unsent) request.
-  AssetLoadRequestPtr LoadWebRequest(const std::string& groupName, std::shared_ptr<engine::WebRequest> webRequest,
+  AssetLoadRequestPtr LoadWebRequest(const std::string& groupName,
+                                     std::shared_ptr<engine::WebRequest> webRequest,
                                      engine::GameObject* owner, const AssetLoadCallback& callback,
                                      std::int32_t priority);
   AssetLoadRequestPtr LoadWebTexture(const std::string& groupName, const std::string& url,
@@ -156,6 +157,7 @@ class AssetLoader : public TessorEngine::Utility::MonoBehaviourSingle<AssetLoade
   engine::Task UnloadUnusedStepwise(std::int32_t stepsPerCall);
   // Optional transition scene, scene holds released, stepwise unload, then the scene from its bundle.
   engine::Task SwitchScene(std::string scenePath, std::string transitionScene, std::int32_t stepsPerCall);
+
   void KeepResident(const AssetRefPtr& ref) { residentRefs_.Add(ref); }
   void ReleaseResident(const AssetRefPtr& ref) { residentRefs_.Remove(ref); }
   void KeepForScene(const AssetRefPtr& ref) { sceneRefs_.Add(ref); }

@@ -5,5 +5,19 @@ list(APPEND CLUB_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/framework/ClubFramework_GameManagerWrap.cpp
   ${CMAKE_CURRENT_LIST_DIR}/framework/ClubFramework_LuaManagerWrap.cpp
   ${CMAKE_CURRENT_LIST_DIR}/framework/Lua2CsBridgeWrap.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/framework/LogUtilsWrap.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/framework/LogUtilsWrap.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/framework/ClubFramework_LuaBehaviourWrap.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/framework/ClubFramework_PanelManagerWrap.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/framework/TessorEngine_Utility_MonoBehaviourSingle_ClubFramework_PanelManagerWrap.cpp)
+# The account SDK's records.
+list(APPEND CLUB_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/account/YQKVObjectWrap.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/account/YQPassportResultWrap.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/account/YQResultWrap.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/account/YQSocialUserWrap.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/account/YQUserWrap.cpp)
+# The networking classes' tables.
+list(APPEND CLUB_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/net/NetManagertoLuaWrap.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/net/QVNetwork_NetManagerWrap.cpp)
 list(APPEND CLUB_LINK_LIBS platform_bridge)

@@ -3,8 +3,11 @@
 #include <fmt/format.h>
 
 #include "bindings/SystemDelegatesWrap.h"
+#include "bindings/account/AccountWraps.h"
 #include "bindings/engine/EngineWraps.h"
 #include "bindings/framework/FrameworkWraps.h"
+#include "bindings/framework/PanelWraps.h"
+#include "bindings/net/NetWraps.h"
 #include "platform/engine/Console.h"
 #include "platform/engine/Time.h"
 
@@ -16,7 +19,13 @@ void LuaBinder::Bind(bridge::LuaState& L) {
 
   L.BeginModule("");
   Lua2CsBridgeWrap::Register(L);
+  NetManagertoLuaWrap::Register(L);
   LogUtilsWrap::Register(L);
+  YQPassportResultWrap::Register(L);
+  YQUserWrap::Register(L);
+  YQSocialUserWrap::Register(L);
+  YQKVObjectWrap::Register(L);
+  YQResultWrap::Register(L);
 
   L.BeginModule("engine");
   engine_ObjectWrap::Register(L);
@@ -36,8 +45,23 @@ void LuaBinder::Bind(bridge::LuaState& L) {
   L.EndModule();
 
   L.BeginModule("ClubFramework");
+  ClubFramework_LuaBehaviourWrap::Register(L);
   ClubFramework_GameManagerWrap::Register(L);
   ClubFramework_LuaManagerWrap::Register(L);
+  ClubFramework_PanelManagerWrap::Register(L);
+  L.EndModule();
+
+  L.BeginModule("TessorEngine.Utility");
+  TessorEngine_Utility_MonoBehaviourSingle_ClubFramework_PanelManagerWrap::Register(L);
+  L.EndModule();
+
+  L.BeginModule("QVNetwork");
+  QVNetwork_NetManagerWrap::Register(L);
+  QVNetwork_NetManagerWrap::RegisterDelegates(L);
+  L.EndModule();
+
+  L.BeginModule("Tessor.Engine.QVNetwork");
+  Tessor_Engine_QVNetwork_GameSocketClientWrap::Register(L);
   L.EndModule();
 
   L.BeginModule("System");
