@@ -6,4 +6,8 @@ list(APPEND CLUB_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/framework/ClubFramework_LuaManagerWrap.cpp
   ${CMAKE_CURRENT_LIST_DIR}/framework/Lua2CsBridgeWrap.cpp
   ${CMAKE_CURRENT_LIST_DIR}/framework/LogUtilsWrap.cpp)
+# The networking classes' tables.
+list(APPEND CLUB_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/net/NetManagertoLuaWrap.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/net/QVNetwork_NetManagerWrap.cpp)
 list(APPEND CLUB_LINK_LIBS platform_bridge)

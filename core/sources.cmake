@@ -14,6 +14,7 @@ list(APPEND CLUB_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/CryptoUtil.cpp
   ${CMAKE_CURRENT_LIST_DIR}/DateTime.cpp
   ${CMAKE_CURRENT_LIST_DIR}/DateTimeUtil.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/DeviceNetInfo.cpp
   ${CMAKE_CURRENT_LIST_DIR}/EndianConverter.cpp
   ${CMAKE_CURRENT_LIST_DIR}/EngineClock.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ExactDoubleFormatter.cpp

@@ -1,11 +1,169 @@
 #pragma once
 
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/ClientEventManager.h"
+#include "net/socket/NetManager.h"
+#include "platform/bridge/LuaFunction.h"
 #include "platform/engine/MonoBehaviour.h"
+#include "platform/engine/Ref.h"
+#include "platform/engine/Task.h"
+#include "services/account/AccountTypes.h"
+#include "services/account/YQPassportResult.h"
+
+namespace engine {
+class GameObject;
+}
 
 namespace club {
 
-// The sign-in and connection manager the scripts drive (registered as "NetManagertoLua").
-// A plain component: the start-up adds it to the manager container's scene object.
-class NetManagertoLua : public engine::MonoBehaviour {};
+// The sign-in and connection manager the scripts drive (registered as "NetManagertoLua"): from the
+// account SDK's sign-in to a logged-in game-server connection, reconnecting while online when the
+// connection drops, and back to the login screen when the server or the scripts end it. It is
+// also the scripts' general service object (network pass-throughs, server time, client events).
+// A plain component: the start-up adds it to the manager container's scene object. Main thread only.
+class NetManagertoLua : public engine::MonoBehaviour {
+ public:
+  // What the manager needs of the panel manager when it returns to the login screen; installed by
+  // the start-up (unset: no panel is destroyed).
+  struct PanelAccess {
+    std::function<std::vector<std::string>()> activePanelNames;
+    std::function<void(const std::string& name)> destroyPanel;
+  };
+  static inline PanelAccess Panels;
+
+  static constexpr std::int32_t MaxReconnectTimes = 99999;
+  static constexpr std::int32_t EventSDKLoginResult = 100001;
+  static constexpr std::int32_t EventSDKLogout = 100002;
+  static constexpr std::int32_t EventConnectLost = 100010;
+  static constexpr std::int32_t EventServerError = 100011;
+  static constexpr std::int32_t EventReturnedToLogin = 3018;
+  static constexpr std::int32_t EventHideUpdateUI = 3013;
+  // Connects closer together than this (milliseconds of the engine's wall clock) are ignored.
+  static constexpr std::int64_t MinConnectGapMs = 200;
+  static constexpr int MessageConnectFailed = 10011;
+  static constexpr int MessageReconnectFailed = 10012;
+
+  NetManagertoLua();
+  ~NetManagertoLua() override;
+
+  // ---- fields the scripts and the store code reach ----
+  std::string userName;
+  std::string loginKelmid;
+  std::optional<std::string> Kelmid;
+  std::string deviceId;
+  std::string groupId;
+  std::shared_ptr<YQPassportResult> yqPassportResult;
+
+  // ---- sign-in ----
+  void SDKLoginAuto(const bridge::FunctionHolder& callback);
+  void SDKLoginGuest(const bridge::FunctionHolder& callback);
+  void SDKLoginFacebook(const bridge::FunctionHolder& callback);
+  void SDKLoginApple(const bridge::FunctionHolder& callback);
+  void BindAccount();
+  void NeedBindPanel() { showBindPanel_ = true; }
+  void SDKLogout();
+  void SDKSwitchAccount() {}
+  // The passport handler.
+  void OnSDKLoginFinished(PassportAction action, const std::shared_ptr<YQPassportResult>& result);
+
+  // ---- connection ----
+  void DoConnectServer(bool isReconnect = false);
+  void DisconnectServer();
+  void LuaLogout();
+  void OnLoginSucceed();
+  void TestLogin(const bridge::FunctionHolder& callback);
+  void KelmidLogin(const bridge::FunctionHolder& callback);
+  void ConnectInternetTestServer();
+  void SetKelmidLogin(const std::string& id) { loginKelmid = id; }
+  void SetUserName(const std::string& name) { userName = name; }
+  std::optional<std::string> GetUID() const { return Kelmid; }
+  bool GetSDKLoginStatus() const { return sdkLoginStatus_; }
+  // "host:port". The port is parsed first: a bad one raises std::invalid_argument and changes
+  // nothing; another number of parts changes nothing.
+  void SetServerAddrIp(const std::string& address);
+  std::string GetLastSelectIpPort();
+
+  // ---- network and time pass-throughs ----
+  void SendFromLua(std::int32_t msgId, const std::vector<std::uint8_t>& payload, bool isWait = true);
+  void SendEmty(std::int32_t msgId);
+  void Register(std::int32_t msgId, const bridge::FunctionHolder& function);
+  void RegisterCsToLua(const std::string& name, const bridge::FunctionHolder& function);
+  // Registers the function, then calls it once at once.
+  void AddWaitResponseFunc(const bridge::FunctionHolder& function, std::int32_t msgId);
+  void DoWaitResponseFuncs();
+  void UpdateDefultTimeout(std::int32_t seconds);
+  void TimeSync();
+  void SetTimeDiff(std::int64_t serverTime, std::int32_t zone);
+  float GetServerZone();
+  std::int64_t GetCurServerTime();
+  float GetRealTimeFromServerTime(std::int64_t serverTime);
+  float GetRealtimeSinceStartup() const;
+  void HttpSend(std::int32_t /*msgId*/, const std::vector<std::uint8_t>& /*payload*/) {}
+
+  // ---- client events ----
+  void HideUpdataUI();
+  void ResetTypewriter();
+  void ShowMatch3Camera(bool flag);
+  void CallBackAddStepSelect(bool flag);
+  void SkipTurnTest();
+  void SendEventByLua(std::int32_t eventId);
+
+  // ---- state, for the bindings and tests ----
+  bool AtLoginScreen() const { return atLoginScreen_; }
+  bool LoggedOut() const { return loggedOut_; }
+  std::int32_t ReconnectCount() const { return reconnectCount_; }
+  bool Reconnecting() const { return static_cast<bool>(reconnectTask_); }
+  std::int64_t LastConnectTime() const { return lastConnectTime_; }
+
+  // The network manager used (the process-wide one unless a test gives its own).
+  static inline QVNetwork::NetManager* NetOverride = nullptr;
+  static QVNetwork::NetManager* Net();
+
+ protected:
+  void Awake() override;
+  void OnDestroy() override;
+  void OnApplicationPause(bool paused) override;
+  void OnApplicationQuit() override;
+
+ private:
+  void SDKLogin(const bridge::FunctionHolder& callback, LoginType type, bool reset);
+  void ConnectAfterSDKLogin();
+  void SendLoginRequest(bool isReconnect);
+  void ReturnToLogin();
+  void StopReconnect();
+  void OnConnectLost(TessorEngine::ClientEvents::ClientEvent& event);
+  void OnServerError(TessorEngine::ClientEvents::ClientEvent& event);
+  void OnSDKLoginResult(TessorEngine::ClientEvents::ClientEvent& event);
+  void LoadOrCreateKelmid();
+  engine::Task ReconnectRoutine();
+
+  static void RaiseLoginFailed();
+  static void PushEvent(std::int32_t id, std::optional<TessorEngine::ClientEvents::ClientEvent::Args> args = {});
+  static void ShowTip(const std::string& text);
+  static void ShowPanel(const std::string& name);
+  static void ClosePanel(const std::string& name);
+  // The user's linked login type: FB when a Facebook account is linked, else SIWA for Apple, else Guest.
+  static LoginType LinkedType(const std::shared_ptr<YQPassportResult>& result);
+
+  using EventDelegate = TessorEngine::ClientEvents::ClientEventManager::EventDelegate;
+  EventDelegate onSDKLoginResult_;
+  EventDelegate onConnectLost_;
+  EventDelegate onServerError_;
+
+  bridge::FunctionHolder sdkLoginCallback_;
+  std::int32_t reconnectCount_ = 0;
+  engine::Task reconnectTask_;
+  bool atLoginScreen_ = false;
+  bool loggedOut_ = true;
+  std::int64_t lastConnectTime_ = 0;
+  bool sdkLoginStatus_ = false;
+  bool showBindPanel_ = false;
+};
 
 }  // namespace club

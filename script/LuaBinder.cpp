@@ -5,6 +5,7 @@
 #include "bindings/SystemDelegatesWrap.h"
 #include "bindings/engine/EngineWraps.h"
 #include "bindings/framework/FrameworkWraps.h"
+#include "bindings/net/NetWraps.h"
 #include "platform/engine/Console.h"
 #include "platform/engine/Time.h"
 
@@ -16,6 +17,7 @@ void LuaBinder::Bind(bridge::LuaState& L) {
 
   L.BeginModule("");
   Lua2CsBridgeWrap::Register(L);
+  NetManagertoLuaWrap::Register(L);
   LogUtilsWrap::Register(L);
 
   L.BeginModule("engine");
@@ -38,6 +40,15 @@ void LuaBinder::Bind(bridge::LuaState& L) {
   L.BeginModule("ClubFramework");
   ClubFramework_GameManagerWrap::Register(L);
   ClubFramework_LuaManagerWrap::Register(L);
+  L.EndModule();
+
+  L.BeginModule("QVNetwork");
+  QVNetwork_NetManagerWrap::Register(L);
+  QVNetwork_NetManagerWrap::RegisterDelegates(L);
+  L.EndModule();
+
+  L.BeginModule("Tessor.Engine.QVNetwork");
+  Tessor_Engine_QVNetwork_GameSocketClientWrap::Register(L);
   L.EndModule();
 
   L.BeginModule("System");

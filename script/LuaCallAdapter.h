@@ -17,6 +17,8 @@ class LuaCallAdapter {
   virtual void CallLuaFunc(const std::string& name) = 0;
   virtual void CallLuaFunc(const std::string& name, std::int32_t a) = 0;
   virtual void CallLuaFunc(const std::string& name, engine::GameObject* a) = 0;
+  virtual void CallLuaFunc(const std::string& name, const std::string& a) = 0;
+  virtual void CallLuaFunc(const std::string& name, engine::GameObject* a, const std::string& b) = 0;
   virtual void CallLuaFunc(const std::string& name, std::int32_t a, std::int32_t b) = 0;
   virtual void CallLuaFunc(const std::string& name, std::int32_t a, std::int32_t b, std::int32_t c) = 0;
   virtual void CallLuaFunc(const std::string& name, std::int32_t a, std::int32_t b, std::int32_t c,

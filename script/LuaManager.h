@@ -55,6 +55,10 @@ class LuaManager : public engine::MonoBehaviour, public club::LuaCallAdapter {
   void CallLuaFunc(const std::string& name) override { Call(name); }
   void CallLuaFunc(const std::string& name, std::int32_t a) override { Call(name, a); }
   void CallLuaFunc(const std::string& name, engine::GameObject* a) override { Call(name, a); }
+  void CallLuaFunc(const std::string& name, const std::string& a) override { Call(name, a); }
+  void CallLuaFunc(const std::string& name, engine::GameObject* a, const std::string& b) override {
+    Call(name, a, b);
+  }
   void CallLuaFunc(const std::string& name, std::int32_t a, std::int32_t b) override { Call(name, a, b); }
   void CallLuaFunc(const std::string& name, std::int32_t a, std::int32_t b, std::int32_t c) override {
     Call(name, a, b, c);

@@ -4,6 +4,12 @@ list(APPEND CLUB_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/AndroidNativeToolsBridge.cpp
   ${CMAKE_CURRENT_LIST_DIR}/UnityPluginTools.cpp)
 list(APPEND CLUB_LINK_LIBS platform_java)
+# Analytics and the account SDK over the outside services' stand-ins.
+list(APPEND CLUB_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/TdManager.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/account/AccountTypes.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/account/CustomSDK_Passport.cpp)
+list(APPEND CLUB_LINK_LIBS platform_sdk)
 # BI events: the run context and sender, and the payload builders.
 list(APPEND CLUB_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/bi/BIBase.cpp

@@ -1,0 +1,111 @@
+#include "bindings/net/NetWraps.h"
+#include "net/socket/NetManager.h"
+
+namespace club::bindings {
+
+namespace {
+
+using QVNetwork::NetManager;
+
+// The free forms read the object without the member forms' check: nil must not reach the call.
+NetManager& Self(NetManager* manager) {
+  if (manager == nullptr) throw engine::NullReferenceError("the object is null or has been destroyed");
+  return *manager;
+}
+
+void DisconnectDefault(NetManager* manager) { Self(manager).DisconnectServer(); }
+void DisconnectWithin(NetManager* manager, int timeoutMs) { Self(manager).DisconnectServer(timeoutMs); }
+
+void RegisterFunction(NetManager* manager, int id, const bridge::FunctionHolder& function) {
+  Self(manager).Register(id, function);
+}
+void RegisterHandler(NetManager* manager, int id, const NetManager::MsgStreamCallbackDelegate& handler) {
+  Self(manager).Register(id, handler);
+}
+
+float ServerTimeOfNumber(NetManager* manager, double serverTime) { return Self(manager).GetRealTimeFromServerTime(serverTime); }
+float ServerTimeOfInt64(NetManager* manager, std::int64_t serverTime) {
+  return Self(manager).GetRealTimeFromServerTime(serverTime);
+}
+
+void SendBuffer(NetManager* manager, int id, const bridge::Bytes& payload, bool isWait) {
+  Self(manager).SendBuffer(id, payload, isWait);
+}
+
+}  // namespace
+
+void QVNetwork_NetManagerWrap::Register(bridge::LuaState& L) {
+  using bridge::Case;
+  using bridge::Defaults;
+  using bridge::Fixed;
+  using bridge::Overloads;
+  using Tessor::Engine::QVNetwork::GameSocketClient;
+  L.BeginClass<NetManager, GameSocketClient>("NetManager", "QVNetwork.NetManager");
+  L.Function("GetInstance", Fixed<&NetManager::GetInstance>);
+  L.Function("GetServerZone", Fixed<&NetManager::GetServerZone>);
+  L.Function("SetTimeDiff", Fixed<&NetManager::SetTimeDiff>);
+  L.Function("GetRealTimeFromServerTime",
+             Overloads<Case<&ServerTimeOfNumber, 2>, Case<&ServerTimeOfInt64, 2>>);
+  L.Function("GetCurServerTime", Fixed<&NetManager::GetCurServerTime>);
+  L.Function("UpdateDefultTimeout", Fixed<&NetManager::UpdateDefultTimeout>);
+  L.Function("ConnectGameServerGateway", Fixed<&NetManager::ConnectGameServerGateway>);
+  L.Function("UpdateNetwork", Fixed<&NetManager::UpdateNetwork>);
+  L.Function("TimeSync", Fixed<&NetManager::TimeSync>);
+  L.Function("DisconnectServer", Overloads<Case<&DisconnectDefault>, Case<&DisconnectWithin>>);
+  L.Function("RegisterCsToLua", Fixed<&NetManager::RegisterCsToLua>);
+  L.Function("Register", Overloads<Case<&RegisterFunction, 3>, Case<&RegisterHandler, 3>>);
+  L.Function("LuaToCsRegister",
+             Fixed<static_cast<void (NetManager::*)(const std::string&, const NetManager::MsgLuaCallbackDelegate&)>(
+                 &NetManager::LuaToCsRegister)>);
+  L.Function("LuaRegister", Fixed<&NetManager::LuaRegister>);
+  L.Function("CsToLuaRegister", Fixed<&NetManager::CsToLuaRegister>);
+  L.Function("Send", Fixed<&NetManager::Send>);
+  L.Function("SendBuffer", Overloads<Defaults<&SendBuffer, true>>);
+  L.Function("ClearUnRspMsgList", Fixed<&NetManager::ClearUnRspMsgList>);
+  L.Function("SendLocalMsgCode", Fixed<&NetManager::SendLocalMsgCode>);
+  L.Function("AddWaitResponseFunc", Fixed<&NetManager::AddWaitResponseFunc>);
+  L.Function("DoWaitResponseFuncs", Fixed<&NetManager::DoWaitResponseFuncs>);
+  L.Function("ClearWaitResponseFuncs", Fixed<&NetManager::ClearWaitResponseFuncs>);
+  L.Function("New", bridge::New<NetManager>);
+  L.Function("__tostring", &bridge::ObjectToString);
+  L.Variable("PingValue", bridge::Field<&NetManager::PingValue>);
+  L.EndClass();
+}
+
+void QVNetwork_NetManagerWrap::RegisterDelegates(bridge::LuaState& L) {
+  L.RegisterDelegate<NetManager::MsgStreamCallbackDelegate>("QVNetwork.NetManager.MsgStreamCallbackDelegate");
+  L.RegisterDelegate<NetManager::MsgLuaCallbackDelegate>("QVNetwork.NetManager.MsgLuaCallbackDelegate");
+  L.RegisterDelegate<NetManager::MsgCallbackDelegate>("QVNetwork.NetManager.MsgCallbackDelegate");
+  L.BeginStaticLibrary("NetManager");
+  L.Function("MsgStreamCallbackDelegate", bridge::DelegateConstructor<NetManager::MsgStreamCallbackDelegate>);
+  L.Function("MsgLuaCallbackDelegate", bridge::DelegateConstructor<NetManager::MsgLuaCallbackDelegate>);
+  L.Function("MsgCallbackDelegate", bridge::DelegateConstructor<NetManager::MsgCallbackDelegate>);
+  L.EndStaticLibrary();
+}
+
+void Tessor_Engine_QVNetwork_GameSocketClientWrap::Register(bridge::LuaState& L) {
+  using bridge::Case;
+  using bridge::Fixed;
+  using bridge::Overloads;
+  using Tessor::Engine::QVNetwork::GameSocketClient;
+  L.BeginClass<GameSocketClient>("GameSocketClient", "Tessor.Engine.QVNetwork.GameSocketClient");
+  L.Function("DestroyThread", Fixed<&GameSocketClient::DestroyThread>);
+  L.Function("ResetData", Fixed<&GameSocketClient::ResetData>);
+  L.Function("ConnectServer", Fixed<&GameSocketClient::ConnectServer>);
+  L.Function("IsConnected", Fixed<&GameSocketClient::IsConnected>);
+  L.Function("DisconnectServer",
+             Overloads<Case<[](GameSocketClient* client) {
+                         if (client == nullptr) throw engine::NullReferenceError("the object is null");
+                         client->DisconnectServer();
+                       }>,
+                       Case<[](GameSocketClient* client, int timeoutMs) {
+                         if (client == nullptr) throw engine::NullReferenceError("the object is null");
+                         client->DisconnectServer(timeoutMs);
+                       }>>);
+  L.Function("__tostring", &bridge::ObjectToString);
+  L.Variable("isApplicationPause", bridge::Field<&GameSocketClient::isApplicationPause>);
+  L.Variable("isAlive", bridge::Get<[](GameSocketClient& client) { return client.isAlive(); }>, nullptr);
+  L.EndClass();
+}
+
+}  // namespace club::bindings

@@ -1,0 +1,506 @@
+#include "net/NetManagertoLua.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <random>
+#include <stdexcept>
+
+#include "config/LanguageManager.h"
+#include "config/SystemLanguage.h"
+#include "core/AppConfig.h"
+#include "core/DebugLog.h"
+#include "core/DeviceNetInfo.h"
+#include "core/LocalDatabaseManager.h"
+#include "core/TimeUtil.h"
+#include "core/Util.h"
+#include "platform/bridge/Call.h"
+#include "platform/engine/Application.h"
+#include "platform/engine/Console.h"
+#include "platform/engine/Time.h"
+#include "script/CsToLuaCaller.h"
+#include "services/TdManager.h"
+#include "services/UnityPluginTools.h"
+#include "services/account/CustomSDK.h"
+#include "services/account/CustomSDK_Passport.h"
+#include "update/ServiceManager.h"
+
+namespace club {
+
+namespace {
+
+using TessorEngine::ClientEvents::ClientEvent;
+using TessorEngine::ClientEvents::ClientEventManager;
+using Tools = com::Tarvos::plugin::tools::UnityPluginTools;
+
+constexpr const char* kLoginFirst = "login_first_new";
+constexpr const char* kLastPlatform = "login_lastplatform_new";
+constexpr const char* kGuestNeedReset = "login_guest_need_reset";
+constexpr const char* kLastKelmid = "LAST_LOGIN_KELMID";
+constexpr const char* kLastIpPort = "LAST_LOGIN_IP_PORT";
+constexpr const char* kWaitPanel = "p_waitPanel";
+
+bool Present(const bridge::FunctionHolder& function) { return function && function->IsAlive(); }
+
+bool HasFacebook(const std::shared_ptr<YQPassportResult>& result) {
+  return result && result->User && result->User->Facebook;
+}
+bool HasApple(const std::shared_ptr<YQPassportResult>& result) {
+  return result && result->User && result->User->Siwa;
+}
+
+// The sign-in key as the log may show it: only its last four characters, and none of a key that
+// short (it would show whole). A UTF-8 sequence is never cut.
+std::string KeyTail(const std::string& key) {
+  constexpr std::size_t shown = 4;
+  if (key.size() <= shown) return "****";
+  std::size_t start = key.size() - shown;
+  while (start < key.size() && (static_cast<unsigned char>(key[start]) & 0xC0) == 0x80) ++start;
+  return "****" + key.substr(start);
+}
+
+std::string MessageText(int code) {
+  const std::optional<std::string_view> text = SystemLanguage::GetTextByMessageCode(code);
+  return text ? std::string(*text) : std::string();
+}
+
+std::string AppVersionText() {
+  const VersionInfo& version = ServiceManager::PackResVersion;
+  return std::to_string(version.Major) + "." + std::to_string(version.Minor) + "." + std::to_string(version.Build);
+}
+
+std::string SystemName() {
+  switch (engine::Application::GetPlatform()) {
+    case engine::RuntimePlatform::IPhonePlayer: return "ios";
+    case engine::RuntimePlatform::Android: return "android";
+    default: return "editor";
+  }
+}
+
+}  // namespace
+
+NetManagertoLua::NetManagertoLua()
+    : onSDKLoginResult_(this, &NetManagertoLua::OnSDKLoginResult),
+      onConnectLost_(this, &NetManagertoLua::OnConnectLost),
+      onServerError_(this, &NetManagertoLua::OnServerError) {}
+
+NetManagertoLua::~NetManagertoLua() = default;
+
+QVNetwork::NetManager* NetManagertoLua::Net() {
+  return NetOverride != nullptr ? NetOverride : QVNetwork::NetManager::GetInstance();
+}
+
+// ---------------------------------------------------------------- life cycle
+
+void NetManagertoLua::Awake() {
+  if (ClientEventManager* hub = ClientEventManager::GetInstance()) {
+    // The hub does not test for duplicates: an identical listener is taken out before it is added.
+    hub->RemoveListener(EventSDKLoginResult, onSDKLoginResult_);
+    hub->RemoveListener(EventConnectLost, onConnectLost_);
+    hub->RemoveListener(EventServerError, onServerError_);
+    hub->AddListener(EventSDKLoginResult, onSDKLoginResult_);
+    hub->AddListener(EventConnectLost, onConnectLost_);
+    hub->AddListener(EventServerError, onServerError_);
+  }
+  CustomSDK_Passport::AddPassportHandler(
+      CustomSDK::Instance(), [ref = engine::Ref<NetManagertoLua>(this)](PassportAction action,
+                                                                         const std::shared_ptr<YQPassportResult>& result) {
+        if (NetManagertoLua* manager = ref.Get()) manager->OnSDKLoginFinished(action, result);
+      });
+}
+
+void NetManagertoLua::OnDestroy() {
+  StopReconnect();
+  Net()->DestroyThread();
+  if (!ClientEventManager::IsReleased() && ClientEventManager::HasInstance()) {
+    ClientEventManager* hub = ClientEventManager::GetInstance();
+    hub->RemoveListener(EventSDKLoginResult, onSDKLoginResult_);
+    hub->RemoveListener(EventConnectLost, onConnectLost_);
+    hub->RemoveListener(EventServerError, onServerError_);
+  }
+}
+
+void NetManagertoLua::OnApplicationPause(bool paused) { Net()->isApplicationPause = paused; }
+
+void NetManagertoLua::OnApplicationQuit() {
+  DebugLog::Log("Application ending after " + std::to_string(engine::Time::GetTime()) + " seconds");
+}
+
+// ---------------------------------------------------------------- sign-in
+
+void NetManagertoLua::SDKLoginAuto(const bridge::FunctionHolder& callback) {
+  const std::string first = LocalDatabaseManager::GetStringDatabase(kLoginFirst);
+  engine::Console::Log("SDKLoginAuto.." + first);
+  if (first == "false") {
+    const auto type = static_cast<LoginType>(LocalDatabaseManager::GetIntDatabase(kLastPlatform));
+    SDKLogin(callback, type, false);
+  } else {
+    ClosePanel(kWaitPanel);
+  }
+}
+
+void NetManagertoLua::SDKLoginGuest(const bridge::FunctionHolder& callback) {
+  const bool needReset = LocalDatabaseManager::GetStringDatabase(kGuestNeedReset) == "true";
+  ShowPanel(kWaitPanel);
+  if (needReset) {
+    SDKLogin(callback, LoginType::Guest, true);
+    LocalDatabaseManager::SetStringDatabase(kGuestNeedReset, "false");
+  } else {
+    SDKLogin(callback, LoginType::Guest, false);
+  }
+}
+
+void NetManagertoLua::SDKLoginFacebook(const bridge::FunctionHolder& callback) {
+  ShowPanel(kWaitPanel);
+  SDKLogin(callback, LoginType::FB, false);
+}
+
+void NetManagertoLua::SDKLoginApple(const bridge::FunctionHolder& callback) {
+  ShowPanel(kWaitPanel);
+  SDKLogin(callback, LoginType::SIWA, false);
+}
+
+void NetManagertoLua::SDKLogin(const bridge::FunctionHolder& callback, LoginType type, bool reset) {
+  DebugLog::LogWarning("SDKLogin!!!");
+  if (Present(callback)) sdkLoginCallback_ = callback;
+  if (reset) {
+    CustomSDK_Passport::ResetAccount(CustomSDK::Instance());
+  } else {
+    CustomSDK_Passport::Login(CustomSDK::Instance(), type);
+  }
+}
+
+void NetManagertoLua::BindAccount() { CustomSDK_Passport::BindAccount(CustomSDK::Instance(), SocialType::FB, false); }
+
+void NetManagertoLua::SDKLogout() {
+  PushEvent(EventSDKLogout, ClientEvent::Args{std::any(std::string("SDKLogout"))});
+}
+
+void NetManagertoLua::OnSDKLoginFinished(PassportAction action, const std::shared_ptr<YQPassportResult>& result) {
+  engine::Console::Log("OnSDKLoginFinished");
+  if (!result) {
+    // A passport answer without a result is a failed sign-in, not a crash.
+    RaiseLoginFailed();
+    return;
+  }
+  const std::string message = result->Message.value_or("");
+  switch (result->Code) {
+    case 0:
+      yqPassportResult = result;
+      if (action == PassportAction::Login || action == PassportAction::Reset) {
+        if (!HasFacebook(result) && !HasApple(result)) LocalDatabaseManager::SetStringDatabase(kGuestNeedReset, "false");
+        ConnectAfterSDKLogin();
+      } else if (action == PassportAction::Bind) {
+        LocalDatabaseManager::SetStringDatabase(kGuestNeedReset, "true");
+        ConnectAfterSDKLogin();
+      }
+      return;
+    case 20000:
+      if (!message.empty()) {
+        const std::shared_ptr<YQUser> offline = CustomSDK_Passport::OfflineUser(CustomSDK::Instance());
+        const std::string id = offline && offline->KelmId ? *offline->KelmId : std::string();
+        ShowTip("[Demo] offlineUser: " + id);
+      }
+      RaiseLoginFailed();
+      return;
+    case 20017:
+    case 20018:
+      SDKLoginFacebook(nullptr);
+      return;
+    case 990001:
+      if (!message.empty()) CsToLuaCaller::GetInstance()->AccountDeleteNotice(message);
+      return;
+    default:
+      if (!message.empty()) ShowTip(message);
+      RaiseLoginFailed();
+      if (action == PassportAction::Bind) {
+        engine::Console::LogWarning("OnSDKLoginFinished :type " + PassportActionName(action) + "  showBindPanel " +
+                                    (showBindPanel_ ? "True" : "False"));
+        if (showBindPanel_) {
+          ShowPanel("P_FBLinkPanel");
+          showBindPanel_ = false;
+        }
+      }
+      return;
+  }
+}
+
+void NetManagertoLua::ConnectAfterSDKLogin() {
+  deviceId = Tools::getDeviceId();
+  DoConnectServer(false);
+  LocalDatabaseManager::SetIntDatabase(kLastPlatform, static_cast<std::int32_t>(LinkedType(yqPassportResult)));
+  LocalDatabaseManager::SetStringDatabase(kLoginFirst, "false");
+}
+
+LoginType NetManagertoLua::LinkedType(const std::shared_ptr<YQPassportResult>& result) {
+  if (HasFacebook(result)) return LoginType::FB;
+  if (HasApple(result)) return LoginType::SIWA;
+  return LoginType::Guest;
+}
+
+// ---------------------------------------------------------------- connect and login request
+
+void NetManagertoLua::DoConnectServer(bool isReconnect) {
+  loggedOut_ = false;
+  const std::int64_t now = Util::GetTime();
+  const std::int64_t gap = now - lastConnectTime_;
+  if (gap >= 0 && gap < MinConnectGapMs) return;
+  lastConnectTime_ = now;
+  if (Net()->ConnectGameServerGateway()) {
+    SendLoginRequest(isReconnect);
+  } else {
+    DebugLog::LogWarning("ReconnectServer!!!");
+    RaiseLoginFailed();
+    ReturnToLogin();
+  }
+}
+
+void NetManagertoLua::SendLoginRequest(bool isReconnect) {
+  LoginType type = LoginType::Guest;
+  std::string key = Tools::getDeviceId();
+  if (yqPassportResult && yqPassportResult->User) {
+    const YQUser& user = *yqPassportResult->User;
+    if (user.Facebook) {
+      type = LoginType::FB;
+      key = user.Facebook->OpenId.value_or("");
+    } else if (user.Siwa) {
+      type = LoginType::SIWA;
+      key = user.Siwa->OpenId.value_or("");
+    }
+  }
+  const int utcOffsetHours = TimeUtil::UtcOffsetHours();
+  const std::int32_t resVersion = ServiceManager::LocalResVersion();
+  const std::string androidVersion = DeviceNetInfo::Instance().GetAndroidVersion().value_or("");
+  const std::string ip = DeviceNetInfo::Instance().GetIPv4Address().value_or("");
+  LanguageManager* languages = LanguageManager::Instance();
+  const std::string language = languages != nullptr ? languages->CurrentLanguage() : std::string();
+  const std::string region = engine::Application::GetRegionName();
+  const std::string device = Tools::getDeviceId();
+
+  if (TdManager* analytics = TdManager::Instance()) {
+    analytics->UserSetOnce("device_id", device);
+    analytics->UserSetOnce("region", region);
+    analytics->UserSetOnce("country", region);
+    analytics->UserSet("app_version", AppVersionText());
+    analytics->UserSet("system", SystemName());
+  }
+
+  const std::string typeText = std::to_string(static_cast<std::int32_t>(type));
+  if constexpr (AppConfig::IsDebug) {
+    DebugLog::Log("PBLoginRequest : type " + typeText + "    key " + key);
+  } else {
+    // The key signs the player in: only its tail may reach the log.
+    engine::Console::Log("PBLoginRequest : type " + typeText + "    key " + KeyTail(key));
+  }
+  CsToLuaCaller::GetInstance()->OnLoginRequest(isReconnect, utcOffsetHours, resVersion, static_cast<std::int32_t>(type),
+                                               key, androidVersion, language, region, ip, device);
+}
+
+void NetManagertoLua::DisconnectServer() {
+  StopReconnect();
+  Net()->DisconnectServer();
+  RaiseLoginFailed();
+}
+
+// ---------------------------------------------------------------- login screen and reconnect
+
+void NetManagertoLua::ReturnToLogin() {
+  Net()->ClearWaitResponseFuncs();
+  PushEvent(EventReturnedToLogin);
+  if (Panels.activePanelNames && Panels.destroyPanel) {
+    static const std::vector<std::string> kept = {"p_rollingscreenPanel", "p_TipsPanel", "p_maskPanel",
+                                                  "p_TopInfoPanel"};
+    for (const std::string& name : Panels.activePanelNames()) {
+      if (std::find(kept.begin(), kept.end(), name) == kept.end()) Panels.destroyPanel(name);
+    }
+  }
+  CsToLuaCaller::GetInstance()->ShowLoginPanel();
+  atLoginScreen_ = true;
+}
+
+void NetManagertoLua::OnConnectLost(ClientEvent& /*event*/) {
+  if (atLoginScreen_ || loggedOut_) {
+    ClosePanel(kWaitPanel);
+    if (!loggedOut_) {
+      ShowTip(MessageText(MessageConnectFailed));
+      DebugLog::LogException("Connect failed!");
+    }
+    return;
+  }
+  if (reconnectTask_) {
+    DebugLog::LogException("Start reconnect but coroutine-reconnect is not null!");
+    return;
+  }
+  DebugLog::LogException("Start Reconnect!");
+  DisconnectServer();
+  engine::Task task = StartCoroutine(ReconnectRoutine());
+  // The first step may already have ended the task.
+  reconnectTask_ = task && !task.IsDone() ? task : engine::Task();
+  ClosePanel(kWaitPanel);
+  ShowPanel("p_WeekNetworkPanel");
+}
+
+engine::Task NetManagertoLua::ReconnectRoutine() {
+  while (true) {
+    if (Net()->isAlive()) {
+      reconnectTask_ = engine::Task();
+      co_return;
+    }
+    ++reconnectCount_;
+    if (reconnectCount_ > MaxReconnectTimes - 1) {
+      reconnectTask_ = engine::Task();
+      ShowTip(MessageText(MessageReconnectFailed));
+      DebugLog::LogException("Reconnect failed!");
+      ReturnToLogin();
+      StopReconnect();
+      co_return;
+    }
+    DoConnectServer(true);
+    const int exponent = std::max(1, std::min(reconnectCount_, 3));
+    co_await engine::WaitForSeconds{static_cast<float>(1 << exponent)};
+  }
+}
+
+void NetManagertoLua::StopReconnect() {
+  reconnectCount_ = 0;
+  if (reconnectTask_) {
+    const engine::Task running = reconnectTask_;
+    reconnectTask_ = engine::Task();
+    StopCoroutine(running);
+  }
+}
+
+void NetManagertoLua::OnLoginSucceed() {
+  atLoginScreen_ = false;
+  StopReconnect();
+}
+
+void NetManagertoLua::OnServerError(ClientEvent& /*event*/) { LuaLogout(); }
+
+void NetManagertoLua::LuaLogout() {
+  loggedOut_ = true;
+  ClosePanel(kWaitPanel);
+  DisconnectServer();
+  ReturnToLogin();
+}
+
+void NetManagertoLua::OnSDKLoginResult(ClientEvent& event) {
+  if (!Present(sdkLoginCallback_)) return;
+  const bridge::FunctionHolder callback = sdkLoginCallback_;
+  callback->Call(event.GetArg<bool>(0));
+}
+
+// ---------------------------------------------------------------- test sign-ins
+
+void NetManagertoLua::TestLogin(const bridge::FunctionHolder& /*callback*/) {
+  LoadOrCreateKelmid();
+  atLoginScreen_ = true;
+  DoConnectServer(false);
+}
+
+void NetManagertoLua::KelmidLogin(const bridge::FunctionHolder& /*callback*/) {
+  DebugLog::LogWarning("KelmidLogin!!!");
+  LocalDatabaseManager::SetStringDatabase(kLastKelmid, loginKelmid);
+  Kelmid = loginKelmid;
+  atLoginScreen_ = true;
+  DoConnectServer(false);
+}
+
+void NetManagertoLua::ConnectInternetTestServer() {
+  userName = engine::SystemInfo::GetDeviceUniqueIdentifier();
+  LoadOrCreateKelmid();
+  DoConnectServer(false);
+}
+
+void NetManagertoLua::LoadOrCreateKelmid() {
+  const std::string stored = LocalDatabaseManager::GetStringDatabase(kLastKelmid);
+  if (!stored.empty()) {
+    Kelmid = stored;
+    return;
+  }
+  // A generator of its own: reseeding the engine's would make the game's own draws repeatable.
+  static std::mt19937 generator{std::random_device{}()};
+  std::uniform_int_distribution<std::int32_t> draw(0, 2147483646);
+  const std::string id = std::to_string(draw(generator));
+  Kelmid = id;
+  LocalDatabaseManager::SetStringDatabase(kLastKelmid, id);
+}
+
+void NetManagertoLua::SetServerAddrIp(const std::string& address) {
+  std::vector<std::string> parts;
+  std::size_t start = 0;
+  while (true) {
+    const std::size_t colon = address.find(':', start);
+    parts.push_back(address.substr(start, colon == std::string::npos ? std::string::npos : colon - start));
+    if (colon == std::string::npos) break;
+    start = colon + 1;
+  }
+  if (parts.size() != 2) return;
+  const std::string& portText = parts[1];
+  std::int32_t port = 0;
+  const char* first = portText.data();
+  const char* last = portText.data() + portText.size();
+  if (first != last && *first == '+') ++first;
+  const auto [end, error] = std::from_chars(first, last, port);
+  if (portText.empty() || error != std::errc() || end != last) {
+    throw std::invalid_argument("Input string was not in a correct format.");
+  }
+  AppConfig::SetSocketHost(parts[0]);
+  AppConfig::SetSocketPort(port);
+}
+
+std::string NetManagertoLua::GetLastSelectIpPort() {
+  const std::string stored = LocalDatabaseManager::GetStringDatabase(kLastIpPort);
+  DebugLog::Log("GetLastSelectIpPort " + stored);
+  return stored;
+}
+
+// ---------------------------------------------------------------- pass-throughs
+
+void NetManagertoLua::SendFromLua(std::int32_t msgId, const std::vector<std::uint8_t>& payload, bool isWait) {
+  Net()->SendBuffer(msgId, payload, isWait);
+}
+void NetManagertoLua::SendEmty(std::int32_t msgId) { Net()->Send(msgId); }
+void NetManagertoLua::Register(std::int32_t msgId, const bridge::FunctionHolder& function) {
+  Net()->Register(msgId, function);
+}
+void NetManagertoLua::RegisterCsToLua(const std::string& name, const bridge::FunctionHolder& function) {
+  Net()->RegisterCsToLua(name, function);
+}
+void NetManagertoLua::AddWaitResponseFunc(const bridge::FunctionHolder& function, std::int32_t msgId) {
+  Net()->AddWaitResponseFunc(function, msgId);
+  if (Present(function)) function->Call();
+}
+void NetManagertoLua::DoWaitResponseFuncs() { Net()->DoWaitResponseFuncs(); }
+void NetManagertoLua::UpdateDefultTimeout(std::int32_t seconds) { Net()->UpdateDefultTimeout(seconds); }
+void NetManagertoLua::TimeSync() { Net()->TimeSync(); }
+void NetManagertoLua::SetTimeDiff(std::int64_t serverTime, std::int32_t zone) { Net()->SetTimeDiff(serverTime, zone); }
+float NetManagertoLua::GetServerZone() { return Net()->GetServerZone(); }
+std::int64_t NetManagertoLua::GetCurServerTime() { return Net()->GetCurServerTime(); }
+float NetManagertoLua::GetRealTimeFromServerTime(std::int64_t serverTime) {
+  return Net()->GetRealTimeFromServerTime(serverTime);
+}
+float NetManagertoLua::GetRealtimeSinceStartup() const { return engine::Time::GetRealtimeSinceStartup(); }
+
+// ---------------------------------------------------------------- client events
+
+void NetManagertoLua::HideUpdataUI() { PushEvent(EventHideUpdateUI); }
+void NetManagertoLua::ResetTypewriter() { PushEvent(3003); }
+void NetManagertoLua::ShowMatch3Camera(bool flag) { PushEvent(3002, ClientEvent::Args{std::any(flag)}); }
+void NetManagertoLua::CallBackAddStepSelect(bool flag) { PushEvent(3000, ClientEvent::Args{std::any(flag)}); }
+void NetManagertoLua::SkipTurnTest() { PushEvent(8202); }
+void NetManagertoLua::SendEventByLua(std::int32_t eventId) { PushEvent(eventId); }
+
+// ---------------------------------------------------------------- helpers
+
+void NetManagertoLua::RaiseLoginFailed() { PushEvent(EventSDKLoginResult, ClientEvent::Args{std::any(false)}); }
+
+void NetManagertoLua::PushEvent(std::int32_t id, std::optional<ClientEvent::Args> args) {
+  if (ClientEventManager* hub = ClientEventManager::GetInstance()) hub->PushImmediateEvent(id, std::move(args));
+}
+
+void NetManagertoLua::ShowTip(const std::string& text) { CsToLuaCaller::GetInstance()->ShowTipsText(text); }
+void NetManagertoLua::ShowPanel(const std::string& name) { CsToLuaCaller::GetInstance()->ShowPanel(name); }
+void NetManagertoLua::ClosePanel(const std::string& name) { CsToLuaCaller::GetInstance()->ClosePanel(name); }
+
+}  // namespace club

@@ -1,0 +1,365 @@
+#include "panels/LuaBehaviour.h"
+
+#include <any>
+#include <exception>
+#include <stdexcept>
+#include <utility>
+
+#include <fmt/format.h>
+
+#include "core/ClientEventManager.h"
+#include "panels/PanelManager.h"
+#include "platform/engine/Console.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Time.h"
+#include "platform/engine/ui/Button.h"
+#include "platform/engine/ui/CanvasGroup.h"
+#include "platform/engine/ui/Dropdown.h"
+#include "platform/engine/ui/Image.h"
+#include "platform/engine/ui/InputField.h"
+#include "platform/engine/ui/Slider.h"
+#include "platform/engine/ui/Text.h"
+#include "platform/engine/ui/Toggle.h"
+#include "platform/engine/ui/ToggleGroup.h"
+#include "script/LuaCallAdapter.h"
+
+namespace ClubFramework {
+
+namespace {
+
+bool IsPanelName(const std::string& name) { return name.starts_with("p_"); }
+
+// A failing Lua function of one panel must not leave the step half done: log it and go on.
+template <class F>
+void CallGuarded(F&& call, const engine::Object* context) {
+  try {
+    call();
+  } catch (const std::exception& error) {
+    engine::Console::LogException(error, context);
+  }
+}
+
+void PushPanelEvent(const std::optional<std::int32_t>& id, const std::string& name, bool flag) {
+  using TessorEngine::ClientEvents::ClientEventManager;
+  if (ClientEventManager::IsReleased()) return;
+  ClientEventManager* hub = ClientEventManager::Instance();
+  if (hub == nullptr) return;
+  hub->PushImmediateEvent(id, std::vector<std::any>{std::any(name), std::any(flag)});
+}
+
+}  // namespace
+
+LuaBehaviour::LuaBehaviour() = default;
+LuaBehaviour::~LuaBehaviour() = default;
+
+std::string LuaBehaviour::LuaName() const {
+  const engine::GameObject* object = GetGameObject();
+  return object != nullptr ? object->GetName() : std::string();
+}
+
+void LuaBehaviour::Awake() {
+  PanelId = PanelManager::AddLuaBehaviour(this);
+  if (club::LuaCallAdapter* adapter = PanelManager::callLuaFuncAdapter) {
+    const std::string name = LuaName();
+    CallGuarded([&] { adapter->CallLuaFunc(name + ".Awake", PanelId); }, this);
+    CallGuarded([&] { adapter->CallLuaFunc(name + ".AwakeLate", GetGameObject()); }, this);
+  } else {
+    engine::Console::LogError("LuaBehaviour.Awake PanelCoreManager.callLuaFuncAdapter is null.", this);
+  }
+  engine::GameObject* object = GetGameObject();
+  engine::UI::CanvasGroup* group = object != nullptr ? object->GetComponent<engine::UI::CanvasGroup>() : nullptr;
+  canvasGroup_ = group;
+  if (group != nullptr) lastAlpha_ = group->GetAlpha();
+}
+
+void LuaBehaviour::Start() {
+  if (club::LuaCallAdapter* adapter = PanelManager::callLuaFuncAdapter) {
+    const std::string name = LuaName();
+    CallGuarded([&] { adapter->CallLuaFunc(name + ".Start"); }, this);
+  } else {
+    engine::Console::LogError("LuaBehaviour.Start PanelCoreManager.callLuaFuncAdapter is null.", this);
+  }
+  started_ = true;
+  if (IsPanelName(LuaName())) RaiseShowClose(true);
+}
+
+void LuaBehaviour::OnEnable() {
+  if (club::LuaCallAdapter* adapter = PanelManager::callLuaFuncAdapter) {
+    const std::string name = LuaName();
+    CallGuarded([&] { adapter->CallLuaFunc(name + ".OnEnable"); }, this);
+  } else {
+    engine::Console::LogError("LuaBehaviour.OnEnable PanelCoreManager.callLuaFuncAdapter is null.", this);
+  }
+  if (started_ && IsPanelName(LuaName())) RaiseShowClose(true);
+}
+
+void LuaBehaviour::OnDisable() {
+  const std::string name = LuaName();
+  if (club::LuaCallAdapter* adapter = PanelManager::callLuaFuncAdapter) {
+    CallGuarded([&] { adapter->CallLuaFunc(name + ".OnDisable"); }, this);
+  } else {
+    engine::Console::LogError("LuaBehaviour.OnDisable PanelCoreManager.callLuaFuncAdapter is null. " + name, this);
+  }
+  if (IsPanelName(name)) RaiseShowClose(false);
+}
+
+void LuaBehaviour::OnDestroy() {
+  const std::string name = LuaName();
+  if (club::LuaCallAdapter* adapter = PanelManager::callLuaFuncAdapter) {
+    CallGuarded([&] { adapter->CallLuaFunc(name + ".OnDestroy"); }, this);
+  } else {
+    engine::Console::LogError("LuaBehaviour.OnDestroy PanelCoreManager.callLuaFuncAdapter is null. " + name, this);
+  }
+  ClearLists();
+}
+
+void LuaBehaviour::ClearLists() {
+  ClearClick();
+  PanelClear();
+  ClearObjs();
+  started_ = false;
+}
+
+void LuaBehaviour::RaiseShowClose(bool shown) { PushPanelEvent(GameEventID_Game_UIShowClose, LuaName(), shown); }
+
+bool LuaBehaviour::CheckClick() {
+  const std::int32_t frame = engine::Time::GetFrameCount();
+  if (frame - lastClickFrame_ < 3) return false;
+  lastClickFrame_ = frame;
+  return true;
+}
+
+bool LuaBehaviour::IsFading() const {
+  const engine::UI::CanvasGroup* group = canvasGroup_.Get();
+  return group != nullptr && group->GetAlpha() < 1.0f;
+}
+
+void LuaBehaviour::Update() {
+  if (!IsActiveAndEnabled()) return;
+  const engine::UI::CanvasGroup* group = canvasGroup_.Get();
+  if (group == nullptr) return;
+  const float alpha = group->GetAlpha();
+  if (alpha == lastAlpha_) return;
+  const std::string name = LuaName();
+  if (!IsPanelName(name)) return;
+  if (lastAlpha_ == 1.0f || lastAlpha_ == 0.0f || alpha == 1.0f || alpha == 0.0f) {
+    PushPanelEvent(GameEventID_Game_UIFadePlay, name, false);
+  }
+  lastAlpha_ = alpha;
+}
+
+std::int32_t LuaBehaviour::AddObj(engine::Object* object) {
+  for (std::size_t i = 0; i < objects_.size(); ++i) {
+    if (objects_[i].Get() == object && object != nullptr) return static_cast<std::int32_t>(i);
+  }
+  objects_.emplace_back(object);
+  return static_cast<std::int32_t>(objects_.size() - 1);
+}
+
+engine::Object* LuaBehaviour::GetObjById(std::int32_t index) const {
+  if (index < 0 || static_cast<std::size_t>(index) >= objects_.size()) return nullptr;
+  return objects_[static_cast<std::size_t>(index)].Get();
+}
+
+void LuaBehaviour::ClearObjs() { objects_.clear(); }
+
+void LuaBehaviour::ClearClick() {
+  buttonCallbacks_.clear();
+  toggleCallbacks_.clear();
+  dropdownCallbacks_.clear();
+  sliderCallbacks_.clear();
+  inputCallbacks_.clear();
+}
+
+void LuaBehaviour::PanelClear() {
+  behaviourCache_.clear();
+  requestedSprites_.clear();
+}
+
+void LuaBehaviour::SetImageSprite(engine::UI::Image* image, const std::string& spriteName) {
+  if (image == nullptr) return;
+  requestedSprites_[image] = spriteName;
+}
+
+bool LuaBehaviour::IsImageSpriteCorrect(engine::UI::Image* image, const std::string& spriteName) const {
+  const auto found = requestedSprites_.find(image);
+  return found != requestedSprites_.end() && spriteName.find(found->second) != std::string::npos;
+}
+
+std::int32_t LuaBehaviour::AddBehaviour(engine::Component* component) {
+  if (component == nullptr || component->IsDestroyed()) {
+    engine::Console::LogError("LuaBehaviour.AddBehaviour error hehaviour is null", this);
+    return INVALID_ID;
+  }
+  for (std::size_t i = 0; i < behaviourCache_.size(); ++i) {
+    if (behaviourCache_[i].Get() == component) return static_cast<std::int32_t>(i);
+  }
+  behaviourCache_.emplace_back(component);
+  return static_cast<std::int32_t>(behaviourCache_.size() - 1);
+}
+
+engine::Component* LuaBehaviour::GetBehaviour(std::int32_t index) const {
+  if (index < 0 || static_cast<std::size_t>(index) >= behaviourCache_.size()) {
+    if (OutLog) {
+      engine::Console::LogWarning(fmt::format("LuaBehaviour.GetBehaviourByID id {0} faild, behaviourCache.Count is {1}",
+                                              index, behaviourCache_.size()),
+                                  this);
+    }
+    return nullptr;
+  }
+  return behaviourCache_[static_cast<std::size_t>(index)].Get();
+}
+
+void LuaBehaviour::WarnType(const engine::Component* entry, const std::string& requested) const {
+  if (!OutLog) return;
+  engine::Console::LogWarning(
+      fmt::format("LuaBehaviour.GetBehaviour<{0}> faild behaviour type is {1}", requested,
+                  club::SimpleTypeName(typeid(*entry))),
+      this);
+  const engine::GameObject* object = entry->GetGameObject();
+  engine::Console::LogWarning(object != nullptr ? object->GetName() : std::string());
+}
+
+engine::GameObject* LuaBehaviour::GetGameObjectById(std::int32_t index) const {
+  engine::Transform* transform = GetBehaviour<engine::Transform>(index);
+  return transform != nullptr ? transform->GetGameObject() : nullptr;
+}
+
+std::string LuaBehaviour::ControlKey(const engine::Component* control, std::int32_t index) const {
+  const engine::GameObject* object = control->GetGameObject();
+  return fmt::format("{0}comid:{1}", object != nullptr ? object->GetName() : std::string(), index);
+}
+
+void LuaBehaviour::CheckKeyFree(bool taken, const std::string& what, const std::string& key) {
+  if (taken) throw std::invalid_argument(what + ": an item with the same key has already been added. Key: " + key);
+}
+
+namespace {
+std::string ObjectName(const engine::Component* control) {
+  const engine::GameObject* object = control->GetGameObject();
+  return object != nullptr ? object->GetName() : std::string();
+}
+}  // namespace
+
+void LuaBehaviour::AddButtonClick(std::int32_t index, const System::Action& callback) {
+  if (!callback) return;
+  engine::UI::Button* button = GetBehaviour<engine::UI::Button>(index);
+  if (button == nullptr) return;
+  const std::string key = ControlKey(button, index);
+  CheckKeyFree(buttonCallbacks_.contains(key), "LuaBehaviour.AddButtonClick", key);
+  buttonCallbacks_.emplace(key, callback);
+  button->GetOnClick().AddListener([callback] {
+    if (CheckClick()) callback();
+  });
+}
+
+void LuaBehaviour::RemoveButtonClick(std::int32_t index) {
+  engine::UI::Button* button = GetBehaviour<engine::UI::Button>(index);
+  if (button == nullptr) return;
+  const std::string key = ControlKey(button, index);
+  if (!buttonCallbacks_.contains(key)) return;
+  button->GetOnClick().RemoveAllListeners();
+  buttonCallbacks_.erase(key);
+}
+
+void LuaBehaviour::AddToggleChange(std::int32_t index, const System::Action_bool& callback) {
+  if (!callback || PanelId == INVALID_ID) return;
+  engine::UI::Toggle* toggle = GetBehaviour<engine::UI::Toggle>(index);
+  if (toggle == nullptr) return;
+  const std::string key = ControlKey(toggle, index);
+  CheckKeyFree(toggleCallbacks_.contains(key), "LuaBehaviour.AddToggleChange", key);
+  toggleCallbacks_.emplace(key, callback);
+  toggle->GetOnValueChanged().AddListener([callback](bool on) { callback(on); });
+}
+
+void LuaBehaviour::RemoveToggleChange(std::int32_t index) {
+  engine::UI::Toggle* toggle = GetBehaviour<engine::UI::Toggle>(index);
+  if (toggle == nullptr) return;
+  const std::string key = ControlKey(toggle, index);
+  if (!toggleCallbacks_.contains(key)) return;
+  toggle->GetOnValueChanged().RemoveAllListeners();
+  toggleCallbacks_.erase(key);
+}
+
+void LuaBehaviour::AddDropDownChange(std::int32_t index, const System::Action_int& callback) {
+  if (!callback || PanelId == INVALID_ID) return;
+  engine::UI::Dropdown* dropdown = GetBehaviour<engine::UI::Dropdown>(index);
+  if (dropdown == nullptr) return;
+  const std::string key = ObjectName(dropdown);
+  CheckKeyFree(dropdownCallbacks_.contains(key), "LuaBehaviour.AddDropDownChange", key);
+  dropdownCallbacks_.emplace(key, callback);
+  dropdown->GetOnValueChanged().AddListener([callback](int value) { callback(value); });
+}
+
+void LuaBehaviour::RemoveDropDownChange(std::int32_t index) {
+  engine::UI::Dropdown* dropdown = GetBehaviour<engine::UI::Dropdown>(index);
+  if (dropdown == nullptr) return;
+  const std::string key = ObjectName(dropdown);
+  if (!dropdownCallbacks_.contains(key)) return;
+  dropdown->GetOnValueChanged().RemoveAllListeners();
+  dropdownCallbacks_.erase(key);
+}
+
+void LuaBehaviour::AddSliderChange(std::int32_t index, const System::Action_float& callback) {
+  if (!callback || PanelId == INVALID_ID) return;
+  engine::UI::Slider* slider = GetBehaviour<engine::UI::Slider>(index);
+  if (slider == nullptr) return;
+  const std::string key = ObjectName(slider);
+  CheckKeyFree(sliderCallbacks_.contains(key), "LuaBehaviour.AddSliderChange", key);
+  sliderCallbacks_.emplace(key, callback);
+  slider->GetOnValueChanged().AddListener([callback](float value) { callback(value); });
+}
+
+void LuaBehaviour::RemoveSliderChange(std::int32_t index) {
+  engine::UI::Slider* slider = GetBehaviour<engine::UI::Slider>(index);
+  if (slider == nullptr) return;
+  const std::string key = ObjectName(slider);
+  if (!sliderCallbacks_.contains(key)) return;
+  slider->GetOnValueChanged().RemoveAllListeners();
+  sliderCallbacks_.erase(key);
+}
+
+void LuaBehaviour::OnValueChanged(std::int32_t index, const System::Action_string& callback) {
+  if (!callback || PanelId == INVALID_ID) return;
+  engine::UI::InputField* input = GetBehaviour<engine::UI::InputField>(index);
+  if (input == nullptr) return;
+  const std::string key = ObjectName(input);
+  CheckKeyFree(inputCallbacks_.contains(key), "LuaBehaviour.OnValueChanged", key);
+  inputCallbacks_.emplace(key, callback);
+  input->GetOnValueChanged().AddListener([callback](std::string text) { callback(std::move(text)); });
+}
+
+void LuaBehaviour::RemoveOnValueChanged(std::int32_t index) {
+  engine::UI::InputField* input = GetBehaviour<engine::UI::InputField>(index);
+  if (input == nullptr) return;
+  const std::string key = ObjectName(input);
+  if (!inputCallbacks_.contains(key)) return;
+  input->GetOnValueChanged().RemoveAllListeners();
+  inputCallbacks_.erase(key);
+}
+
+void LuaBehaviour::InitDropdownView(std::int32_t index, const std::vector<std::string>& texts, std::int32_t selected) {
+  engine::UI::Dropdown* dropdown = GetBehaviour<engine::UI::Dropdown>(index);
+  if (dropdown == nullptr) return;
+  dropdown->ClearOptions();
+  dropdown->AddOptions(texts);
+  if (selected >= 0 && static_cast<std::size_t>(selected) < texts.size()) dropdown->SetValue(selected);
+}
+
+void LuaBehaviour::OnClick() {
+  if (club::LuaCallAdapter* adapter = PanelManager::callLuaFuncAdapter) {
+    adapter->CallLuaFunc(LuaName() + ".OnClick");
+  } else {
+    engine::Console::LogError("LuaBehaviour.OnClick PanelCoreManager.callLuaFuncAdapter is null.", this);
+  }
+}
+
+void LuaBehaviour::OnClickEvent(engine::GameObject* object) {
+  if (club::LuaCallAdapter* adapter = PanelManager::callLuaFuncAdapter) {
+    adapter->CallLuaFunc(LuaName() + ".OnClick", object, std::string("p_gameCtrl"));
+  } else {
+    engine::Console::LogError("LuaBehaviour.OnClickEvent PanelCoreManager.callLuaFuncAdapter is null.", this);
+  }
+}
+
+}  // namespace ClubFramework

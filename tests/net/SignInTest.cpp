@@ -1,0 +1,524 @@
+// The sign-in road against the devserver: the account SDK's guest sign-in, the connection and the
+// login data handed to the scripts, the reconnect task, the return to the login screen, and the
+// scripts' view of the sign-in manager and the network manager.
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "core/AppFacade.h"
+#include "core/DeviceNetInfo.h"
+#include "core/LocalDatabaseManager.h"
+#include "core/ManagerWrapper.h"
+#include "core/Util.h"
+#include "net/NetManagertoLua.h"
+#include "net/socket/NetMsgID.h"
+#include "platform/engine/Random.h"
+#include "platform/sdk/AnalyticsSdk.h"
+#include "script/LuaManager.h"
+#include "script/ScriptHostStartUp.h"
+#include "services/account/CustomSDK.h"
+#include "services/account/CustomSDK_Passport.h"
+#include "net/http/YQHttpResult.h"
+#include "update/ServiceManager.h"
+#include "tests/net/NetManagerFixture.h"
+
+namespace club::test {
+namespace {
+
+constexpr const char* kDeviceId = "guest-device-0042";
+// The id the devserver answers with the login response.
+constexpr std::int32_t kLoginRequest = 10486017;
+
+// The scripts' side of the sign-in: every host call is noted in order.
+constexpr const char* kMain = R"(
+calls = {}
+function note(x) calls[#calls + 1] = x end
+function Joined() local s = table.concat(calls, " ") calls = {} return s end
+function ShowPanel(name) note("ShowPanel:" .. name) end
+function ClosePanel(name) note("ClosePanel:" .. name) end
+p_TipsCtrl = { MsgText = function(text) note("Tip:" .. text) end }
+AccountManager = { AccountDeleteNotice = function(text) note("Delete:" .. text) end }
+login = nil
+PlayerDataManager = { OnLoginRequest = function(...)
+  login = { ... }
+  note("OnLoginRequest")
+end }
+function LoginField(i) return tostring(login[i]) end
+function onSignIn(ok) note("signin:" .. tostring(ok)) end
+function Main() end
+)";
+
+// A loopback port that refuses connections.
+int ClosedPort() {
+  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+  socklen_t length = sizeof address;
+  ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
+  ::close(fd);
+  return ntohs(address.sin_port);
+}
+
+class SignInTest : public NetManagerFixture {
+ protected:
+  void SetUp() override {
+    engine::LaunchSettings::SetSettings({{"DeviceId", kDeviceId}});
+    AppConfig::LuaBundleMode = false;
+    const std::filesystem::path folder = std::filesystem::path(Util::DataPath()) / "lua";
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder / "Main.lua") << kMain;
+    ScriptHostStartUp::Start();
+    for (int frame = 0; frame < 20 && Lua() == nullptr; ++frame) player.Tick(1, 0.0);
+    ASSERT_NE(Lua(), nullptr);
+    logs = std::make_unique<LogCapture>();
+    net = std::make_unique<NetManager>();
+    NetManagertoLua::NetOverride = net.get();
+    sdk::AnalyticsSdk::Clear();
+    AppFacade::Instance().AddManagerSync<NetManagertoLua>("NetManagertoLua", std::make_shared<SyncManagerWrapper>());
+    signIn = dynamic_cast<NetManagertoLua*>(AppFacade::Instance().FindManagerComponent("NetManagertoLua"));
+    ASSERT_NE(signIn, nullptr);
+    NetManagertoLua::Panels = {[this] { return activePanels; },
+                               [this](const std::string& name) { destroyed.push_back(name); }};
+    Calls();
+  }
+  void TearDown() override {
+    net->DisconnectServer();
+    NetManagertoLua::Panels = {};
+    AppFacade::ResetForTests();
+    player.Tick(1, 0.0);
+    NetManagertoLua::NetOverride = nullptr;
+    CustomSDK_Passport::ResetForTests();
+    net.reset();
+    logs.reset();
+    CoreFixture::TearDown();
+  }
+
+  static bridge::LuaState* Lua() {
+    ClubFramework::LuaManager* manager = AppFacade::Instance().LuaManager();
+    return manager != nullptr && manager->GetFunction("Joined") ? manager->GetState() : nullptr;
+  }
+  static bridge::FunctionHolder Function(const std::string& name) {
+    return AppFacade::Instance().LuaManager()->GetFunction(name);
+  }
+  static std::string Calls() { return Lua()->CallGlobal<std::string>("Joined"); }
+  static std::string LoginField(int i) { return Lua()->CallGlobal<std::string>("LoginField", i); }
+
+  // Frames of the given length while the network manager drains, until pred holds.
+  bool Run(const std::function<bool()>& pred, double dt = 0.05, int frames = 200) {
+    for (int i = 0; i < frames; ++i) {
+      if (pred()) return true;
+      player.Tick(1, dt);
+      net->UpdateNetwork(static_cast<float>(dt));
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return pred();
+  }
+
+  // Signs in as a guest against the server and sends the scripts' login message.
+  void SignInOnline(DevServer& server) {
+    AppConfig::SocketPort = server.SocketPort();
+    signIn->SDKLoginGuest(Function("onSignIn"));
+    ASSERT_TRUE(Settle([&] { return net->IsConnected(); }));
+    signIn->SendFromLua(kLoginRequest, Bytes{'h', 'i'});
+    ASSERT_TRUE(Settle([&] { return net->IsLoggedIn(); }));
+    signIn->OnLoginSucceed();
+    // Past the 200 ms connect rule for the reconnects to come.
+    player.Tick(1, 0.3);
+    Calls();
+  }
+
+  NetManagertoLua* signIn = nullptr;
+  std::vector<std::string> activePanels;
+  std::vector<std::string> destroyed;
+};
+
+TEST_F(SignInTest, FirstRunWaitsForTheGuestButtonThenSignsInAndHandsOverTheLoginData) {
+  DevServer server;
+  AppConfig::SocketPort = server.SocketPort();
+
+  // No earlier sign-in: the SDK is not asked.
+  signIn->SDKLoginAuto(Function("onSignIn"));
+  EXPECT_EQ(Calls(), "ClosePanel:p_waitPanel");
+  EXPECT_FALSE(console.Contains("login---->"));
+
+  signIn->SDKLoginGuest(Function("onSignIn"));
+  EXPECT_EQ(Calls(), "ShowPanel:p_waitPanel OnLoginRequest");
+  EXPECT_TRUE(console.Contains("login---->Guest"));
+  ASSERT_NE(signIn->yqPassportResult, nullptr);
+  EXPECT_EQ(signIn->yqPassportResult->User->KelmId, kDeviceId);
+  EXPECT_EQ(signIn->deviceId, kDeviceId);
+  EXPECT_FALSE(signIn->LoggedOut());
+
+  // The ten values, in order.
+  EXPECT_EQ(LoginField(1), "false");
+  EXPECT_EQ(LoginField(2), std::to_string(TimeUtil::UtcOffsetHours()));
+  EXPECT_EQ(LoginField(3), std::to_string(ServiceManager::LocalResVersion()));
+  EXPECT_EQ(LoginField(4), "1");
+  EXPECT_EQ(LoginField(5), kDeviceId);
+  EXPECT_EQ(LoginField(6), " 11 ");
+  EXPECT_EQ(LoginField(7), "English");
+  EXPECT_EQ(LoginField(8), engine::Application::GetRegionName());
+  EXPECT_EQ(LoginField(9), DeviceNetInfo::Instance().GetIPv4Address().value_or(""));
+  EXPECT_EQ(LoginField(10), kDeviceId);
+
+  // The key is logged by its tail only.
+  EXPECT_TRUE(console.Contains("PBLoginRequest : type 1    key ****0042"));
+  EXPECT_FALSE(console.Contains(kDeviceId));
+
+  // Five user properties, in order.
+  const auto calls = sdk::AnalyticsSdk::Calls();
+  ASSERT_EQ(calls.size(), 5u);
+  const std::vector<std::pair<sdk::AnalyticsSdk::CallKind, std::string>> expected = {
+      {sdk::AnalyticsSdk::CallKind::UserSetOnce, "device_id"}, {sdk::AnalyticsSdk::CallKind::UserSetOnce, "region"},
+      {sdk::AnalyticsSdk::CallKind::UserSetOnce, "country"},   {sdk::AnalyticsSdk::CallKind::UserSet, "app_version"},
+      {sdk::AnalyticsSdk::CallKind::UserSet, "system"}};
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    EXPECT_EQ(calls[i].kind, expected[i].first) << i;
+    EXPECT_EQ(calls[i].properties.begin()->first, expected[i].second) << i;
+  }
+  EXPECT_EQ(calls[0].properties.at("device_id"), kDeviceId);
+  EXPECT_EQ(calls[4].properties.at("system"), "android");
+
+  EXPECT_EQ(LocalDatabaseManager::GetStringDatabase("login_first_new"), "false");
+  EXPECT_EQ(LocalDatabaseManager::GetIntDatabase("login_lastplatform_new"), 1);
+  EXPECT_EQ(LocalDatabaseManager::GetStringDatabase("login_guest_need_reset"), "false");
+
+  // The connection is real: the scripts' login message is answered and the manager logs in.
+  ASSERT_TRUE(Settle([&] { return net->IsConnected(); }));
+  signIn->SendFromLua(kLoginRequest, Bytes{'h', 'i'});
+  ASSERT_TRUE(Settle([&] { return net->IsLoggedIn(); }));
+  EXPECT_EQ(server.Command({{"cmd", "wait_message"}, {"id", kLoginRequest}})["message"]["raw_b64"],
+            "aGk=");
+  signIn->OnLoginSucceed();
+  EXPECT_FALSE(signIn->AtLoginScreen());
+}
+
+TEST_F(SignInTest, LaterRunTakesTheStoredLoginType) {
+  DevServer server;
+  AppConfig::SocketPort = server.SocketPort();
+  LocalDatabaseManager::SetStringDatabase("login_first_new", "false");
+
+  // A stored type the SDK does not sign in with here: only the log line.
+  LocalDatabaseManager::SetIntDatabase("login_lastplatform_new", 0);
+  signIn->SDKLoginAuto(Function("onSignIn"));
+  EXPECT_TRUE(console.Contains("login---->Auto"));
+  EXPECT_EQ(Calls(), "");
+
+  LocalDatabaseManager::SetIntDatabase("login_lastplatform_new", 1);
+  signIn->SDKLoginAuto(Function("onSignIn"));
+  EXPECT_TRUE(console.Contains("login---->Guest"));
+  EXPECT_EQ(Calls(), "OnLoginRequest");
+  EXPECT_TRUE(Settle([&] { return net->IsConnected(); }));
+}
+
+// Connects within 200 ms of the engine's wall clock after an accepted one do nothing but clear
+// the logged-out flag.
+TEST_F(SignInTest, ConnectsCloserThan200MsAreIgnored) {
+  DevServer server;
+  AppConfig::SocketPort = server.SocketPort();
+  signIn->DoConnectServer(false);
+  EXPECT_EQ(Calls(), "OnLoginRequest");
+  const std::int64_t first = signIn->LastConnectTime();
+  signIn->LuaLogout();
+  ASSERT_TRUE(signIn->LoggedOut());
+  Calls();
+
+  player.Tick(1, 0.1);
+  signIn->DoConnectServer(false);
+  EXPECT_FALSE(signIn->LoggedOut());
+  EXPECT_EQ(Calls(), "");
+  EXPECT_EQ(signIn->LastConnectTime(), first);
+
+  player.Tick(1, 0.15);
+  signIn->DoConnectServer(false);
+  EXPECT_EQ(Calls(), "OnLoginRequest");
+  EXPECT_GE(signIn->LastConnectTime() - first, 200);
+}
+
+TEST_F(SignInTest, LostConnectionOnlyClosesTheWaitPanelBeforeAnyConnectAndTipsAtTheLoginScreen) {
+  ClientEventManager::GetInstance()->PushImmediateEvent(NetManagertoLua::EventConnectLost, std::nullopt);
+  EXPECT_EQ(Calls(), "ClosePanel:p_waitPanel");
+  EXPECT_FALSE(signIn->Reconnecting());
+
+  // A test sign-in stands at the login screen; its connect fails.
+  AppConfig::SocketPort = ClosedPort();
+  signIn->TestLogin(nullptr);
+  ASSERT_TRUE(signIn->AtLoginScreen());
+  ASSERT_TRUE(Run([&] { return Calls().find("Tip:Connect failed!") != std::string::npos; }));
+  EXPECT_FALSE(signIn->Reconnecting());
+}
+
+TEST_F(SignInTest, LostConnectionWhileOnlineReconnectsAndKeepsTheCount) {
+  DevServer server;
+  SignInOnline(server);
+  std::vector<std::string> trace;
+  ListenTo({NetManagertoLua::EventSDKLoginResult}, trace);
+
+  server.Command({{"cmd", "cut"}, {"how", "close"}});
+  ASSERT_TRUE(Run([&] { return signIn->Reconnecting() || signIn->ReconnectCount() > 0; }));
+  // The first attempt is at once, as a reconnect.
+  EXPECT_EQ(Calls(), "signin:false OnLoginRequest ClosePanel:p_waitPanel ShowPanel:p_WeekNetworkPanel");
+  EXPECT_EQ(LoginField(1), "true");
+  EXPECT_EQ(signIn->ReconnectCount(), 1);
+  EXPECT_EQ(EventCount(trace, NetManagertoLua::EventSDKLoginResult), 1);
+
+  // While the task runs, another loss changes nothing.
+  ClientEventManager::GetInstance()->PushImmediateEvent(NetManagertoLua::EventConnectLost, std::nullopt);
+  EXPECT_EQ(Calls(), "");
+
+  // Connected again: the next step (2 s of game time later) ends the task and keeps the count.
+  ASSERT_TRUE(Settle([&] { return net->IsConnected(); }));
+  ASSERT_TRUE(Run([&] { return !signIn->Reconnecting(); }, 0.5, 10));
+  EXPECT_EQ(signIn->ReconnectCount(), 1);
+  signIn->OnLoginSucceed();
+  EXPECT_EQ(signIn->ReconnectCount(), 0);
+}
+
+// Attempts at once, then after 2, 4, 8 and 8 s of game time, while no connection succeeds.
+TEST_F(SignInTest, ReconnectAttemptsBackOffOnTheGameClock) {
+  DevServer server;
+  SignInOnline(server);
+  AppConfig::SocketPort = ClosedPort();
+  server.Command({{"cmd", "cut"}, {"how", "close"}});
+  ASSERT_TRUE(Run([&] { return signIn->ReconnectCount() == 1; }));
+
+  std::vector<double> attemptTimes;
+  double now = 0.0;
+  int seen = 1;
+  while (now < 23.0) {
+    // Let each failed attempt's worker end before the next step looks at it.
+    ASSERT_TRUE(Settle([&] { return !net->isAlive(); }));
+    player.Tick(1, 0.5);
+    now += 0.5;
+    net->UpdateNetwork(0.5f);
+    if (signIn->ReconnectCount() != seen) {
+      seen = signIn->ReconnectCount();
+      attemptTimes.push_back(now);
+    }
+  }
+  // Each wait ends on the first frame at or past its time.
+  const std::vector<double> expected = {2.0, 6.0, 14.0, 22.0};
+  ASSERT_EQ(attemptTimes.size(), expected.size());
+  for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_NEAR(attemptTimes[i], expected[i], 0.51) << i;
+  EXPECT_TRUE(signIn->Reconnecting());
+  signIn->DisconnectServer();
+  EXPECT_FALSE(signIn->Reconnecting());
+  EXPECT_EQ(signIn->ReconnectCount(), 0);
+}
+
+TEST_F(SignInTest, KickOutReturnsToTheLoginScreen) {
+  DevServer server;
+  SignInOnline(server);
+  activePanels = {"p_mainPanel", "p_TipsPanel", "p_rollingscreenPanel", "p_shopPanel", "p_maskPanel",
+                  "p_TopInfoPanel"};
+  std::vector<std::string> trace;
+  ListenTo({NetManagertoLua::EventReturnedToLogin}, trace);
+
+  server.Command({{"cmd", "kickout"}});
+  ASSERT_TRUE(Run([&] { return signIn->AtLoginScreen(); }));
+  EXPECT_TRUE(signIn->LoggedOut());
+  EXPECT_FALSE(signIn->Reconnecting());
+  EXPECT_EQ(EventCount(trace, NetManagertoLua::EventReturnedToLogin), 1);
+  EXPECT_EQ(destroyed, (std::vector<std::string>{"p_mainPanel", "p_shopPanel"}));
+  const std::string calls = Calls();
+  EXPECT_NE(calls.find("ClosePanel:p_waitPanel"), std::string::npos);
+  EXPECT_NE(calls.find("ShowPanel:p_loginPanel"), std::string::npos);
+  ASSERT_TRUE(Settle([&] { return !net->isAlive(); }));
+
+  // The connection that the kick-out closed does not start a reconnect.
+  ClientEventManager::GetInstance()->PushImmediateEvent(NetManagertoLua::EventConnectLost, std::nullopt);
+  EXPECT_FALSE(signIn->Reconnecting());
+}
+
+// The passport's answers, one case per row: what the scripts see and what is stored.
+TEST_F(SignInTest, PassportResults) {
+  AppConfig::SocketPort = ClosedPort();
+  struct Row {
+    const char* name;
+    PassportAction action;
+    int code;
+    std::optional<std::string> message;
+    bool bindPanel;
+    std::string calls;
+    std::string guestReset;
+  };
+  const std::vector<Row> rows = {
+      {"bind success", PassportAction::Bind, 0, std::nullopt, false, "OnLoginRequest", "true"},
+      {"offline user", PassportAction::Login, 20000, "x", false, "Tip:[Demo] offlineUser:  signin:false", ""},
+      {"sign in again", PassportAction::Login, 20018, "x", false, "ShowPanel:p_waitPanel", ""},
+      {"account deleted", PassportAction::Login, 990001, "gone", false, "Delete:gone", ""},
+      {"failed", PassportAction::Login, 51005, "no", false, "Tip:no signin:false", ""},
+      {"failed bind", PassportAction::Bind, 7, std::nullopt, true, "signin:false ShowPanel:P_FBLinkPanel", ""},
+      {"failed bind again", PassportAction::Bind, 7, std::nullopt, false, "signin:false", ""},
+  };
+  signIn->SDKLoginApple(Function("onSignIn"));  // keeps the callback; no result comes
+  Calls();
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    LocalDatabaseManager::DeleteKey("login_guest_need_reset");
+    if (row.bindPanel) signIn->NeedBindPanel();
+    auto result = std::make_shared<YQPassportResult>(row.code, row.message);
+    signIn->OnSDKLoginFinished(row.action, result);
+    EXPECT_EQ(Calls(), row.calls);
+    EXPECT_EQ(LocalDatabaseManager::GetStringDatabase("login_guest_need_reset"), row.guestReset);
+    signIn->LuaLogout();
+    player.Tick(1, 0.3);
+    Calls();
+  }
+
+  // After a bind the next guest sign-in asks for a reset (no result comes) and consumes it.
+  LocalDatabaseManager::SetStringDatabase("login_guest_need_reset", "true");
+  signIn->SDKLoginGuest(nullptr);
+  EXPECT_EQ(Calls(), "ShowPanel:p_waitPanel");
+  EXPECT_EQ(LocalDatabaseManager::GetStringDatabase("login_guest_need_reset"), "false");
+}
+
+TEST_F(SignInTest, SetServerAddrIpParsesThePortBeforeChangingAnything) {
+  struct Row {
+    const char* text;
+    bool throws;
+    std::string host;
+    int port;
+  };
+  const std::vector<Row> rows = {
+      {"10.0.0.2:9001", false, "10.0.0.2", 9001},
+      {"a:b:c", false, "127.0.0.1", 8101},
+      {"hostonly", false, "127.0.0.1", 8101},
+      {"10.0.0.2:port", true, "127.0.0.1", 8101},
+      {"10.0.0.2:", true, "127.0.0.1", 8101},
+      {"10.0.0.2:99999999999", true, "127.0.0.1", 8101},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.text);
+    AppConfig::SocketHost = "127.0.0.1";
+    AppConfig::SocketPort = 8101;
+    if (row.throws) {
+      EXPECT_THROW(signIn->SetServerAddrIp(row.text), std::invalid_argument);
+    } else {
+      signIn->SetServerAddrIp(row.text);
+    }
+    EXPECT_EQ(AppConfig::SocketHost, row.host);
+    EXPECT_EQ(AppConfig::SocketPort, row.port);
+  }
+}
+
+TEST_F(SignInTest, TestLoginKeepsItsKelmIdAndLeavesTheEngineGeneratorAlone) {
+  AppConfig::SocketPort = ClosedPort();
+  engine::Random::InitState(42);
+  const float expected = engine::Random::Value();
+  engine::Random::InitState(42);
+  signIn->TestLogin(nullptr);
+  EXPECT_EQ(engine::Random::Value(), expected);
+  ASSERT_TRUE(signIn->GetUID().has_value());
+  const std::string id = *signIn->GetUID();
+  EXPECT_EQ(LocalDatabaseManager::GetStringDatabase("LAST_LOGIN_KELMID"), id);
+  EXPECT_GE(std::stoll(id), 0);
+  EXPECT_LE(std::stoll(id), 2147483646);
+  signIn->Kelmid.reset();
+  player.Tick(1, 0.3);
+  signIn->TestLogin(nullptr);
+  EXPECT_EQ(signIn->GetUID(), id);
+}
+
+// The scripts' tables: the sign-in manager through the bridge object, the network manager by class.
+TEST_F(SignInTest, ScriptsDriveTheManagersThroughTheirBindings) {
+  std::vector<std::string> trace;
+  ListenTo({NetManagertoLua::EventHideUpdateUI}, trace);
+  Lua()->DoString(R"(
+    local m = Lua2CsBridge.GetNetManager()
+    assert(m:GetUID() == nil)
+    m.Kelmid = "777"
+    assert(m:GetUID() == "777" and m.Kelmid == "777")
+    assert(m.groupId == "")
+    assert(m:GetSDKLoginStatus() == false)
+    m:HideUpdataUI()
+    local ok, err = pcall(function() m:SendFromLua(5) end)
+    assert(not ok and tostring(err):find("invalid arguments to method: NetManagertoLua.SendFromLua", 1, true), err)
+    ok, err = pcall(function() m:SendFromLua(5, "x", true, 1) end)
+    assert(not ok and tostring(err):find("invalid arguments to method: NetManagertoLua.SendFromLua", 1, true), err)
+    ok, err = pcall(function() m:SetServerAddrIp("h:nope") end)
+    assert(not ok, "a bad port is a script error")
+    m:SetTimeDiff(1700000000000, 0)
+    assert(m:GetServerZone() == 8)
+    assert(type(m:GetCurServerTime()) == "userdata")
+
+    local N = QVNetwork.NetManager
+    assert(N.GetInstance() == N.GetInstance())
+    assert(type(N.MsgLuaCallbackDelegate) == "function")
+    local net = N.GetInstance()
+    assert(type(net:GetCurServerTime()) == "userdata")
+    assert(type(net:GetRealTimeFromServerTime(1000)) == "number")
+    assert(net.isAlive == false)
+    ok, err = pcall(function() net:SendBuffer(5) end)
+    assert(not ok and tostring(err):find("invalid arguments to method: QVNetwork.NetManager.SendBuffer", 1, true), err)
+    ok, err = pcall(function() N.Register(nil, 5, nil) end)
+    assert(not ok, "a nil manager is refused")
+  )",
+                  "=bindings");
+  EXPECT_EQ(EventCount(trace, NetManagertoLua::EventHideUpdateUI), 1);
+  EXPECT_EQ(signIn->Kelmid, "777");
+  EXPECT_EQ(AppConfig::SocketHost, "127.0.0.1");
+}
+
+TEST_F(SignInTest, ScriptsDoConnectServerDefaultsToAFirstConnect) {
+  DevServer server;
+  AppConfig::SocketPort = server.SocketPort();
+  Lua()->DoString("Lua2CsBridge.GetNetManager():DoConnectServer()", "=connect");
+  EXPECT_EQ(Calls(), "OnLoginRequest");
+  EXPECT_EQ(LoginField(1), "false");
+}
+
+// The account SDK's guest road without the sign-in manager.
+TEST(CustomSDKPassportTest, GuestSignInAnswersAtOnceWithTheDeviceId) {
+  engine::Player player;
+  engine::LaunchSettings::SetSettings({{"DeviceId", kDeviceId}});
+  test_support::ConsoleCapture console{false};
+  CustomSDK& sdk = CustomSDK::Instance();
+  std::vector<std::string> seen;
+  CustomSDK_Passport::AddPassportHandler(sdk, [&](PassportAction, const std::shared_ptr<YQPassportResult>&) {
+    seen.push_back("first");
+  });
+  CustomSDK_Passport::AddPassportHandler(sdk, [&](PassportAction action, const std::shared_ptr<YQPassportResult>& r) {
+    seen.push_back(PassportActionName(action) + ":" + std::to_string(r->Code) + ":" + r->User->KelmId.value_or("-") +
+                   ":" + (r->Message ? "message" : "null") + ":" + (r->User->Facebook ? "fb" : "nofb"));
+  });
+  CustomSDK_Passport::Login(sdk, LoginType::Guest);
+  CustomSDK_Passport::Login(sdk, LoginType::Auto);
+  CustomSDK_Passport::Login(sdk, static_cast<LoginType>(3));
+  CustomSDK_Passport::ResetAccount(sdk);
+  EXPECT_EQ(seen, (std::vector<std::string>{std::string("Login:0:") + kDeviceId + ":null:nofb"}));
+  EXPECT_TRUE(console.Contains("login---->Guest"));
+  EXPECT_TRUE(console.Contains("login---->Auto"));
+  EXPECT_TRUE(console.Contains("login---->3"));
+  EXPECT_EQ(CustomSDK_Passport::OfflineUser(sdk), nullptr);
+  CustomSDK_Passport::ResetForTests();
+  CustomSDK_Passport::Login(sdk, LoginType::Guest);  // no handler: dropped
+  EXPECT_EQ(seen.size(), 1u);
+}
+
+TEST(DeviceNetInfoTest, AndroidVersionFromTheSystemDescription) {
+  const std::vector<std::pair<std::string, std::optional<std::string>>> rows = {
+      {"Android OS 11 / API-30 (RP1A)", " 11 "},
+      {"Android OS 9", " 9"},
+      {"android os 14 / API-34", " 14 "},
+      {"Windows 10  (10.0.19045) 64bit", std::nullopt},
+      {"Android OS", ""},
+      {"Mine/Android OS 12", "id OS 12"},
+  };
+  for (const auto& [text, version] : rows) EXPECT_EQ(DeviceNetInfo::AndroidVersionOf(text), version) << text;
+  const std::optional<std::string> ip = DeviceNetInfo::Instance().GetIPv4Address();
+  ASSERT_TRUE(ip.has_value());
+  in_addr parsed{};
+  EXPECT_EQ(::inet_pton(AF_INET, ip->c_str(), &parsed), 1) << *ip;
+}
+
+}  // namespace
+}  // namespace club::test
