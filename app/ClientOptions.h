@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -15,6 +16,12 @@ struct ClientOptions {
   std::string dumpScenePath;                           // empty: no scene dump at exit
   std::string screenshotPath;                          // empty: no screenshot at exit
   nlohmann::json settings = nlohmann::json::object();  // from --config FILE
+  // A scripted player (PlayerScript): buttons to press, objects to watch, when to quit, where
+  // to write the notes.
+  std::vector<std::string> presses;
+  std::vector<std::string> watches;
+  std::string quitAfter;
+  std::string reportPath;
 };
 
 struct ParseResult {
