@@ -1,22 +1,37 @@
 #pragma once
 
+#include <istream>
+#include <map>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "core/ManagerContainer.h"
 #include "platform/engine/Ref.h"
 
 namespace ClubFramework {
+class GameManager;
 class LuaManager;
-}
+class PanelManager;
+}  // namespace ClubFramework
 
 namespace club {
 
+class GameConfigManager;
+class IAPManager;
 class LocalDatabaseManager;
+class NetManagertoLua;
+class ObjectPoolManager;
 
-// The app's one manager container and its cached access to the main managers by name. This is the
-// part the script host reaches; the full start-up sequence grows on it. Main thread only.
+// The app's one manager container. Its start-up registers and starts the app's managers in a fixed
+// order (waiting where a start-up takes several frames), fills the panel manager's run-time
+// configuration from the configuration tables, and gives cached access to the main managers by
+// name. Main thread only.
 class AppFacade : public ManagerContainer {
  public:
+  // Configuration files prefetched by name.
+  using FileStreams = std::map<std::string, std::shared_ptr<std::istream>>;
+
   // The one facade, made on first read (its scene object "GameManager" with it).
   static AppFacade& Instance();
   // True once a facade exists (so callers that only look need not make one).
@@ -24,15 +39,41 @@ class AppFacade : public ManagerContainer {
   // Drops the facade (tests: each player gets a fresh one).
   static void ResetForTests();
 
-  // The manager registered under "LuaManager", or null.
+  // The start-up sequence, one step per frame at the earliest; the started flag is set at its end.
+  // An error thrown by a step (a missing configuration record) ends it there.
+  engine::Task StartUp() override;
+
+  // The manager registered under each name, cached; null (and the container's error logged) while
+  // nothing is registered under it.
   ClubFramework::LuaManager* LuaManager();
-  // The manager registered under "LocalDatabaseManager", or null.
   club::LocalDatabaseManager* LocalDatabaseManager();
+  club::NetManagertoLua* NetManagertoLua();
+  ClubFramework::PanelManager* PanelManager();
+  ClubFramework::GameManager* GameManager();
+  club::ObjectPoolManager* ObjectPoolManager();
+  // Nothing registers a loader manager yet: logs the error and gives null on every call.
+  engine::Component* LoaderManager();
+  // The single instances, uncached.
+  static club::GameConfigManager* GameConfigManager();
+  static club::IAPManager* IAPManager();
   // The component registered under the name, or null; nothing is logged for a missing name.
   engine::Component* FindManagerComponent(const std::string& name) const;
 
   // The step-wise start of the Lua manager: its InitStart with mode 1, to its end.
   engine::Task StartLua();
+  // Points the configuration manager at the configuration source and loads "xml_group.dat" and
+  // "xmlsheet_group.dat".
+  engine::Task LoadGameConfig();
+  // The panel manager's start-up callback: the atlas and UI configuration copied from the tables,
+  // the panel manager initialised and its hooks installed. Throws when a table record is missing.
+  void InitPanelManager();
+  // The panel manager's shutdown callback: clears the hooks InitPanelManager installed.
+  static void ShutdownPanelManager();
+
+  // Where a configuration file lies for the configuration source mode (empty for an unknown mode).
+  static std::string GetConfigFilePath(const std::string& fileName);
+  // Downloads each named configuration file into `files`; a failed one is logged and skipped.
+  static engine::Task PrefetchFiles(std::vector<std::string> names, std::shared_ptr<FileStreams> files);
 
   // False until the start-up sequence has registered every manager; never reset.
   bool IsStarted() const { return started_; }
@@ -41,8 +82,19 @@ class AppFacade : public ManagerContainer {
  private:
   AppFacade() = default;
 
+  template <class T>
+  T* Cached(engine::Ref<T>& cache, const char* name) {
+    if (!cache) cache = GetManager<T>(name);
+    return cache.Get();
+  }
+
   engine::Ref<ClubFramework::LuaManager> luaManager_;
   engine::Ref<club::LocalDatabaseManager> localDatabaseManager_;
+  engine::Ref<club::NetManagertoLua> netManagertoLua_;
+  engine::Ref<ClubFramework::PanelManager> panelManager_;
+  engine::Ref<ClubFramework::GameManager> gameManager_;
+  engine::Ref<club::ObjectPoolManager> objectPoolManager_;
+  engine::Ref<engine::Component> loaderManager_;
   bool started_ = false;
 };
 

@@ -1,12 +1,151 @@
 #include "core/GameManager.h"
 
+#include <exception>
+
+#include "assets/AssetLoader.h"
+#include "assets/Assets.h"
+#include "assets/AudioMgr.h"
+#include "assets/AudioCache.h"
+#include "assets/CinemaLoader.h"
+#include "assets/ObjectCache.h"
+#include "assets/ObjectManager.h"
+#include "assets/ParticleCache.h"
+#include "assets/ParticleManager.h"
+#include "assets/UIResourceManager.h"
+#include "assets/LoadWebImageMgr.h"
+#include "config/GameConfigManager.h"
+#include "config/LanguageManager.h"
+#include "core/AppConfig.h"
+#include "core/AppFacade.h"
+#include "core/ClientEventManager.h"
 #include "core/LogHelper.h"
+#include "core/LogManager.h"
+#include "core/SceneLoadManager.h"
+#include "core/Util.h"
+#include "net/socket/NetDebugLog.h"
+#include "net/socket/NetManager.h"
+#include "panels/PanelManager.h"
+#include "platform/engine/Application.h"
+#include "platform/engine/Gui.h"
+#include "platform/engine/Input.h"
+#include "platform/engine/Screen.h"
+#include "platform/engine/Time.h"
+#include "script/CsToLuaCaller.h"
+#include "script/LuaManager.h"
+#include "services/AdManager.h"
+#include "services/AgoraManager.h"
+#include "services/FaceUnityManager.h"
+#include "services/FirebaseManager.h"
+#include "services/IAPManager.h"
+#include "services/PermissionManager.h"
+#include "services/account/CustomSDK.h"
+#include "services/account/SdkContext.h"
 
 namespace ClubFramework {
 
+namespace {
+
+template <class... Singletons>
+void ReleaseInOrder() {
+  (Singletons::ReleaseExisting(), ...);
+}
+
+}  // namespace
+
+void GameManager::Awake() {
+  club::NetDebugLog::Enabled = club::AppConfig::IsDebug;
+}
+
+void GameManager::Start() {
+  engine::Application::SetTargetFrameRate(TargetFrameRate);
+  engine::DontDestroyOnLoad(GetGameObject());
+  engine::Screen::SetSleepTimeout(engine::Screen::kNeverSleep);
+  engine::Input::SetMultiTouchEnabled(false);
+}
+
+void GameManager::Update() {
+  Tick(engine::Time::GetDeltaTime());
+}
+
+void GameManager::Tick(float deltaSeconds) {
+  if (quitting_) return;
+  ++frameCount_;
+  accumulated_ += deltaSeconds;
+  if (accumulated_ > FrameInterval) {
+    fps_ = static_cast<float>(frameCount_) / accumulated_;
+    accumulated_ -= FrameInterval;
+    frameCount_ = 0;
+  }
+  club::QVNetwork::NetManager::GetInstance()->UpdateNetwork(deltaSeconds);
+  if (auto* events = TessorEngine::ClientEvents::ClientEventManager::GetInstance()) events->Update(deltaSeconds);
+}
+
+void GameManager::OnGUI() {
+  if (!isDebug) return;
+  if (engine::Gui::Button(engine::Rect(10, 250, 100, 20), "Debug")) {
+    club::CsToLuaCaller::GetInstance()->ShowPanel("p_DebugPanel");
+  }
+}
+
+void GameManager::OnApplicationPause(bool paused) {
+  club::CsToLuaCaller::GetInstance()->NotifyPause(paused);
+}
+
+engine::Task GameManager::StartUp() {
+  OnInitOK();
+  co_return;
+}
+
+void GameManager::OnInitOK() {
+  try {
+    LuaManager* lua = club::AppFacade::Instance().LuaManager();
+    if (lua != nullptr) {
+      lua->RequireFile("Logic/Game");
+      if (bridge::FunctionHolder start = lua->GetFunction("Game.OnInitOK")) start->Call();
+    }
+    if (club::LogManager* log = club::LogManager::GetInstance()) {
+      for (const std::int32_t level :
+           {club::LogManager::PLOG_LEVEL_ASSERT, club::LogManager::PLOG_LEVEL_ERROR,
+            club::LogManager::PLOG_LEVEL_WARNING, club::LogManager::PLOG_LEVEL_LOG,
+            club::LogManager::PLOG_LEVEL_EXCEPTION}) {
+        log->SetLevel(level, false);
+      }
+    }
+    club::SdkContext& context = club::SdkContext::Instance();
+    context.AppVersion = club::Util::GetCurAPPVersion();
+    context.ResVersion = std::to_string(club::Util::GetCurResourceVersion());
+    context.Language = club::Util::GetCurLanuage();
+    club::CustomSDK::Instance().SetGameInfo(&context);
+  } catch (const std::exception& error) {
+    club::LogHelper::Warning(error.what());
+  }
+  initialize = true;
+}
+
 void GameManager::OnApplicationQuit() {
   quitting_ = true;
+  club::QVNetwork::NetManager::GetInstance()->DisconnectServer();
+  ReleaseSingletons();
   club::LogHelper::Log("OnApplicationQuit");
+}
+
+void GameManager::ReleaseSingletons() {
+  ReleaseInOrder<PanelManager, club::SceneLoadManager, club::ParticleManager, club::AudioMgr,
+                 club::FaceUnityManager, Tessor::Common::ObjectManager, club::PermissionManager, club::LanguageManager,
+                 club::CinemaLoader, club::ParticleCache, club::ObjectCache, club::AudioCache,
+                 club::UIResourceManager, club::Assets, club::GameConfigManager, club::AssetLoader,
+                 club::FirebaseManager, club::IAPManager, club::AdManager, club::LogManager, club::AgoraManager,
+                 club::LoadWebImageMgr, TessorEngine::ClientEvents::ClientEventManager>();
+}
+
+void GameManager::OnDestroy() {
+  initialize = false;
+  if (!club::AppFacade::Exists()) return;
+  try {
+    if (LuaManager* lua = club::AppFacade::Instance().LuaManager()) lua->Close();
+  } catch (...) {
+    // Errors while closing the Lua state at destruction are of no further use.
+  }
 }
 
 }  // namespace ClubFramework

@@ -71,6 +71,18 @@ class MonoBehaviourSingle : public engine::MonoBehaviour {
   static void ReleaseSingle() {
     if (T* instance = instance_.Get()) instance->Release();
   }
+  // The release at quit: a live instance (or a component of T waiting in a scene) is released as by
+  // Release; a type never created is only marked released, so that nothing is set up at quit and
+  // later reads give null. An already released type is left as it is.
+  static void ReleaseExisting() {
+    if (released_) return;
+    if (!instance_) Adopt(FindInScenes());
+    if (T* instance = instance_.Get()) {
+      instance->Release();
+      return;
+    }
+    released_ = true;
+  }
 
   // Script-visible checks of the single-instance state.
   static std::string a() {

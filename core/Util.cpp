@@ -7,8 +7,10 @@
 #include <vector>
 
 #include "assets/ResourcePaths.h"
+#include "config/LanguageManager.h"
 #include "core/Crc32.h"
 #include "core/TimeSource.h"
+#include "update/ServiceManager.h"
 
 namespace club {
 
@@ -39,6 +41,23 @@ std::uint32_t Util::ComputeCRC32(const std::filesystem::path& path) {
     }
   }
   return crc.Value();
+}
+
+std::string Util::GetCurAPPVersion() {
+  return ServiceManager::PackResVersion.ToShortString();
+}
+
+std::int32_t Util::GetCurAPPVersionInt() {
+  return ServiceManager::PackResVersion.ToShort();
+}
+
+std::int32_t Util::GetCurResourceVersion() {
+  return ServiceManager::PackResVersion.ToInt();
+}
+
+std::string Util::GetCurLanuage() {
+  LanguageManager* language = LanguageManager::GetInstance();
+  return language == nullptr ? std::string() : language->CurrentLanguage();
 }
 
 }  // namespace club

@@ -18,6 +18,15 @@ class Util {
   // The CRC-32 of the whole file; 0 when no file is there. Throws std::system_error when an
   // existing file cannot be read.
   static std::uint32_t ComputeCRC32(const std::filesystem::path& path);
+
+  // The client version: "{major}.{minor}", major * 100 + minor, and
+  // major * 10000000 + minor * 10000 + build.
+  static std::string GetCurAPPVersion();
+  static std::int32_t GetCurAPPVersionInt();
+  static std::int32_t GetCurResourceVersion();
+  // The current language's name (through the language manager's single instance); empty once the
+  // language manager is released.
+  static std::string GetCurLanuage();
 };
 
 }  // namespace club

@@ -3,6 +3,7 @@
 list(APPEND CLUB_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/AppConfig.cpp
   ${CMAKE_CURRENT_LIST_DIR}/AppFacade.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/CameraAdjust.cpp
   ${CMAKE_CURRENT_LIST_DIR}/GameManager.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ClientEvent.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ClientEventHelper.cpp

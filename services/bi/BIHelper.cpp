@@ -42,6 +42,14 @@ void BIHelper::LogLoginProcessJson(const std::string& action, const std::vector<
   LogLoginProcess(action, values.empty() ? std::string() : JsonOf(values.front()));
 }
 
+void BIHelper::LogInterface(const std::string& panelName, bool opened) {
+  if (!InterfaceWatchList.contains(panelName)) return;
+  auto record = std::make_shared<PBBIInterface>();
+  record->set_interface_id(panelName);
+  record->set_action(opened ? "Open" : "Close");
+  Send("interface", std::shared_ptr<const google::protobuf::Message>(std::move(record)));
+}
+
 void BIHelper::InitRoleInfo(const std::string& key, const std::string& roleId, const std::string& roleName,
                             std::int32_t serverId, std::int32_t roleLevel) {
   key_ = key;
@@ -68,6 +76,7 @@ void BIHelper::ResetForTests() {
   serverId_ = 0;
   serverIp_.clear();
   key_.clear();
+  InterfaceWatchList.clear();
 }
 
 }  // namespace club

@@ -122,6 +122,41 @@ TEST_F(SingletonTest, ASecondComponentNeitherReplacesNorReleasesTheInstance) {
   EXPECT_EQ(M::Instance(), instance);
 }
 
+TEST_F(SingletonTest, ReleaseExistingReleasesLiveTypesAndOnlyMarksTheOthers) {
+  // Never made: no object, no set-up, and later reads give nothing.
+  using Never = Manager<20>;
+  Never::ReleaseExisting();
+  EXPECT_TRUE(Never::IsReleased());
+  EXPECT_EQ(Never::counts.inits, 0);
+  EXPECT_EQ(Never::counts.releases, 0);
+  EXPECT_EQ(engine::GameObject::Find("!_Manager"), nullptr);
+  EXPECT_EQ(Never::Instance(), nullptr);
+  EXPECT_EQ(Never::counts.inits, 0);
+
+  // Live: released as by Release.
+  using Live = Manager<21>;
+  const engine::Ref<Live> live(Live::Instance());
+  Live::ReleaseExisting();
+  EXPECT_TRUE(Live::IsReleased());
+  EXPECT_FALSE(live);
+  EXPECT_EQ(Live::counts.releases, 1);
+
+  // A component waiting in a scene, never read as the instance, is found and released.
+  using Waiting = Manager<22>;
+  Waiting::ResetForTests();
+  engine::GameObject* holder = engine::GameObject::Create("Holder");
+  const engine::Ref<Waiting> waiting(holder->AddComponent<Waiting>());
+  Waiting::ResetForTests();  // forget the adoption: the component only sits in the scene
+  Waiting::ReleaseExisting();
+  EXPECT_TRUE(Waiting::IsReleased());
+  EXPECT_FALSE(waiting);
+  EXPECT_EQ(Waiting::counts.releases, 1);
+
+  // Already released: left alone (the hook does not run again).
+  Live::ReleaseExisting();
+  EXPECT_EQ(Live::counts.releases, 1);
+}
+
 TEST_F(SingletonTest, ScriptChecksReportTheState) {
   using M = Manager<7>;
   EXPECT_EQ(M::b(), "check");

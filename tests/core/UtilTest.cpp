@@ -3,6 +3,7 @@
 #include <fstream>
 #include <string>
 
+#include "config/LanguageManager.h"
 #include "core/AppConfig.h"
 #include "core/EngineClock.h"
 #include "core/FormatUtil.h"
@@ -47,6 +48,18 @@ TEST_F(UtilTest, ServerTimeFollowsTheSyncAndTheEngineRealtime) {
   TimeUtil::SyncRealtime = 0.0f;
   EXPECT_EQ(DateTimeUtil::FormatDateTime(TimeUtil::ServerNowLocal()), "2024-01-01 00:00:20");
   EXPECT_EQ(DateTimeUtil::FormatDateTime(TimeUtil::ServerNow()), "1970-01-01 00:00:20");
+}
+
+TEST_F(UtilTest, VersionsAndLanguage) {
+  EXPECT_EQ(Util::GetCurAPPVersion(), "1.14");
+  EXPECT_EQ(Util::GetCurAPPVersionInt(), 114);
+  EXPECT_EQ(Util::GetCurResourceVersion(), 10140000);
+  EXPECT_EQ(Util::GetCurLanuage(), "English");
+  // A released language manager gives no name rather than a fault.
+  LanguageManager::ResetForTests();
+  LanguageManager::Instance()->Release();
+  EXPECT_EQ(Util::GetCurLanuage(), "");
+  LanguageManager::ResetForTests();
 }
 
 TEST(FormatUtilTest, Megabytes) {

@@ -92,5 +92,23 @@ TEST_F(BITest, MissingEventTypeFallsBackToSixWithAnError) {
   EXPECT_TRUE(console.Contains("BIBase.eventType not has value return Default 6"));
 }
 
+TEST_F(BITest, PanelActivityIsReportedOnlyForWatchedPanels) {
+  Install(9);
+  BIHelper::LogInterface("p_loginPanel", true);
+  EXPECT_TRUE(sent.empty());  // the watch list starts empty
+  BIHelper::InterfaceWatchList.insert("p_shopPanel");
+  BIHelper::LogInterface("p_shopPanel", true);
+  BIHelper::LogInterface("p_shopPanel", false);
+  BIHelper::LogInterface("p_loginPanel", false);
+  ASSERT_EQ(sent.size(), 2u);
+  for (std::size_t i = 0; i < sent.size(); ++i) {
+    EXPECT_EQ(std::any_cast<std::string>(Get(sent[i].event, "msg_type")), "interface");
+    const auto& payload = dynamic_cast<const PBBIInterface&>(
+        *std::any_cast<std::shared_ptr<const google::protobuf::Message>>(Get(sent[i].event, "payload")));
+    EXPECT_EQ(payload.interface_id(), "p_shopPanel");
+    EXPECT_EQ(payload.action(), i == 0 ? "Open" : "Close");
+  }
+}
+
 }  // namespace
 }  // namespace club::test

@@ -1,0 +1,162 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "assets/AssetLoader.h"
+#include "assets/Assets.h"
+#include "assets/AtlasManager.h"
+#include "assets/AudioCache.h"
+#include "assets/AudioMgr.h"
+#include "assets/CinemaLoader.h"
+#include "assets/LoadWebImageMgr.h"
+#include "assets/ObjectCache.h"
+#include "assets/ObjectManager.h"
+#include "assets/ParticleCache.h"
+#include "assets/ParticleManager.h"
+#include "assets/ResourcePaths.h"
+#include "assets/ResourcesSetting.h"
+#include "assets/UIResourceManager.h"
+#include "config/GameConfigManager.h"
+#include "config/LanguageManager.h"
+#include "config/records/RecordCodec.h"
+#include "config/records/Records.pb.h"
+#include "core/AppConfig.h"
+#include "core/AppFacade.h"
+#include "core/CameraAdjust.h"
+#include "core/ClientEventManager.h"
+#include "core/CoreStartUp.h"
+#include "core/GameManager.h"
+#include "core/LogManager.h"
+#include "core/LogUtils.h"
+#include "core/SceneLoadManager.h"
+#include "core/Util.h"
+#include "panels/PanelManager.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/LaunchSettings.h"
+#include "script/LuaManager.h"
+#include "services/AdManager.h"
+#include "services/AgoraManager.h"
+#include "services/FaceUnityManager.h"
+#include "services/FirebaseManager.h"
+#include "services/IAPManager.h"
+#include "services/PermissionManager.h"
+#include "services/TdManager.h"
+#include "tests/config/GroupFileWriter.h"
+#include "tests/support/ConsoleCapture.h"
+#include "tests/support/TempDir.h"
+
+namespace club::test {
+
+// Every single-instance type the start-up and the quit touch, fresh for the next case.
+template <class... Types>
+void ResetSingletonTypes() {
+  (Types::ResetForTests(), ...);
+}
+inline void ResetStartUpSingletons() {
+  ResetSingletonTypes<ClubFramework::PanelManager, SceneLoadManager, ParticleManager, AudioMgr, FaceUnityManager,
+                      Tessor::Common::ObjectManager, PermissionManager, LanguageManager, CinemaLoader, ParticleCache,
+                      ObjectCache, AudioCache, UIResourceManager, Assets, GameConfigManager, AssetLoader,
+                      FirebaseManager, IAPManager, AdManager, LogManager, AgoraManager, LoadWebImageMgr,
+                      TessorEngine::ClientEvents::ClientEventManager, AtlasManager, TdManager>();
+}
+
+// The configuration tables the start-up reads, written as packed group files.
+struct StartUpTables {
+  std::optional<ConfUIInfo> panels;
+  std::optional<PBAtlasGroupConfig> atlases;
+};
+
+inline StartUpTables DefaultTables() {
+  StartUpTables tables;
+  tables.panels.emplace();
+  tables.panels->set_inspection_frequency(5);
+  tables.panels->mutable_panel_list()->add_panel_info()->set_name("p_loginPanel");
+  tables.atlases.emplace();
+  tables.atlases->set_name("atlases");
+  return tables;
+}
+
+// A deterministic player on a fresh data folder, scripts in file mode, the core started, and a
+// fresh app facade with a host component on its scene object to run the start-up on.
+class StartUpFixture : public ::testing::Test {
+ protected:
+  StartUpFixture() {
+    engine::LaunchSettings::SetDataDir(dataDir.Path());
+    engine::LaunchSettings::SetSettings(nlohmann::json::object());
+    AppConfig::ResetToDefaults();
+    AppConfig::LuaBundleMode = false;
+    ResourcesSetting::ResetForTests();
+    LogUtils::ResetForTests();
+    ResetStartUpSingletons();
+    AppFacade::ShutdownPanelManager();
+    AppFacade::ResetForTests();
+    CameraAdjust::ResetForTests();
+    ClubFramework::LuaManager::OutLog = false;
+    ClubFramework::GameManager::initialize = false;
+  }
+  ~StartUpFixture() override {
+    AppFacade::ShutdownPanelManager();
+    AppFacade::ResetForTests();
+  }
+
+  void SetUp() override {
+    CoreStartUp::Run();
+    facade = &AppFacade::Instance();
+    host = facade->Root()->AddComponent<engine::MonoBehaviour>();
+  }
+  void TearDown() override { CoreStartUp::Stop(); }
+
+  void WriteScript(const std::string& name, const std::string& text) {
+    const std::filesystem::path path = std::filesystem::path(Util::DataPath()) / "lua" / name;
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << text;
+  }
+  void WriteTables(const StartUpTables& tables) {
+    XmlGroupLayout xml{"xml_group.dat", {}, {}, {}};
+    auto add = [&xml](const char* name, const google::protobuf::Message& record) {
+      const int index = static_cast<int>(xml.records.size());
+      xml.directory.push_back(Text(name, index));
+      xml.typeNames.push_back(record.GetDescriptor()->name());
+      xml.records.push_back({static_cast<std::uint16_t>(index), RecordCodec::Encode(record)});
+    };
+    if (tables.panels) add("panel_config", *tables.panels);
+    if (tables.atlases) add("atlas_group_config", *tables.atlases);
+    SheetGroupLayout sheets{"xmlsheet_group.dat", {}, {}, {}};
+    const std::filesystem::path conf = std::filesystem::path(ResourcePaths::PersistentBundleDir()) / "conf";
+    std::filesystem::create_directories(conf);
+    std::ofstream(conf / "xml_group.dat", std::ios::binary) << WriteXmlGroup(xml).bytes;
+    std::ofstream(conf / "xmlsheet_group.dat", std::ios::binary) << WriteSheetGroup(sheets).bytes;
+  }
+
+  // The value of a Lua expression as text ("" while no Lua state runs).
+  std::string Lua(const std::string& expression) {
+    ClubFramework::LuaManager* lua = facade->FindManagerComponent("LuaManager") == nullptr
+                                         ? nullptr
+                                         : facade->LuaManager();
+    if (lua == nullptr || lua->GetState() == nullptr) return {};
+    lua->GetState()->DoString("__result = tostring(" + expression + ")");
+    lua_State* L = lua->GetState()->GetMain();
+    lua_getglobal(L, "__result");
+    std::string text = lua_tostring(L, -1);
+    lua_pop(L, 1);
+    return text;
+  }
+
+  // Starts the facade's sequence and runs frames until it has ended (at most `frames`).
+  void RunStartUp(int frames = 30) {
+    host->StartCoroutine(facade->StartUp());
+    player.Tick(frames);
+  }
+
+  test_support::TempDir dataDir;
+  engine::Player player;
+  test_support::ConsoleCapture console{false};
+  AppFacade* facade = nullptr;
+  engine::MonoBehaviour* host = nullptr;
+};
+
+}  // namespace club::test
