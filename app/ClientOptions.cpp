@@ -10,8 +10,8 @@ namespace club_client {
 namespace {
 constexpr const char* kUsage =
     "usage: club-client [--help] [--data-dir DIR] [--frames N] [--seconds S] [--fps N] [--config FILE] "
-    "[--dump-scene FILE] [--screenshot FILE] [--press PATH]... [--watch NAME]... [--quit-after NAME:S] "
-    "[--report FILE]";
+    "[--dump-scene FILE] [--screenshot FILE] [--no-update] [--press PATH]... [--watch NAME]... "
+    "[--quit-after NAME:S] [--report FILE]";
 }
 
 ParseResult ParseClientOptions(int argc, char** argv) {
@@ -25,6 +25,8 @@ ParseResult ParseClientOptions(int argc, char** argv) {
   app.add_option("--config", configPath, "JSON object of setting names and values");
   app.add_option("--dump-scene", options.dumpScenePath, "Write the object tree as JSON to FILE at exit");
   app.add_option("--screenshot", options.screenshotPath, "Write the screen as a PNG to FILE at exit");
+  app.add_flag("--no-update", options.noUpdate,
+               "Start the scripts at once from the installed content, without the first scene and its update");
   app.add_option("--press", options.presses,
                  "Press the button at PATH (the end of its object path) once it is shown; repeatable");
   app.add_option("--watch", options.watches, "Note when the object NAME is first shown; repeatable");

@@ -15,6 +15,7 @@ struct ClientOptions {
   int fps = 60;
   std::string dumpScenePath;                           // empty: no scene dump at exit
   std::string screenshotPath;                          // empty: no screenshot at exit
+  bool noUpdate = false;  // start the scripts at once, without the first scene and its update
   nlohmann::json settings = nlohmann::json::object();  // from --config FILE
   // A scripted player (PlayerScript): buttons to press, objects to watch, when to quit, where
   // to write the notes.

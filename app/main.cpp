@@ -17,6 +17,8 @@
 #include "platform/engine/SceneDump.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/ui/ScreenCapture.h"
+#include "core/CoreStartUp.h"
+#include "core/FirstScene.h"
 #include "script/ScriptHostStartUp.h"
 
 namespace {
@@ -71,7 +73,13 @@ int main(int argc, char** argv) {
 
   engine::Console::Log("club-client: data folder " + engine::LaunchSettings::GetDataDir().string());
   try {
-    club::ScriptHostStartUp::Start();
+    if (options.noUpdate) {
+      club::ScriptHostStartUp::Start();
+    } else {
+      // The default road: the first scene's launcher runs the content update, then the start-up.
+      club::CoreStartUp::Run();
+      if (!club::FirstScene::Load()) return 1;
+    }
   } catch (const std::invalid_argument& error) {
     std::cerr << "club-client: " << error.what() << "\n";
     return 2;

@@ -5,6 +5,9 @@ list(APPEND CLUB_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/AppFacade.cpp
   ${CMAKE_CURRENT_LIST_DIR}/CameraAdjust.cpp
   ${CMAKE_CURRENT_LIST_DIR}/GameManager.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/FirstScene.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Launcher.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/LauncherGame.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ClientEvent.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ClientEventHelper.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ClientEventManager.cpp
@@ -46,3 +49,7 @@ list(APPEND CLUB_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/SortedKeyList.h)
 list(APPEND CLUB_LINK_LIBS platform_engine platform_engine_assets platform_engine_ui platform_engine_media
   platform_tween platform_skeleton platform_video OpenSSL::Crypto ZLIB::ZLIB fmt::fmt nlohmann_json::nlohmann_json Threads::Threads)
+# The built-in resources this build ships with (the first scene); the launch setting
+# "BuiltinResourcesDir" overrides it.
+set_source_files_properties(${CMAKE_CURRENT_LIST_DIR}/FirstScene.cpp PROPERTIES COMPILE_DEFINITIONS
+  CLUB_BUILTIN_RESOURCES_DIR="${PROJECT_SOURCE_DIR}/content/sample/builtin")

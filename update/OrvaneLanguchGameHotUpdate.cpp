@@ -10,6 +10,9 @@
 #include "core/LogHelper.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Transform.h"
+#include "platform/engine/ui/Button.h"
+#include "platform/engine/ui/Image.h"
+#include "platform/engine/ui/Text.h"
 #include "update/UpdateUIControl.h"
 
 namespace club {
@@ -61,6 +64,23 @@ void OrvaneLanguchGameHotUpdate::Part::SetShown(bool shown) const {
   if (object) object->SetActive(shown);
 }
 
+void OrvaneLanguchGameHotUpdate::Part::SetText(std::string value) {
+  text = std::move(value);
+  if (engine::GameObject* target = object.Get()) {
+    if (auto* widget = target->GetComponent<engine::UI::Text>()) widget->SetText(text);
+  }
+}
+
+void OrvaneLanguchGameHotUpdate::BindButton(const Part& part, void (OrvaneLanguchGameHotUpdate::*click)()) {
+  engine::GameObject* target = part.object.Get();
+  auto* button = target != nullptr ? target->GetComponent<engine::UI::Button>() : nullptr;
+  if (button == nullptr) return;
+  engine::Ref<OrvaneLanguchGameHotUpdate> self(this);
+  button->GetOnClick().AddListener([self, click] {
+    if (OrvaneLanguchGameHotUpdate* live = self.Get()) (live->*click)();
+  });
+}
+
 void OrvaneLanguchGameHotUpdate::Awake() {
   engine::GameObject* root = GetGameObject();
   logText_.object = Child(root, "mask/ShowText");
@@ -75,6 +95,9 @@ void OrvaneLanguchGameHotUpdate::Awake() {
     ok_.object = Child(box, "OK");
     single_.object = Child(box, "SingleOK");
     singleLabel_.object = Child(box, "SingleOK/Text");
+    BindButton(cancel_, &OrvaneLanguchGameHotUpdate::OnCancelClick);
+    BindButton(ok_, &OrvaneLanguchGameHotUpdate::OnOkClick);
+    BindButton(single_, &OrvaneLanguchGameHotUpdate::OnOkClick);
   }
   msgBox_.SetShown(false);
 }
@@ -100,10 +123,11 @@ void OrvaneLanguchGameHotUpdate::ShowTextByCode(int code) {
 
 void OrvaneLanguchGameHotUpdate::ShowLog(std::string_view text) {
   if (text.empty() || !logText_.Present()) return;
+  LogHelper::Log("[update] " + std::string(text));
   if (isshowall) {
-    logText_.text += std::string(text) + "\r\n";
+    logText_.SetText(logText_.text + std::string(text) + "\r\n");
   } else {
-    logText_.text = std::string(text);
+    logText_.SetText(std::string(text));
   }
 }
 
@@ -117,9 +141,25 @@ void OrvaneLanguchGameHotUpdate::ShowProgress(float current, float total, bool p
   } else {
     caption = fmt::format("{}{}/{}", prefix, current, total);
   }
-  if (progressCaption_.Present()) progressCaption_.text = caption;
+  if (progressCaption_.Present()) progressCaption_.SetText(caption);
   if (progress_.Present() && !progress_.Shown()) progress_.SetShown(true);
   fill_ = total == 0.0f ? 1.0f : std::clamp(current / total, 0.0f, 1.0f);
+  if (engine::GameObject* fill = fillImage_.object.Get()) {
+    if (auto* image = fill->GetComponent<engine::UI::Image>()) image->SetFillAmount(fill_);
+  }
+  LogCaption(prefix, caption);
+}
+
+void OrvaneLanguchGameHotUpdate::LogCaption(const std::string& prefix, const std::string& caption) {
+  // The first caption of each kind of progress, every tenth of the way, the end, and a restart.
+  const bool newKind = prefix != loggedPrefix_;
+  const bool finished = fill_ >= 1.0f && loggedFill_ < 1.0f;
+  const bool advanced = fill_ - loggedFill_ >= 0.1f;
+  const bool restarted = fill_ < loggedFill_;
+  if (!newKind && !finished && !advanced && !restarted) return;
+  loggedPrefix_ = prefix;
+  loggedFill_ = fill_;
+  LogHelper::Log("[update] " + caption);
 }
 
 void OrvaneLanguchGameHotUpdate::DownLoadProcess2(std::string_view text) {
@@ -153,14 +193,15 @@ void OrvaneLanguchGameHotUpdate::ShowUnzipProgress(std::string_view text, bool p
 }
 
 void OrvaneLanguchGameHotUpdate::SetTitleAndBody(MsgBoxKind kind, int code) {
-  title_.text = std::string(SystemLanguage::GetTextByIndex(static_cast<int>(kind)).value_or(""));
+  title_.SetText(std::string(SystemLanguage::GetTextByIndex(static_cast<int>(kind)).value_or("")));
   msgBox_.SetShown(true);
-  body_.text = std::string(SystemLanguage::GetTextByUpdateCode(code).value_or(""));
+  body_.SetText(std::string(SystemLanguage::GetTextByUpdateCode(code).value_or("")));
+  LogHelper::Log(LogHelper::Format("[update] {0}: {1} ({2})", title_.text, body_.text, code));
 }
 
 void OrvaneLanguchGameHotUpdate::ShowSingleButton(UpdateAction ok, int labelCode) {
   single_.SetShown(true);
-  singleLabel_.text = MessageText(labelCode);
+  singleLabel_.SetText(MessageText(labelCode));
   okAction_ = std::move(ok);
   ok_.SetShown(false);
   cancel_.SetShown(false);
@@ -186,9 +227,10 @@ void OrvaneLanguchGameHotUpdate::ShowMsgBoxSingle(MsgBoxKind kind, int code, Upd
 void OrvaneLanguchGameHotUpdate::ShowMsgBoxText(const std::string* title, std::string_view content,
                                                 UpdateAction ok, int labelCode) {
   if (!msgBox_.Present()) return;
-  if (title != nullptr) title_.text = *title;
+  if (title != nullptr) title_.SetText(*title);
   msgBox_.SetShown(true);
-  body_.text = std::string(content);
+  body_.SetText(std::string(content));
+  LogHelper::Log(LogHelper::Format("[update] {0}: {1}", title_.text, body_.text));
   ShowSingleButton(std::move(ok), labelCode);
 }
 

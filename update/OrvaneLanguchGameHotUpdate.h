@@ -16,8 +16,10 @@ namespace club {
 // The update screen: a log that grows line by line, a progress bar with its caption and a message
 // box with OK, Cancel or a single button. Its parts are the children named below, found by path at
 // creation; a missing child leaves its part empty and the operations that need it skip it. The
-// texts are kept here (what a text widget of the part shows); shown and hidden are the parts'
-// active flags. Only the dispatcher (UpdateUIControl) calls it while the update runs.
+// texts are kept here and shown by the part's UI text when it has one; the fill is the fill image's
+// fill amount; shown and hidden are the parts' active flags; the box buttons' clicks run OnOkClick
+// and OnCancelClick. Log lines and progress captions also go to the log (headless, the console is
+// where a player sees them). Only the dispatcher (UpdateUIControl) calls it while the update runs.
 class OrvaneLanguchGameHotUpdate : public engine::MonoBehaviour {
  public:
   // A part: its scene object (null when the child is missing) and the text it shows.
@@ -27,6 +29,8 @@ class OrvaneLanguchGameHotUpdate : public engine::MonoBehaviour {
     bool Present() const { return static_cast<bool>(object); }
     bool Shown() const;
     void SetShown(bool shown) const;
+    // Keeps the text and shows it in the part's UI text, when there is one.
+    void SetText(std::string value);
   };
 
   bool isshowall = true;
@@ -44,6 +48,8 @@ class OrvaneLanguchGameHotUpdate : public engine::MonoBehaviour {
   void OnCancelClick();
   // Simulated download progress (not started by the update road).
   engine::Task FakeProgress();
+
+  std::shared_ptr<engine::Component> Clone() const override { return CloneOf(*this); }
 
   // What the screen shows, for the drawing layer and tests.
   const Part& LogText() const { return logText_; }
@@ -65,6 +71,8 @@ class OrvaneLanguchGameHotUpdate : public engine::MonoBehaviour {
  private:
   void SetTitleAndBody(MsgBoxKind kind, int code);
   void ShowSingleButton(UpdateAction ok, int labelCode);
+  void BindButton(const Part& part, void (OrvaneLanguchGameHotUpdate::*click)());
+  void LogCaption(const std::string& prefix, const std::string& caption);
 
   Part logText_, progress_, progressCaption_, fillImage_, msgBox_, body_, title_, cancel_, ok_, single_,
       singleLabel_;
@@ -72,6 +80,9 @@ class OrvaneLanguchGameHotUpdate : public engine::MonoBehaviour {
   UpdateAction okAction_;
   UpdateAction cancelAction_;
   float fakeValue_ = 0.0f;
+  // What the log last got of the progress: its prefix and fill (captions go there in steps).
+  std::string loggedPrefix_;
+  float loggedFill_ = -1.0f;
 };
 
 }  // namespace club

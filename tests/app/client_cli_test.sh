@@ -41,13 +41,13 @@ case "$case_name" in
     printf 'require "Logic/Game"\nfunction Main() engine.Debug.Log("Main ran: " .. Game.name) end\n' > "$lua/Main.lua"
     printf 'Game = {name = "from file"}\n' > "$lua/Logic/Game.lua"
     echo '{"LuaBundleMode": false}' > "$work/c.json"
-    "$client" --data-dir "$work/data" --config "$work/c.json" --frames 3 > "$work/out" 2>&1 || fail "exit $?"
+    "$client" --data-dir "$work/data" --config "$work/c.json" --frames 3 --no-update > "$work/out" 2>&1 || fail "exit $?"
     grep -q "Main ran: from file" "$work/out" || fail "Main.lua did not run"
     grep -q "Register lua type cost time: " "$work/out" || fail "no registration time"
     ;;
   lua_bundle_mode)
     # Bundle mode without a bundle list: no code, the missing "Main.lua" is a warning and the app goes on.
-    "$client" --data-dir "$work/data" --frames 3 > "$work/out" 2>&1 || fail "exit $?"
+    "$client" --data-dir "$work/data" --frames 3 --no-update > "$work/out" 2>&1 || fail "exit $?"
     grep -q "cannot open Main.lua" "$work/out" || fail "no warning for the missing Main.lua"
     grep -q "quit after 3 frames" "$work/out" || fail "the app did not go on"
     ;;
