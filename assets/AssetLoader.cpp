@@ -9,6 +9,8 @@
 #include "platform/engine/Console.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/assets/AssetBundle.h"
+#include "platform/engine/assets/SceneLoading.h"
+#include "platform/engine/assets/Texture2D.h"
 
 namespace club {
 
@@ -92,9 +94,14 @@ void AssetLoader::StartAsyncLoad(const AssetLoadRequestPtr& request) {
   inFlight_.push_back(request);
   request->AddHold();
   if (request->IsWeb()) {
-    // The web groups come with the web loads; until then nothing serves a URL.
-    engine::Console::LogError("no web group serves:" + request->Url());
-    FailRequest(request);
+    const std::string groupName = request->GetParamOr<std::string>("__webGroup", std::string());
+    const auto group = webGroups_.find(groupName);
+    if (group == webGroups_.end()) {
+      engine::Console::LogError("no web group serves:" + request->Url());
+      FailRequest(request);
+      return;
+    }
+    group->second->Load(request);
     return;
   }
   const std::shared_ptr<AssetProvider> provider = ResolveProvider(request->Path(), KindOf(*request));
@@ -220,6 +227,7 @@ void AssetLoader::AddBundleRoot(const std::shared_ptr<BundleManager>& root) {
     }
   }
   roots_.push_back(root);
+  root->TaskHost = this;
   StartCoroutine(BundleManager::BundleSweepTask(root));
   if (isEditorMode || !root->PreloadShadersOnRegister) return;
   for (const AssetLoadResult& result : root->PreloadShaders()) {
@@ -315,13 +323,261 @@ void AssetLoader::AddInstanceRef(engine::Object* instance, const AssetRefPtr& re
   holds.refs->Add(ref);
 }
 
+void AssetLoader::CopyInstanceRefs(engine::Object* instance, const AssetRefSet& refs) {
+  if (instance == nullptr) return;
+  if (FindAssetRef(instance)) throw std::logic_error("Object is a asset,this would cause loop reference.");
+  InstanceHolds& holds = instanceRefs_[instance->GetInstanceID()];
+  if (!holds.refs) {
+    holds.instance = instance;
+    holds.refs = std::make_unique<AssetRefSet>();
+  }
+  holds.refs->AddAll(refs);
+}
+
+void AssetLoader::AttachAsset(engine::Object* instance, engine::Object* asset) {
+  if (const AssetRefPtr ref = FindAssetRef(asset)) AddInstanceRef(instance, ref);
+}
+
 void AssetLoader::RemoveInstanceRef(engine::Object* instance, engine::Object* asset) {
-  if (instance == nullptr || asset == nullptr) return;
+  if (!engine::IsAlive(instance) || asset == nullptr) return;
   const AssetRefPtr ref = FindAssetRef(asset);
   if (!ref) return;
   const auto holds = instanceRefs_.find(instance->GetInstanceID());
   if (holds == instanceRefs_.end() || !holds->second.refs) return;
   holds->second.refs->Remove(ref);
+}
+
+void AssetLoader::ReplaceAsset(engine::Object* instance, engine::Object* newAsset, engine::Object* oldAsset) {
+  if (newAsset == oldAsset || !engine::IsAlive(instance)) return;
+  AttachAsset(instance, newAsset);
+  RemoveInstanceRef(instance, oldAsset);
+}
+
+const AssetRefSet* AssetLoader::InstanceRefs(engine::Object* instance) const {
+  if (instance == nullptr) return nullptr;
+  const auto holds = instanceRefs_.find(instance->GetInstanceID());
+  return holds == instanceRefs_.end() ? nullptr : holds->second.refs.get();
+}
+
+engine::Object* AssetLoader::TrackClone(const AssetRefPtr& templateRef, engine::Object* original,
+                                        engine::Object* clone) {
+  if (clone == nullptr) return nullptr;
+  if (templateRef) {
+    AddInstanceRef(clone, templateRef);
+  } else if (const AssetRefSet* held = InstanceRefs(original)) {
+    CopyInstanceRefs(clone, *held);
+  }
+  return clone;
+}
+
+engine::Object* AssetLoader::Instantiate(engine::Object* object) {
+  if (object == nullptr) return nullptr;
+  const AssetRefPtr ref = FindAssetRef(object);
+  engine::Object* clone = nullptr;
+  if (auto* gameObject = dynamic_cast<engine::GameObject*>(object)) {
+    clone = engine::Instantiate(static_cast<const engine::GameObject*>(gameObject));
+  } else if (auto* component = dynamic_cast<engine::Component*>(object)) {
+    clone = engine::Instantiate(static_cast<const engine::Component*>(component));
+  } else {
+    engine::Console::LogError("cannot clone " + object->GetName());
+  }
+  return TrackClone(ref, object, clone);
+}
+
+engine::GameObject* AssetLoader::Instantiate(engine::GameObject* original, const engine::Vector3& position,
+                                             const engine::Quaternion& rotation, engine::Transform* parent) {
+  if (original == nullptr) return nullptr;
+  const AssetRefPtr ref = FindAssetRef(original);
+  engine::GameObject* clone = engine::Instantiate(original, position, rotation, parent);
+  TrackClone(ref, original, clone);
+  return clone;
+}
+
+engine::GameObject* AssetLoader::Instantiate(engine::GameObject* original, engine::Transform* parent,
+                                             bool worldPositionStays) {
+  if (original == nullptr) return nullptr;
+  const AssetRefPtr ref = FindAssetRef(original);
+  engine::GameObject* clone = engine::Instantiate(original, parent, worldPositionStays);
+  TrackClone(ref, original, clone);
+  return clone;
+}
+
+engine::GameObject* AssetLoader::InstantiateTracked(engine::GameObject* original, engine::Transform* parent) {
+  if (IsReleased() || !HasInstance()) return engine::Instantiate(original, parent, false);
+  return Instance()->Instantiate(original, parent, false);
+}
+
+engine::Object* AssetLoader::InstantiateTracked(engine::Object* object) {
+  if (IsReleased() || !HasInstance()) {
+    if (auto* gameObject = dynamic_cast<engine::GameObject*>(object)) {
+      return engine::Instantiate(static_cast<const engine::GameObject*>(gameObject));
+    }
+    if (auto* component = dynamic_cast<engine::Component*>(object)) {
+      return engine::Instantiate(static_cast<const engine::Component*>(component));
+    }
+    return nullptr;
+  }
+  return Instance()->Instantiate(object);
+}
+
+engine::GameObject* AssetLoader::LoadAndInstantiate(const std::string& path) {
+  AssetLoadRequestPtr request = LoadSync<engine::GameObject>(path);
+  if (!request) return nullptr;
+  engine::Object* asset = request->Result().IsValid() ? request->Asset() : nullptr;
+  request->Release();
+  return dynamic_cast<engine::GameObject*>(asset != nullptr ? Instantiate(asset) : nullptr);
+}
+
+void AssetLoader::Destroy(engine::Object* object) {
+  if (object != nullptr) engine::Destroy(object);
+}
+
+void AssetLoader::UnloadUnused(bool force) {
+  ClearInvalidObjects();
+  for (const auto& root : std::vector<std::shared_ptr<BundleManager>>(roots_)) {
+    try {
+      if (force) {
+        root->UnloadAll();
+      } else {
+        // The second pass frees dependencies the first one let go.
+        root->UnloadUnused(-1);
+        root->UnloadUnused(-1);
+      }
+    } catch (const std::exception& error) {
+      engine::Console::LogException(error);
+    }
+  }
+  for (const auto& [name, group] : std::map<std::string, std::shared_ptr<WebLoadGroup>>(webGroups_)) {
+    try {
+      group->Sweep(force);
+    } catch (const std::exception& error) {
+      engine::Console::LogException(error);
+    }
+  }
+}
+
+engine::Task AssetLoader::UnloadUnusedStepwise(std::int32_t stepsPerCall) {
+  std::int32_t steps = 0;
+  ClearInvalidObjects();
+  // Weak: a stopped task's locals must not end a root.
+  std::vector<std::weak_ptr<BundleManager>> roots(roots_.begin(), roots_.end());
+  for (const std::weak_ptr<BundleManager>& weak : roots) {
+    while (true) {
+      bool done = true;
+      if (const std::shared_ptr<BundleManager> root = weak.lock()) {
+        try {
+          done = root->UnloadUnused(stepsPerCall);
+        } catch (const std::exception& error) {
+          engine::Console::LogException(error);
+        }
+      }
+      if (done) break;
+      ++steps;
+      if (steps >= 100) {
+        DebugLog::LogWarning("too many unload unued step:" + std::to_string(steps));
+        break;
+      }
+      co_await engine::NextFrame{};
+    }
+    co_await engine::NextFrame{};
+  }
+}
+
+engine::Task AssetLoader::SwitchScene(std::string scenePath, std::string transitionScene,
+                                      std::int32_t stepsPerCall) {
+  if (!transitionScene.empty()) {
+    std::shared_ptr<engine::SceneLoadOperation> transition =
+        engine::LoadSceneAsync(transitionScene, engine::LoadSceneMode::Single);
+    co_await transition;
+  }
+  ReleaseSceneRefs();
+  co_await UnloadUnusedStepwise(stepsPerCall);
+  // The provider keeps the scene's bundle for the scene.
+  co_await ResolveProvider(scenePath, AssetKind::Asset)->LoadScene(scenePath, engine::LoadSceneMode::Single);
+}
+
+AssetLoadRequestPtr AssetLoader::MakeWebRequest(const std::string& groupName, const std::string& url,
+                                                engine::GameObject* owner, const AssetLoadCallback& callback,
+                                                std::int32_t priority) {
+  if (priority < 101) throw std::invalid_argument("Load From web not support sync mode." + url);
+  if (!webGroups_.contains(groupName)) AddWebGroup(groupName, 5);
+  AssetLoadRequestPtr request = AssetLoadRequest::Get();
+  request->SetUrl(url);
+  request->SetOwner(owner);
+  request->SetPriority(priority);
+  if (callback) request->AddCallback(callback);
+  request->SetParam("__webGroup", groupName);
+  return request;
+}
+
+AssetLoadRequestPtr AssetLoader::LoadWebRequest(const std::string& groupName,
+                                                std::shared_ptr<engine::WebRequest> webRequest,
+                                                engine::GameObject* owner, const AssetLoadCallback& callback,
+                                                std::int32_t priority) {
+  if (!webRequest) throw std::invalid_argument("LoadWebRequest: no web request");
+  AssetLoadRequestPtr request = MakeWebRequest(groupName, webRequest->GetUrl(), owner, callback, priority);
+  request->SetParam("__webRequest", std::move(webRequest));
+  Enqueue(request);
+  return request;
+}
+
+AssetLoadRequestPtr AssetLoader::LoadWebTexture(const std::string& groupName, const std::string& url,
+                                                engine::GameObject* owner, const AssetLoadCallback& callback,
+                                                std::int32_t priority) {
+  AssetLoadRequestPtr request = MakeWebRequest(groupName, url, owner, callback, priority);
+  request->SetType(engine::TypeRegistry::Instance().Of<engine::Texture2D>());
+  Enqueue(request);
+  return request;
+}
+
+void AssetLoader::AddWebGroup(const std::string& name, std::int32_t capacity) {
+  if (webGroups_.contains(name)) {
+    engine::Console::LogError("already has group name:" + name);
+    return;
+  }
+  std::shared_ptr<WebLoadGroup> group = WebLoadGroup::Create(name, this);
+  group->SetCapacity(capacity);
+  webGroups_.emplace(name, group);
+  StartCoroutine(WebLoadGroup::SweepTask(group));
+}
+
+WebLoadGroup* AssetLoader::GetWebGroup(const std::string& name) const {
+  const auto found = webGroups_.find(name);
+  return found == webGroups_.end() ? nullptr : found->second.get();
+}
+
+AssetLoadStatus AssetLoader::GetDownloadStatus(const std::string& path) {
+  auto* provider = dynamic_cast<BundleAssetProvider*>(ResolveProvider(path, AssetKind::Asset).get());
+  BundleManager* root = provider != nullptr ? provider->Root() : nullptr;
+  if (root == nullptr || root->WaitTracker() == nullptr) return AssetLoadStatus::NotExist;
+  return root->WaitTracker()->GetStatusOrWait(path, provider->BundleName());
+}
+
+std::shared_ptr<BundleWaiter> AssetLoader::GetDownloadWaiter(const std::string& path) {
+  auto* provider = dynamic_cast<BundleAssetProvider*>(ResolveProvider(path, AssetKind::Asset).get());
+  BundleManager* root = provider != nullptr ? provider->Root() : nullptr;
+  if (root == nullptr || root->WaitTracker() == nullptr) return nullptr;
+  return root->WaitTracker()->GetWaiter(path);
+}
+
+void AssetLoader::OnBundleDownloaded(const std::string& filePath, bool success) {
+  StartCoroutine(DownloadedTask(filePath, success));
+}
+
+engine::Task AssetLoader::DownloadedTask(std::string filePath, bool success) {
+  co_await engine::NextFrame{};
+  for (const auto& root : std::vector<std::shared_ptr<BundleManager>>(roots_)) {
+    const std::string folder = root->FolderName();
+    if (folder.empty() || filePath.rfind(folder, 0) != 0) continue;
+    // Only the leading folder goes: a bundle name may contain the folder's name again.
+    std::string bundleName = filePath.substr(folder.size());
+    bundleName.erase(0, std::min(bundleName.size(), bundleName.find_first_not_of("/\\")));
+    try {
+      root->OnBundleDownloaded(bundleName, success ? AssetLoadStatus::Succeed : AssetLoadStatus::NotExist);
+    } catch (const std::exception& error) {
+      engine::Console::LogException(error);
+    }
+  }
 }
 
 void AssetLoader::ReleaseSceneRefs() {
@@ -336,7 +592,12 @@ void AssetLoader::ClearInvalidObjects() {
   }
   for (const int id : scratchIds_) {
     const auto found = instanceRefs_.find(id);
-    if (found->second.refs) found->second.refs->ReleaseAll();
+    try {
+      if (found->second.refs) found->second.refs->ReleaseAll();
+    } catch (const std::exception& error) {
+      // One bad set must not keep the others (or later sweeps) from running.
+      engine::Console::LogException(error);
+    }
     instanceRefs_.erase(found);
   }
   scratchIds_.clear();

@@ -12,11 +12,15 @@
 #include "assets/AssetLoadResult.h"
 #include "assets/AssetProvider.h"
 #include "assets/AssetRefSet.h"
+#include "assets/BundleWaitTracker.h"
 #include "assets/CallbackList.h"
 #include "assets/DefaultAssetProvider.h"
 #include "assets/PriorityQueue.h"
+#include "assets/WebLoadGroup.h"
 #include "core/MonoBehaviourSingle.h"
 #include "platform/engine/Console.h"
+#include "platform/engine/Instantiate.h"
+#include "platform/engine/web/WebRequest.h"
 
 namespace club {
 
@@ -71,6 +75,24 @@ class AssetLoader : public TessorEngine::Utility::MonoBehaviourSingle<AssetLoade
   // Held (preload set) until the first ordinary load of the same object finishes.
   AssetLoadRequestPtr Preload(const std::string& path, const engine::TypeInfo* type, std::int32_t priority);
 
+  // Web loads, always asynchronous: a priority below 101 throws std::invalid_argument. A missing
+  // group is made with capacity 5. LoadWebRequest sends the caller's prepared (unsent) request.
+  AssetLoadRequestPtr LoadWebRequest(const std::string& groupName, std::shared_ptr<engine::WebRequest> webRequest,
+                                     engine::GameObject* owner, const AssetLoadCallback& callback,
+                                     std::int32_t priority);
+  AssetLoadRequestPtr LoadWebTexture(const std::string& groupName, const std::string& url,
+                                     engine::GameObject* owner, const AssetLoadCallback& callback,
+                                     std::int32_t priority);
+  // A group with a recency list of that capacity and its sweep task (error for a taken name).
+  void AddWebGroup(const std::string& name, std::int32_t capacity);
+  WebLoadGroup* GetWebGroup(const std::string& name) const;
+
+  // Download waits of roots with a wait tracker (NotExist for the others).
+  AssetLoadStatus GetDownloadStatus(const std::string& path);
+  std::shared_ptr<BundleWaiter> GetDownloadWaiter(const std::string& path);
+  // A bundle file under a root's folder arrived (or failed); handled one frame later.
+  void OnBundleDownloaded(const std::string& filePath, bool success);
+
   // Registers the root, starts its sweep and (unless in editor mode) keeps its shaders resident.
   void AddBundleRoot(const std::shared_ptr<BundleManager>& root);
   bool HasBundleRoot(const std::string& path) const;
@@ -106,9 +128,36 @@ class AssetLoader : public TessorEngine::Utility::MonoBehaviourSingle<AssetLoade
   AssetRefPtr FindAssetRef(engine::Object* object);
   // Throws std::logic_error when the instance is itself a loaded asset.
   void AddInstanceRef(engine::Object* instance, const AssetRefPtr& ref);
+  void CopyInstanceRefs(engine::Object* instance, const AssetRefSet& refs);
+  void AttachAsset(engine::Object* instance, engine::Object* asset);
   // Drops the hold of the object on a loaded asset it no longer uses (a sprite or texture that was
   // replaced). Unknown objects or assets: nothing.
   void RemoveInstanceRef(engine::Object* instance, engine::Object* asset);
+  void ReplaceAsset(engine::Object* instance, engine::Object* newAsset, engine::Object* oldAsset);
+  // The holds of an instance (null when it holds nothing).
+  const AssetRefSet* InstanceRefs(engine::Object* instance) const;
+
+  // Clones that hold what their template holds: a loaded asset's reference, or a tracked
+  // instance's whole set (so clones of clones keep the same assets). Game objects and components.
+  engine::Object* Instantiate(engine::Object* object);
+  engine::GameObject* Instantiate(engine::GameObject* original, const engine::Vector3& position,
+                                  const engine::Quaternion& rotation, engine::Transform* parent);
+  engine::GameObject* Instantiate(engine::GameObject* original, engine::Transform* parent,
+                                  bool worldPositionStays);
+  // Plain engine clones once the loader has been released.
+  static engine::GameObject* InstantiateTracked(engine::GameObject* original, engine::Transform* parent);
+  static engine::Object* InstantiateTracked(engine::Object* object);
+  engine::GameObject* LoadAndInstantiate(const std::string& path);
+  // The holds go with the next sweep.
+  void Destroy(engine::Object* object);
+
+  // Sweeps dead instances, then lets every root (twice, or with force completely) and every web
+  // group free what nobody holds.
+  void UnloadUnused(bool force);
+  // The same spread over frames, one root step per frame.
+  engine::Task UnloadUnusedStepwise(std::int32_t stepsPerCall);
+  // Optional transition scene, scene holds released, stepwise unload, then the scene from its bundle.
+  engine::Task SwitchScene(std::string scenePath, std::string transitionScene, std::int32_t stepsPerCall);
   void KeepResident(const AssetRefPtr& ref) { residentRefs_.Add(ref); }
   void ReleaseResident(const AssetRefPtr& ref) { residentRefs_.Remove(ref); }
   void KeepForScene(const AssetRefPtr& ref) { sceneRefs_.Add(ref); }
@@ -143,6 +192,11 @@ class AssetLoader : public TessorEngine::Utility::MonoBehaviourSingle<AssetLoade
   };
 
   static AssetKind KindOf(const AssetLoadRequest& request);
+  AssetLoadRequestPtr MakeWebRequest(const std::string& groupName, const std::string& url,
+                                     engine::GameObject* owner, const AssetLoadCallback& callback,
+                                     std::int32_t priority);
+  engine::Object* TrackClone(const AssetRefPtr& templateRef, engine::Object* original, engine::Object* clone);
+  engine::Task DownloadedTask(std::string filePath, bool success);
   void LoadNow(const AssetLoadRequestPtr& request);
   void StartAsyncLoad(const AssetLoadRequestPtr& request);
   void FailRequest(const AssetLoadRequestPtr& request);
@@ -156,6 +210,7 @@ class AssetLoader : public TessorEngine::Utility::MonoBehaviourSingle<AssetLoade
   bool recycleStarted_ = false;
   std::vector<std::shared_ptr<BundleManager>> roots_;
   std::unordered_map<std::string, std::shared_ptr<AssetProvider>> providers_;
+  std::map<std::string, std::shared_ptr<WebLoadGroup>> webGroups_;
   std::vector<AssetLoadRequestPtr> inFlight_;
   std::vector<AssetLoadRequestPtr> recycle_;
 

@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <exception>
 #include <filesystem>
+#include <span>
+#include <stdexcept>
 
+#include "assets/AssetLoader.h"
 #include "assets/BundleNames.h"
 #include "assets/EngineBundleManifest.h"
 #include "assets/KelmManifest.h"
@@ -12,6 +15,7 @@
 #include "platform/engine/assets/AssetBundleManifest.h"
 #include "platform/engine/assets/SceneLoading.h"
 #include "platform/engine/assets/Shader.h"
+#include "platform/engine/assets/WebAssetRequests.h"
 
 namespace club {
 
@@ -65,6 +69,7 @@ std::string BundleManager::FolderName() const {
 bool BundleManager::LoadManifest(const std::string& root, std::int32_t lruCapacity) {
   ResetTables(root, lruCapacity);
   ManifestName = FolderName();
+  WebMode = false;
   AssetBundleMap::Load(RootPath, assetMap_);
 
   // The manifest bundle is stored as it is, never through the stream opener.
@@ -78,15 +83,18 @@ bool BundleManager::LoadManifest(const std::string& root, std::int32_t lruCapaci
     engine::Console::LogError("Load Manifest failed." + RootPath);
     return false;
   }
-  const std::string assetName = engine::AssetBundleManifest::kAssetName;
+  return TakeManifest(bundle, engine::AssetBundleManifest::kAssetName);
+}
+
+bool BundleManager::TakeManifest(engine::AssetBundle* bundle, const std::string& kelmAssetName) {
   // The root keeps its manifest object alive after the manifest bundle is gone.
   std::shared_ptr<KelmManifest> kelm =
-      engine::Ref<KelmManifest>(bundle->LoadAsset<KelmManifest>(assetName)).Lock();
+      engine::Ref<KelmManifest>(bundle->LoadAsset<KelmManifest>(kelmAssetName)).Lock();
   std::shared_ptr<engine::AssetBundleManifest> engineManifest;
   if (!kelm) {
-    engineManifest =
-        engine::Ref<engine::AssetBundleManifest>(bundle->LoadAsset<engine::AssetBundleManifest>(assetName))
-            .Lock();
+    engineManifest = engine::Ref<engine::AssetBundleManifest>(
+                         bundle->LoadAsset<engine::AssetBundleManifest>(engine::AssetBundleManifest::kAssetName))
+                         .Lock();
   }
   if (kelm) {
     manifest_ = std::move(kelm);
@@ -99,6 +107,33 @@ bool BundleManager::LoadManifest(const std::string& root, std::int32_t lruCapaci
   }
   bundle->Unload(false);
   return true;
+}
+
+engine::Task BundleManager::LoadManifestFromWeb(std::string baseUrl, std::int32_t lruCapacity) {
+  return ManifestWebTask(shared_from_this(), std::move(baseUrl), lruCapacity);
+}
+
+engine::Task BundleManager::ManifestWebTask(std::shared_ptr<BundleManager> self, std::string baseUrl,
+                                            std::int32_t lruCapacity) {
+  self->ResetTables(baseUrl, lruCapacity);
+  self->WebMode = true;
+  co_await AssetBundleMap::LoadFromWeb(self->RootPath, &self->assetMap_);
+  self->ManifestName = self->FolderName();
+  // A manifest is always fetched afresh.
+  engine::Caching::ClearAllCachedVersions(self->ManifestName);
+  std::shared_ptr<engine::WebRequest> request =
+      engine::WebRequestAssetBundle::GetAssetBundle(self->GetBundlePath(self->ManifestName));
+  co_await request->SendWebRequest();
+  engine::AssetBundle* bundle =
+      request->GetResult() == engine::WebResult::Success ? engine::DownloadHandlerAssetBundle::GetContent(*request)
+                                                         : nullptr;
+  if (bundle == nullptr) {
+    if (!request->GetError().empty()) engine::Console::Log(request->GetError());
+    engine::Console::LogError("Load Manifest failed." + self->RootPath);
+  } else {
+    self->TakeManifest(bundle, "Manifest");
+  }
+  request->Dispose();
 }
 
 std::string BundleManager::TransformedName(const std::string& bundleName) const {
@@ -119,10 +154,15 @@ std::string BundleManager::GetBundlePath(const std::string& bundleName) {
   }
   auto cached = pathCache_.find(bundleName);
   if (cached == pathCache_.end()) {
-    cached =
-        pathCache_
-            .emplace(bundleName, (std::filesystem::path(RootPath) / TransformedName(bundleName)).string())
-            .first;
+    std::string path;
+    if (WebMode) {
+      std::string base = RootPath;
+      while (!base.empty() && base.back() == '/') base.pop_back();
+      path = base + "/" + TransformedName(bundleName);
+    } else {
+      path = (std::filesystem::path(RootPath) / TransformedName(bundleName)).string();
+    }
+    cached = pathCache_.emplace(bundleName, std::move(path)).first;
   }
   return cached->second;
 }
@@ -153,7 +193,8 @@ std::shared_ptr<BundleLoadOp> BundleManager::RequestBundle(const std::string& bu
   const bool sync = priority < 1;
   if (const auto loading = loading_.find(bundleName); loading != loading_.end()) {
     const std::shared_ptr<BundleLoadOp> op = loading->second;
-    if (!sync) return op;
+    // Downloads cannot be hurried.
+    if (!sync || WebMode) return op;
     // A synchronous ask finishes the asynchronous load at once.
     // Held here: completing the op may recycle it, which drops its engine request.
     const std::shared_ptr<engine::AssetBundleCreateRequest> request = op->request;
@@ -178,7 +219,11 @@ std::shared_ptr<BundleLoadOp> BundleManager::RequestBundle(const std::string& bu
   std::shared_ptr<BundleLoadOp> op = BundleLoadOp::Get();
   op->name = bundleName;
   op->entry = entryPool_.Get();
-  StartFileLoad(op, priority);
+  if (WebMode) {
+    StartWebLoad(op);
+  } else {
+    StartFileLoad(op, priority);
+  }
   loading_[bundleName] = op;
   if (VerboseLog) {
     const std::string mode = sync ? "<color='red'>Sync</color>" : "<color='yellow'>Async</color>";
@@ -234,6 +279,104 @@ void BundleManager::StartFileLoad(const std::shared_ptr<BundleLoadOp>& op, std::
     entry->CloseStream();
     op->Complete(nullptr);
   }
+}
+
+engine::MonoBehaviour* BundleManager::WebTaskHost() const {
+  if (engine::MonoBehaviour* host = TaskHost.Get()) return host;
+  return AssetLoader::HasInstance() ? AssetLoader::Instance() : nullptr;
+}
+
+void BundleManager::StartWebLoad(const std::shared_ptr<BundleLoadOp>& op) {
+  try {
+    engine::MonoBehaviour* host = WebTaskHost();
+    if (host == nullptr) throw std::runtime_error("no task host for the download of " + op->name);
+    const std::string url = GetBundlePath(op->name);
+    std::shared_ptr<engine::WebRequest> request;
+    const bool throughBytes = static_cast<bool>(BytesStreamOpener);
+    if (throughBytes) {
+      request = engine::WebRequest::Get(url);
+      for (const auto& [name, value] : RequestHeaders) request->SetRequestHeader(name, value);
+    } else {
+      const engine::Hash128 version = manifest_ ? manifest_->BundleHash(op->name) : engine::Hash128{};
+      request = engine::WebRequestAssetBundle::GetAssetBundle(url, version, 0);
+    }
+    request->SendWebRequest();
+    host->StartCoroutine(WebLoadTask(weak_from_this(), op, op->generation, std::move(request), throughBytes));
+  } catch (const std::exception& error) {
+    engine::Console::LogException(error);
+    op->Complete(nullptr);
+  }
+}
+
+engine::Task BundleManager::WebLoadTask(std::weak_ptr<BundleManager> weak, std::shared_ptr<BundleLoadOp> op,
+                                        std::uint64_t generation, std::shared_ptr<engine::WebRequest> request,
+                                        bool throughBytes) {
+  co_await request;
+  const std::shared_ptr<BundleManager> self = weak.lock();
+  if (self && op->generation == generation && !op->Done) {
+    engine::AssetBundle* bundle = nullptr;
+    try {
+      bundle = self->TakeWebBundle(op->name, *request, throughBytes);
+    } catch (const std::exception& error) {
+      engine::Console::LogException(error);
+    }
+    op->Complete(bundle);
+  }
+  request->Dispose();
+}
+
+engine::AssetBundle* BundleManager::TakeWebBundle(const std::string& bundleName, engine::WebRequest& request,
+                                                  bool throughBytes) {
+  if (request.GetResult() != engine::WebResult::Success) {
+    engine::Console::Log(request.GetError());
+    return nullptr;
+  }
+  engine::AssetBundle* bundle = nullptr;
+  if (throughBytes) {
+    const std::vector<std::uint8_t>& data = request.GetData();
+    std::shared_ptr<engine::Stream> stream = BytesStreamOpener ? BytesStreamOpener(data) : nullptr;
+    if (stream) {
+      std::vector<std::uint8_t> bytes(data.size());
+      std::size_t read = 0;
+      while (read < bytes.size()) {
+        const std::size_t got = stream->Read(std::span<std::uint8_t>(bytes).subspan(read));
+        if (got == 0) break;
+        read += got;
+      }
+      stream->Close();
+      bytes.resize(read);
+      bundle = engine::AssetBundle::LoadFromMemory(std::move(bytes));
+    }
+  } else {
+    bundle = engine::DownloadHandlerAssetBundle::GetContent(request);
+  }
+  if (bundle == nullptr) {
+    engine::Console::LogError("Load ab failed:" + bundleName);
+    return nullptr;
+  }
+  bundle->SetName(bundleName);
+  return bundle;
+}
+
+bool BundleManager::PassesWaitCheck(const std::string& path, const std::string& bundleName,
+                                    AssetLoadResult& refused) {
+  if (!waitTracker_) return true;
+  const AssetLoadStatus status = waitTracker_->GetStatusOrWait(path, bundleName);
+  if (status == AssetLoadStatus::NotExist) {
+    engine::Console::LogError(bundleName + " check ab status:" + std::to_string(static_cast<int>(status)) +
+                              ",load failed");
+    refused = AssetLoadResult::Invalid();
+    return false;
+  }
+  if (status == AssetLoadStatus::WaitDownload) {
+    refused = AssetLoadResult::WaitDownload();
+    return false;
+  }
+  return true;
+}
+
+void BundleManager::AttachWaitTracker(BundleStatusChecker checker) {
+  waitTracker_ = std::make_unique<BundleWaitTracker>(*this, std::move(checker));
 }
 
 const std::vector<std::string>& BundleManager::GetDependencies(const std::string& bundleName) {
@@ -343,6 +486,12 @@ void BundleManager::LoadBundleResult(const std::string& bundleName, std::int32_t
 bool BundleManager::LoadAsset(const std::string& bundleName, const std::string& assetName,
                               const AssetLoadRequestPtr& request) {
   if (!request) return false;
+  AssetLoadResult refused;
+  if (!PassesWaitCheck(request->Path(), bundleName, refused)) {
+    request->SetResult(refused);
+    request->Finish();
+    return false;
+  }
   const std::int32_t priority = request->Priority();
   const std::uint64_t generation = request->Generation();
   LoadBundle(
@@ -438,10 +587,14 @@ bool BundleManager::TryGetLoaded(const std::string& bundleName, const std::strin
   return true;
 }
 
-std::shared_ptr<SceneLoadWaiter> BundleManager::LoadScene(const std::string& /*scenePath*/,
+std::shared_ptr<SceneLoadWaiter> BundleManager::LoadScene(const std::string& scenePath,
                                                           const std::string& bundleName,
                                                           engine::LoadSceneMode mode) {
   std::shared_ptr<SceneLoadWaiter> waiter = WaiterPool().Get();
+  if (!PassesWaitCheck(scenePath, bundleName, waiter->Result)) {
+    waiter->Done = true;
+    return waiter;
+  }
   LoadBundle(bundleName, 100, [weak = weak_from_this(), waiter, bundleName, mode](BundleEntry* entry) {
     const std::shared_ptr<BundleManager> self = weak.lock();
     engine::AssetBundle* bundle = entry != nullptr ? entry->bundle.Get() : nullptr;
@@ -631,9 +784,10 @@ engine::Task BundleManager::BundleSweepTask(std::weak_ptr<BundleManager> root) {
   }
 }
 
-void BundleManager::OnBundleDownloaded(const std::string& bundleName, AssetLoadStatus /*status*/) {
+void BundleManager::OnBundleDownloaded(const std::string& bundleName, AssetLoadStatus status) {
   pathCache_.erase(bundleName);
   secondaryPathCache_.erase(bundleName);
+  if (waitTracker_) waitTracker_->OnBundleDownloaded(bundleName, status == AssetLoadStatus::Succeed);
 }
 
 void BundleManager::Dispose() {

@@ -17,13 +17,17 @@
 #include "assets/BundleEntry.h"
 #include "assets/BundleLoadGroup.h"
 #include "assets/BundleLoadOp.h"
+#include "assets/BundleWaitTracker.h"
 #include "assets/IBundleManifest.h"
 #include "assets/RecyclePool.h"
 #include "assets/SceneLoadWaiter.h"
 #include "assets/TwoLevelLru.h"
+#include "platform/engine/MonoBehaviour.h"
+#include "platform/engine/Ref.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/Task.h"
 #include "platform/engine/assets/Stream.h"
+#include "platform/engine/web/WebRequest.h"
 
 namespace club {
 
@@ -65,6 +69,13 @@ class BundleManager : public std::enable_shared_from_this<BundleManager> {
   BundleNameFilter NameFilter;
   BundleStreamOpener StreamOpener;
   BundleBytesStreamOpener BytesStreamOpener;
+  // Bundles, the map and the manifest come from RootPath as a base URL.
+  bool WebMode = false;
+  // Extra headers of web bundle downloads read through BytesStreamOpener.
+  std::map<std::string, std::string> RequestHeaders;
+  // Runs the root's web downloads (the asset loader sets itself when it registers the root; the
+  // loader's instance serves when nothing was set).
+  engine::Ref<engine::MonoBehaviour> TaskHost;
   std::int32_t MaxUnloadsPerStep = 5;
   float StepBudgetMs = 3.0f;
   float SweepInterval = 5.0f;
@@ -72,6 +83,10 @@ class BundleManager : public std::enable_shared_from_this<BundleManager> {
   // Resets the root, reads the asset path map (a map that cannot be read throws) and the manifest
   // bundle "{root}/{last segment of root}". False (logged) without a usable manifest.
   bool LoadManifest(const std::string& root, std::int32_t lruCapacity);
+  // The same from a base URL ("{base}/{map}.txt", then the manifest bundle "{base}/{last segment}");
+  // every bundle is then downloaded from the base URL. Without a usable manifest (logged),
+  // Manifest() stays null.
+  engine::Task LoadManifestFromWeb(std::string baseUrl, std::int32_t lruCapacity);
 
   // Loads the bundle and all its dependencies (priority below 1: at once, inside the call); the
   // callback gets the entry, or null when the bundle cannot be had.
@@ -104,7 +119,11 @@ class BundleManager : public std::enable_shared_from_this<BundleManager> {
   bool TimedSweep(std::int32_t maxCount, float budgetMs);
   // TimedSweep for ever: SweepInterval seconds after a finished step, one frame after a cut one.
   static engine::Task BundleSweepTask(std::weak_ptr<BundleManager> root);
+  // Forgets the cached path of the name; advances the wait tracker (Succeed: arrived, else failed).
   void OnBundleDownloaded(const std::string& bundleName, AssetLoadStatus status);
+  // Checks downloads before loads from now on (a null checker: the root's own file test).
+  void AttachWaitTracker(BundleStatusChecker checker);
+  BundleWaitTracker* WaitTracker() const { return waitTracker_.get(); }
   void Dispose();
 
   // The file path of a bundle (cached).
@@ -130,6 +149,19 @@ class BundleManager : public std::enable_shared_from_this<BundleManager> {
   std::shared_ptr<BundleLoadOp> RequestBundle(const std::string& bundleName, std::int32_t priority,
                                               bool dependency);
   void StartFileLoad(const std::shared_ptr<BundleLoadOp>& op, std::int32_t priority);
+  void StartWebLoad(const std::shared_ptr<BundleLoadOp>& op);
+  static engine::Task WebLoadTask(std::weak_ptr<BundleManager> weak, std::shared_ptr<BundleLoadOp> op,
+                                  std::uint64_t generation, std::shared_ptr<engine::WebRequest> request,
+                                  bool throughBytes);
+  static engine::Task ManifestWebTask(std::shared_ptr<BundleManager> self, std::string baseUrl,
+                                      std::int32_t lruCapacity);
+  engine::AssetBundle* TakeWebBundle(const std::string& bundleName, engine::WebRequest& request,
+                                     bool throughBytes);
+  // Keeps the manifest asset of a manifest bundle (then unloaded); false (logged) without one.
+  bool TakeManifest(engine::AssetBundle* bundle, const std::string& kelmAssetName);
+  engine::MonoBehaviour* WebTaskHost() const;
+  // True when the download check let the load go on; else the result is set.
+  bool PassesWaitCheck(const std::string& path, const std::string& bundleName, AssetLoadResult& refused);
   void RaiseInUse(const std::string& bundleName);
   void LowerInUse(const std::string& bundleName);
   void FinishAssetLoad(const std::string& bundleName, const std::string& assetName,
@@ -139,6 +171,7 @@ class BundleManager : public std::enable_shared_from_this<BundleManager> {
   std::string TransformedName(const std::string& bundleName) const;
 
   std::shared_ptr<IBundleManifest> manifest_;
+  std::unique_ptr<BundleWaitTracker> waitTracker_;
   AssetBundleMap assetMap_;
   std::shared_ptr<AssetRefManager> assetRefs_;
   std::shared_ptr<AssetRefManager> bundleRefs_;

@@ -18,6 +18,7 @@ list(APPEND CLUB_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/BundleLoadOp.cpp
   ${CMAKE_CURRENT_LIST_DIR}/BundleManager.cpp
   ${CMAKE_CURRENT_LIST_DIR}/BundleMemoryStream.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/BundleWaitTracker.cpp
   ${CMAKE_CURRENT_LIST_DIR}/EngineBundleManifest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/KelmManifest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/LruList.cpp
@@ -25,6 +26,7 @@ list(APPEND CLUB_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/ResourcesSetting.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TwoLevelLru.cpp
   ${CMAKE_CURRENT_LIST_DIR}/UIResourceManager.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/WebLoadGroup.cpp
   ${CMAKE_CURRENT_LIST_DIR}/AssetRefHolder.h
   ${CMAKE_CURRENT_LIST_DIR}/BundleEntry.h
   ${CMAKE_CURRENT_LIST_DIR}/BundleNames.h

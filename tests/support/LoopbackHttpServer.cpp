@@ -1,0 +1,144 @@
+#include "tests/support/LoopbackHttpServer.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <stdexcept>
+#include <vector>
+
+namespace test_support {
+
+namespace {
+
+std::string Lower(std::string text) {
+  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
+  return text;
+}
+
+void SendAll(int client, const char* data, std::size_t size) {
+  while (size > 0) {
+    const ssize_t sent = ::send(client, data, size, MSG_NOSIGNAL);
+    if (sent <= 0) return;
+    data += sent;
+    size -= static_cast<std::size_t>(sent);
+  }
+}
+
+}  // namespace
+
+LoopbackHttpServer::LoopbackHttpServer(std::filesystem::path root) : root_(std::move(root)) {
+  fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  if (fd_ < 0 || ::bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0 ||
+      ::listen(fd_, 16) != 0) {
+    if (fd_ >= 0) ::close(fd_);
+    throw std::runtime_error("cannot listen on loopback");
+  }
+  socklen_t size = sizeof(address);
+  ::getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &size);
+  port_ = ntohs(address.sin_port);
+  thread_ = std::jthread([this](std::stop_token stop) { Serve(stop); });
+}
+
+LoopbackHttpServer::~LoopbackHttpServer() {
+  thread_.request_stop();
+  if (thread_.joinable()) thread_.join();
+  ::close(fd_);
+}
+
+std::string LoopbackHttpServer::Url(const std::string& path) const {
+  return "http://127.0.0.1:" + std::to_string(port_) + path;
+}
+
+int LoopbackHttpServer::Requests(const std::string& path) const {
+  std::lock_guard lock(mutex_);
+  const auto found = counts_.find(path);
+  return found == counts_.end() ? 0 : found->second;
+}
+
+std::string LoopbackHttpServer::LastHeader(const std::string& path, const std::string& name) const {
+  std::lock_guard lock(mutex_);
+  const auto found = headers_.find(path);
+  if (found == headers_.end()) return {};
+  const auto header = found->second.find(Lower(name));
+  return header == found->second.end() ? std::string() : header->second;
+}
+
+void LoopbackHttpServer::Serve(std::stop_token stop) {
+  while (!stop.stop_requested()) {
+    pollfd watch{fd_, POLLIN, 0};
+    // Short waits, so that a stop is seen soon.
+    if (::poll(&watch, 1, 20) <= 0) continue;
+    const int client = ::accept4(fd_, nullptr, nullptr, SOCK_CLOEXEC);
+    if (client < 0) continue;
+    try {
+      Answer(client);
+    } catch (const std::exception&) {
+      // A broken exchange ends that connection only.
+    }
+    ::close(client);
+  }
+}
+
+void LoopbackHttpServer::Answer(int client) {
+  std::string request;
+  char buffer[4096];
+  while (request.find("\r\n\r\n") == std::string::npos && request.size() < 65536) {
+    pollfd watch{client, POLLIN, 0};
+    if (::poll(&watch, 1, 2000) <= 0) return;
+    const ssize_t got = ::recv(client, buffer, sizeof(buffer), 0);
+    if (got <= 0) return;
+    request.append(buffer, static_cast<std::size_t>(got));
+  }
+  std::istringstream lines(request.substr(0, request.find("\r\n\r\n")));
+  std::string line;
+  std::getline(lines, line);
+  std::istringstream first(line);
+  std::string method, target;
+  first >> method >> target;
+  std::string path = target.substr(0, target.find('?'));
+  std::map<std::string, std::string> headers;
+  while (std::getline(lines, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    const std::size_t colon = line.find(':');
+    if (colon == std::string::npos) continue;
+    std::string value = line.substr(colon + 1);
+    value.erase(0, value.find_first_not_of(' '));
+    headers[Lower(line.substr(0, colon))] = value;
+  }
+  {
+    std::lock_guard lock(mutex_);
+    ++counts_[path];
+    headers_[path] = std::move(headers);
+  }
+  ++total_;
+
+  std::vector<char> body;
+  bool found = false;
+  const std::filesystem::path relative = std::filesystem::path(path).relative_path().lexically_normal();
+  const bool inside = method == "GET" && !relative.empty() && *relative.begin() != "..";
+  if (inside) {
+    std::ifstream file(root_ / relative, std::ios::binary);
+    if (file && std::filesystem::is_regular_file(root_ / relative)) {
+      body.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+      found = true;
+    }
+  }
+  const std::string head = std::string(found ? "HTTP/1.1 200 OK" : "HTTP/1.1 404 Not Found") +
+                           "\r\nContent-Length: " + std::to_string(body.size()) +
+                           "\r\nContent-Type: application/octet-stream\r\nConnection: close\r\n\r\n";
+  SendAll(client, head.data(), head.size());
+  SendAll(client, body.data(), body.size());
+}
+
+}  // namespace test_support
