@@ -27,6 +27,8 @@ ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 SETTINGS = os.path.join(ROOT, "config", "dev-settings.json")
 CONTENT = os.path.join(ROOT, "content", "sample")
 PLAYER_NAME = "Ada Lovelace"
+# The sample's one content step after the packaged content: the first run downloads it.
+CONTENT_STEP = 10140001
 LOGIN_REQUEST_ID = 10486017
 LOGIN_RESPONSE_ID = 10486018
 PING_ID = -2
@@ -62,7 +64,8 @@ def make_content(build, work):
     run(["/usr/bin/python3", os.path.join(ROOT, "tools", "contentpack", "contentpack.py"), "--config", SETTINGS,
          "--content", CONTENT, "--out", out,
          "--bundletool", os.path.join(build, "tools", "bundletool", "bundletool"),
-         "--tablepack", os.path.join(build, "tools", "tablepack", "tablepack")])
+         "--tablepack", os.path.join(build, "tools", "tablepack", "tablepack"),
+         "--step", "%d=%s" % (CONTENT_STEP, os.path.join(CONTENT, "steps", str(CONTENT_STEP)))])
     return out
 
 
@@ -189,6 +192,8 @@ def check_run(tag, facts, pressed_expected):
         raise RoadFailure("%s: the lobby never showed (see %s)" % (tag, facts["log"]))
     if not any(PLAYER_NAME in t for t in texts):
         raise RoadFailure("%s: the lobby does not show the player's name: %r" % (tag, texts))
+    if "content %d" % CONTENT_STEP not in texts:
+        raise RoadFailure("%s: the scripts are not those of content step %d: %r" % (tag, CONTENT_STEP, texts))
 
 
 def read_png(path):
@@ -260,6 +265,41 @@ def message_counts(server):
     return counts, len(messages)
 
 
+def login_requests(server):
+    """The login requests the server got, decoded by protoc from the sample's .proto."""
+    decoded = []
+    for m in server.command(cmd="received")["messages"]:
+        if m["id"] != LOGIN_REQUEST_ID:
+            continue
+        text = run(["protoc", "-I", os.path.join(CONTENT, "proto"), "--decode=sample.LoginRequest",
+                    "sample_login.proto"], input=base64.b64decode(m.get("raw_b64") or "")).decode()
+        fields = {}
+        for line in text.splitlines():
+            name, _, value = line.partition(": ")
+            fields[name.strip()] = value.strip().strip('"')
+        decoded.append(fields)
+    return decoded
+
+
+def check_login_request(tag, server, reconnect):
+    requests = login_requests(server)
+    if not requests:
+        raise RoadFailure("%s: the server got no login request" % tag)
+    request = requests[-1]
+    # The key itself is a sign-in secret: checked for presence only, never printed.
+    problems = []
+    if request.get("login_type") != str(GUEST_LOGIN_TYPE):
+        problems.append("login type %r" % request.get("login_type"))
+    if not request.get("key"):
+        problems.append("no key")
+    if request.get("language") != "English":
+        problems.append("language %r" % request.get("language"))
+    if (request.get("is_reconnect") == "true") != reconnect:
+        problems.append("reconnect flag %r" % request.get("is_reconnect"))
+    if problems:
+        raise RoadFailure("%s: the login request is wrong: %s" % (tag, ", ".join(problems)))
+
+
 def seconds(facts, name):
     entry = facts["watched"].get(name, {})
     return entry.get("seconds") if entry.get("shown") else None
@@ -311,15 +351,13 @@ def main():
         if login_type != GUEST_LOGIN_TYPE:
             raise RoadFailure("first run: the stored login type is %r, not %d (guest)" % (login_type, GUEST_LOGIN_TYPE))
         counts1, total1 = message_counts(server)
-        if counts1.get(LOGIN_REQUEST_ID, 0) < 1:
-            raise RoadFailure("first run: the server got no login request")
+        check_login_request("first run", server, reconnect=False)
         server.command(cmd="received", clear=True)
 
         second = run_client(client, data_dir, settings, work, "second run", press=False)
         check_run("second run", second, pressed_expected=False)
         counts2, total2 = message_counts(server)
-        if counts2.get(LOGIN_REQUEST_ID, 0) < 1:
-            raise RoadFailure("second run: the server got no login request")
+        check_login_request("second run", server, reconnect=False)
 
         fraction = None
         if args.expect_image:

@@ -1,6 +1,7 @@
 -- The entry file: the host runs it, then calls Main. Main runs before the tables and the panel
 -- manager are up, so it only sets up the script side.
 require "Logic/Define"
+require "Logic/ContentInfo"
 require "Logic/LoginProto"
 require "Logic/PanelRouter"
 require "Logic/Game"

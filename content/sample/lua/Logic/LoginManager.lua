@@ -17,6 +17,8 @@ function LoginManager.AutoLogin()
     ClosePanel("p_waitPanel")
     return
   end
+  -- The login screen replaces the update view (the launcher hides it on client event 3013).
+  net:HideUpdataUI()
   net:SDKLoginAuto(LoginManager.OnSignInResult)
 end
 

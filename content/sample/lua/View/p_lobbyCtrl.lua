@@ -6,6 +6,7 @@ function ctrl.Awake(panelId)
   local PM = ClubFramework.PanelManager
   ctrl.txtName = PM.GetPanelComponent(panelId, "Text", "txtName")
   ctrl.txtClub = PM.GetPanelComponent(panelId, "Text", "txtClub")
+  ctrl.txtContent = PM.GetPanelComponent(panelId, "Text", "txtContent")
 end
 
 function ctrl.OnEnable()
@@ -15,6 +16,7 @@ function ctrl.OnEnable()
   ctrl.shownName = PlayerDataManager.PlayerName()
   PM.SetTextValue(ctrl.panelId, ctrl.txtName, "Welcome, " .. ctrl.shownName)
   PM.SetTextValue(ctrl.panelId, ctrl.txtClub, (player.club_name or "") .. "  " .. tostring(player.coins or 0) .. " coins")
+  PM.SetTextValue(ctrl.panelId, ctrl.txtContent, "content " .. tostring(ContentInfo.version))
 end
 
 return ctrl
