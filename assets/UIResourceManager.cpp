@@ -423,9 +423,11 @@ void UIResourceManager::OnAtlasRequested(const std::string& tag,
 
 void UIResourceManager::OnInit() {
   if (!IsRegisteredInstance() || atlasHandler_ != 0) return;
+  // Weakly: a facade that went away without its release hook answers nothing.
+  engine::Ref<UIResourceManager> self = this;
   atlasHandler_ = engine::SpriteAtlasManager::AddAtlasRequestedHandler(
-      [this](const std::string& tag, engine::SpriteAtlasManager::AtlasCallback callback) {
-        OnAtlasRequested(tag, callback);
+      [self](const std::string& tag, engine::SpriteAtlasManager::AtlasCallback callback) {
+        if (UIResourceManager* facade = self.Get()) facade->OnAtlasRequested(tag, callback);
       });
 }
 

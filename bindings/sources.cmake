@@ -2,6 +2,7 @@
 list(APPEND CLUB_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/SystemDelegatesWrap.cpp
   ${CMAKE_CURRENT_LIST_DIR}/engine/EngineWraps.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/engine/UIWraps.cpp
   ${CMAKE_CURRENT_LIST_DIR}/framework/ClubFramework_GameManagerWrap.cpp
   ${CMAKE_CURRENT_LIST_DIR}/framework/ClubFramework_LuaManagerWrap.cpp
   ${CMAKE_CURRENT_LIST_DIR}/framework/Lua2CsBridgeWrap.cpp

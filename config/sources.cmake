@@ -41,6 +41,8 @@ list(APPEND CLUB_SOURCES
   config/GroupTypeTable.cpp
   config/IntKeySheet.cpp
   config/LanguageManager.cpp
+  config/LocalLangSprite.cpp
+  config/OrvaneLocalLangText.cpp
   config/SheetConfigStore.cpp
   config/StringKeySheet.cpp
   config/SystemLanguage.cpp

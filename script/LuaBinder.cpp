@@ -4,6 +4,7 @@
 
 #include "bindings/SystemDelegatesWrap.h"
 #include "bindings/engine/EngineWraps.h"
+#include "bindings/engine/UIWraps.h"
 #include "bindings/framework/FrameworkWraps.h"
 #include "bindings/net/NetWraps.h"
 #include "platform/engine/Console.h"
@@ -35,6 +36,16 @@ void LuaBinder::Bind(bridge::LuaState& L) {
   engine_PlayerPrefsWrap::Register(L);
   engine_LogTypeWrap::Register(L);
   engine_TaskWrap::Register(L);
+  L.BeginModule("UI");
+  engine_UI_GraphicWrap::Register(L);
+  engine_UI_TextWrap::Register(L);
+  engine_UI_ImageWrap::Register(L);
+  engine_UI_RawImageWrap::Register(L);
+  engine_UI_SelectableWrap::Register(L);
+  engine_UI_ButtonWrap::Register(L);
+  engine_UI_ToggleWrap::Register(L);
+  engine_UI_CanvasGroupWrap::Register(L);
+  L.EndModule();
   L.EndModule();
 
   L.BeginModule("ClubFramework");

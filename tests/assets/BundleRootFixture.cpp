@@ -63,6 +63,11 @@ void BundleRootFixture::Build(const std::vector<BundleSource>& bundles, bool key
   for (const BundleSource& bundle : bundles) {
     nlohmann::json assets = nlohmann::json::array();
     for (const std::string& asset : bundle.assets) {
+      // A source file the test wrote itself (pictures, atlases).
+      if (std::filesystem::exists(source / asset)) {
+        assets.push_back(asset);
+        continue;
+      }
       if (const auto extra = extraFiles.find(asset); extra != extraFiles.end()) {
         WriteText(source / asset, extra->second.dump());
         assets.push_back(asset);

@@ -25,7 +25,8 @@ class BundleRootFixture : public ::testing::Test {
   BundleRootFixture();
   ~BundleRootFixture() override;
 
-  // Text assets "Assets/Arts/<name>.txt" holding their own name; `bundles` maps a bundle name to
+  // Text assets "Assets/Arts/<name>.txt" holding their own name (or a file the test wrote under
+  // SourceDir() at that path); `bundles` maps a bundle name to
   // its asset names and dependencies. Built into Root() with the file key unless `keyed` is false.
   struct BundleSource {
     std::string name;
@@ -42,6 +43,7 @@ class BundleRootFixture : public ::testing::Test {
   bool TickUntilFinished(const AssetLoadRequestPtr& request, int frames = 20);
   static std::string TextOf(const AssetLoadRequestPtr& request);
   std::filesystem::path Root() const { return dir.Path() / "AssetBundle"; }
+  std::filesystem::path SourceDir() const { return dir.Path() / "src"; }
   static std::string PathOf(const std::string& asset) { return "Assets/Arts/" + asset; }
 
   test_support::TempDir dir;

@@ -1,12 +1,25 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "assets/ResourcesSetting.h"
 #include "assets/UIResourceManager.h"
+#include "config/LanguageManager.h"
+#include "config/LocalLangSprite.h"
+#include "core/ClientEventManager.h"
+#include "tests/core/FreshSingleton.h"
 #include "platform/engine/Time.h"
+#include "platform/engine/assets/PngCodec.h"
+#include "platform/engine/assets/SkeletonDataAsset.h"
+#include "platform/engine/assets/Sprite.h"
+#include "platform/engine/assets/SpriteAtlas.h"
+#include "platform/engine/assets/Texture2D.h"
+#include "platform/engine/ui/Image.h"
+#include "platform/engine/ui/RawImage.h"
 #include "tests/assets/BundleRootFixture.h"
 
 namespace club::test {
@@ -33,6 +46,7 @@ class UIResourceManagerTest : public BundleRootFixture {
     ResourcesSetting::AssetLoadMode = 1;
   }
   ~UIResourceManagerTest() override {
+    UIResourceManager::ReleaseSingle();
     UIResourceManager::ResetForTests();
     ResourcesSetting::AssetLoadMode = 1;
   }
@@ -179,6 +193,278 @@ TEST_F(UIResourceManagerTest, CopiesHoldTheTemplateBundle) {
   engine::DestroyImmediate(delivered[0].instance.Get());
   loader->ClearInvalidObjects();
   EXPECT_EQ(loader->InstanceCount(), 0u);
+}
+
+}  // namespace
+}  // namespace club::test
+
+namespace club::test {
+namespace {
+
+void WritePng(const std::filesystem::path& path, int side, const std::string& sidecar = {}) {
+  std::filesystem::create_directories(path.parent_path());
+  std::vector<engine::Color32> pixels(static_cast<std::size_t>(side) * side, engine::Color32{200, 10, 10, 255});
+  const std::vector<std::uint8_t> png = engine::PngCodec::Encode(side, side, pixels, true);
+  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(png.data()),
+                                              static_cast<std::streamsize>(png.size()));
+  if (!sidecar.empty()) std::ofstream(path.string() + ".import.json") << sidecar;
+}
+
+void WriteFile(const std::filesystem::path& path, const std::string& text) {
+  std::filesystem::create_directories(path.parent_path());
+  std::ofstream(path, std::ios::binary) << text;
+}
+
+// Sprite atlases "common" and "flags_english"/"flags_french", loose sprites of the folder
+// "common", icons and textures (one name in both the Alpha and the Scene folder).
+class UIResourceKindsTest : public BundleRootFixture {
+ protected:
+  UIResourceKindsTest() {
+    UIResourceManager::ResetForTests();
+    ResourcesSetting::AssetLoadMode = 1;
+    const std::filesystem::path src = SourceDir();
+    WritePng(src / "Assets/Arts/ui/atlas/common/btn_ok.png", 8);
+    WritePng(src / "Assets/Arts/ui/atlas/common/btn_cancel.png", 4);
+    WriteFile(src / "Assets/Arts/ui/atlas/common.spriteatlas", R"({"pack": ["Assets/Arts/ui/atlas/common/*.png"]})");
+    for (const auto& [language, side] : {std::pair{"english", 4}, std::pair{"french", 8}}) {
+      const std::string atlas = std::string("Assets/Arts/ui/atlas/flags_") + language;
+      WritePng(src / (atlas + "/flag.png"), side);
+      WriteFile(src / (atlas + ".spriteatlas"), R"({"pack": [")" + atlas + R"(/*.png"]})");
+    }
+    WritePng(src / "Assets/Arts/ui/sprite/common/star.png", 4, R"({"sprite": true})");
+    WritePng(src / "Assets/Arts/ui/sprite/common/moon.png", 4, R"({"sprite": true})");
+    WritePng(src / "Assets/Arts/ui/icon/gold.png", 4);
+    WritePng(src / "Assets/Arts/ui/texture/Alpha/bg.png", 4);
+    WritePng(src / "Assets/Arts/ui/texture/Scene/bg.png", 2);
+    WritePng(src / "Assets/Arts/ui/texture/hall.png", 2);
+    Build({{"ui_atlas/common.bundle",
+            {"Assets/Arts/ui/atlas/common.spriteatlas", "Assets/Arts/ui/atlas/flags_english.spriteatlas",
+             "Assets/Arts/ui/atlas/flags_french.spriteatlas"},
+            {}},
+           {"ui_sprite/common.bundle",
+            {"Assets/Arts/ui/sprite/common/star.png", "Assets/Arts/ui/sprite/common/moon.png"}, {}},
+           {"ui_icon/icons.bundle", {"Assets/Arts/ui/icon/gold.png"}, {}},
+           {"ui_texture/textures.bundle",
+            {"Assets/Arts/ui/texture/Alpha/bg.png", "Assets/Arts/ui/texture/Scene/bg.png",
+             "Assets/Arts/ui/texture/hall.png"},
+            {}}});
+    loader->AddBundleRoot(MakeRoot());
+    manager = UIResourceManager::Instance();
+  }
+  ~UIResourceKindsTest() override {
+    UIResourceManager::ReleaseSingle();
+    UIResourceManager::ResetForTests();
+  }
+
+  void TickIdle() {
+    for (int i = 0; i < 20 && loader->IsBusy(); ++i) player.Tick(1, 0.125);
+    player.Tick(1, 0.125);
+  }
+  template <class C>
+  C* Widget(const char* name) {
+    return engine::GameObject::Create(name)->AddComponent<C>();
+  }
+
+  UIResourceManager* manager = nullptr;
+};
+
+TEST_F(UIResourceKindsTest, AtlasSpritesByTheFifthFieldOfTheShownTexture) {
+  auto* image = Widget<engine::UI::Image>("image");
+  struct Case {
+    std::string atlasTexture;
+    std::string sprite;
+    bool found;
+    std::string logged;
+  };
+  const std::vector<Case> cases = {
+      {"atlaspage-0-16x16-RGBA32-common-extra", "btn_ok", true, ""},
+      {"atlaspage-0-16x16-RGBA32-common", "btn_cancel", true, ""},
+      {"atlaspage-0-16x16-RGBA32-common", "btn_none", false, ""},
+      {"plain", "btn_ok", false, "load sprite failed.,btn_ok"},
+      {"a-b-c-d-nothere", "btn_ok", false, "load sprite failed.nothere,btn_ok"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.atlasTexture + " " + c.sprite);
+    console.Clear();
+    int calls = 0;
+    engine::Sprite* got = nullptr;
+    manager->LoadSprite(c.atlasTexture, c.sprite, SpriteLoadCallback([&](engine::Sprite* sprite) {
+                          ++calls;
+                          got = sprite;
+                        }),
+                        image);
+    EXPECT_EQ(calls, 0);  // atlas sprites come last, through the queue
+    TickIdle();
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(got != nullptr, c.found);
+    EXPECT_EQ(got != nullptr ? got->GetName() : c.sprite, c.sprite);
+    EXPECT_EQ(c.logged.empty() || console.CountContaining(c.logged) == 1u, true) << c.logged;
+  }
+  // Empty names: no load, no callback.
+  int calls = 0;
+  const SpriteLoadCallback count([&](engine::Sprite*) { ++calls; });
+  manager->LoadSprite("", "btn_ok", count, image);
+  manager->LoadSprite("atlaspage-0-16x16-RGBA32-common", "", count, image);
+  TickIdle();
+  EXPECT_EQ(calls, 0);
+}
+
+TEST_F(UIResourceKindsTest, LooseSpritesReplaceTheImagesHeldSprite) {
+  auto* image = Widget<engine::UI::Image>("image");
+  std::vector<std::string> got;
+  const SpriteLoadCallback assign([&](engine::Sprite* sprite) {
+    got.push_back(sprite->GetName());
+    image->SetSprite(sprite);
+  });
+  manager->LoadFolderSprite("ui-common-large", "star", assign, image);
+  TickIdle();
+  ASSERT_EQ(got, (std::vector<std::string>{"star"}));
+  const AssetRefPtr star = loader->FindAssetRef(image->GetSprite());
+  ASSERT_TRUE(star);
+  const std::int32_t held = star->RefCount();
+
+  // Same folder from the cache ("common"); the image's hold on the star is dropped.
+  manager->LoadFolderSprite("ui-common-large", "moon", assign, image);
+  TickIdle();
+  ASSERT_EQ(got, (std::vector<std::string>{"star", "moon"}));
+  EXPECT_EQ(star->RefCount(), held - 1);
+
+  // A key without '-' is its own folder; a missing sprite logs and never calls back.
+  manager->LoadFolderSprite("common", "nothere", assign, image);
+  manager->LoadFolderSprite("", "star", assign, image);
+  TickIdle();
+  EXPECT_EQ(got.size(), 2u);
+  EXPECT_EQ(console.CountContaining("load sprite failed.common,nothere"), 1u);
+}
+
+TEST_F(UIResourceKindsTest, TexturesAndIconsByName) {
+  EXPECT_EQ(UIResourceManager::ResolveTexturePath("bg"), "Assets/Arts/ui/texture/Alpha/bg");
+  EXPECT_EQ(UIResourceManager::ResolveTexturePath("hall"), "Assets/Arts/ui/texture/hall");
+  EXPECT_EQ(UIResourceManager::ResolveTexturePath("none"), "");
+  EXPECT_EQ(console.CountContaining("can not find any.none"), 1u);
+
+  auto* raw = Widget<engine::UI::RawImage>("raw");
+  std::vector<int> widths;
+  const TextureLoadCallback assign([&](engine::Texture2D* texture) {
+    widths.push_back(texture != nullptr ? texture->GetWidth() : -1);
+    if (texture != nullptr) raw->SetTexture(texture);
+  });
+  manager->LoadTexture("bg", assign, raw);
+  manager->LoadTexture("none", assign, raw);  // fails inside the call
+  EXPECT_EQ(widths, (std::vector<int>{-1}));
+  EXPECT_EQ(console.CountContaining("load texture reqPath failed.none"), 1u);
+  TickIdle();
+  EXPECT_EQ(widths, (std::vector<int>{-1, 4}));
+
+  std::vector<std::string> icons;
+  const TextureFlagCallback icon([&](engine::Texture2D* texture, bool flag) {
+    icons.push_back((texture != nullptr ? texture->GetName() : std::string("none")) + (flag ? ":true" : ":false"));
+  });
+  engine::GameObject* owner = engine::GameObject::Create("owner");
+  manager->LoadIcon("gold", owner, icon);
+  manager->LoadIcon("silver", owner, icon);
+  manager->LoadIcon("", owner, icon);
+  TickIdle();
+  EXPECT_EQ(icons, (std::vector<std::string>{"gold:true", "none:true"}));
+  EXPECT_EQ(console.CountContaining("load icon failed.Assets/Arts/ui/icon/silver"), 1u);
+
+  // An owner destroyed before the load completes: dropped without a call.
+  engine::GameObject* gone = engine::GameObject::Create("gone");
+  manager->LoadIcon("gold", gone, icon);
+  engine::DestroyImmediate(gone);
+  TickIdle();
+  EXPECT_EQ(icons.size(), 2u);
+
+  // Skeleton data and UI particles fall back to the (absent) built-in resources.
+  int skeletonCalls = 0;
+  manager->LoadUISkeleton("hero", SkeletonLoadCallback([&](engine::SkeletonDataAsset* data) {
+                            ++skeletonCalls;
+                            EXPECT_EQ(data, nullptr);
+                          }),
+                          owner);
+  int particleCalls = 0;
+  manager->LoadUIParticle("spark", TemplateLoadCallback([&](engine::GameObject* particle) {
+                            ++particleCalls;
+                            EXPECT_EQ(particle, nullptr);
+                          }),
+                          owner);
+  TickIdle();
+  EXPECT_EQ(skeletonCalls, 1);
+  EXPECT_EQ(particleCalls, 1);
+  EXPECT_EQ(console.CountContaining("load ui spine failed.hero"), 1u);
+  EXPECT_EQ(console.CountContaining("load ui particle failed.spark"), 1u);
+}
+
+TEST_F(UIResourceKindsTest, LateBoundAtlasesAndWebTexturesWithoutAGroup) {
+  std::vector<std::string> atlases;
+  const auto record = [&](engine::SpriteAtlas* atlas) { atlases.push_back(atlas ? atlas->GetTag() : "none"); };
+  ASSERT_TRUE(engine::SpriteAtlasManager::RequestAtlas("common", record));
+  ASSERT_TRUE(engine::SpriteAtlasManager::RequestAtlas("missing", record));
+  EXPECT_EQ(atlases, (std::vector<std::string>{"common", "none"}));
+  EXPECT_EQ(console.CountContaining("load SpriteAtlas failed.missing"), 1u);
+
+  std::vector<bool> flags;
+  manager->LoadWebTexture("avatars", "http://127.0.0.1:9/none.png", nullptr,
+                          TextureFlagCallback([&](engine::Texture2D* texture, bool flag) {
+                            EXPECT_EQ(texture, nullptr);
+                            flags.push_back(flag);
+                          }));
+  manager->LoadWebTexture("avatars", "", nullptr, TextureFlagCallback([&](engine::Texture2D*, bool) { flags.push_back(true); }));
+  TickIdle();
+  EXPECT_EQ(flags, (std::vector<bool>{false}));
+}
+
+TEST_F(UIResourceKindsTest, LocalisedSpritesFollowTheLanguage) {
+  EXPECT_EQ(LocalLangSprite::Localise("atlaspage-0-8x8-RGBA32-flags_english", "French"),
+            "atlaspage-0-8x8-rgba32-flags_french");
+  EXPECT_EQ(LocalLangSprite::Localise("atlaspage-0-8x8-RGBA32-common", "French"), "atlaspage-0-8x8-RGBA32-common");
+
+  using TessorEngine::ClientEvents::ClientEventManager;
+  FreshSingleton<ClientEventManager>();
+  LanguageManager::SetLanguageChangedEvent(5001);
+  LanguageManager* language = FreshSingleton<LanguageManager>();
+  LanguageManager::Services services;
+  services.getStringDatabase = [](std::string_view) { return std::string("English"); };
+  services.setStringDatabase = [](std::string_view, std::string_view) {};
+  services.pushImmediateEvent = [](std::optional<int> id) {
+    ClientEventManager::Instance()->PushImmediateEvent(id, std::nullopt);
+  };
+  services.deviceLanguage = [] { return std::string("en-US"); };
+  services.loadLanguageSheet = [](std::string_view) {};
+  language->SetServices(services);
+
+  struct Widget {
+    engine::UI::Image* image;
+    LocalLangSprite* local;
+  };
+  const auto make = [&](const std::string& sprite, const std::string& locator) {
+    engine::GameObject* object = engine::GameObject::Create("flag");
+    auto* image = object->AddComponent<engine::UI::Image>();
+    auto* local = object->AddComponent<LocalLangSprite>();
+    local->SetNames(sprite, locator);
+    return Widget{image, local};
+  };
+  const Widget flag = make("flag", "atlaspage-0-4x4-RGBA32-flags_english");
+  const Widget plain = make("btn_ok", "atlaspage-0-16x16-RGBA32-common");
+  player.Tick(1, 0.125);  // Start refreshes
+  TickIdle();
+  ASSERT_NE(flag.image->GetSprite(), nullptr);
+  EXPECT_EQ(flag.image->GetSprite()->GetRect().width, 4.0f);
+  ASSERT_NE(plain.image->GetSprite(), nullptr);
+
+  ASSERT_TRUE(language->SetCurrentLanguage("French"));
+  TickIdle();
+  EXPECT_EQ(flag.local->m_mantexturename, "atlaspage-0-4x4-rgba32-flags_french");
+  ASSERT_NE(flag.image->GetSprite(), nullptr);
+  EXPECT_EQ(flag.image->GetSprite()->GetRect().width, 8.0f);
+  EXPECT_EQ(plain.image->GetSprite()->GetName(), "btn_ok");  // no '_': the same atlas
+
+  // A language without an atlas leaves the image without a sprite.
+  ASSERT_TRUE(language->SetCurrentLanguage("German"));
+  TickIdle();
+  EXPECT_EQ(flag.image->GetSprite(), nullptr);
+  EXPECT_EQ(console.CountContaining("load sprite failed.flags_german,flag"), 1u);
+  LanguageManager::SetLanguageChangedEvent(std::nullopt);
 }
 
 }  // namespace

@@ -1,0 +1,201 @@
+// 100 panel templates (10 bundles) loaded by name through the UI resource facade and copied, against
+// the engine's own calls for the same templates (asynchronous bundle and asset requests, then a
+// copy of each). The facade serves one panel at a time with frame waits around the copy, so the
+// frame count is part of the answer. Counters: frames and time per panel.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iomanip>
+#include <sstream>
+
+#include "assets/AssetLoader.h"
+#include "assets/AssetSystemTypes.h"
+#include "assets/BundleFileStream.h"
+#include "assets/BundleManager.h"
+#include "assets/ResourcesSetting.h"
+#include "assets/UIResourceManager.h"
+#include "core/AppConfig.h"
+#include "core/CryptoUtil.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/LaunchSettings.h"
+#include "platform/engine/assets/AssetBundle.h"
+#include "platform/java/JavaRuntime.h"
+#include "services/AndroidNativeToolsBridge.h"
+#include "tools/bundletool/BundleBuilder.h"
+
+namespace {
+
+constexpr int kBundles = 10;
+constexpr int kPanelsPerBundle = 10;
+constexpr int kPanels = kBundles * kPanelsPerBundle;
+
+std::string Hex(const std::vector<std::uint8_t>& bytes) {
+  std::ostringstream text;
+  for (const std::uint8_t byte : bytes) text << std::hex << std::setw(2) << std::setfill('0') << int(byte);
+  return text.str();
+}
+
+std::string PanelName(int panel) { return "p_bench" + std::to_string(panel) + "Panel"; }
+
+std::string BundleName(int bundle) { return "ui_panel/panels" + std::to_string(bundle) + ".bundle"; }
+
+nlohmann::json PanelTemplate(const std::string& name) {
+  nlohmann::json children = nlohmann::json::array();
+  for (int c = 0; c < 8; ++c) {
+    children.push_back({{"name", "Item" + std::to_string(c)},
+                        {"components", {{{"type", "engine.RectTransform"}, {"fields", {{"sizeDelta", {100, 40}}}}}}},
+                        {"children", {{{"name", "Label"}, {"components", nlohmann::json::array()}}}}});
+  }
+  return {{"kind", "template"},
+          {"root",
+           {{"name", name},
+            {"components", {{{"type", "engine.RectTransform"}, {"fields", {{"sizeDelta", {800, 600}}}}}}},
+            {"children", children}}}};
+}
+
+struct BuiltFolder {
+  std::filesystem::path path;
+  ~BuiltFolder() {
+    std::error_code error;
+    if (!path.empty()) std::filesystem::remove_all(path, error);
+  }
+};
+
+const std::filesystem::path& Root() {
+  static BuiltFolder built;
+  static const std::filesystem::path root = [] {
+    const std::filesystem::path base =
+        std::filesystem::temp_directory_path() / ("club_bench_panels_" + std::to_string(::getpid()));
+    std::filesystem::remove_all(base);
+    built.path = base;
+    nlohmann::json description = {{"bundles", nlohmann::json::array()}};
+    for (int b = 0; b < kBundles; ++b) {
+      nlohmann::json assets = nlohmann::json::array();
+      for (int p = 0; p < kPanelsPerBundle; ++p) {
+        const std::string name = PanelName(b * kPanelsPerBundle + p);
+        const std::string asset = club::ResourcesSetting::UIPanelFolder + "/" + name + ".prefab";
+        const auto file = base / "src" / asset;
+        std::filesystem::create_directories(file.parent_path());
+        std::ofstream(file) << PanelTemplate(name).dump();
+        assets.push_back(asset);
+      }
+      description["bundles"].push_back({{"name", BundleName(b)}, {"assets", assets}});
+    }
+    bundletool::BuildOptions options;
+    options.sourceDir = base / "src";
+    options.description = description;
+    options.outDir = base / "AssetBundle";
+    options.xorKey = club::AppConfig::BundleFileKey;
+    options.assetMap = base / "map.txt";
+    bundletool::Build(options);
+    const std::vector<std::uint8_t> key = club::CryptoUtil::Key();
+    const std::string command = "openssl enc -aes-" + std::to_string(key.size() * 8) + "-cbc -K " + Hex(key) +
+                                " -iv " + Hex(club::CryptoUtil::IV()) + " -in '" + options.assetMap.string() +
+                                "' -out '" + (options.outDir / club::AssetBundleMap::MapFileName).string() +
+                                "'";
+    if (std::system(command.c_str()) != 0) std::abort();
+    return options.outDir;
+  }();
+  return root;
+}
+
+void Prepare() {
+  engine::LaunchSettings::SetDataDir(Root().parent_path());
+  java::JavaRuntime::Reset();
+  club::AndroidNativeToolsBridge::ResetForTests();
+  club::RegisterAssetSystemTypes();
+  club::ResourcesSetting::AssetLoadMode = 1;
+  engine::Console::SetEcho(false);
+}
+
+void Counters(benchmark::State& state, double frames) {
+  state.counters["frames"] = frames;
+  state.counters["per_panel"] = benchmark::Counter(
+      static_cast<double>(kPanels), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+void FacadeLoadPanel(benchmark::State& state) {
+  Prepare();
+  double frames = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    engine::Player player;
+    club::AssetLoader::ResetForTests();
+    club::UIResourceManager::ResetForTests();
+    club::AssetLoader* loader = club::AssetLoader::Instance();
+    std::shared_ptr<club::BundleManager> root = club::BundleManager::Create();
+    root->StreamOpener = [](const std::string& path) { return std::make_shared<club::BundleFileStream>(path); };
+    root->LoadManifest(Root().string(), 25);
+    loader->AddBundleRoot(root);
+    club::UIResourceManager* facade = club::UIResourceManager::Instance();
+    int done = 0;
+    state.ResumeTiming();
+    for (int p = 0; p < kPanels; ++p) {
+      facade->LoadPanel(PanelName(p), club::PanelLoadCallback([&done](const std::string&, engine::GameObject* panel) {
+                          done += panel != nullptr ? 1 : 0;
+                        }),
+                        900);
+    }
+    int frame = 0;
+    while (done < kPanels && frame < 100000) {
+      player.Tick(1, 0.125);
+      ++frame;
+    }
+    frames = frame;
+    state.PauseTiming();
+    if (done != kPanels) state.SkipWithError("not every panel arrived");
+    club::UIResourceManager::ReleaseSingle();
+    club::UIResourceManager::ResetForTests();
+    engine::AssetBundle::UnloadAllAssetBundles(true);
+    state.ResumeTiming();
+  }
+  Counters(state, frames);
+}
+BENCHMARK(FacadeLoadPanel)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void EngineBundleLoads(benchmark::State& state) {
+  Prepare();
+  double frames = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    engine::Player player;
+    int done = 0;
+    state.ResumeTiming();
+    std::vector<std::shared_ptr<engine::AssetBundleCreateRequest>> bundles;
+    for (int b = 0; b < kBundles; ++b) {
+      auto request = engine::AssetBundle::LoadFromStreamAsync(
+          std::make_shared<club::BundleFileStream>(Root() / BundleName(b)));
+      request->SetPriority(900);
+      request->AddCompletedHandler([&done, b](engine::AsyncOperation& operation) {
+        engine::AssetBundle* bundle = static_cast<engine::AssetBundleCreateRequest&>(operation).GetAssetBundle();
+        if (bundle == nullptr) return;
+        for (int p = 0; p < kPanelsPerBundle; ++p) {
+          auto load = bundle->LoadAssetAsync(PanelName(b * kPanelsPerBundle + p));
+          load->SetPriority(900);
+          load->AddCompletedHandler([&done](engine::AsyncOperation& op) {
+            auto* original = dynamic_cast<engine::GameObject*>(static_cast<engine::AssetBundleRequest&>(op).GetAsset());
+            if (original != nullptr && engine::Instantiate(original) != nullptr) ++done;
+          });
+        }
+      });
+      bundles.push_back(std::move(request));
+    }
+    int frame = 0;
+    while (done < kPanels && frame < 100000) {
+      player.Tick(1, 0.125);
+      ++frame;
+    }
+    frames = frame;
+    state.PauseTiming();
+    if (done != kPanels) state.SkipWithError("not every panel arrived");
+    bundles.clear();
+    engine::AssetBundle::UnloadAllAssetBundles(true);
+    state.ResumeTiming();
+  }
+  Counters(state, frames);
+}
+BENCHMARK(EngineBundleLoads)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
