@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -27,6 +28,7 @@ namespace ClubFramework {
 
 class LuaBehaviour;
 class ControlLuaBehaviour;
+struct UIPanelInfo;
 
 // Owns every UI panel the scripts open: loads it through the UI resource facade, ties it to its Lua
 // table through a LuaBehaviour (whose registry slot is the panel id), puts it on its canvas layer,
@@ -55,6 +57,12 @@ class PanelManager : public TessorEngine::Utility::MonoBehaviourSingle<PanelMana
 
   // Called on every change of a panel's recorded state.
   PanelActiveDelegate onSetPanelActive;
+
+  // Delivers a loaded panel instance (null when the template could not be loaded or copied).
+  using PanelLoadCompletion = std::function<void(const std::string& name, engine::GameObject* instance)>;
+  using PanelLoader = std::function<void(const std::string& name, PanelLoadCompletion completion, std::int32_t priority)>;
+  // Where panel templates come from; the UI resource facade unless replaced.
+  static inline PanelLoader panelLoader;
 
   PanelManager();
   ~PanelManager() override;
@@ -142,6 +150,57 @@ class PanelManager : public TessorEngine::Utility::MonoBehaviourSingle<PanelMana
   static void GetUIPositionInScreen(std::int32_t panelId, std::int32_t childId, std::int32_t grandChildId,
                                     std::int32_t widgetId, float& x, float& y);
 
+  // Text labels (a text label entry).
+  static void SetTextValue(std::int32_t panelId, std::int32_t widgetId, const std::optional<std::string>& text);
+  static void SetTextValue(std::int32_t panelId, std::int32_t childId, std::int32_t widgetId,
+                           const std::optional<std::string>& text);
+  static void SetTextValue(std::int32_t panelId, std::int32_t childId, std::int32_t grandChildId, std::int32_t widgetId,
+                           const std::optional<std::string>& text);
+  static std::string GetTextValue(std::int32_t panelId, std::int32_t widgetId);
+  static std::string GetTextValue(std::int32_t panelId, std::int32_t childId, std::int32_t widgetId);
+  static std::string GetTextValue(std::int32_t panelId, std::int32_t childId, std::int32_t grandChildId,
+                                  std::int32_t widgetId);
+  static std::int32_t GetTextLength(std::int32_t panelId, std::int32_t widgetId);
+  static std::int32_t GetTextLength(std::int32_t panelId, std::int32_t childId, std::int32_t widgetId);
+  static std::int32_t GetTextLength(std::int32_t panelId, std::int32_t childId, std::int32_t grandChildId,
+                                    std::int32_t widgetId);
+
+  // Buttons (a button entry; the label is the text of its child "Text").
+  static void SetButtonEnable(std::int32_t panelId, std::int32_t widgetId, bool interactable);
+  // The child index must name a control behaviour in this form.
+  static void SetButtonEnable(std::int32_t panelId, std::int32_t childId, std::int32_t widgetId, bool interactable);
+  static void SetButtonEnable(std::int32_t panelId, std::int32_t childId, std::int32_t grandChildId,
+                              std::int32_t widgetId, bool interactable);
+  static void SetButtonValue(std::int32_t panelId, std::int32_t widgetId, const std::string& text);
+  static void SetButtonValue(std::int32_t panelId, std::int32_t childId, std::int32_t widgetId, const std::string& text);
+  static void SetButtonValue(std::int32_t panelId, std::int32_t childId, std::int32_t grandChildId,
+                             std::int32_t widgetId, const std::string& text);
+  static std::string GetButtonValue(std::int32_t panelId, std::int32_t widgetId);
+  static std::string GetButtonValue(std::int32_t panelId, std::int32_t childId, std::int32_t widgetId);
+  static std::string GetButtonValue(std::int32_t panelId, std::int32_t childId, std::int32_t grandChildId,
+                                    std::int32_t widgetId);
+  static void ButtonAddClick(std::int32_t panelId, std::int32_t widgetId, const System::Action& callback);
+  static void ButtonAddClick(std::int32_t panelId, std::int32_t childId, std::int32_t widgetId,
+                             const System::Action& callback);
+  static void ButtonAddClick(std::int32_t panelId, std::int32_t childId, std::int32_t grandChildId,
+                             std::int32_t widgetId, const System::Action& callback);
+  static void ButtonRemoveClick(std::int32_t panelId, std::int32_t widgetId);
+  static void ButtonRemoveClick(std::int32_t panelId, std::int32_t childId, std::int32_t widgetId);
+  static void ButtonRemoveClick(std::int32_t panelId, std::int32_t childId, std::int32_t grandChildId,
+                                std::int32_t widgetId);
+
+  // Showing and hiding widgets (any entry); SetActive tells the guide about watched widgets.
+  void SetActive(std::int32_t panelId, std::int32_t widgetId, bool active);
+  void SetActive(std::int32_t panelId, std::int32_t childId, std::int32_t widgetId, bool active);
+  void SetActive(std::int32_t panelId, std::int32_t childId, std::int32_t grandChildId, std::int32_t widgetId,
+                 bool active);
+  bool GetActive(std::int32_t panelId, std::int32_t widgetId);
+  bool GetActive(std::int32_t panelId, std::int32_t childId, std::int32_t widgetId);
+  bool GetActive(std::int32_t panelId, std::int32_t childId, std::int32_t grandChildId, std::int32_t widgetId);
+  std::string GetPath(std::int32_t panelId, std::int32_t widgetId);
+  std::string GetPath(std::int32_t panelId, std::int32_t childId, std::int32_t widgetId);
+  std::string GetPath(std::int32_t panelId, std::int32_t childId, std::int32_t grandChildId, std::int32_t widgetId);
+
   // The periodic check: destroys hidden auto-remove panels past their close time.
   void OnCheckPanel();
 
@@ -162,10 +221,18 @@ class PanelManager : public TessorEngine::Utility::MonoBehaviourSingle<PanelMana
   void Activate(LuaBehaviour* behaviour, bool shown);
   void BringToFront(LuaBehaviour* behaviour);
   PanelLinkRecord& GetLinkRecord(const std::string& name);
-  void PushAside(std::int32_t funcType, const std::string& excluder);
-  void ApplyShowRules(const std::string& name);
-  void ApplyHideRules(const std::string& name);
+  void PushAside(std::int32_t funcType, const std::string& excluder, const std::string& spared);
+  void ApplyShowRules(const std::string& name, const std::shared_ptr<UIPanelInfo>& info);
+  void ApplyHideRules(const std::string& name, const std::shared_ptr<UIPanelInfo>& info);
   void DestroyPanelBehaviour(LuaBehaviour* behaviour);
+  void HidePanel(const std::string& name, const std::shared_ptr<UIPanelInfo>& info);
+  void OpenPanel(const std::string& name, const std::shared_ptr<UIPanelInfo>& info, const System::Action_int& callback,
+                 std::int32_t canvas);
+  bool IsRecordedShown(const std::string& name) const;
+  void LoadTemplate(const std::string& name, PanelLoadCompletion completion, std::int32_t priority);
+  void LoadTemplateCopy(const std::string& name, PanelLoadCompletion completion, std::int32_t priority);
+  void SafeCallLuaLoadUI(const std::string& name);
+  static void SetObjectActive(engine::GameObject* object, bool active);
 
   engine::Ref<engine::Transform> rootCanvas_;
   std::vector<std::string> loadingPanels_;
