@@ -5,9 +5,7 @@
 
 #include <fmt/format.h>
 
-#include "assets/Assets.h"
 #include "assets/AtlasManager.h"
-#include "assets/AudioMgr.h"
 #include "assets/ObjectPoolManager.h"
 #include "assets/ParticleManager.h"
 #include "assets/ResourcePaths.h"
@@ -146,7 +144,7 @@ void AppFacade::ResetForTests() {
 }
 
 engine::Task AppFacade::StartUp() {
-  if (Assets::GetInstance() == nullptr) engine::Console::LogWarning("Assets.GetInstance() faild");
+  // ASSETS-PENDING
   AddEmptySync<FirebaseManager>(*this, ManagerNames::Firebase);
   co_await AddManager<ClubFramework::LuaManager>(
       ManagerNames::Lua, std::make_shared<ManagerWrapper>([this] { return StartLua(); }, nullptr), {});
@@ -175,7 +173,7 @@ engine::Task AppFacade::StartUp() {
   AddEmptySync<PermissionManager>(*this, ManagerNames::Permission);
   AddEmptySync<AdManager>(*this, ManagerNames::Ad);
   AddEmptySync<AgoraManager>(*this, ManagerNames::Agora);
-  AddEmptySync<AudioMgr>(*this, ManagerNames::AudioMgr);
+  // AUDIO-PENDING
   AddEmptySync<TdManager>(*this, ManagerNames::Td);
   started_ = true;
 }

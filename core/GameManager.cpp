@@ -3,8 +3,6 @@
 #include <exception>
 
 #include "assets/AssetLoader.h"
-#include "assets/Assets.h"
-#include "assets/AudioMgr.h"
 #include "assets/AudioCache.h"
 #include "assets/CinemaLoader.h"
 #include "assets/ObjectCache.h"
@@ -76,7 +74,7 @@ void GameManager::Tick(float deltaSeconds) {
     accumulated_ -= FrameInterval;
     frameCount_ = 0;
   }
-  club::QVNetwork::NetManager::GetInstance()->UpdateNetwork(deltaSeconds);
+  QVNetwork::NetManager::GetInstance()->UpdateNetwork(deltaSeconds);
   if (auto* events = TessorEngine::ClientEvents::ClientEventManager::GetInstance()) events->Update(deltaSeconds);
 }
 
@@ -124,16 +122,16 @@ void GameManager::OnInitOK() {
 
 void GameManager::OnApplicationQuit() {
   quitting_ = true;
-  club::QVNetwork::NetManager::GetInstance()->DisconnectServer();
+  QVNetwork::NetManager::GetInstance()->DisconnectServer();
   ReleaseSingletons();
   club::LogHelper::Log("OnApplicationQuit");
 }
 
 void GameManager::ReleaseSingletons() {
-  ReleaseInOrder<PanelManager, club::SceneLoadManager, club::ParticleManager, club::AudioMgr,
+  ReleaseInOrder<PanelManager, club::SceneLoadManager, club::ParticleManager,
                  club::FaceUnityManager, Tessor::Common::ObjectManager, club::PermissionManager, club::LanguageManager,
                  club::CinemaLoader, club::ParticleCache, club::ObjectCache, club::AudioCache,
-                 club::UIResourceManager, club::Assets, club::GameConfigManager, club::AssetLoader,
+                 club::UIResourceManager, club::GameConfigManager, club::AssetLoader,
                  club::FirebaseManager, club::IAPManager, club::AdManager, club::LogManager, club::AgoraManager,
                  club::LoadWebImageMgr, TessorEngine::ClientEvents::ClientEventManager>();
 }

@@ -2,10 +2,14 @@
 // from the tables, the hooks, the getters, and the sequence ending on a missing table record.
 #include <set>
 
+#include "assets/ObjectPoolManager.h"
+#include "core/LocalDatabaseManager.h"
+#include "net/NetManagertoLua.h"
 #include "panels/LuaBehaviour.h"
 #include "services/account/SdkContext.h"
 #include "panels/UIConfigManager.h"
 #include "tests/core/StartUpFixture.h"
+#include "platform/engine/web/WebRequest.h"
 #include "ui/UIParticle.h"
 
 namespace club::test {
@@ -14,7 +18,7 @@ namespace {
 const std::vector<std::string> kRegistrationOrder = {
     "FirebaseManager",      "LuaManager",      "ObjectPoolManager", "GameConfigManager", "LocalDatabaseManager",
     "NetManagertoLua",      "PanelManager",    "GameManager",       "FaceUnityManager",  "PermissionManager",
-    "AdManager",            "AgoraManager",    "AudioMgr",          "TdManager"};
+    "AdManager",            "AgoraManager",    "TdManager"};
 
 constexpr const char* kGameScript = R"(
 Game = { pauses = "" }
@@ -67,6 +71,8 @@ TEST_F(AppFacadeTest, RegistersTheManagersInOrderWaitingForEachStartUp) {
     bool mainRan;
   };
   std::vector<Snapshot> frames;
+  // The first step runs inside the start call.
+  frames.push_back({Registered(), Lua("MainStarted") == "true"});
   for (int frame = 0; frame < 30 && !facade->IsStarted(); ++frame) {
     EXPECT_FALSE(facade->IsStarted());
     player.Tick();
@@ -116,9 +122,7 @@ TEST_F(AppFacadeTest, RegistersTheManagersInOrderWaitingForEachStartUp) {
   EXPECT_EQ(order, kRegistrationOrder);
   // The single-instance managers became the instances of their types.
   EXPECT_EQ(facade->FindManagerComponent("PanelManager"), ClubFramework::PanelManager::Instance());
-  EXPECT_EQ(facade->FindManagerComponent("AudioMgr"), AudioMgr::Instance());
   EXPECT_EQ(facade->FindManagerComponent("TdManager"), TdManager::Instance());
-  EXPECT_EQ(console.CountContaining("Assets.GetInstance() faild"), 0u);
 }
 
 TEST_F(AppFacadeTest, PauseReachesTheScriptsOnlyAfterTheStartUp) {

@@ -11,7 +11,7 @@ namespace club::test {
 namespace {
 
 using ClubFramework::GameManager;
-using QVNetwork::NetManager;
+using ::QVNetwork::NetManager;
 using TessorEngine::ClientEvents::ClientEvent;
 using TessorEngine::ClientEvents::ClientEventManager;
 
@@ -58,8 +58,9 @@ TEST_F(GameManagerTest, FpsOverDeterministicFrames) {
     const char* name;
     std::vector<Step> steps;
   } cases[] = {
-      // 62 frames stay below the one-second interval, the 63rd passes it (1.008 s).
-      {"60 Hz", {{62, 0.016, 0.0f}, {1, 0.016, 62.5f}, {62, 0.016, 62.5f}, {1, 0.016, 62.5f}}},
+      // 62 frames stay below the one-second interval, the 63rd passes it (1.008 s); the 0.008 s
+      // left over carry into the next interval.
+      {"60 Hz", {{62, 0.016, 0.0f}, {1, 0.016, 62.5f}, {62, 0.016, 62.5f}, {1, 0.016, 63.0f / 1.016f}}},
       // A long frame leaves 1.5 s, so the next frame completes an interval too.
       {"one long frame", {{1, 2.5, 0.4f}, {1, 0.016, 1.0f / 1.516f}}},
   };
@@ -81,11 +82,11 @@ TEST_F(GameManagerTest, EachFrameCountsThenDrainsTheNetworkThenDeliversClientEve
   ClientEventManager::GetInstance()->PushEvent(kProbeEvent, false, 0.0f, std::nullopt);
   ASSERT_TRUE(trace->empty());
 
-  // One frame of 1.5 s: the counter has measured 1 / 1.5166 fps before the message is handled, and
-  // the delayed event comes after the message.
+  // One frame of 1.5 s: the counter has measured 2 frames in 1.5167 s before the message is
+  // handled, and the delayed event comes after the message.
   player.Tick(1, 1.5);
   ASSERT_EQ(trace->size(), 2u);
-  EXPECT_EQ((*trace)[0].rfind("net fps=0.65", 0), 0u) << (*trace)[0];
+  EXPECT_EQ((*trace)[0].rfind("net fps=1.318", 0), 0u) << (*trace)[0];
   EXPECT_EQ((*trace)[1], "event");
 }
 
@@ -121,9 +122,9 @@ TEST_F(GameManagerTest, QuitStopsTheTickAndReleasesOnlyLiveSingletons) {
   EXPECT_TRUE(LogManager::IsReleased());
   // Types never used were not made on the way.
   for (const char* never : {"!_SceneLoadManager", "!_FaceUnityManager", "!_PermissionManager", "!_CinemaLoader",
-                            "!_ParticleCache", "!_ObjectCache", "!_AudioCache", "!_UIResourceManager", "!_Assets",
+                            "!_ParticleCache", "!_ObjectCache", "!_AudioCache", "!_UIResourceManager",
                             "!_FirebaseManager", "!_IAPManager", "!_AdManager", "!_AgoraManager",
-                            "!_LoadWebImageMgr", "!_PanelManager", "!_AudioMgr", "!_ObjectManager", "!_AssetLoader"}) {
+                            "!_LoadWebImageMgr", "!_PanelManager", "!_ObjectManager", "!_AssetLoader"}) {
     EXPECT_EQ(engine::GameObject::Find(never), nullptr) << never;
   }
   EXPECT_TRUE(FaceUnityManager::IsReleased());

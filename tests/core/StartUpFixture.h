@@ -7,10 +7,8 @@
 #include <string>
 
 #include "assets/AssetLoader.h"
-#include "assets/Assets.h"
 #include "assets/AtlasManager.h"
 #include "assets/AudioCache.h"
-#include "assets/AudioMgr.h"
 #include "assets/CinemaLoader.h"
 #include "assets/LoadWebImageMgr.h"
 #include "assets/ObjectCache.h"
@@ -57,9 +55,9 @@ void ResetSingletonTypes() {
   (Types::ResetForTests(), ...);
 }
 inline void ResetStartUpSingletons() {
-  ResetSingletonTypes<ClubFramework::PanelManager, SceneLoadManager, ParticleManager, AudioMgr, FaceUnityManager,
+  ResetSingletonTypes<ClubFramework::PanelManager, SceneLoadManager, ParticleManager, FaceUnityManager,
                       Tessor::Common::ObjectManager, PermissionManager, LanguageManager, CinemaLoader, ParticleCache,
-                      ObjectCache, AudioCache, UIResourceManager, Assets, GameConfigManager, AssetLoader,
+                      ObjectCache, AudioCache, UIResourceManager, GameConfigManager, AssetLoader,
                       FirebaseManager, IAPManager, AdManager, LogManager, AgoraManager, LoadWebImageMgr,
                       TessorEngine::ClientEvents::ClientEventManager, AtlasManager, TdManager>();
 }
