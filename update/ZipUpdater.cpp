@@ -41,6 +41,14 @@ void QuitApp() {
 
 }  // namespace
 
+UpdateAction ZipUpdater::WhileAlive(void (ZipUpdater::*action)()) {
+  // A box button may be pressed after the road's object is gone.
+  engine::Ref<ZipUpdater> self(this);
+  return [self, action] {
+    if (ZipUpdater* live = self.Get()) (live->*action)();
+  };
+}
+
 void ZipUpdater::StartUpdate(UpdateCheckHandler handler) {
   mUpdateCheck = std::move(handler);
   if (Outcome) {
@@ -94,7 +102,7 @@ void ZipUpdater::OnReadmeLoaded(const std::string& text) {
     // Without the readme the package cannot be checked: ask for it again.
     UpdateUIControl::Instance()->SetUpdateState(
         UpdateCtrlState::CC_NotNetwork, {MsgBoxKind::E_Error, UpdateCodes::NoPackage,
-                                         UpdateAction([this] { LoadReadme(); }), UpdateAction(QuitApp)});
+                                         WhileAlive(&ZipUpdater::LoadReadme), UpdateAction(QuitApp)});
     return;
   }
   CheckNetAndDownload();
@@ -109,7 +117,7 @@ void ZipUpdater::CheckNetAndDownload() {
   }
   UpdateUIControl::Instance()->SetUpdateState(
       UpdateCtrlState::CC_NotNetwork,
-      {MsgBoxKind::E_Notice, NotOnWifi, UpdateAction([this] { AllowMobileDownload(); }),
+      {MsgBoxKind::E_Notice, NotOnWifi, WhileAlive(&ZipUpdater::AllowMobileDownload),
        UpdateAction(QuitApp)});
 }
 
@@ -160,7 +168,7 @@ engine::Task ZipUpdater::DownloadZip() {
     co_await engine::NextFrame{};
   }
   if (mFileDownloader->IsFailed()) {
-    const UpdateAction retry([this] { CheckNetAndDownload(); });
+    const UpdateAction retry = WhileAlive(&ZipUpdater::CheckNetAndDownload);
     if (engine::Application::GetInternetReachability() != engine::NetworkReachability::NotReachable) {
       ui->SetUpdateState(UpdateCtrlState::CC_NotNetwork,
                          {MsgBoxKind::E_Error, UpdateCodes::NoPackage, retry, UpdateAction(QuitApp)});
@@ -174,7 +182,7 @@ engine::Task ZipUpdater::DownloadZip() {
     LogHelper::Warning("file check error!!!!!");
     fs::remove(packagePath, ignored);  // the retry starts from byte 0
     ui->SetUpdateState(UpdateCtrlState::CC_NotNetwork,
-                       {MsgBoxKind::E_Error, BadPackage, UpdateAction([this] { CheckNetAndDownload(); }),
+                       {MsgBoxKind::E_Error, BadPackage, WhileAlive(&ZipUpdater::CheckNetAndDownload),
                         UpdateAction(QuitApp)});
     co_return;
   }

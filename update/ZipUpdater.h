@@ -11,6 +11,7 @@
 #include "update/HttpFileDownloader.h"
 #include "update/OrvaneDLInfo.h"
 #include "update/ReadMeFile.h"
+#include "update/UpdateCtrlState.h"
 
 namespace club {
 
@@ -60,6 +61,8 @@ class ZipUpdater : public engine::MonoBehaviour {
   void OnDestroy() override;
 
  private:
+  // A box action that runs only while this road lives.
+  UpdateAction WhileAlive(void (ZipUpdater::*action)());
   engine::Task DownloadZip();
   engine::Task UnzipZip(std::string packagePath);
   void OnUnzipDone(const std::string& packagePath);

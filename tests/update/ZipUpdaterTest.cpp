@@ -13,6 +13,8 @@
 #include "tests/update/UpdateFixture.h"
 #include "update/PackageFiles.h"
 #include "update/UpdateCon.h"
+#include "config/SystemLanguage.h"
+#include "platform/engine/Application.h"
 #include "update/ZipUpdater.h"
 
 namespace club::test {
@@ -25,32 +27,62 @@ std::string Read(const fs::path& path) {
   return {std::istreambuf_iterator<char>(in), {}};
 }
 
-// The package road against nginx serving what contentpack made (one step 10140000 -> 10140001).
+// The package road against nginx serving what contentpack made (one step 10140000 -> 10140001): one
+// content build for the binary, a fresh nginx with its own copy of the server folder per case.
 class ZipUpdaterTest : public UpdateFixture {
  protected:
-  void SetUp() override {
-    UpdateFixture::SetUp();
-    const fs::path content = dataDir.Path() / "content";
+  static void SetUpTestSuite() {
+    content_ = new test_support::TempDir();
+    const fs::path content = content_->Path() / "content";
     fs::copy(fs::path(CLUB_SOURCE_DIR) / "content" / "sample", content, fs::copy_options::recursive);
     WriteFile(content / "lua" / "Logic" / "Game.lua", "Game = {}\n");
-    WriteFile(dataDir.Path() / "v1" / "lua" / "Logic" / "Game.lua", "Game = {version = 1}\n");
+    WriteFile(content_->Path() / "v1" / "lua" / "Logic" / "Game.lua", "Game = {version = 1}\n");
     const std::string command =
         std::string("/usr/bin/python3 ") + CLUB_SOURCE_DIR + "/tools/contentpack/contentpack.py --config " +
         CLUB_SOURCE_DIR + "/config/dev-settings.json --content " + content.string() + " --out " +
         out().string() + " --bundletool " + CLUB_BUNDLETOOL + " --tablepack " + CLUB_TABLEPACK +
-        " --step 10140001=" + (dataDir.Path() / "v1").string() + " --data-addr " + nginx.HttpUrl("/");
+        " --step 10140001=" + (content_->Path() / "v1").string();
     ASSERT_EQ(std::system(command.c_str()), 0);
+  }
+  static void TearDownTestSuite() {
+    delete content_;
+    content_ = nullptr;
+  }
+  void SetUp() override {
+    UpdateFixture::SetUp();
     fs::copy(out() / "server", nginx.Root(), fs::copy_options::recursive);
+    std::string control = Read(out() / "server" / "update_control.xml");
+    std::string base = nginx.HttpUrl("/");
+    base.pop_back();
+    control.replace(control.find("{content}"), 9, base);
     engine::PlayerPrefs::SetInt(ServiceManager::ClientVersionKey, 114);
     engine::PlayerPrefs::SetInt(ServiceManager::ResVersionKey, 10140000);
-    replies = {Good(Read(out() / "server" / "update_control.xml"))};
+    replies = {Good(control)};
     ServiceManager::GetInstance()->FirstLoadServerAddr();
     ServiceManager::GetInstance()->StartLoadServiceConf([](int) {});
     ASSERT_EQ(ServiceManager::GetInstance()->ZipUpgradeVersion(), 10140001);
     UpdateCon::Instance()->mServerDataListInfo = OrvaneDLInfo::FromJson(R"({"FileList":[]})");
   }
-  fs::path out() const { return dataDir.Path() / "cp"; }
+  static fs::path out() { return content_->Path() / "cp"; }
   fs::path Served() const { return nginx.Root() / "114" / "10140001" / "androidBundle.7z"; }
+
+  // Ticks until `done` holds or 8 s pass.
+  bool TickUntil(const std::function<bool()>& done) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(8);
+    while (!done()) {
+      if (std::chrono::steady_clock::now() > deadline) return false;
+      player.Tick(1);
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+  }
+  // Starts the road on an object of its own; the handler's report lands in `result`.
+  ZipUpdater* Start(std::optional<std::pair<bool, int>>& result) {
+    auto* updater = engine::GameObject::Create("UpdateCon zip")->AddComponent<ZipUpdater>();
+    updater->StartUpdate([&result](bool ok, int code) { result = {ok, code}; });
+    return updater;
+  }
+  std::string BoxBody(int code) const { return std::string(SystemLanguage::GetTextByUpdateCode(code).value_or("")); }
 
   // Runs the road until the handler is called, `waiting` holds (then 30 frames more) or 8 s pass.
   std::optional<std::pair<bool, int>> Run(const std::function<bool()>& waiting = {}) {
@@ -69,6 +101,7 @@ class ZipUpdaterTest : public UpdateFixture {
     return result;
   }
 
+  static inline test_support::TempDir* content_ = nullptr;
   web_test::TestCa ca;
   web_test::Nginx nginx{ca};
 };
@@ -121,6 +154,76 @@ TEST_F(ZipUpdaterTest, AMissingReadmeAsksAgainAndDownloadsNothing) {
   EXPECT_FALSE(Run([this] { return console.Contains("load readme file"); }));
   EXPECT_TRUE(console.Contains("load readme file"));
   EXPECT_FALSE(fs::exists(ResourcePaths::PersistentRoot() + "/temp/"));
+}
+
+// The boxes' buttons drive the road: the refused package's button fetches it again from byte 0, the
+// missing readme's button asks for it again, and a large package on a carrier network asks first.
+TEST_F(ZipUpdaterTest, TheRefusedPackagesButtonFetchesItAgainFromTheStart) {
+  OrvaneLanguchGameHotUpdate* screen = MakeScreen();
+  const std::string good = Read(Served());
+  std::string bad = good;
+  bad[bad.size() / 2] = static_cast<char>(bad[bad.size() / 2] ^ 0x01);
+  WriteFile(Served(), bad);
+  std::optional<std::pair<bool, int>> result;
+  Start(result);
+  ASSERT_TRUE(TickUntil([&] { return screen->MsgBox().Shown(); }));
+  EXPECT_EQ(screen->Body().text, BoxBody(ZipUpdater::BadPackage));
+  EXPECT_FALSE(result);
+  WriteFile(Served(), good);
+  screen->OnOkClick();
+  ASSERT_TRUE(TickUntil([&] { return result.has_value(); }));
+  EXPECT_EQ(*result, std::make_pair(true, 0));
+  EXPECT_FALSE(console.Contains("resuming at byte")) << "the refused bytes were not kept";
+  EXPECT_EQ(engine::PlayerPrefs::GetInt(ServiceManager::ResVersionKey, 0), 10140001);
+}
+
+TEST_F(ZipUpdaterTest, TheMissingReadmesButtonAsksForItAgain) {
+  OrvaneLanguchGameHotUpdate* screen = MakeScreen();
+  const fs::path readme = nginx.Root() / "114" / "10140001" / "readme.xml";
+  const std::string kept = Read(readme);
+  fs::remove(readme);
+  std::optional<std::pair<bool, int>> result;
+  Start(result);
+  ASSERT_TRUE(TickUntil([&] { return screen->MsgBox().Shown(); }));
+  EXPECT_EQ(screen->Body().text, BoxBody(UpdateCodes::NoPackage));
+  WriteFile(readme, kept);
+  screen->OnOkClick();
+  ASSERT_TRUE(TickUntil([&] { return result.has_value(); }));
+  EXPECT_EQ(*result, std::make_pair(true, 0));
+}
+
+TEST_F(ZipUpdaterTest, ALargePackageOnACarrierNetworkWaitsForConsent) {
+  OrvaneLanguchGameHotUpdate* screen = MakeScreen();
+  engine::Application::SetInternetReachability(engine::NetworkReachability::ReachableViaCarrierDataNetwork);
+  // The readme announces more than the quiet limit (the check fails later; consent comes first).
+  WriteFile(nginx.Root() / "114" / "10140001" / "readme.xml",
+            "<ReadMeFile><packageTime/><packageSize>200000000</packageSize><packageCrc>1</packageCrc>"
+            "<version>10140001</version></ReadMeFile>");
+  ServiceManager::isUseMobile(false);
+  std::optional<std::pair<bool, int>> result;
+  ZipUpdater* updater = Start(result);
+  ASSERT_TRUE(TickUntil([&] { return screen->MsgBox().Shown(); }));
+  EXPECT_EQ(screen->Body().text, BoxBody(ZipUpdater::NotOnWifi));
+  player.Tick(20);
+  EXPECT_EQ(updater->Downloader(), nullptr) << "nothing is fetched before the player agrees";
+  screen->OnOkClick();
+  EXPECT_TRUE(ServiceManager::isUseMobile());
+  ASSERT_TRUE(TickUntil([&] { return console.Contains("file check error!!!!!"); }));
+  EXPECT_NE(updater->Downloader(), nullptr);
+  engine::Application::SetInternetReachability(engine::NetworkReachability::ReachableViaLocalAreaNetwork);
+}
+
+TEST_F(ZipUpdaterTest, ABoxButtonPressedAfterTheRoadIsGoneDoesNothing) {
+  OrvaneLanguchGameHotUpdate* screen = MakeScreen();
+  fs::remove(nginx.Root() / "114" / "10140001" / "readme.xml");
+  std::optional<std::pair<bool, int>> result;
+  ZipUpdater* updater = Start(result);
+  ASSERT_TRUE(TickUntil([&] { return screen->MsgBox().Shown(); }));
+  engine::Destroy(updater->GetGameObject());
+  player.Tick(1);
+  screen->OnOkClick();
+  player.Tick(5);
+  EXPECT_FALSE(result);
 }
 
 }  // namespace
