@@ -1,9 +1,13 @@
 #include "net/NetManagertoLua.h"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <random>
+
+#include <fmt/args.h>
+#include <fmt/format.h>
 #include <stdexcept>
 
 #include "config/LanguageManager.h"
@@ -12,14 +16,18 @@
 #include "core/DebugLog.h"
 #include "core/DeviceNetInfo.h"
 #include "core/LocalDatabaseManager.h"
+#include "core/LogManager.h"
 #include "core/TimeUtil.h"
 #include "core/Util.h"
 #include "platform/bridge/Call.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Console.h"
+#include "platform/engine/SceneManager.h"
+#include "platform/engine/Transform.h"
 #include "platform/engine/Time.h"
 #include "script/CsToLuaCaller.h"
 #include "services/TdManager.h"
+#include "services/bi/BIHelper.h"
 #include "services/UnityPluginTools.h"
 #include "services/account/CustomSDK.h"
 #include "services/account/CustomSDK_Passport.h"
@@ -123,7 +131,7 @@ void NetManagertoLua::OnDestroy() {
 void NetManagertoLua::OnApplicationPause(bool paused) { Net()->isApplicationPause = paused; }
 
 void NetManagertoLua::OnApplicationQuit() {
-  DebugLog::Log("Application ending after " + std::to_string(engine::Time::GetTime()) + " seconds");
+  DebugLog::Log(fmt::format("Application ending after {} seconds", static_cast<float>(engine::Time::GetTime())));
 }
 
 // ---------------------------------------------------------------- sign-in
@@ -436,13 +444,16 @@ void NetManagertoLua::SetServerAddrIp(const std::string& address) {
     start = colon + 1;
   }
   if (parts.size() != 2) return;
+  // A decimal 32-bit integer, blanks around it and a sign allowed, as the scripts have written it.
   const std::string& portText = parts[1];
   std::int32_t port = 0;
   const char* first = portText.data();
   const char* last = portText.data() + portText.size();
+  while (first != last && std::isspace(static_cast<unsigned char>(*first))) ++first;
+  while (last != first && std::isspace(static_cast<unsigned char>(last[-1]))) --last;
   if (first != last && *first == '+') ++first;
   const auto [end, error] = std::from_chars(first, last, port);
-  if (portText.empty() || error != std::errc() || end != last) {
+  if (first == last || error != std::errc() || end != last) {
     throw std::invalid_argument("Input string was not in a correct format.");
   }
   AppConfig::SetSocketHost(parts[0]);
@@ -481,6 +492,84 @@ float NetManagertoLua::GetRealTimeFromServerTime(std::int64_t serverTime) {
   return Net()->GetRealTimeFromServerTime(serverTime);
 }
 float NetManagertoLua::GetRealtimeSinceStartup() const { return engine::Time::GetRealtimeSinceStartup(); }
+
+// ---------------------------------------------------------------- scenes and the object registry
+
+void NetManagertoLua::MatchReset() {
+  engine::SceneManager* scenes = engine::SceneManager::Current();
+  if (scenes == nullptr || scenes->GetActiveScene() == nullptr) return;
+  const std::string name = scenes->GetActiveScene()->GetName();
+  scenes->LoadScene(name);
+}
+
+std::string NetManagertoLua::GetCurrenScene() const {
+  engine::SceneManager* scenes = engine::SceneManager::Current();
+  return scenes != nullptr && scenes->GetActiveScene() != nullptr ? scenes->GetActiveScene()->GetName() : std::string();
+}
+
+void NetManagertoLua::SetTimeScale(float scale) { engine::Time::SetTimeScale(scale); }
+void NetManagertoLua::ChangeTimeScale(float scale) { engine::Time::SetTimeScale(scale); }
+
+std::int32_t NetManagertoLua::AddGameObject(engine::GameObject* object) {
+  if (!engine::IsAlive(object)) return -1;
+  for (std::size_t i = 0; i < objectRegistry_.size(); ++i) {
+    if (objectRegistry_[i].Get() == object) return static_cast<std::int32_t>(i);
+  }
+  objectRegistry_.emplace_back(object);
+  return static_cast<std::int32_t>(objectRegistry_.size() - 1);
+}
+
+std::int32_t NetManagertoLua::AddGameObjectByName(const std::string& path) {
+  engine::Transform* self = GetTransform();
+  engine::Transform* child = self != nullptr ? self->Find(path) : nullptr;
+  return child != nullptr ? AddGameObject(child->GetGameObject()) : -1;
+}
+
+engine::GameObject* NetManagertoLua::GetGameObjectById(std::int32_t index) const {
+  if (index < 0 || static_cast<std::size_t>(index) >= objectRegistry_.size()) return nullptr;
+  return objectRegistry_[static_cast<std::size_t>(index)].Get();
+}
+
+// ---------------------------------------------------------------- settings, logs, analytics
+
+bool NetManagertoLua::SetCurrentLanguage(const std::string& language) {
+  if (LanguageManager* languages = LanguageManager::Instance()) languages->SetCurrentLanguage(language);
+  return true;
+}
+
+void NetManagertoLua::GetDebugConfig(bool& log, bool& warning, bool& error) const {
+  log = true;
+  warning = false;
+  error = false;
+}
+
+void NetManagertoLua::GetLogSetting(bool& log, bool& warning, bool& error, bool& exception) const {
+  LogManager* logs = LogManager::Instance();
+  log = logs != nullptr && logs->IsLevelEnabled(8);
+  warning = logs != nullptr && logs->IsLevelEnabled(4);
+  error = logs != nullptr && logs->IsLevelEnabled(1);
+  exception = logs != nullptr && logs->IsLevelEnabled(16);
+}
+
+std::string NetManagertoLua::GetStringFormat(const std::string& format, const std::vector<std::string>* values) {
+  if (values == nullptr) return format;
+  fmt::dynamic_format_arg_store<fmt::format_context> arguments;
+  for (const std::string& value : *values) arguments.push_back(value);
+  try {
+    return fmt::vformat(format, arguments);
+  } catch (const fmt::format_error&) {
+    throw std::invalid_argument("Input string was not in a correct format.");
+  }
+}
+
+void NetManagertoLua::SDKPay(const std::string& /*productId*/, const bridge::FunctionHolder& callback) {
+  if (Present(callback)) payCallback_ = callback;
+}
+
+bool NetManagertoLua::SetLoginProcessBI(const std::string& step, const std::string& detail) {
+  BIHelper::LogLoginProcess(step, detail);
+  return true;
+}
 
 // ---------------------------------------------------------------- client events
 

@@ -10,15 +10,12 @@
 #include "core/ClientEventManager.h"
 #include "net/socket/NetManager.h"
 #include "platform/bridge/LuaFunction.h"
+#include "platform/engine/GameObject.h"
 #include "platform/engine/MonoBehaviour.h"
 #include "platform/engine/Ref.h"
 #include "platform/engine/Task.h"
 #include "services/account/AccountTypes.h"
 #include "services/account/YQPassportResult.h"
-
-namespace engine {
-class GameObject;
-}
 
 namespace club {
 
@@ -106,6 +103,37 @@ class NetManagertoLua : public engine::MonoBehaviour {
   float GetRealtimeSinceStartup() const;
   void HttpSend(std::int32_t /*msgId*/, const std::vector<std::uint8_t>& /*payload*/) {}
 
+  // ---- scenes, time scale, the object registry ----
+  // The active scene loaded again by its name.
+  void MatchReset();
+  std::string GetCurrenScene() const;
+  void SetTimeScale(float scale);
+  void ChangeTimeScale(float scale);
+  void ChangeTargetFrameRate(std::int32_t /*rate*/) {}
+  // The object's index: its first one when it is registered already; -1 for none.
+  std::int32_t AddGameObject(engine::GameObject* object);
+  // The child at the path under this manager's own scene object; -1 when there is none.
+  std::int32_t AddGameObjectByName(const std::string& path);
+  // None for an index out of range or an object destroyed since.
+  engine::GameObject* GetGameObjectById(std::int32_t index) const;
+  void ClearAllGameObject() { objectRegistry_.clear(); }
+
+  // ---- settings, logs, analytics ----
+  bool SetCurrentLanguage(const std::string& language);
+  void GetDebugConfig(bool& log, bool& warning, bool& error) const;
+  // Whether the log manager writes levels 8, 4, 1 and 16: log, warning, error, exception.
+  void GetLogSetting(bool& log, bool& warning, bool& error, bool& exception) const;
+  // The format filled with the values by the composite-format rules ("{0}", "{1:N2}" as the
+  // formatter knows them); the format itself when there are no values. A format that does not
+  // fit its values raises std::invalid_argument.
+  static std::string GetStringFormat(const std::string& format, const std::vector<std::string>* values);
+  // Keeps the callback; nothing else happens in this build.
+  void SDKPay(const std::string& productId, const bridge::FunctionHolder& callback);
+  void ParseUrlScheme() {}
+  void RestartApp() {}
+  bool SetLoginProcessBI(const std::string& step, const std::string& detail = {});
+  void RegisteHttp(std::int32_t /*msgId*/, const bridge::FunctionHolder& /*callback*/) {}
+
   // ---- client events ----
   void HideUpdataUI();
   void ResetTypewriter();
@@ -157,6 +185,8 @@ class NetManagertoLua : public engine::MonoBehaviour {
   EventDelegate onServerError_;
 
   bridge::FunctionHolder sdkLoginCallback_;
+  bridge::FunctionHolder payCallback_;
+  std::vector<engine::Ref<engine::GameObject>> objectRegistry_;
   std::int32_t reconnectCount_ = 0;
   engine::Task reconnectTask_;
   bool atLoginScreen_ = false;

@@ -1,7 +1,55 @@
 #include "bindings/net/NetWraps.h"
 #include "net/NetManagertoLua.h"
 
+#include <cmath>
+
+#include <fmt/format.h>
+
 namespace club::bindings {
+
+namespace {
+
+// A script value as the composite formatter prints it.
+std::string FormatText(lua_State* L, int idx) {
+  switch (lua_type(L, idx)) {
+    case LUA_TNUMBER: {
+      const double number = lua_tonumber(L, idx);
+      if (std::isfinite(number) && number == std::floor(number) && std::fabs(number) < 9.0e15) {
+        return std::to_string(static_cast<long long>(number));
+      }
+      return fmt::format("{}", number);
+    }
+    case LUA_TBOOLEAN: return lua_toboolean(L, idx) != 0 ? "True" : "False";
+    case LUA_TSTRING: {
+      std::size_t length = 0;
+      const char* text = lua_tolstring(L, idx, &length);
+      return std::string(text, length);
+    }
+    case LUA_TNIL:
+    case LUA_TNONE: return {};
+    default: return lua_typename(L, lua_type(L, idx));
+  }
+}
+
+// (self, format, values...): the values from the third argument on, as text.
+int GetStringFormatBody(lua_State* L, bridge::LuaState& state) {
+  const int given = lua_gettop(L);
+  if (given < 2) throw bridge::MisuseError();
+  const std::string format = bridge::Stack<std::string>::Get(L, state, 2);
+  std::vector<std::string> values;
+  for (int i = 3; i <= given; ++i) values.push_back(FormatText(L, i));
+  const std::string text = club::NetManagertoLua::GetStringFormat(format, given > 2 ? &values : nullptr);
+  lua_pushlstring(L, text.data(), text.size());
+  return 1;
+}
+
+// Free forms read the object without the member forms' null check.
+club::NetManagertoLua& Alive(club::NetManagertoLua* manager) {
+  if (manager == nullptr) throw engine::NullReferenceError("the object is null or has been destroyed");
+  return *manager;
+}
+
+}  // namespace
 
 void NetManagertoLuaWrap::Register(bridge::LuaState& L) {
   using M = club::NetManagertoLua;
@@ -27,6 +75,10 @@ void NetManagertoLuaWrap::Register(bridge::LuaState& L) {
   L.Function("NeedBindPanel", Fixed<&M::NeedBindPanel>);
   L.Function("SDKLogout", Fixed<&M::SDKLogout>);
   L.Function("SDKSwitchAccount", Fixed<&M::SDKSwitchAccount>);
+  L.Function("SDKPay", Overloads<Defaults<&M::SDKPay, nullptr>>);
+  L.Function("SetLoginProcessBI",
+             Overloads<bridge::Case<[](M* m, const std::string& step) { return Alive(m).SetLoginProcessBI(step); }>,
+                       bridge::Case<&M::SetLoginProcessBI>>);
   // Connection, messages and server time.
   L.Function("SetServerAddrIp", Fixed<&M::SetServerAddrIp>);
   L.Function("DoConnectServer", Overloads<Defaults<&M::DoConnectServer, false>>);
@@ -36,6 +88,7 @@ void NetManagertoLuaWrap::Register(bridge::LuaState& L) {
   L.Function("Register", Fixed<&M::Register>);
   L.Function("RegisterCsToLua", Fixed<&M::RegisterCsToLua>);
   L.Function("HttpSend", Fixed<&M::HttpSend>);
+  L.Function("RegisteHttp", Fixed<&M::RegisteHttp>);
   L.Function("AddWaitResponseFunc", Fixed<&M::AddWaitResponseFunc>);
   L.Function("DoWaitResponseFuncs", Fixed<&M::DoWaitResponseFuncs>);
   L.Function("GetLastSelectIpPort", Fixed<&M::GetLastSelectIpPort>);
@@ -46,6 +99,16 @@ void NetManagertoLuaWrap::Register(bridge::LuaState& L) {
   L.Function("GetRealTimeFromServerTime", Fixed<&M::GetRealTimeFromServerTime>);
   L.Function("GetRealtimeSinceStartup", Fixed<&M::GetRealtimeSinceStartup>);
   L.Function("GetCurServerTime", Fixed<&M::GetCurServerTime>);
+  // Scenes, scene objects and screens.
+  L.Function("MatchReset", Fixed<&M::MatchReset>);
+  L.Function("GetCurrenScene", Fixed<&M::GetCurrenScene>);
+  L.Function("AddGameObject", Fixed<&M::AddGameObject>);
+  L.Function("AddGameObjectByName", Fixed<&M::AddGameObjectByName>);
+  L.Function("GetGameObjectById", Fixed<&M::GetGameObjectById>);
+  L.Function("ClearAllGameObject", Fixed<&M::ClearAllGameObject>);
+  L.Function("SetTimeScale", Fixed<&M::SetTimeScale>);
+  L.Function("ChangeTimeScale", Fixed<&M::ChangeTimeScale>);
+  L.Function("ChangeTargetFrameRate", Fixed<&M::ChangeTargetFrameRate>);
   // Client events.
   L.Function("SendEventByLua", Fixed<&M::SendEventByLua>);
   L.Function("CallBackAddStepSelect", Fixed<&M::CallBackAddStepSelect>);
@@ -53,6 +116,12 @@ void NetManagertoLuaWrap::Register(bridge::LuaState& L) {
   L.Function("ResetTypewriter", Fixed<&M::ResetTypewriter>);
   L.Function("HideUpdataUI", Fixed<&M::HideUpdataUI>);
   L.Function("SkipTurnTest", Fixed<&M::SkipTurnTest>);
+  L.Function("SetCurrentLanguage", Fixed<&M::SetCurrentLanguage>);
+  L.Function("GetLogSetting", Fixed<&M::GetLogSetting>);
+  L.Function("GetDebugConfig", Fixed<&M::GetDebugConfig>);
+  L.Function("GetStringFormat", &bridge::Guarded<&GetStringFormatBody>);
+  L.Function("ParseUrlScheme", Fixed<&M::ParseUrlScheme>);
+  L.Function("RestartApp", Fixed<&M::RestartApp>);
   // Metamethods and properties.
   L.Function("__eq", &bridge::EngineEquals);
   L.Function("__tostring", &bridge::ObjectToString);

@@ -135,6 +135,12 @@ class SignInTest : public NetManagerFixture {
     Calls();
   }
 
+  std::string WriteFile(const std::string& name, const std::string& content) {
+    const std::filesystem::path path = std::filesystem::path(dataDir.Path()) / name;
+    std::ofstream(path, std::ios::binary) << content;
+    return path.string();
+  }
+
   NetManagertoLua* signIn = nullptr;
   std::vector<std::string> activePanels;
   std::vector<std::string> destroyed;
@@ -390,10 +396,13 @@ TEST_F(SignInTest, SetServerAddrIpParsesThePortBeforeChangingAnything) {
   };
   const std::vector<Row> rows = {
       {"10.0.0.2:9001", false, "10.0.0.2", 9001},
+      {"10.0.0.3: 9002 ", false, "10.0.0.3", 9002},
       {"a:b:c", false, "127.0.0.1", 8101},
       {"hostonly", false, "127.0.0.1", 8101},
       {"10.0.0.2:port", true, "127.0.0.1", 8101},
       {"10.0.0.2:", true, "127.0.0.1", 8101},
+      {"10.0.0.2:+", true, "127.0.0.1", 8101},
+      {"10.0.0.2:90 01", true, "127.0.0.1", 8101},
       {"10.0.0.2:99999999999", true, "127.0.0.1", 8101},
   };
   for (const Row& row : rows) {
@@ -466,6 +475,69 @@ TEST_F(SignInTest, ScriptsDriveTheManagersThroughTheirBindings) {
   EXPECT_EQ(EventCount(trace, NetManagertoLua::EventHideUpdateUI), 1);
   EXPECT_EQ(signIn->Kelmid, "777");
   EXPECT_EQ(AppConfig::SocketHost, "127.0.0.1");
+}
+
+// The road as the scripts walk it: the login message is sent from inside OnLoginRequest, before the
+// connection is up, and the login response's handler reports the accepted login.
+TEST_F(SignInTest, ScriptsSignInAsAGuestAndAreLoggedIn) {
+  DevServer server({"--login-response", WriteFile("login.bin", "welcome")});
+  AppConfig::SocketPort = server.SocketPort();
+  Lua()->DoString(R"(
+    local m = Lua2CsBridge.GetNetManager()
+    m:Register(10486018, function(id, code, bytes)
+      note("response:" .. bytes)
+      Lua2CsBridge.GetNetManager():OnLoginSucceed()
+    end)
+    PlayerDataManager.OnLoginRequest = function(isReconnect, utc, res, loginType, key)
+      note("request:" .. tostring(isReconnect) .. ":" .. loginType .. ":" .. key)
+      Lua2CsBridge.GetNetManager():SendFromLua(10486017, "login:" .. key)
+    end
+    m:HideUpdataUI()
+    m:SDKLoginAuto(onSignIn)
+    m:SDKLoginGuest(onSignIn)
+  )",
+                  "=road");
+  EXPECT_EQ(Calls(), std::string("ClosePanel:p_waitPanel ShowPanel:p_waitPanel request:false:1:") + kDeviceId);
+  ASSERT_TRUE(Run([&] { return net->IsLoggedIn() && !signIn->AtLoginScreen(); }));
+  EXPECT_EQ(Calls(), "ClosePanel:p_WeekNetworkPanel response:welcome");
+  const nlohmann::json seen = server.Command({{"cmd", "wait_message"}, {"id", kLoginRequest}});
+  const std::string expected = std::string("login:") + kDeviceId;
+  EXPECT_EQ(FromBase64(seen["message"]["raw_b64"]), Bytes(expected.begin(), expected.end()));
+}
+
+// The manager's general script services: the object registry, formats, debug and log settings.
+TEST_F(SignInTest, ScriptServices) {
+  Lua()->DoString(R"(
+    local m = Lua2CsBridge.GetNetManager()
+    local a = engine.GameObject.New("a")
+    local b = engine.GameObject.New("b")
+    assert(m:AddGameObject(nil) == -1)
+    assert(m:AddGameObject(a) == 0)
+    assert(m:AddGameObject(b) == 1)
+    assert(m:AddGameObject(a) == 0, "a registered object keeps its first index")
+    assert(m:GetGameObjectById(1) == b)
+    assert(m:GetGameObjectById(2) == nil and m:GetGameObjectById(-1) == nil)
+    assert(m:AddGameObjectByName("no/such/child") == -1)
+    m:ClearAllGameObject()
+    assert(m:GetGameObjectById(0) == nil)
+
+    assert(m:GetStringFormat("{0} of {1}") == "{0} of {1}")
+    assert(m:GetStringFormat("{0} of {1}", 3, "five") == "3 of five")
+    assert(m:GetStringFormat("{0}:{1}", 0.5, true) == "0.5:True")
+    local ok, err = pcall(function() return m:GetStringFormat("{1}", 1) end)
+    assert(not ok and tostring(err):find("Input string was not in a correct format.", 1, true), err)
+
+    local log, warning, error, exception = m:GetLogSetting(nil, nil, nil, nil)
+    assert(type(log) == "boolean" and type(exception) == "boolean")
+    ok = pcall(function() m:GetLogSetting() end)
+    assert(not ok, "the placeholders are counted")
+    local d1, d2, d3 = m:GetDebugConfig(nil, nil, nil)
+    assert(d1 == true and d2 == false and d3 == false)
+    assert(m:SetLoginProcessBI("login_start") == true)
+    assert(m:SetLoginProcessBI("login_start", "detail") == true)
+    assert(m:SetCurrentLanguage("French") == true)
+  )",
+                  "=services");
 }
 
 TEST_F(SignInTest, ScriptsDoConnectServerDefaultsToAFirstConnect) {
