@@ -4,6 +4,19 @@
 
 namespace club {
 
+AssetLoadBatch::~AssetLoadBatch() {
+  // Submitted and not complete: the finished requests hold what the batch counted for them.
+  const bool holding = pending_ > 0;
+  const AssetLoadCallback self(this, &AssetLoadBatch::OnRequestDone);
+  for (const AssetLoadRequestPtr& request : requests_) {
+    if (!request->IsFinished()) {
+      request->RemoveCallback(self);
+    } else if (holding && request->Result().IsValid()) {
+      request->Result().Release();
+    }
+  }
+}
+
 AssetLoadRequestPtr AssetLoadBatch::Add(const std::string& path, const engine::TypeInfo* type,
                                         engine::GameObject* owner) {
   AssetLoadRequestPtr request = AssetLoadRequest::Get();

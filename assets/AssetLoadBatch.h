@@ -18,7 +18,9 @@ class AssetLoadBatch {
   AssetLoadBatch() = default;
   AssetLoadBatch(const AssetLoadBatch&) = delete;
   AssetLoadBatch& operator=(const AssetLoadBatch&) = delete;
-  virtual ~AssetLoadBatch() = default;
+  // A batch that goes before it completed takes itself off its unfinished requests and drops the
+  // holds it took on the finished ones.
+  virtual ~AssetLoadBatch();
 
   AssetLoadRequestPtr Add(const std::string& path, const engine::TypeInfo* type, engine::GameObject* owner);
   template <class T>

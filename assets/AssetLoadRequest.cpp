@@ -97,6 +97,10 @@ void AssetLoadRequest::AddCallback(const AssetLoadCallback& callback) {
   callbacks_->Add(callback);
 }
 
+void AssetLoadRequest::RemoveCallback(const AssetLoadCallback& callback) {
+  if (callbacks_) callbacks_->Remove(callback);
+}
+
 engine::Object* AssetLoadRequest::Asset() const {
   return result_.IsValid() ? result_.Asset() : nullptr;
 }

@@ -67,6 +67,8 @@ class AssetLoadRequest : public IRecyclable, public std::enable_shared_from_this
   bool IsValid() const;
   // Called at once when already finished; else appended (duplicates allowed).
   void AddCallback(const AssetLoadCallback& callback);
+  // The first equal callback is taken off.
+  void RemoveCallback(const AssetLoadCallback& callback);
   // The result's object when the result is valid.
   engine::Object* Asset() const;
   // Sets the result, reports the finish to the loader and calls the callbacks; once only.

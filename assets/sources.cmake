@@ -11,6 +11,8 @@ list(APPEND CLUB_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/AssetRefManager.cpp
   ${CMAKE_CURRENT_LIST_DIR}/AssetRefSet.cpp
   ${CMAKE_CURRENT_LIST_DIR}/AssetSystemTypes.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Assets.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/AudioMgr.cpp
   ${CMAKE_CURRENT_LIST_DIR}/BundleDepMap.cpp
   ${CMAKE_CURRENT_LIST_DIR}/DefaultAssetProvider.cpp
   ${CMAKE_CURRENT_LIST_DIR}/BundleFileStream.cpp

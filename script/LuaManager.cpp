@@ -22,6 +22,9 @@
 #include "platform/luapb/LuaPb.h"
 #include "script/LuaBinder.h"
 #include "script/LuaBundleLoader.h"
+#include "script/LuaCodeBundle.h"
+#include "assets/Assets.h"
+#include "platform/engine/assets/AssetBundle.h"
 #include "script/LuaSettings.h"
 
 namespace ClubFramework {
@@ -227,6 +230,25 @@ engine::Task LuaManager::LoadLuaBundlesRoutine(std::int32_t mode) {
     }
     bundleLines_.push_back(std::move(line));
   }
+
+  // The bundles load through the asset facade and stay resident; each is registered with the
+  // script loader under the key of its line (a failed one registers nothing usable).
+  std::shared_ptr<club::AssetLoadBatch> batch = BuildBundleRequests(bundleLines_);
+  if (!batch) co_return;
+  co_await batch;
+  for (const club::AssetLoadRequestPtr& request : batch->Requests()) {
+    const std::string filePath = request->GetParamOr<std::string>("filePath", std::string());
+    auto* bundle = dynamic_cast<engine::AssetBundle*>(request->Asset());
+    if (!loader_) co_return;
+    loader_->AddBundle(bundle != nullptr ? std::make_shared<club::LuaCodeBundle>(bundle) : nullptr, filePath,
+                       variant);
+  }
+}
+
+std::shared_ptr<club::AssetLoadBatch> LuaManager::BuildBundleRequests(const std::vector<std::string>& lines) {
+  std::shared_ptr<club::AssetLoadBatch> batch = club::Assets::LoadLuaBundles(lines);
+  if (batch) batch->Submit(club::AssetLoadBatch::CompletedCallback());
+  return batch;
 }
 
 void LuaManager::RunStateStart() {

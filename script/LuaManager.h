@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "assets/AssetLoadBatch.h"
 #include "platform/bridge/Bridge.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/MonoBehaviour.h"
@@ -76,6 +77,8 @@ class LuaManager : public engine::MonoBehaviour, public club::LuaCallAdapter {
   static void OpenCJson(lua_State* L);
   static void OpenLuaSocket(lua_State* L);
   engine::Task LoadLuaBundles(std::int32_t mode);
+  // One bundle request per non-empty line, submitted.
+  static std::shared_ptr<club::AssetLoadBatch> BuildBundleRequests(const std::vector<std::string>& lines);
   void StartMain();
   void StartLooper();
 

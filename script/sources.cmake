@@ -5,6 +5,7 @@ list(APPEND CLUB_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/Lua2CsBridge.cpp
   ${CMAKE_CURRENT_LIST_DIR}/LuaBinder.cpp
   ${CMAKE_CURRENT_LIST_DIR}/LuaBundleLoader.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/LuaCodeBundle.cpp
   ${CMAKE_CURRENT_LIST_DIR}/LuaManager.cpp
   ${CMAKE_CURRENT_LIST_DIR}/LuaSettings.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ScriptHostStartUp.cpp
