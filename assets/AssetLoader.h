@@ -77,7 +77,8 @@ class AssetLoader : public TessorEngine::Utility::MonoBehaviourSingle<AssetLoade
 
   // Web loads, always asynchronous: a priority below 101 throws std::invalid_argument. A missing
   // group is made with capacity 5. LoadWebRequest sends the caller's prepared (unsent) request.
-  AssetLoadRequestPtr LoadWebRequest(const std::string& groupName, std::shared_ptr<engine::WebRequest> webRequest,
+  AssetLoadRequestPtr LoadWebRequest(const std::string& groupName,
+                                     std::shared_ptr<engine::WebRequest> webRequest,
                                      engine::GameObject* owner, const AssetLoadCallback& callback,
                                      std::int32_t priority);
   AssetLoadRequestPtr LoadWebTexture(const std::string& groupName, const std::string& url,

@@ -92,8 +92,8 @@ bool BundleManager::TakeManifest(engine::AssetBundle* bundle, const std::string&
       engine::Ref<KelmManifest>(bundle->LoadAsset<KelmManifest>(kelmAssetName)).Lock();
   std::shared_ptr<engine::AssetBundleManifest> engineManifest;
   if (!kelm) {
-    engineManifest = engine::Ref<engine::AssetBundleManifest>(
-                         bundle->LoadAsset<engine::AssetBundleManifest>(engine::AssetBundleManifest::kAssetName))
+    engineManifest = engine::Ref<engine::AssetBundleManifest>(bundle->LoadAsset<engine::AssetBundleManifest>(
+                                                                  engine::AssetBundleManifest::kAssetName))
                          .Lock();
   }
   if (kelm) {
@@ -124,9 +124,9 @@ engine::Task BundleManager::ManifestWebTask(std::shared_ptr<BundleManager> self,
   std::shared_ptr<engine::WebRequest> request =
       engine::WebRequestAssetBundle::GetAssetBundle(self->GetBundlePath(self->ManifestName));
   co_await request->SendWebRequest();
-  engine::AssetBundle* bundle =
-      request->GetResult() == engine::WebResult::Success ? engine::DownloadHandlerAssetBundle::GetContent(*request)
-                                                         : nullptr;
+  engine::AssetBundle* bundle = request->GetResult() == engine::WebResult::Success
+                                    ? engine::DownloadHandlerAssetBundle::GetContent(*request)
+                                    : nullptr;
   if (bundle == nullptr) {
     if (!request->GetError().empty()) engine::Console::Log(request->GetError());
     engine::Console::LogError("Load Manifest failed." + self->RootPath);

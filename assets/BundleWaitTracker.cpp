@@ -1,9 +1,12 @@
 #include "assets/BundleWaitTracker.h"
 
 #include <algorithm>
+#include <exception>
 #include <filesystem>
+#include <vector>
 
 #include "assets/BundleManager.h"
+#include "platform/engine/Console.h"
 
 namespace club {
 
@@ -27,7 +30,8 @@ bool BundleWaiter::OnBundleArrived(const std::string& bundleName, bool success) 
 
 AssetLoadStatus BundleWaitTracker::CheckOnDisk(const std::string& bundleName) {
   std::error_code error;
-  if (std::filesystem::is_regular_file(owner_.GetBundlePath(bundleName), error)) return AssetLoadStatus::Succeed;
+  if (std::filesystem::is_regular_file(owner_.GetBundlePath(bundleName), error))
+    return AssetLoadStatus::Succeed;
   const std::vector<std::string> names = owner_.GetAllBundleNames();
   return std::find(names.begin(), names.end(), bundleName) != names.end() ? AssetLoadStatus::WaitDownload
                                                                           : AssetLoadStatus::NotExist;
@@ -47,9 +51,18 @@ AssetLoadStatus BundleWaitTracker::CheckWithDependencies(const std::string& bund
   missing.clear();
   AssetLoadStatus result = GetStatus(bundleName);
   if (result != AssetLoadStatus::Succeed) missing.insert(bundleName);
-  owner_.CollectDependencies(bundleName, dependencies_);
+  std::vector<std::string> ordered;
+  try {
+    owner_.CollectDependencies(bundleName, dependencies_);
+    ordered = owner_.GetDependencies(bundleName);
+  } catch (const std::exception& error) {
+    // A name the manifest does not list cannot be had.
+    engine::Console::LogError(error.what());
+    missing.clear();
+    return AssetLoadStatus::NotExist;
+  }
   // In the manifest's order, so that the last failing dependency met decides.
-  for (const std::string& dependency : owner_.GetDependencies(bundleName)) {
+  for (const std::string& dependency : ordered) {
     if (!dependencies_.contains(dependency)) continue;
     const AssetLoadStatus status = GetStatus(dependency);
     if (status == AssetLoadStatus::Succeed) continue;

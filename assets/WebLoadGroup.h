@@ -55,7 +55,8 @@ class WebLoadGroup : public std::enable_shared_from_this<WebLoadGroup> {
 
  private:
   WebLoadGroup(std::string name, engine::MonoBehaviour* host);
-  static engine::Task DownloadTask(std::weak_ptr<WebLoadGroup> group, std::shared_ptr<engine::WebRequest> request);
+  static engine::Task DownloadTask(std::weak_ptr<WebLoadGroup> group,
+                                   std::shared_ptr<engine::WebRequest> request);
   void OnDownloaded(engine::WebRequest& request);
   engine::Object* Convert(const AssetLoadRequest& first, engine::WebRequest& request);
   static void FinishFailed(const AssetLoadRequestPtr& request);

@@ -62,6 +62,7 @@ void BundleRootFixture::Build(const std::vector<BundleSource>& bundles, bool key
   if (!manifestName.empty()) description["manifest"] = manifestName;
   for (const BundleSource& bundle : bundles) {
     nlohmann::json assets = nlohmann::json::array();
+    nlohmann::json scenes = nlohmann::json::array();
     for (const std::string& asset : bundle.assets) {
       // A source file the test wrote itself (pictures, atlases).
       if (std::filesystem::exists(source / asset)) {
@@ -70,14 +71,15 @@ void BundleRootFixture::Build(const std::vector<BundleSource>& bundles, bool key
       }
       if (const auto extra = extraFiles.find(asset); extra != extraFiles.end()) {
         WriteText(source / asset, extra->second.dump());
-        assets.push_back(asset);
+        (asset.ends_with(".scene") ? scenes : assets).push_back(asset);
         continue;
       }
       WriteText(source / (PathOf(asset) + ".txt"), asset);
       assets.push_back(PathOf(asset) + ".txt");
     }
-    description["bundles"].push_back(
-        {{"name", bundle.name}, {"assets", assets}, {"dependencies", bundle.dependencies}});
+    nlohmann::json entry = {{"name", bundle.name}, {"assets", assets}, {"dependencies", bundle.dependencies}};
+    if (!scenes.empty()) entry["scenes"] = scenes;
+    description["bundles"].push_back(std::move(entry));
   }
   bundletool::BuildOptions options;
   options.sourceDir = source;

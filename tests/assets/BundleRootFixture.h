@@ -28,6 +28,7 @@ class BundleRootFixture : public ::testing::Test {
   // Text assets "Assets/Arts/<name>.txt" holding their own name (or a file the test wrote under
   // SourceDir() at that path); `bundles` maps a bundle name to
   // its asset names and dependencies. Built into Root() with the file key unless `keyed` is false.
+  // `extraFiles` are written as they are (JSON); those ending in ".scene" are built as scenes.
   struct BundleSource {
     std::string name;
     std::vector<std::string> assets;

@@ -9,6 +9,8 @@
 #include <set>
 #include <stdexcept>
 
+#include "platform/engine/Scene.h"
+#include "platform/engine/SceneManager.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/assets/AssetBundle.h"
 #include "platform/engine/assets/TextAsset.h"
@@ -168,6 +170,38 @@ TEST_F(InstanceRefsTest, AStepwiseUnloadFreesOneBundlePerFrame) {
   EXPECT_EQ(left[2], 0u);
 }
 
+TEST_F(InstanceRefsTest, AStepwiseUnloadGivesUpOnARootAfterAHundredStepsAndStepsTheOthersOnce) {
+  // Three roots in their own folders, with bundles of their own names.
+  std::vector<std::shared_ptr<BundleManager>> roots;
+  for (const auto& [folder, count] :
+       std::vector<std::pair<std::string, int>>{{"one", 105}, {"two", 2}, {"three", 2}}) {
+    std::vector<BundleSource> bundles;
+    for (int i = 0; i < count; ++i) {
+      const std::string name = folder + std::to_string(i);
+      bundles.push_back({name + ".bundle", {name + "/x"}, {}});
+    }
+    Build(bundles, false);
+    const std::filesystem::path place = dir.Path() / folder / "AssetBundle";
+    std::filesystem::create_directories(place.parent_path());
+    std::filesystem::rename(Root(), place);
+    roots.push_back(BundleManager::Create());
+    ASSERT_TRUE(roots.back()->LoadManifest(place.string(), 25));
+    loader->AddBundleRoot(roots.back());
+    for (int i = 0; i < count; ++i) LoadNow(PathOf(folder + std::to_string(i) + "/x"));
+  }
+  player.Tick(302, 0.125);
+
+  engine::Task task = loader->StartCoroutine(loader->UnloadUnusedStepwise(1));
+  int frames = 0;
+  for (; frames < 200 && !task.IsDone(); ++frames) player.Tick(1, 0.125);
+  EXPECT_TRUE(task.IsDone());
+  // A hundred unfinished steps on the first root, then one (unfinished) step on each other.
+  EXPECT_EQ(roots[0]->Loaded().size(), 5u);
+  EXPECT_EQ(roots[1]->Loaded().size(), 1u);
+  EXPECT_EQ(roots[2]->Loaded().size(), 1u);
+  EXPECT_LT(frames, 110);
+}
+
 TEST_F(InstanceRefsTest, DownloadWaitsFollowTheBundleAndItsDependencies) {
   SetUpRoot();
   std::map<std::string, AssetLoadStatus> onDevice = {{"ui.bundle", AssetLoadStatus::NotExist},
@@ -197,7 +231,8 @@ TEST_F(InstanceRefsTest, DownloadWaitsFollowTheBundleAndItsDependencies) {
   std::vector<std::string> done;
   std::vector<std::string> progress;
   waiter->AddDoneCallback(BundleWaiter::PathCallback([&](const std::string& p) { done.push_back(p); }));
-  waiter->AddProgressCallback(BundleWaiter::PathCallback([&](const std::string& b) { progress.push_back(b); }));
+  waiter->AddProgressCallback(
+      BundleWaiter::PathCallback([&](const std::string& b) { progress.push_back(b); }));
   loader->OnBundleDownloaded("AssetBundle/common.bundle", true);
   EXPECT_TRUE(progress.empty());  // handled a frame later
   player.Tick(1, 0.125);
@@ -241,6 +276,67 @@ TEST_F(InstanceRefsTest, WithoutACheckerTheRootLooksForTheFile) {
   // A path no root serves cannot be waited for.
   EXPECT_EQ(loader->GetDownloadStatus("Assets/Arts/nowhere"), AssetLoadStatus::NotExist);
   EXPECT_EQ(loader->GetDownloadWaiter("Assets/Arts/nowhere"), nullptr);
+}
+
+TEST_F(InstanceRefsTest, ABundleTheManifestDoesNotListCannotBeWaitedFor) {
+  // The system's own manifest, listing only x.bundle; the map also names ghost.bundle.
+  const nlohmann::json manifest = {{"type", "KelmManifest"},
+                                   {"fields",
+                                    {{"assetBundles",
+                                      {{{"abPath", "x.bundle"},
+                                        {"hash", "00112233445566778899aabbccddeeff"},
+                                        {"dependencies", nlohmann::json::array()}}}}}}};
+  Build({{"x.bundle", {"x/1"}, {}}, {"AssetBundle", {"Manifest/AssetBundleManifest.json"}, {}}}, false,
+        {{"Manifest/AssetBundleManifest.json", manifest}}, {"Assets/Arts/ghost/1.txt:ghost.bundle"},
+        "unused_manifest");
+  root = MakeRoot(25, false);
+  loader->AddBundleRoot(root);
+  root->AttachWaitTracker(
+      [](const std::string&, const std::string&) { return AssetLoadStatus::WaitDownload; });
+  EXPECT_EQ(loader->GetDownloadStatus(PathOf("ghost/1")), AssetLoadStatus::NotExist);
+  EXPECT_EQ(loader->GetDownloadWaiter(PathOf("ghost/1")), nullptr);
+  AssetLoadRequestPtr ghost = loader->LoadSync<engine::TextAsset>(PathOf("ghost/1"));
+  ASSERT_TRUE(ghost->IsFinished());
+  EXPECT_EQ(ghost->Result().Status(), AssetLoadStatus::NotExist);
+  EXPECT_EQ(loader->GetDownloadStatus(PathOf("x/1")), AssetLoadStatus::WaitDownload);
+}
+
+TEST_F(InstanceRefsTest, OnlyTheLeadingRootFolderIsCutFromADownloadedPath) {
+  // The bundle's own name holds the root's folder name again.
+  Build({{"skin/AssetBundle_extra.bundle", {"skin/s"}, {}}});
+  root = MakeRoot();
+  loader->AddBundleRoot(root);
+  root->AttachWaitTracker(
+      [](const std::string&, const std::string&) { return AssetLoadStatus::WaitDownload; });
+  const std::string path = PathOf("skin/s");
+  ASSERT_EQ(loader->GetDownloadStatus(path), AssetLoadStatus::WaitDownload);
+  loader->OnBundleDownloaded("AssetBundle/skin/AssetBundle_extra.bundle", true);
+  player.Tick(1, 0.125);
+  EXPECT_EQ(loader->GetDownloadStatus(path), AssetLoadStatus::Succeed);
+  EXPECT_TRUE(loader->GetDownloadWaiter(path) == nullptr);
+}
+
+TEST_F(InstanceRefsTest, ASceneSwitchDropsTheOldSceneHoldsAndKeepsTheNewScenesBundle) {
+  const std::string scene = "Assets/Scenes/City.scene";
+  Build({{"scene/city.bundle", {scene}, {}}, {"ui.bundle", {"ui/icon1"}, {}}}, true,
+        {{scene, {{"kind", "scene"}, {"roots", {{{"name", "Ground"}}}}}}});
+  root = MakeRoot();
+  loader->AddBundleRoot(root);
+  loader->KeepForScene(loader->FindAssetRef(LoadNow(PathOf("ui/icon1"))));
+  player.Tick(302, 0.125);
+  EXPECT_TRUE(root->Loaded().contains("ui.bundle"));
+
+  engine::Task task = loader->StartCoroutine(loader->SwitchScene(scene, "", 2));
+  for (int i = 0; i < 20 && !task.IsDone(); ++i) player.Tick(1, 0.125);
+  ASSERT_TRUE(task.IsDone());
+  EXPECT_FALSE(root->Loaded().contains("ui.bundle"));
+  ASSERT_TRUE(root->Loaded().contains("scene/city.bundle"));
+  engine::Scene* active = engine::SceneManager::Current()->GetActiveScene();
+  ASSERT_NE(active, nullptr);
+  ASSERT_EQ(active->GetRootGameObjects().size(), 1u);
+  EXPECT_EQ(active->GetRootGameObjects()[0]->GetName(), "Ground");
+  EXPECT_EQ(loader->SceneRefs().Count(), 1);  // the new scene's bundle
+  EXPECT_TRUE(engine::IsAlive(loader));
 }
 
 }  // namespace

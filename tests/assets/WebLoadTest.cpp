@@ -22,8 +22,8 @@ namespace {
 
 void WriteFile(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes) {
   std::filesystem::create_directories(path.parent_path());
-  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                              static_cast<std::streamsize>(bytes.size()));
+  std::ofstream(path, std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
 std::vector<std::uint8_t> Png(int width, int height) {
@@ -140,9 +140,21 @@ TEST_F(WebLoadTest, RecentlyReusedUrlsAreSparedUntilAForcedSweep) {
   EXPECT_TRUE(group->Cache().empty());
 }
 
+TEST_F(WebLoadTest, TheGroupsOwnSweepFreesWhatNobodyHolds) {
+  WriteFile(dir.Path() / "web/a.png", Png(2, 2));
+  Fetched("icons", "a.png");
+  ASSERT_TRUE(Cached("icons", "a.png"));
+  // One sweep every 30 seconds: the first marks it unused, the next one (30 frames on) frees it.
+  player.Tick(31, 1.0);
+  EXPECT_TRUE(Cached("icons", "a.png"));
+  player.Tick(30, 1.0);
+  EXPECT_FALSE(Cached("icons", "a.png"));
+}
+
 TEST_F(WebLoadTest, WebLoadsAreAsynchronousOnly) {
   WriteFile(dir.Path() / "web/a.png", Png(2, 2));
-  EXPECT_THROW(loader->LoadWebTexture("icons", server.Url("/web/a.png"), nullptr, {}, 100), std::invalid_argument);
+  EXPECT_THROW(loader->LoadWebTexture("icons", server.Url("/web/a.png"), nullptr, {}, 100),
+               std::invalid_argument);
   EXPECT_EQ(loader->QueuedCount(), 0u);
   AssetLoadRequestPtr request = loader->LoadWebTexture("icons", server.Url("/web/a.png"), nullptr, {}, 101);
   EXPECT_FALSE(request->IsFinished());
@@ -166,7 +178,8 @@ TEST_F(WebLoadTest, FailedDownloadsFinishEveryWaiterWithNothing) {
     for (const AssetLoadRequestPtr& request : requests) {
       EXPECT_EQ(request->Result().Status(), AssetLoadStatus::NotExist) << c.file;
       EXPECT_EQ(request->Asset(), nullptr) << c.file;
-      EXPECT_EQ(request->GetParamAs<std::vector<std::uint8_t>>("__webBytes").has_value(), c.bytesKept) << c.file;
+      EXPECT_EQ(request->GetParamAs<std::vector<std::uint8_t>>("__webBytes").has_value(), c.bytesKept)
+          << c.file;
       request->Release();
     }
     EXPECT_TRUE(console.Contains(c.logged)) << c.file;
