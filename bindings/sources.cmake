@@ -6,7 +6,10 @@ list(APPEND CLUB_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/framework/ClubFramework_GameManagerWrap.cpp
   ${CMAKE_CURRENT_LIST_DIR}/framework/ClubFramework_LuaManagerWrap.cpp
   ${CMAKE_CURRENT_LIST_DIR}/framework/Lua2CsBridgeWrap.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/framework/LogUtilsWrap.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/framework/LogUtilsWrap.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/framework/ClubFramework_LuaBehaviourWrap.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/framework/ClubFramework_PanelManagerWrap.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/framework/TessorEngine_Utility_MonoBehaviourSingle_ClubFramework_PanelManagerWrap.cpp)
 # The networking classes' tables.
 list(APPEND CLUB_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/net/NetManagertoLuaWrap.cpp

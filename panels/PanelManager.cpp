@@ -146,6 +146,10 @@ void PanelManager::ShowPanel(const std::string& panelName, std::int32_t show, co
   }
 }
 
+void PanelManager::ShowPanelByID(std::int32_t panelId, std::int32_t show, const System::Action_int& callback) {
+  if (LuaBehaviour* behaviour = GetLuaBehaviourByID(panelId)) ShowPanel(ObjectName(behaviour), show, callback, 0);
+}
+
 void PanelManager::OpenPanel(const std::string& name, const std::shared_ptr<UIPanelInfo>& info,
                              const System::Action_int& callback, std::int32_t canvas) {
   RecordState(name, true);
@@ -187,7 +191,7 @@ void PanelManager::HidePanel(const std::string& name, const std::shared_ptr<UIPa
 
 void PanelManager::LoadTemplate(const std::string& name, PanelLoadCompletion completion, std::int32_t priority) {
   if (panelLoader) {
-    panelLoader(name, std::move(completion), priority);
+    panelLoader(name, std::move(completion), priority, false);
     return;
   }
   club::UIResourceManager* resources = club::UIResourceManager::Instance();
@@ -200,7 +204,7 @@ void PanelManager::LoadTemplate(const std::string& name, PanelLoadCompletion com
 
 void PanelManager::LoadTemplateCopy(const std::string& name, PanelLoadCompletion completion, std::int32_t priority) {
   if (panelLoader) {
-    panelLoader(name, std::move(completion), priority);
+    panelLoader(name, std::move(completion), priority, true);
     return;
   }
   club::UIResourceManager* resources = club::UIResourceManager::Instance();
@@ -637,8 +641,8 @@ std::int32_t PanelManager::GetPanelComponentByTypeName(LuaBehaviour* behaviour, 
                                                        const std::string& path) {
   if (behaviour == nullptr) return LuaBehaviour::INVALID_ID;
   if (uiControlFunc) {
-    const auto factory = uiControlFunc->find(typeName);
-    if (factory != uiControlFunc->end() && factory->second) {
+    const auto factory = uiControlFunc->items.find(typeName);
+    if (factory != uiControlFunc->items.end() && factory->second) {
       if (engine::Component* made = factory->second(behaviour, typeName, path)) return behaviour->AddBehaviour(made);
     }
   }

@@ -11,6 +11,7 @@
 #include "core/MonoBehaviourSingle.h"
 #include "panels/LuaBehaviour.h"
 #include "panels/PanelDelegates.h"
+#include "platform/bridge/Containers.h"
 #include "platform/engine/Ref.h"
 #include "platform/engine/Transform.h"
 #include "script/SystemDelegates.h"
@@ -53,14 +54,18 @@ class PanelManager : public TessorEngine::Utility::MonoBehaviourSingle<PanelMana
   static inline CameraScaleDelegate getCameraScale;
   static inline HeadPositionDelegate getGetHeadPosition;
   static inline bool OutFactoryLog = true;
-  static inline std::shared_ptr<std::map<std::string, UIControlFactoryDelegate>> uiControlFunc;
+  // Script-supplied component factories by type name, consulted first by GetPanelComponent.
+  static inline std::shared_ptr<bridge::HostDictionary<std::string, UIControlFactoryDelegate>> uiControlFunc;
 
   // Called on every change of a panel's recorded state.
   PanelActiveDelegate onSetPanelActive;
 
   // Delivers a loaded panel instance (null when the template could not be loaded or copied).
   using PanelLoadCompletion = std::function<void(const std::string& name, engine::GameObject* instance)>;
-  using PanelLoader = std::function<void(const std::string& name, PanelLoadCompletion completion, std::int32_t priority)>;
+  // `ownCopy`: every call gets its own copy (sub-templates); otherwise calls for a name that is
+  // still loading are dropped.
+  using PanelLoader = std::function<void(const std::string& name, PanelLoadCompletion completion,
+                                         std::int32_t priority, bool ownCopy)>;
   // Where panel templates come from; the UI resource facade unless replaced.
   static inline PanelLoader panelLoader;
 

@@ -6,6 +6,7 @@
 #include "bindings/engine/EngineWraps.h"
 #include "bindings/engine/UIWraps.h"
 #include "bindings/framework/FrameworkWraps.h"
+#include "bindings/framework/PanelWraps.h"
 #include "bindings/net/NetWraps.h"
 #include "platform/engine/Console.h"
 #include "platform/engine/Time.h"
@@ -49,8 +50,14 @@ void LuaBinder::Bind(bridge::LuaState& L) {
   L.EndModule();
 
   L.BeginModule("ClubFramework");
+  ClubFramework_LuaBehaviourWrap::Register(L);
   ClubFramework_GameManagerWrap::Register(L);
   ClubFramework_LuaManagerWrap::Register(L);
+  ClubFramework_PanelManagerWrap::Register(L);
+  L.EndModule();
+
+  L.BeginModule("TessorEngine.Utility");
+  TessorEngine_Utility_MonoBehaviourSingle_ClubFramework_PanelManagerWrap::Register(L);
   L.EndModule();
 
   L.BeginModule("QVNetwork");
