@@ -19,6 +19,7 @@
 #include "core/LogManager.h"
 #include "core/TimeUtil.h"
 #include "core/Util.h"
+#include "panels/PanelManager.h"
 #include "platform/bridge/Call.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Console.h"
@@ -49,6 +50,26 @@ constexpr const char* kLastIpPort = "LAST_LOGIN_IP_PORT";
 constexpr const char* kWaitPanel = "p_waitPanel";
 
 bool Present(const bridge::FunctionHolder& function) { return function && function->IsAlive(); }
+
+// The panel manager when one has been made; none is made here.
+ClubFramework::PanelManager* LivePanelManager() {
+  return ClubFramework::PanelManager::HasInstance() ? ClubFramework::PanelManager::Instance() : nullptr;
+}
+
+std::vector<std::string> ActivePanelNames() {
+  if (NetManagertoLua::Panels.activePanelNames) return NetManagertoLua::Panels.activePanelNames();
+  ClubFramework::PanelManager* panels = LivePanelManager();
+  const auto names = panels != nullptr ? panels->GetActivePanelNames() : nullptr;
+  return names ? *names : std::vector<std::string>();
+}
+
+void DestroyPanel(const std::string& name) {
+  if (NetManagertoLua::Panels.destroyPanel) {
+    NetManagertoLua::Panels.destroyPanel(name);
+  } else if (ClubFramework::PanelManager* panels = LivePanelManager()) {
+    panels->DestroyPanel(name);
+  }
+}
 
 bool HasFacebook(const std::shared_ptr<YQPassportResult>& result) {
   return result && result->User && result->User->Facebook;
@@ -315,12 +336,10 @@ void NetManagertoLua::DisconnectServer() {
 void NetManagertoLua::ReturnToLogin() {
   Net()->ClearWaitResponseFuncs();
   PushEvent(EventReturnedToLogin);
-  if (Panels.activePanelNames && Panels.destroyPanel) {
-    static const std::vector<std::string> kept = {"p_rollingscreenPanel", "p_TipsPanel", "p_maskPanel",
-                                                  "p_TopInfoPanel"};
-    for (const std::string& name : Panels.activePanelNames()) {
-      if (std::find(kept.begin(), kept.end(), name) == kept.end()) Panels.destroyPanel(name);
-    }
+  static const std::vector<std::string> kept = {"p_rollingscreenPanel", "p_TipsPanel", "p_maskPanel",
+                                                "p_TopInfoPanel"};
+  for (const std::string& name : ActivePanelNames()) {
+    if (std::find(kept.begin(), kept.end(), name) == kept.end()) DestroyPanel(name);
   }
   CsToLuaCaller::GetInstance()->ShowLoginPanel();
   atLoginScreen_ = true;
@@ -528,6 +547,22 @@ std::int32_t NetManagertoLua::AddGameObjectByName(const std::string& path) {
 engine::GameObject* NetManagertoLua::GetGameObjectById(std::int32_t index) const {
   if (index < 0 || static_cast<std::size_t>(index) >= objectRegistry_.size()) return nullptr;
   return objectRegistry_[static_cast<std::size_t>(index)].Get();
+}
+
+// ---------------------------------------------------------------- panels
+
+bool NetManagertoLua::RegisterWidgetActiveNotice(std::uint32_t id, const std::string& name) {
+  ClubFramework::PanelManager* panels = LivePanelManager();
+  return panels != nullptr && panels->RegisterWidgetActiveNotice(id, name);
+}
+void NetManagertoLua::UnregisterWidgetActiveNotice(std::uint32_t id, const std::string& name) {
+  if (ClubFramework::PanelManager* panels = LivePanelManager()) panels->UnregisterWidgetActiveNotice(id, name);
+}
+void NetManagertoLua::RegisterImageGrayNotice(const std::string& name) {
+  if (ClubFramework::PanelManager* panels = LivePanelManager()) panels->RegisterImageGrayNotice(name);
+}
+void NetManagertoLua::UnregisterImageGrayNotice(const std::string& name) {
+  if (ClubFramework::PanelManager* panels = LivePanelManager()) panels->UnregisterImageGrayNotice(name);
 }
 
 // ---------------------------------------------------------------- settings, logs, analytics

@@ -26,8 +26,8 @@ namespace club {
 // A plain component: the start-up adds it to the manager container's scene object. Main thread only.
 class NetManagertoLua : public engine::MonoBehaviour {
  public:
-  // What the manager needs of the panel manager when it returns to the login screen; installed by
-  // the start-up (unset: no panel is destroyed).
+  // What the manager needs of the panel manager when it returns to the login screen: the panel
+  // manager's own calls unless replaced (tests).
   struct PanelAccess {
     std::function<std::vector<std::string>()> activePanelNames;
     std::function<void(const std::string& name)> destroyPanel;
@@ -117,6 +117,12 @@ class NetManagertoLua : public engine::MonoBehaviour {
   // None for an index out of range or an object destroyed since.
   engine::GameObject* GetGameObjectById(std::int32_t index) const;
   void ClearAllGameObject() { objectRegistry_.clear(); }
+
+  // ---- panels: the panel manager's notices (nothing, and false, without a panel manager) ----
+  bool RegisterWidgetActiveNotice(std::uint32_t id, const std::string& name);
+  void UnregisterWidgetActiveNotice(std::uint32_t id, const std::string& name);
+  void RegisterImageGrayNotice(const std::string& name);
+  void UnregisterImageGrayNotice(const std::string& name);
 
   // ---- settings, logs, analytics ----
   bool SetCurrentLanguage(const std::string& language);

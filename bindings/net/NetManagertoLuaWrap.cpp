@@ -119,6 +119,10 @@ void NetManagertoLuaWrap::Register(bridge::LuaState& L) {
   L.Function("SetCurrentLanguage", Fixed<&M::SetCurrentLanguage>);
   L.Function("GetLogSetting", Fixed<&M::GetLogSetting>);
   L.Function("GetDebugConfig", Fixed<&M::GetDebugConfig>);
+  L.Function("RegisterWidgetActiveNotice", Fixed<&M::RegisterWidgetActiveNotice>);
+  L.Function("UnregisterWidgetActiveNotice", Fixed<&M::UnregisterWidgetActiveNotice>);
+  L.Function("RegisterImageGrayNotice", Fixed<&M::RegisterImageGrayNotice>);
+  L.Function("UnregisterImageGrayNotice", Fixed<&M::UnregisterImageGrayNotice>);
   L.Function("GetStringFormat", &bridge::Guarded<&GetStringFormatBody>);
   L.Function("ParseUrlScheme", Fixed<&M::ParseUrlScheme>);
   L.Function("RestartApp", Fixed<&M::RestartApp>);

@@ -536,6 +536,8 @@ TEST_F(SignInTest, ScriptServices) {
     assert(m:SetLoginProcessBI("login_start") == true)
     assert(m:SetLoginProcessBI("login_start", "detail") == true)
     assert(m:SetCurrentLanguage("French") == true)
+    assert(m:RegisterWidgetActiveNotice(-1, "Btn") == false, "no panel manager yet")
+    m:UnregisterImageGrayNotice("Btn")
   )",
                   "=services");
 }
