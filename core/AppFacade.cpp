@@ -5,7 +5,9 @@
 
 #include <fmt/format.h>
 
+#include "assets/Assets.h"
 #include "assets/AtlasManager.h"
+#include "assets/AudioMgr.h"
 #include "assets/ObjectPoolManager.h"
 #include "assets/ParticleManager.h"
 #include "assets/ResourcePaths.h"
@@ -144,7 +146,7 @@ void AppFacade::ResetForTests() {
 }
 
 engine::Task AppFacade::StartUp() {
-  // ASSETS-PENDING
+  if (Assets::GetInstance() == nullptr) engine::Console::LogWarning("Assets.GetInstance() faild");
   AddEmptySync<FirebaseManager>(*this, ManagerNames::Firebase);
   co_await AddManager<ClubFramework::LuaManager>(
       ManagerNames::Lua, std::make_shared<ManagerWrapper>([this] { return StartLua(); }, nullptr), {});
@@ -173,7 +175,8 @@ engine::Task AppFacade::StartUp() {
   AddEmptySync<PermissionManager>(*this, ManagerNames::Permission);
   AddEmptySync<AdManager>(*this, ManagerNames::Ad);
   AddEmptySync<AgoraManager>(*this, ManagerNames::Agora);
-  // AUDIO-PENDING
+  AddEmptySync<AudioMgr>(*this, ManagerNames::AudioMgr);
+  AudioMgr::InCallRoom = [] { return AgoraManager::HasInstance() && AgoraManager::Instance()->InRoom; };
   AddEmptySync<TdManager>(*this, ManagerNames::Td);
   started_ = true;
 }

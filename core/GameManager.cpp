@@ -3,6 +3,8 @@
 #include <exception>
 
 #include "assets/AssetLoader.h"
+#include "assets/Assets.h"
+#include "assets/AudioMgr.h"
 #include "assets/AudioCache.h"
 #include "assets/CinemaLoader.h"
 #include "assets/ObjectCache.h"
@@ -128,10 +130,10 @@ void GameManager::OnApplicationQuit() {
 }
 
 void GameManager::ReleaseSingletons() {
-  ReleaseInOrder<PanelManager, club::SceneLoadManager, club::ParticleManager,
+  ReleaseInOrder<PanelManager, club::SceneLoadManager, club::ParticleManager, club::AudioMgr,
                  club::FaceUnityManager, Tessor::Common::ObjectManager, club::PermissionManager, club::LanguageManager,
                  club::CinemaLoader, club::ParticleCache, club::ObjectCache, club::AudioCache,
-                 club::UIResourceManager, club::GameConfigManager, club::AssetLoader,
+                 club::UIResourceManager, club::Assets, club::GameConfigManager, club::AssetLoader,
                  club::FirebaseManager, club::IAPManager, club::AdManager, club::LogManager, club::AgoraManager,
                  club::LoadWebImageMgr, TessorEngine::ClientEvents::ClientEventManager>();
 }
@@ -140,7 +142,8 @@ void GameManager::OnDestroy() {
   initialize = false;
   if (!club::AppFacade::Exists()) return;
   try {
-    if (LuaManager* lua = club::AppFacade::Instance().LuaManager()) lua->Close();
+    // The destruction may come from inside a Lua call: the state goes once that call is over.
+    if (LuaManager* lua = club::AppFacade::Instance().LuaManager()) lua->CloseFromScript();
   } catch (...) {
     // Errors while closing the Lua state at destruction are of no further use.
   }

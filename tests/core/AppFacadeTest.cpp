@@ -18,7 +18,7 @@ namespace {
 const std::vector<std::string> kRegistrationOrder = {
     "FirebaseManager",      "LuaManager",      "ObjectPoolManager", "GameConfigManager", "LocalDatabaseManager",
     "NetManagertoLua",      "PanelManager",    "GameManager",       "FaceUnityManager",  "PermissionManager",
-    "AdManager",            "AgoraManager",    "TdManager"};
+    "AdManager",            "AgoraManager",    "AudioMgr",          "TdManager"};
 
 constexpr const char* kGameScript = R"(
 Game = { pauses = "" }
@@ -122,7 +122,16 @@ TEST_F(AppFacadeTest, RegistersTheManagersInOrderWaitingForEachStartUp) {
   EXPECT_EQ(order, kRegistrationOrder);
   // The single-instance managers became the instances of their types.
   EXPECT_EQ(facade->FindManagerComponent("PanelManager"), ClubFramework::PanelManager::Instance());
+  EXPECT_EQ(facade->FindManagerComponent("AudioMgr"), AudioMgr::Instance());
   EXPECT_EQ(facade->FindManagerComponent("TdManager"), TdManager::Instance());
+  // The asset facade was made first, on an object of its own.
+  EXPECT_TRUE(Assets::HasInstance());
+  EXPECT_EQ(console.CountContaining("Assets.GetInstance() faild"), 0u);
+  // The sound manager follows the call manager's room state.
+  ASSERT_TRUE(AudioMgr::InCallRoom);
+  EXPECT_FALSE(AudioMgr::InCallRoom());
+  AgoraManager::Instance()->InRoom = true;
+  EXPECT_TRUE(AudioMgr::InCallRoom());
 }
 
 TEST_F(AppFacadeTest, PauseReachesTheScriptsOnlyAfterTheStartUp) {

@@ -122,9 +122,9 @@ TEST_F(GameManagerTest, QuitStopsTheTickAndReleasesOnlyLiveSingletons) {
   EXPECT_TRUE(LogManager::IsReleased());
   // Types never used were not made on the way.
   for (const char* never : {"!_SceneLoadManager", "!_FaceUnityManager", "!_PermissionManager", "!_CinemaLoader",
-                            "!_ParticleCache", "!_ObjectCache", "!_AudioCache", "!_UIResourceManager",
+                            "!_ParticleCache", "!_ObjectCache", "!_AudioCache", "!_UIResourceManager", "!_Assets",
                             "!_FirebaseManager", "!_IAPManager", "!_AdManager", "!_AgoraManager",
-                            "!_LoadWebImageMgr", "!_PanelManager", "!_ObjectManager", "!_AssetLoader"}) {
+                            "!_LoadWebImageMgr", "!_PanelManager", "!_AudioMgr", "!_ObjectManager", "!_AssetLoader"}) {
     EXPECT_EQ(engine::GameObject::Find(never), nullptr) << never;
   }
   EXPECT_TRUE(FaceUnityManager::IsReleased());

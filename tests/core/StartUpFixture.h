@@ -44,23 +44,11 @@
 #include "services/PermissionManager.h"
 #include "services/TdManager.h"
 #include "tests/config/GroupFileWriter.h"
+#include "tests/core/StartUpSingletons.h"
 #include "tests/support/ConsoleCapture.h"
 #include "tests/support/TempDir.h"
 
 namespace club::test {
-
-// Every single-instance type the start-up and the quit touch, fresh for the next case.
-template <class... Types>
-void ResetSingletonTypes() {
-  (Types::ResetForTests(), ...);
-}
-inline void ResetStartUpSingletons() {
-  ResetSingletonTypes<ClubFramework::PanelManager, SceneLoadManager, ParticleManager, FaceUnityManager,
-                      Tessor::Common::ObjectManager, PermissionManager, LanguageManager, CinemaLoader, ParticleCache,
-                      ObjectCache, AudioCache, UIResourceManager, GameConfigManager, AssetLoader,
-                      FirebaseManager, IAPManager, AdManager, LogManager, AgoraManager, LoadWebImageMgr,
-                      TessorEngine::ClientEvents::ClientEventManager, AtlasManager, TdManager>();
-}
 
 // The configuration tables the start-up reads, written as packed group files.
 struct StartUpTables {

@@ -2,6 +2,7 @@
 #include "core/LogUtils.h"
 #include "script/Lua2CsBridge.h"
 #include "services/AnalyticsFacade.h"
+#include "tests/core/StartUpSingletons.h"
 #include "tests/script/ScriptFixture.h"
 
 namespace club::test {
@@ -100,7 +101,10 @@ TEST_F(BridgeObjectTest, LogUtilsFromScripts) {
 }
 
 TEST_F(BridgeObjectTest, GameManagerFromScripts) {
-  auto* manager = AppFacade::Instance().Root()->AddComponent<ClubFramework::GameManager>();
+  // On an inactive object: a game manager that has woken closes the Lua state when it goes.
+  engine::GameObject* holder = engine::GameObject::Create("holder");
+  holder->SetActive(false);
+  auto* manager = holder->AddComponent<ClubFramework::GameManager>();
   lua->GetState()->PushObject(lua->GetState()->GetMain(), manager);
   lua_setglobal(lua->GetState()->GetMain(), "gm");
   ClubFramework::GameManager::initialize = false;
@@ -119,6 +123,8 @@ TEST_F(BridgeObjectTest, GameManagerFromScripts) {
             "no overload for method takes '0' arguments");
   Run("gm:OnApplicationQuit()");
   EXPECT_TRUE(manager->IsQuitting());
+  EXPECT_TRUE(LanguageManager::IsReleased()) << "the quit releases the singletons at once";
+  ResetStartUpSingletons();
   EXPECT_EQ(Result("gm == gm"), "true");
   engine::DestroyImmediate(manager);
   EXPECT_EQ(ErrorOf("return gm.isDebug"), "attempt to index isDebug on a nil value");
