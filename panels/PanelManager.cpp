@@ -469,14 +469,19 @@ void PanelManager::DestroyPanelBehaviour(LuaBehaviour* target) {
   if (target == nullptr) return;
   engine::Ref<LuaBehaviour> behaviour(target);
   const std::string name = ObjectName(target);
-  RecordState(name, false);
-  if (LuaBehaviour* panel = GetLuaBehaviourByName(name)) Activate(panel, false);
-  for (engine::Ref<LuaBehaviour>& slot : registry_) {
-    if (slot.Get() == target && behaviour) {
-      slot.Reset();
-      ++freeSlots_;
+  // The slot is found first: the hiding below runs Lua, which may destroy the panel itself.
+  std::size_t slot = registry_.size();
+  for (std::size_t i = 0; i < registry_.size(); ++i) {
+    if (registry_[i].Get() == target) {
+      slot = i;
       break;
     }
+  }
+  RecordState(name, false);
+  if (LuaBehaviour* panel = GetLuaBehaviourByName(name)) Activate(panel, false);
+  if (slot < registry_.size() && (!registry_[slot] || registry_[slot].Get() == target)) {
+    registry_[slot].Reset();
+    ++freeSlots_;
   }
   panelStates_.erase(name);
   if (behaviour) engine::DestroyImmediate(behaviour->GetGameObject());

@@ -5,6 +5,7 @@
 #include "platform/engine/RectTransform.h"
 #include "platform/engine/ui/Button.h"
 #include "platform/engine/ui/Text.h"
+#include "platform/bridge/Conformance.h"
 #include "tests/script/ScriptFixture.h"
 
 namespace club::test {
@@ -130,6 +131,37 @@ TEST_F(PanelLuaTest, AMissingLuaTableIsSkipped) {
   EXPECT_EQ(id, 0);
   EXPECT_EQ(console.CountContaining(engine::LogType::Error, "LuaBehaviour"), 0u);
   EXPECT_EQ(console.Count(engine::LogType::Exception), 0u);
+}
+
+}  // namespace
+}  // namespace club::test
+
+namespace club::test {
+namespace {
+
+// The registrations keep the design's order: the lists below are what scripts and later binding
+// tables rely on (a later member joins at its place, never at the end).
+TEST_F(PanelLuaTest, RegistrationsKeepTheirOrderAndBases) {
+  const bridge::LuaState& state = *lua->GetState();
+  EXPECT_EQ(bridge::conformance::BaseName(state, "ClubFramework.PanelManager"),
+            "TessorEngine.Utility.MonoBehaviourSingle<ClubFramework.PanelManager>");
+  EXPECT_EQ(bridge::conformance::BaseName(state, "ClubFramework.LuaBehaviour"), "engine.MonoBehaviour");
+  const std::vector<std::string> single =
+      bridge::conformance::Names(state, "TessorEngine.Utility.MonoBehaviourSingle<ClubFramework.PanelManager>");
+  EXPECT_EQ(single, (std::vector<std::string>{"__gc", "a", "b", "c", "d", "e", "ReleaseSingle", "GetInstance", "Create",
+                                              "Release", "__eq", "__tostring", "HasInstance", "IsReleased", "IsAlive",
+                                              "Instance"}));
+  const std::vector<std::string> panel = bridge::conformance::Names(state, "ClubFramework.PanelManager");
+  const std::vector<std::string> head{"__gc", "GetLuaBehaviourByID", "GetLuaBehaviourByID2", "GetLuaBehaviourByID3",
+                                      "GetLuaBehaviourByName", "AddLuaBehaviour", "Initialize", "DestroyAllPanel",
+                                      "DestroyPanel", "HideAllPanel", "ShowPanel", "ShowPanelByID"};  // the bridge's collector first
+  ASSERT_GE(panel.size(), head.size());
+  EXPECT_EQ(std::vector<std::string>(panel.begin(), panel.begin() + static_cast<long>(head.size())), head);
+  EXPECT_EQ(panel.back(), "IsUILoading");
+  const std::vector<std::string> behaviour = bridge::conformance::Names(state, "ClubFramework.LuaBehaviour");
+  ASSERT_GE(behaviour.size(), 2u);
+  EXPECT_EQ(behaviour[1], "CheckClick");
+  EXPECT_EQ(behaviour.back(), "canvas_type");
 }
 
 }  // namespace

@@ -54,6 +54,17 @@ TEST_F(PanelManagerTest, ShowingAgainReusesThePanelWithoutCallbackOrCreation) {
   EXPECT_TRUE(Object("p_shopPanel")->ActiveSelf());
 }
 
+TEST_F(PanelManagerTest, ShowAndHideByPanelId) {
+  AddPanel(PanelRecord("p_shopPanel", 1, 1));
+  const int id = Open("p_shop");
+  manager->ShowPanelByID(id, 0);
+  EXPECT_FALSE(Object("p_shopPanel")->ActiveSelf());
+  manager->ShowPanelByID(id, 1);
+  EXPECT_TRUE(Object("p_shopPanel")->ActiveSelf());
+  for (int missing : {-1, id + 1}) manager->ShowPanelByID(missing, 0);
+  EXPECT_TRUE(Object("p_shopPanel")->ActiveSelf());
+}
+
 TEST_F(PanelManagerTest, HidingWhileTheTemplateLoadsEndsHidden) {
   AddPanel(PanelRecord("p_shopPanel", 1, 1, true, 10));
   std::vector<int> ids;
@@ -74,13 +85,13 @@ TEST_F(PanelManagerTest, HidingWhileTheTemplateLoadsEndsHidden) {
 
 TEST_F(PanelManagerTest, StateChangesAreReportedAndHidingRunsCloseCompanions) {
   AddPanel(PanelRecord("p_shopPanel", 5, 1));
-  AddFunc(FuncRecord(5, {}, false, {}, {"p_mainPanel"}));
+  AddFunc(FuncRecord(5, {}, false, {}, {"p_mainPanel", "p_PanelPanel"}));
   std::vector<std::string> reports;
   manager->onSetPanelActive = ClubFramework::PanelActiveDelegate(
       [&reports](std::string name, bool shown) { reports.push_back(name + (shown ? ":on" : ":off")); });
   manager->ShowPanel("p_shopPanel", 0);  // never opened
   EXPECT_EQ(reports, std::vector<std::string>{"p_shopPanel:off"});
-  EXPECT_EQ(adapter.With("showPanel"), std::vector<std::string>{"showPanel(p_mainCtrl)"});
+  EXPECT_EQ(adapter.With("showPanel"), (std::vector<std::string>{"showPanel(p_mainCtrl)", "showPanel(p_CtrlCtrl)"}));
   Open("p_shopPanel");
   EXPECT_EQ(reports.back(), "p_shopPanel:on");
 }
@@ -257,6 +268,24 @@ TEST_F(PanelManagerTest, AFailedTemplateLoadForgetsTheRequestSoThePanelCanBeAske
   EXPECT_EQ(manager->GetActivePanelNames(), nullptr);
   EXPECT_TRUE(console.Contains("load panel failed."));
   UIResourceManager::ResetForTests();
+}
+
+}  // namespace
+}  // namespace club::test
+
+namespace club::test {
+namespace {
+
+TEST_F(PanelManagerTest, ReleasingTheManagerDestroysEveryPanelAndDropsTheHooks) {
+  AddPanel(PanelRecord("p_shopPanel", 1, 1));
+  Open("p_shop");
+  engine::Ref<engine::GameObject> panel(Object("p_shopPanel"));
+  manager->onSetPanelActive = ClubFramework::PanelActiveDelegate([](std::string, bool) {});
+  ClubFramework::PanelManager::ReleaseSingle();
+  EXPECT_FALSE(panel);
+  EXPECT_EQ(adapter.With("p_shopPanel.OnDestroy").size(), 1u);
+  EXPECT_EQ(ClubFramework::PanelManager::callLuaFuncAdapter, nullptr);
+  EXPECT_TRUE(ClubFramework::PanelManager::IsReleased());
 }
 
 }  // namespace
