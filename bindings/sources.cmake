@@ -10,6 +10,13 @@ list(APPEND CLUB_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/framework/ClubFramework_LuaBehaviourWrap.cpp
   ${CMAKE_CURRENT_LIST_DIR}/framework/ClubFramework_PanelManagerWrap.cpp
   ${CMAKE_CURRENT_LIST_DIR}/framework/TessorEngine_Utility_MonoBehaviourSingle_ClubFramework_PanelManagerWrap.cpp)
+# The account SDK's records.
+list(APPEND CLUB_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/account/YQKVObjectWrap.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/account/YQPassportResultWrap.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/account/YQResultWrap.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/account/YQSocialUserWrap.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/account/YQUserWrap.cpp)
 # The networking classes' tables.
 list(APPEND CLUB_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/net/NetManagertoLuaWrap.cpp

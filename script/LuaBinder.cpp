@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "bindings/SystemDelegatesWrap.h"
+#include "bindings/account/AccountWraps.h"
 #include "bindings/engine/EngineWraps.h"
 #include "bindings/engine/UIWraps.h"
 #include "bindings/framework/FrameworkWraps.h"
@@ -21,6 +22,11 @@ void LuaBinder::Bind(bridge::LuaState& L) {
   Lua2CsBridgeWrap::Register(L);
   NetManagertoLuaWrap::Register(L);
   LogUtilsWrap::Register(L);
+  YQPassportResultWrap::Register(L);
+  YQUserWrap::Register(L);
+  YQSocialUserWrap::Register(L);
+  YQKVObjectWrap::Register(L);
+  YQResultWrap::Register(L);
 
   L.BeginModule("engine");
   engine_ObjectWrap::Register(L);

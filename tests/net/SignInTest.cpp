@@ -500,6 +500,17 @@ TEST_F(SignInTest, ScriptsSignInAsAGuestAndAreLoggedIn) {
   EXPECT_EQ(Calls(), std::string("ClosePanel:p_waitPanel ShowPanel:p_waitPanel request:false:1:") + kDeviceId);
   ASSERT_TRUE(Run([&] { return net->IsLoggedIn() && !signIn->AtLoginScreen(); }));
   EXPECT_EQ(Calls(), "ClosePanel:p_WeekNetworkPanel response:welcome");
+  Lua()->DoString(R"(
+    local result = Lua2CsBridge.GetNetManager().yqPassportResult
+    assert(result.Code == 0 and result.Message == nil)
+    assert(result.User.KelmId == "guest-device-0042" and result.User.Facebook == nil)
+    assert(result:ToJSON():find('"kelmId":"guest-device-0042"', 1, true), result:ToJSON())
+    local replaced = YQPassportResult.New()
+    replaced.Code = 5
+    Lua2CsBridge.GetNetManager().yqPassportResult = replaced
+  )",
+                  "=result");
+  EXPECT_EQ(signIn->yqPassportResult->Code, 5);
   const nlohmann::json seen = server.Command({{"cmd", "wait_message"}, {"id", kLoginRequest}});
   const std::string expected = std::string("login:") + kDeviceId;
   EXPECT_EQ(FromBase64(seen["message"]["raw_b64"]), Bytes(expected.begin(), expected.end()));
@@ -535,7 +546,7 @@ TEST_F(SignInTest, ScriptServices) {
     assert(d1 == true and d2 == false and d3 == false)
     assert(m:SetLoginProcessBI("login_start") == true)
     assert(m:SetLoginProcessBI("login_start", "detail") == true)
-    assert(m:SetCurrentLanguage("French") == true)
+    assert(m:SetCurrentLanguage("Klingon") == true, "an unknown language changes nothing and still answers true")
     assert(m:RegisterWidgetActiveNotice(-1, "Btn") == false, "no panel manager yet")
     m:UnregisterImageGrayNotice("Btn")
   )",
