@@ -11,7 +11,7 @@ namespace {
 constexpr const char* kUsage =
     "usage: club-client [--help] [--data-dir DIR] [--frames N] [--seconds S] [--fps N] [--config FILE] "
     "[--dump-scene FILE] [--screenshot FILE] [--no-update] [--press PATH]... [--watch NAME]... "
-    "[--quit-after NAME:S] [--report FILE]";
+    "[--quit-after NAME:S] [--quit-screenshot FILE] [--report FILE]";
 }
 
 ParseResult ParseClientOptions(int argc, char** argv) {
@@ -31,6 +31,8 @@ ParseResult ParseClientOptions(int argc, char** argv) {
                  "Press the button at PATH (the end of its object path) once it is shown; repeatable");
   app.add_option("--watch", options.watches, "Note when the object NAME is first shown; repeatable");
   app.add_option("--quit-after", options.quitAfter, "Quit S seconds after the object NAME is first shown");
+  app.add_option("--quit-screenshot", options.quitScreenshotPath,
+                 "Write the screen as a PNG to FILE when --quit-after fires");
   app.add_option("--report", options.reportPath, "Write what the scripted player noted as JSON to FILE at exit");
   try {
     app.parse(argc, argv);

@@ -11,6 +11,7 @@
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/ui/EventSystem.h"
+#include "platform/engine/ui/ScreenCapture.h"
 #include "platform/engine/ui/Text.h"
 
 namespace club_client {
@@ -147,7 +148,13 @@ void PlayerScript::OnFrame() {
       press.seconds = SinceStart();
     }
   }
-  if (quitAt_ >= 0 && SinceStart() >= quitAt_) player_.RequestQuit();
+  if (!quitting_ && quitAt_ >= 0 && SinceStart() >= quitAt_) {
+    quitting_ = true;
+    if (!options_.quitScreenshotPath.empty()) {
+      screenshotWritten_ = engine::UI::ScreenCapture::WritePng(options_.quitScreenshotPath);
+    }
+    player_.RequestQuit();
+  }
 }
 
 nlohmann::json PlayerScript::Report() const {
@@ -178,6 +185,7 @@ nlohmann::json PlayerScript::Report() const {
     pressed[press.path] = std::move(entry);
   }
   report["pressed"] = std::move(pressed);
+  if (!options_.quitScreenshotPath.empty()) report["screenshot"] = screenshotWritten_;
   return report;
 }
 

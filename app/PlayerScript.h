@@ -28,6 +28,8 @@ struct PlayerScriptOptions {
   // "NAME:SECONDS": quit SECONDS of real time after NAME is first shown.
   std::string quitAfter;
   std::filesystem::path reportPath;  // empty: no report
+  // Written when quitAfter fires, before the quit tears the screens down; empty: none.
+  std::filesystem::path quitScreenshotPath;
 };
 
 class PlayerScript {
@@ -76,6 +78,8 @@ class PlayerScript {
   std::string quitName_;
   double quitDelay_ = -1;
   double quitAt_ = -1;
+  bool quitting_ = false;
+  bool screenshotWritten_ = false;
   int handler_ = -1;
 };
 

@@ -88,7 +88,7 @@ int main(int argc, char** argv) {
   try {
     script.emplace(player,
                    club_client::PlayerScriptOptions{options.presses, options.watches, options.quitAfter,
-                                                    options.reportPath},
+                                                    options.reportPath, options.quitScreenshotPath},
                    processStart);
   } catch (const std::invalid_argument& error) {
     std::cerr << "club-client: " << error.what() << "\n";

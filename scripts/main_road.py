@@ -34,6 +34,10 @@ LOGIN_RESPONSE_ID = 10486018
 PING_ID = -2
 GUEST_LOGIN_TYPE = 1
 RUN_LIMIT_SECONDS = 90
+# Frames in the lobby before quitting: long enough for a heartbeat (every 5 s) to go out.
+LINGER_SECONDS = 6.0
+# Made on the scripts' first panel request (LoginManager.AutoLogin), once the start-up is done.
+FIRST_PANEL_REQUEST = "!_UIResourceManager"
 
 
 class RoadFailure(Exception):
@@ -128,16 +132,17 @@ def client_settings(work, content, server):
     return path
 
 
-def run_client(client, data_dir, settings, work, tag, press, screenshot=None, linger=3.0):
+def run_client(client, data_dir, settings, work, tag, press, screenshot=None, linger=LINGER_SECONDS):
     report = os.path.join(work, tag + "-report.json")
     cmd = [client, "--data-dir", data_dir, "--config", settings, "--seconds", str(RUN_LIMIT_SECONDS),
-           "--watch", "LauncherGame", "--watch", "p_loginPanel", "--watch", "p_lobbyPanel",
+           "--watch", "LauncherGame", "--watch", FIRST_PANEL_REQUEST, "--watch", "p_loginPanel",
+           "--watch", "p_lobbyPanel",
            "--quit-after", "p_lobbyPanel:%g" % linger, "--report", report,
            "--dump-scene", os.path.join(work, tag + "-scene.json")]
     if press:
         cmd += ["--press", "p_loginPanel/btnGuest"]
     if screenshot:
-        cmd += ["--screenshot", screenshot]
+        cmd += ["--quit-screenshot", screenshot]
     started = time.monotonic()
     with open(os.path.join(work, tag + "-client.log"), "wb") as log:
         result = subprocess.run(cmd, stdout=log, stderr=subprocess.STDOUT)
@@ -146,6 +151,8 @@ def run_client(client, data_dir, settings, work, tag, press, screenshot=None, li
         raise RoadFailure("%s: club-client exited with %d (see %s)" % (tag, result.returncode, log.name))
     with open(report, encoding="utf-8") as f:
         facts = json.load(f)
+    if screenshot and not facts.get("screenshot"):
+        raise RoadFailure("%s: no screenshot was written (see %s)" % (tag, log.name))
     facts["wall"] = wall
     facts["log"] = log.name
     return facts
@@ -165,7 +172,8 @@ def stored_login_type(data_dir):
         if isinstance(node, dict):
             if "login_lastplatform_new" in node:
                 value = node["login_lastplatform_new"]
-                return value.get("value") if isinstance(value, dict) else value
+                # Stored as {"i": number} (or {"s": text}).
+                return value.get("i", value.get("s")) if isinstance(value, dict) else value
             for child in node.values():
                 found = find(child)
                 if found is not None:
@@ -183,7 +191,10 @@ def check_run(tag, facts, pressed_expected):
     watched = facts["watched"]
     if not watched.get("LauncherGame", {}).get("shown"):
         raise RoadFailure("%s: the content update never ended (no LauncherGame; see %s)" % (tag, facts["log"]))
-    if not watched.get("p_loginPanel", {}).get("shown"):
+    if not watched.get(FIRST_PANEL_REQUEST, {}).get("shown"):
+        raise RoadFailure("%s: the start-up never reached the scripts' first panel (see %s)" % (tag, facts["log"]))
+    # A later run signs in before the login panel has even loaded, so only the first run needs it.
+    if pressed_expected and not watched.get("p_loginPanel", {}).get("shown"):
         raise RoadFailure("%s: the login panel never showed (see %s)" % (tag, facts["log"]))
     if pressed_expected and not facts["pressed"].get("p_loginPanel/btnGuest", {}).get("pressed"):
         raise RoadFailure("%s: the guest button could not be pressed (see %s)" % (tag, facts["log"]))
@@ -307,13 +318,14 @@ def seconds(facts, name):
 
 def summary_line(tag, facts, counts, total):
     update = seconds(facts, "LauncherGame")
-    login = seconds(facts, "p_loginPanel")
+    scripts = seconds(facts, FIRST_PANEL_REQUEST)
     lobby = seconds(facts, "p_lobbyPanel")
     pressed = facts["pressed"].get("p_loginPanel/btnGuest", {})
-    sign_in_from = pressed.get("seconds") if pressed.get("pressed") else login
-    return ("%s: update %.2f s, start-up %.2f s, sign-in %.2f s (lobby at %.2f s); %d messages to the server "
-            "(%d login, %d heartbeats); %d frames" % (
-                tag, update, login - update, lobby - sign_in_from, lobby, total,
+    sign_in_from = pressed.get("seconds") if pressed.get("pressed") else scripts
+    how = "from the guest button" if pressed.get("pressed") else "automatic"
+    return ("%s: update %.2f s, start-up %.2f s, sign-in %.2f s (%s; lobby at %.2f s); %d messages to the "
+            "server (%d login, %d heartbeats); %d frames" % (
+                tag, update, scripts - update, lobby - sign_in_from, how, lobby, total,
                 counts.get(LOGIN_REQUEST_ID, 0), counts.get(PING_ID, 0), facts["frames"]))
 
 
@@ -352,6 +364,8 @@ def main():
             raise RoadFailure("first run: the stored login type is %r, not %d (guest)" % (login_type, GUEST_LOGIN_TYPE))
         counts1, total1 = message_counts(server)
         check_login_request("first run", server, reconnect=False)
+        if counts1.get(PING_ID, 0) < 1:
+            raise RoadFailure("first run: no heartbeat reached the server while in the lobby")
         server.command(cmd="received", clear=True)
 
         second = run_client(client, data_dir, settings, work, "second run", press=False)

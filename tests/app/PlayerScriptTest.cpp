@@ -13,6 +13,7 @@
 #include "platform/engine/ui/Text.h"
 #include "tests/platform/engine_ui/UiTestSupport.h"
 #include "tests/support/ConsoleCapture.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
@@ -91,14 +92,20 @@ TEST_F(PlayerScriptTest, PathsMatchWholeNamesFromTheEnd) {
   EXPECT_EQ(PlayerScript::FindShown("btnGuest"), nullptr);  // inactive in the hierarchy
 }
 
-TEST_F(PlayerScriptTest, QuitsTheGivenTimeAfterTheObjectIsShown) {
-  PlayerScript script = Script({.quitAfter = "p_loginPanel:0"});
+// The screenshot is taken as the quit fires, while the screens are still up.
+TEST_F(PlayerScriptTest, QuitsTheGivenTimeAfterTheObjectIsShownWithAScreenshot) {
+  test_support::TempDir dir;
+  const std::filesystem::path shot = dir.Path() / "shown.png";
+  PlayerScript script = Script({.quitAfter = "p_loginPanel:0", .quitScreenshotPath = shot});
   player.Tick(5);
   EXPECT_FALSE(player.IsQuitRequested());
+  EXPECT_FALSE(std::filesystem::exists(shot));
   panel->SetActive(true);
   player.Tick(1);
   EXPECT_TRUE(player.IsQuitRequested());
   EXPECT_TRUE(script.Report()["watched"]["p_loginPanel"]["shown"]);
+  EXPECT_TRUE(script.Report()["screenshot"]);
+  EXPECT_GT(std::filesystem::file_size(shot), 0u);
 }
 
 TEST_F(PlayerScriptTest, KeepsRunningUntilTheGivenTimeHasPassed) {
