@@ -92,7 +92,7 @@ void UIResourceManager::LoadPanelNow(const std::string& name, const std::string&
   if (original == nullptr) {
     engine::Console::Log("load panel failed." + path);
   } else {
-    copy = InstantiateHeld(original, nullptr);
+    copy = AssetLoader::InstantiateTracked(original, nullptr);
     if (copy == nullptr) {
       engine::Console::Log("instantiate panel failed." + path);
     } else {
@@ -139,8 +139,10 @@ engine::Task UIResourceManager::PanelQueueRoutine() {
     AssetLoadRequestPtr request = panelQueue_.Dequeue();
     bool submitted = false;
     Guarded("panel load failed", [&] {
-      AssetLoader::Instance()->Enqueue(request);
-      submitted = true;
+      if (AssetLoader* loader = AssetLoader::Instance()) {
+        loader->Enqueue(request);
+        submitted = true;
+      }
     });
     if (submitted) co_await request;
 
@@ -160,7 +162,7 @@ engine::Task UIResourceManager::PanelQueueRoutine() {
 
     engine::Ref<engine::GameObject> copy;
     Guarded("instantiate panel failed", [&] {
-      if (original) copy = InstantiateHeld(original.Get(), GetTransform());
+      if (original) copy = AssetLoader::InstantiateTracked(original.Get(), GetTransform());
     });
     if (BundleLoadMode()) co_await engine::NextFrame{};
     if (!copy) {
@@ -176,16 +178,6 @@ engine::Task UIResourceManager::PanelQueueRoutine() {
     request.reset();
     co_await engine::NextFrame{};
   }
-}
-
-engine::GameObject* UIResourceManager::InstantiateHeld(engine::GameObject* original, engine::Transform* parent) {
-  engine::GameObject* copy = engine::Instantiate(original, parent, false);
-  if (copy == nullptr) return nullptr;
-  AssetLoader* loader = AssetLoader::Instance();
-  if (loader != nullptr) {
-    if (AssetRefPtr ref = loader->FindAssetRef(original)) loader->AddInstanceRef(copy, ref);
-  }
-  return copy;
 }
 
 void UIResourceManager::DropShownRef(engine::GameObject* holder, engine::Object* shown,
@@ -272,18 +264,13 @@ void UIResourceManager::LoadWebTexture(const std::string& webGroup, const std::s
   if (url.empty()) return;
   AssetLoader* loader = AssetLoader::Instance();
   if (loader == nullptr) return;
-  // A web request of the named group; the loader's web groups serve it.
-  AssetLoadRequestPtr request = AssetLoadRequest::Get();
-  request->SetUrl(url);
-  request->SetType(engine::TypeRegistry::Instance().Of<engine::Texture2D>());
-  request->SetParam("__webGroup", webGroup);
-  request->AddCallback(AssetLoadCallback([callback](AssetLoadRequest* done) {
-    auto* texture = dynamic_cast<engine::Texture2D*>(done->Asset());
-    if (callback) Guarded("web texture callback failed", [&] { callback(texture, texture != nullptr); });
-  }));
-  request->SetOwner(owner);
-  request->SetPriority(WebTexturePriority);
-  loader->Enqueue(request);
+  loader->LoadWebTexture(webGroup, url, owner, AssetLoadCallback([callback](AssetLoadRequest* done) {
+                           auto* texture = dynamic_cast<engine::Texture2D*>(done->Asset());
+                           if (callback) {
+                             Guarded("web texture callback failed", [&] { callback(texture, texture != nullptr); });
+                           }
+                         }),
+                         WebTexturePriority);
 }
 
 void UIResourceManager::LoadTexture(const std::string& name, const TextureLoadCallback& callback,

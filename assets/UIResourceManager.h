@@ -117,8 +117,6 @@ class UIResourceManager : public TessorEngine::Utility::MonoBehaviourSingle<UIRe
   engine::Task PanelQueueRoutine();
   // Ends a queued request: un-pends its name and reports (name, instance or null) guarded.
   void FinishPanel(const AssetLoadRequestPtr& request, engine::GameObject* instance);
-  // A copy that keeps the template's bundle loaded while it lives.
-  engine::GameObject* InstantiateHeld(engine::GameObject* original, engine::Transform* parent);
   static void DropShownRef(engine::GameObject* holder, engine::Object* shown, engine::Object* replacement);
 
   std::map<std::string, std::string> folderCache_;

@@ -31,6 +31,13 @@ std::string LocalLangSprite::Localise(const std::string& locator, const std::str
   return Lower(locator.substr(0, underscore) + "_" + language);
 }
 
+std::shared_ptr<engine::Component> LocalLangSprite::Clone() const {
+  auto copy = std::make_shared<LocalLangSprite>();
+  copy->m_sprite_name = m_sprite_name;
+  copy->m_mantexturename = m_mantexturename;
+  return copy;
+}
+
 void LocalLangSprite::Awake() {
   if (!engine::Application::IsPlaying() || listening_) return;
   if (ClientEventManager* events = ClientEventManager::Instance()) {

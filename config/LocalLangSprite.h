@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "core/ClientEvent.h"
@@ -34,6 +35,8 @@ class LocalLangSprite : public engine::MonoBehaviour {
   static std::string Localise(const std::string& locator, const std::string& language);
 
  protected:
+  // Copies carry the template's settings, not the source's widget or listening state.
+  std::shared_ptr<engine::Component> Clone() const override;
   void Awake() override;
   void Start() override;
   void OnDestroy() override;

@@ -103,6 +103,13 @@ std::string OrvaneLocalLangText::Unescape(const std::string& text) {
   return out;
 }
 
+std::shared_ptr<engine::Component> OrvaneLocalLangText::Clone() const {
+  auto copy = std::make_shared<OrvaneLocalLangText>();
+  copy->Key = Key;
+  copy->sysLanguage = sysLanguage;
+  return copy;
+}
+
 void OrvaneLocalLangText::Awake() {
   txtContent_ = GetGameObject()->GetComponent<engine::UI::Text>();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "core/ClientEvent.h"
@@ -33,6 +34,8 @@ class OrvaneLocalLangText : public engine::MonoBehaviour {
   static std::string Unescape(const std::string& text);
 
  protected:
+  // Copies carry the template's settings, not the source's widget or listening state.
+  std::shared_ptr<engine::Component> Clone() const override;
   void Awake() override;
   void Start() override;
   void OnEnable() override;

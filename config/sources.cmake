@@ -41,6 +41,7 @@ list(APPEND CLUB_SOURCES
   config/GroupTypeTable.cpp
   config/IntKeySheet.cpp
   config/LanguageManager.cpp
+  config/LocalisedComponentTypes.cpp
   config/LocalLangSprite.cpp
   config/OrvaneLocalLangText.cpp
   config/SheetConfigStore.cpp

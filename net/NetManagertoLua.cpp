@@ -5,10 +5,10 @@
 #include <charconv>
 #include <cmath>
 #include <random>
+#include <stdexcept>
 
 #include <fmt/args.h>
 #include <fmt/format.h>
-#include <stdexcept>
 
 #include "config/LanguageManager.h"
 #include "config/SystemLanguage.h"
@@ -28,8 +28,8 @@
 #include "platform/engine/Time.h"
 #include "script/CsToLuaCaller.h"
 #include "services/TdManager.h"
-#include "services/bi/BIHelper.h"
 #include "services/UnityPluginTools.h"
+#include "services/bi/BIHelper.h"
 #include "services/account/CustomSDK.h"
 #include "services/account/CustomSDK_Passport.h"
 #include "update/ServiceManager.h"

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "assets/ResourcesSetting.h"
@@ -12,6 +15,7 @@
 #include "config/LocalLangSprite.h"
 #include "core/ClientEventManager.h"
 #include "tests/core/FreshSingleton.h"
+#include "tests/support/LoopbackHttpServer.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/assets/PngCodec.h"
 #include "platform/engine/assets/SkeletonDataAsset.h"
@@ -141,6 +145,14 @@ TEST_F(UIResourceManagerTest, AFailedTemplateReportsNoInstanceAndTheQueueGoesOn)
   manager->LoadPanel("p_missing", Record(), 0);
   ASSERT_EQ(delivered.size(), 4u);
   EXPECT_EQ(Names()[3], "p_missing:none");
+
+  // Without an asset loader (released at quit) both roads report the failure.
+  AssetLoader::ReleaseSingle();
+  manager->LoadPanel("p_a", Record(), 0);
+  manager->LoadPanel("p_a", Record(), 900);
+  TickUntilDelivered(6);
+  EXPECT_EQ(Names(), (std::vector<std::string>{"p_missing:none", "p_a", "p_missing:none", "p_missing:none",
+                                               "p_a:none", "p_a:none"}));
 }
 
 TEST_F(UIResourceManagerTest, SynchronousLoadsAndCopiesAreNeverMerged) {
@@ -233,6 +245,11 @@ class UIResourceKindsTest : public BundleRootFixture {
     }
     WritePng(src / "Assets/Arts/ui/sprite/common/star.png", 4, R"({"sprite": true})");
     WritePng(src / "Assets/Arts/ui/sprite/common/moon.png", 4, R"({"sprite": true})");
+    WriteFile(src / "Assets/Arts/conf/defaults.asset", nlohmann::json{
+        {"type", "DefaultAssetProvider"},
+        {"fields", {{"defaultAssetGroups", {{{"groupName", "ui"}, {"defaultAssets", {
+            {{"asset", "Assets/Arts/ui/sprite/common/star.png"}, {"type", "engine.Texture2D"}},
+            {{"asset", "Assets/Arts/ui/sprite/common/star.png"}, {"type", "engine.Sprite"}}}}}}}}}}.dump());
     WritePng(src / "Assets/Arts/ui/icon/gold.png", 4);
     WritePng(src / "Assets/Arts/ui/texture/Alpha/bg.png", 4);
     WritePng(src / "Assets/Arts/ui/texture/Scene/bg.png", 2);
@@ -242,7 +259,9 @@ class UIResourceKindsTest : public BundleRootFixture {
              "Assets/Arts/ui/atlas/flags_french.spriteatlas"},
             {}},
            {"ui_sprite/common.bundle",
-            {"Assets/Arts/ui/sprite/common/star.png", "Assets/Arts/ui/sprite/common/moon.png"}, {}},
+            {"Assets/Arts/ui/sprite/common/star.png", "Assets/Arts/ui/sprite/common/moon.png",
+             "Assets/Arts/conf/defaults.asset"},
+            {}},
            {"ui_icon/icons.bundle", {"Assets/Arts/ui/icon/gold.png"}, {}},
            {"ui_texture/textures.bundle",
             {"Assets/Arts/ui/texture/Alpha/bg.png", "Assets/Arts/ui/texture/Scene/bg.png",
@@ -395,7 +414,7 @@ TEST_F(UIResourceKindsTest, TexturesAndIconsByName) {
   EXPECT_EQ(console.CountContaining("load ui particle failed.spark"), 1u);
 }
 
-TEST_F(UIResourceKindsTest, LateBoundAtlasesAndWebTexturesWithoutAGroup) {
+TEST_F(UIResourceKindsTest, LateBoundAtlasesAndWebTextures) {
   std::vector<std::string> atlases;
   const auto record = [&](engine::SpriteAtlas* atlas) { atlases.push_back(atlas ? atlas->GetTag() : "none"); };
   ASSERT_TRUE(engine::SpriteAtlasManager::RequestAtlas("common", record));
@@ -403,15 +422,23 @@ TEST_F(UIResourceKindsTest, LateBoundAtlasesAndWebTexturesWithoutAGroup) {
   EXPECT_EQ(atlases, (std::vector<std::string>{"common", "none"}));
   EXPECT_EQ(console.CountContaining("load SpriteAtlas failed.missing"), 1u);
 
-  std::vector<bool> flags;
-  manager->LoadWebTexture("avatars", "http://127.0.0.1:9/none.png", nullptr,
-                          TextureFlagCallback([&](engine::Texture2D* texture, bool flag) {
-                            EXPECT_EQ(texture, nullptr);
-                            flags.push_back(flag);
-                          }));
-  manager->LoadWebTexture("avatars", "", nullptr, TextureFlagCallback([&](engine::Texture2D*, bool) { flags.push_back(true); }));
-  TickIdle();
-  EXPECT_EQ(flags, (std::vector<bool>{false}));
+  WritePng(dir.Path() / "web/avatar.png", 6);
+  test_support::LoopbackHttpServer server(dir.Path());
+  std::vector<std::string> got;
+  const TextureFlagCallback record2([&](engine::Texture2D* texture, bool flag) {
+    got.push_back(std::to_string(texture != nullptr ? texture->GetWidth() : -1) + (flag ? ":true" : ":false"));
+  });
+  manager->LoadWebTexture("avatars", server.Url("/web/avatar.png"), nullptr, record2);
+  manager->LoadWebTexture("avatars", server.Url("/web/missing.png"), nullptr, record2);
+  manager->LoadWebTexture("avatars", "", nullptr, record2);  // nothing at all
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (got.size() < 2 && std::chrono::steady_clock::now() < deadline) {
+    player.Tick(1, 1.0 / 64);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  player.Tick(2, 1.0 / 64);
+  std::sort(got.begin(), got.end());
+  EXPECT_EQ(got, (std::vector<std::string>{"-1:false", "6:true"}));
 }
 
 TEST_F(UIResourceKindsTest, LocalisedSpritesFollowTheLanguage) {
@@ -465,6 +492,49 @@ TEST_F(UIResourceKindsTest, LocalisedSpritesFollowTheLanguage) {
   EXPECT_EQ(flag.image->GetSprite(), nullptr);
   EXPECT_EQ(console.CountContaining("load sprite failed.flags_german,flag"), 1u);
   LanguageManager::SetLanguageChangedEvent(std::nullopt);
+}
+
+TEST_F(UIResourceKindsTest, TypedLoadsAndDefaultAssets) {
+  // Synchronous: served inside the call, never through the queue.
+  AssetLoadRequestPtr now = loader->LoadSync<engine::Texture2D>("Assets/Arts/ui/icon/gold", nullptr);
+  ASSERT_TRUE(now);
+  EXPECT_NE(dynamic_cast<engine::Texture2D*>(now->Asset()), nullptr);
+  EXPECT_EQ(loader->QueuedCount(), 0u);
+  // Asynchronous without owner: queued, the callback once.
+  int calls = 0;
+  AssetLoadRequestPtr later = loader->LoadAsync<engine::Sprite>(
+      "Assets/Arts/ui/sprite/common/moon", AssetLoadCallback([&](AssetLoadRequest*) { ++calls; }), 90);
+  EXPECT_EQ(loader->QueuedCount(), 1u);
+  TickIdle();
+  EXPECT_EQ(calls, 1);
+  EXPECT_NE(dynamic_cast<engine::Sprite*>(later->Asset()), nullptr);
+  EXPECT_EQ(loader->LoadAsync<engine::Sprite>("", AssetLoadCallback([&](AssetLoadRequest*) { ++calls; }), 90),
+            nullptr);
+
+  // Parameters: a missing key or table gives the default; a value of another type is an error.
+  later->SetParam("name", std::string("moon"));
+  later->SetParam("count", 3);
+  EXPECT_EQ(now->GetParamOr<std::string>("name", "none"), "none");
+  EXPECT_EQ(later->GetParamOr<std::string>("name", "none"), "moon");
+  EXPECT_EQ(later->GetParamAs<std::string>("count"), std::nullopt);
+  EXPECT_THROW(later->GetParamOr<std::string>("count", "none"), std::bad_any_cast);
+  later->SetParam("empty", std::any());
+  EXPECT_THROW(later->GetParamOr<int>("empty", 0), std::bad_any_cast);
+
+  // Default assets: none before the provider is loaded; then the exact type picks the entry.
+  EXPECT_EQ(loader->GetDefaultAsset<engine::Sprite>("ui", "star"), nullptr);
+  EXPECT_EQ(console.CountContaining(engine::LogType::Error, "DefaultAssetProvider not loaded."), 1u);
+  AssetLoadRequestPtr provider = loader->LoadDefaultAssetProvider("Assets/Arts/conf/defaults");
+  TickIdle();
+  ASSERT_NE(loader->GetDefaultAssetProvider(), nullptr);
+  engine::Sprite* sprite = loader->GetDefaultAsset<engine::Sprite>("ui", "star");
+  engine::Texture2D* texture = loader->GetDefaultAsset<engine::Texture2D>("ui", "star");
+  ASSERT_NE(sprite, nullptr);
+  ASSERT_NE(texture, nullptr);
+  EXPECT_EQ(loader->GetDefaultAsset<engine::Texture>("ui", "star"), nullptr);  // a derived type is no match
+  EXPECT_EQ(loader->GetDefaultAsset<engine::Sprite>("other", "star"), nullptr);
+  EXPECT_EQ(console.CountContaining("Not found default asset group:other"), 1u);
+  EXPECT_EQ(console.CountContaining("Not found default asset:star"), 1u);
 }
 
 }  // namespace

@@ -7,10 +7,15 @@
 
 #include "config/GameConfigManager.h"
 #include "config/LanguageManager.h"
+#include "config/LocalisedComponentTypes.h"
 #include "config/OrvaneLocalLangText.h"
 #include "config/records/RecordCodec.h"
 #include "config/records/Records.pb.h"
 #include "core/ClientEventManager.h"
+#include "core/PlatformTypes.h"
+#include "platform/engine/Instantiate.h"
+#include "platform/engine/assets/AssetReference.h"
+#include "platform/engine/assets/TemplateCodec.h"
 #include "platform/engine/ui/Text.h"
 #include "tests/config/GroupFileWriter.h"
 #include "tests/core/FreshSingleton.h"
@@ -117,6 +122,43 @@ TEST_F(LocalisedTextTest, TextsFollowTheLanguageAndABadEscapeStaysLocal) {
   EXPECT_EQ(events->ListenerCount(OrvaneLocalLangText::LanguageChangedEvent), 3);
   ASSERT_TRUE(language->SetCurrentLanguage("English"));
   EXPECT_EQ(lines->GetText(), "Line\nTwo");
+}
+
+struct NoAssets : engine::AssetResolver {
+  std::shared_ptr<engine::Object> Resolve(const nlohmann::json&, const engine::TypeInfo*) override { return nullptr; }
+};
+
+TEST_F(LocalisedTextTest, PanelTemplatesCarryTheKey) {
+  RegisterPlatformTypes();
+  RegisterLocalisedComponentTypes();
+  const nlohmann::json stored = nlohmann::json::parse(R"({"kind": "template", "root": {
+      "name": "p_helloPanel",
+      "components": [{"type": "engine.UI.Text", "fields": {}},
+                     {"type": "OrvaneLocalLangText", "fields": {"Key": "lines", "sysLanguage": "French"}}]}})");
+  NoAssets resolver;
+  std::string error;
+  std::shared_ptr<engine::GameObject> original = engine::TemplateCodec::Decode(stored, resolver, &error);
+  ASSERT_TRUE(original) << error;
+  std::string storedKey;
+  const nlohmann::json encoded = engine::TemplateCodec::Encode(*original);
+  for (const auto& component : encoded["root"]["components"]) {
+    if (component["type"] == "OrvaneLocalLangText") storedKey = component["fields"].value("Key", "");
+  }
+  EXPECT_EQ(storedKey, "lines");
+  engine::GameObject* panel = engine::Instantiate(original.get());
+  ASSERT_NE(panel, nullptr);
+  auto* text = panel->GetComponent<engine::UI::Text>();
+  ASSERT_NE(text, nullptr);
+  EXPECT_EQ(text->GetText(), "Line\nTwo");
+  player.Tick(1, 0.1);
+  ASSERT_TRUE(language->SetCurrentLanguage("French"));
+  EXPECT_EQ(text->GetText(), "Ligne\nDeux");
+  // A copy of a live copy listens for itself.
+  engine::GameObject* second = engine::Instantiate(panel);
+  player.Tick(1, 0.1);
+  EXPECT_EQ(events->ListenerCount(OrvaneLocalLangText::LanguageChangedEvent), 2);
+  engine::DestroyImmediate(second);
+  EXPECT_EQ(events->ListenerCount(OrvaneLocalLangText::LanguageChangedEvent), 1);
 }
 
 }  // namespace
