@@ -428,7 +428,10 @@ engine::Task Assets::SwitchScene(std::string sceneName) {
   AssetLoader* loader = Loader();
   if (!assets || loader == nullptr) co_return;
   assets->sceneSwitching_ = true;
-  co_await loader->SwitchScene("Assets/Scenes/" + sceneName, "empty", 8);
+  // The switch runs on the loader and is watched from here, so that a switch that fails still
+  // ends the switching state.
+  const engine::Task switching = loader->StartCoroutine(loader->SwitchScene("Assets/Scenes/" + sceneName, "empty", 8));
+  while (!switching.IsDone()) co_await engine::NextFrame{};
   if (assets) assets->sceneSwitching_ = false;
 }
 

@@ -1,4 +1,8 @@
+#include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <thread>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -9,6 +13,8 @@
 #include "platform/engine/ui/Image.h"
 #include "platform/engine/ui/RawImage.h"
 #include "tests/assets/AssetsFixture.h"
+#include "tests/support/LoopbackHttpServer.h"
+#include "update/ServiceManager.h"
 
 namespace club::test {
 
@@ -221,6 +227,64 @@ TEST_F(AssetsFacadeTest, InstancesHoldTheirAssetsAndReplacedSpritesAreReleased) 
   ASSERT_NE(holds, nullptr);
   EXPECT_TRUE(holds->Contains(loader->FindAssetRef(image->GetSprite())));
   EXPECT_FALSE(holds->Contains(loader->FindAssetRef(gold)));
+}
+
+// Web objects come from the content server: ServiceManager.DataPath, "/", the path. A download
+// that is no scene object calls back with nothing; an object no root holds goes the web road.
+TEST_F(AssetsFacadeTest, WebObjectsLoadFromTheContentBase) {
+  const std::filesystem::path served = dir.Path() / "served";
+  test_support::LoopbackHttpServer server(served);
+  ServiceManager::ResetForTests();
+  ASSERT_TRUE(ServiceManager::GetInstance()->LoadUpdateControl(
+      R"(<update_control version="1"><version_control><available><version_info client_version=")" +
+      std::to_string(ServiceManager::AppVersion()) + R"(" data_version="7" data_addr=")" + server.Url("/cdn") +
+      R"("/></available></version_control></update_control>)"));
+  const std::string base = "/cdn/7/" + ResourcesSetting::PlatformBundleSubPath();
+  std::filesystem::create_directories(served / base.substr(1));
+  std::ofstream(served / base.substr(1) / "chip_web", std::ios::binary) << "not a template";
+
+  int calls = 0;
+  engine::GameObject* got = nullptr;
+  const auto record = Assets::ObjectCallback([&](engine::GameObject* go) {
+    ++calls;
+    got = go;
+  });
+  Assets::LoadObjectOrWeb("chip_web", record);
+  for (int i = 0; i < 100 && calls == 0; ++i) {
+    Tick();
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  EXPECT_EQ(calls, 1);
+  EXPECT_EQ(got, nullptr);
+  EXPECT_EQ(server.Requests(base + "/chip_web"), 1);
+  EXPECT_NE(loader->GetWebGroup("common"), nullptr);
+
+  // An empty path asks for nothing.
+  Assets::LoadWebObject("common", "", record);
+  Tick(3);
+  EXPECT_EQ(server.TotalRequests(), 1);
+  ServiceManager::ResetForTests();
+}
+
+// A scene switch marks the facade as switching until the loader's switch has ended, also when the
+// scene cannot be had.
+TEST_F(AssetsFacadeTest, ASceneSwitchEndsTheSwitchingStateEvenWhenItFails) {
+  auto* host = engine::GameObject::Create("Host")->AddComponent<engine::MonoBehaviour>();
+  engine::DontDestroyOnLoad(host->GetGameObject());
+  const engine::Task task = host->StartCoroutine(Assets::SwitchScene("NoSuchScene"));
+  EXPECT_TRUE(assets->IsSwitchingScene());
+  for (int i = 0; i < 50 && !task.IsDone(); ++i) Tick();
+  EXPECT_TRUE(task.IsDone());
+  EXPECT_FALSE(assets->IsSwitchingScene());
+
+  // Panels still come after it.
+  std::string delivered;
+  Assets::LoadPanel("p_testPanel", Assets::PanelCallback([&delivered](const std::string& name, engine::GameObject*) {
+                      delivered = name;
+                    }),
+                    5);
+  Tick(10);
+  EXPECT_EQ(delivered, "p_testPanel");
 }
 
 // Before the facade starts, every load is refused with one warning and calls nothing back.

@@ -175,11 +175,18 @@ TEST_F(AudioMgrTest, InRoomEffectsAreBoostedWithinFullVolume) {
 // With 100 cached entries a 101st is added without trimming; the 102nd first drops every entry
 // used once (and, while that leaves more than 100, every entry used twice, and so on).
 TEST_F(AudioMgrTest, TheClipCacheDropsTheLeastUsedWholeCountsAtATime) {
-  const auto name = [](int i) { return "missing_" + std::to_string(i); };
-  // Failed loads are cached too (without a clip), which fills the cache quickly.
+  const auto name = [](int i) { return i == 0 ? std::string("click") : "missing_" + std::to_string(i); };
+  // One real clip; failed loads are cached too (without a clip), which fills the cache quickly.
   for (int i = 0; i < 101; ++i) audio->PlayEffSound(name(i));
   Settle();
   ASSERT_EQ(audio->ClipCache().size(), 101u);
+  engine::GameObject* owner = audio->ClipCache().at("click").owner.Get();
+  ASSERT_NE(owner, nullptr);
+  EXPECT_EQ(owner->GetName(), "SoundAudioSource");
+  const AssetRefPtr click = loader->FindAssetRef(audio->ClipCache().at("click").clip.Get());
+  ASSERT_NE(click, nullptr);
+  ASSERT_NE(loader->InstanceRefs(owner), nullptr);
+  EXPECT_TRUE(loader->InstanceRefs(owner)->Contains(click));
   // 0..49 used once, 50..99 twice, 100 three times.
   for (int i = 50; i < 101; ++i) audio->PlayEffSound(name(i));
   audio->PlayEffSound(name(100));
@@ -190,6 +197,8 @@ TEST_F(AudioMgrTest, TheClipCacheDropsTheLeastUsedWholeCountsAtATime) {
   EXPECT_EQ(audio->ClipCache().count(name(0)), 0u);
   EXPECT_EQ(audio->ClipCache().count(name(50)), 1u);
   EXPECT_EQ(audio->ClipCache().at(name(101)).useCount, 1);
+  // The dropped clip is let go by the object that loaded it.
+  EXPECT_FALSE(loader->InstanceRefs(owner)->Contains(click));
 
   // Fill to 101 with used-once entries again: the next trim drops them and nothing used more.
   for (int i = 102; i < 151; ++i) audio->PlayEffSound(name(i));
