@@ -9,11 +9,14 @@
 #include <fmt/format.h>
 #include <pugixml.hpp>
 
+#include "assets/ResourcePaths.h"
+#include "assets/ResourcesSetting.h"
 #include "config/ConfigTableError.h"
 #include "config/SheetConfigStore.h"
 #include "config/XmlConfigStore.h"
 #include "config/records/RecordXml.h"
 #include "core/LogHook.h"
+#include "platform/engine/Application.h"
 #include "platform/engine/Console.h"
 
 namespace club {
@@ -40,16 +43,35 @@ void LogMiss(std::string_view format, const auto& id, const Message& prototype) 
 
 GameConfigManager::GameConfigManager() = default;
 
+GameConfigManager::Location GameConfigManager::DefaultLocation() {
+  Location location;
+  switch (ResourcesSetting::ConfigSourceMode) {
+    case 0:
+      location.mode = LoaderMode::Local;
+      break;
+    case 1:
+      location.mode = LoaderMode::AssetBundle;
+      break;
+    default:
+      location.mode = LoaderMode::Www;
+      break;
+  }
+  location.persistentBundleDir = ResourcePaths::PersistentBundleDir();
+  location.dataPath = engine::Application::GetDataPath().string();
+  return location;
+}
+
 GameConfigManager::~GameConfigManager() {
   CloseAll();
 }
 
 std::string GameConfigManager::GetConfigPath(std::string_view fileName) const {
-  switch (location_.mode) {
+  const Location location = GetLocation();
+  switch (location.mode) {
     case LoaderMode::AssetBundle:
-      return fmt::format("{0}{1}/{2}", location_.persistentBundleDir, kConfFolder, fileName);
+      return fmt::format("{0}{1}/{2}", location.persistentBundleDir, kConfFolder, fileName);
     case LoaderMode::Local:
-      return fmt::format("{0}/../{1}/{2}", location_.dataPath, kDataDatFolder, fileName);
+      return fmt::format("{0}/../{1}/{2}", location.dataPath, kDataDatFolder, fileName);
     case LoaderMode::Www:
       break;
   }

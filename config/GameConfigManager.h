@@ -57,8 +57,11 @@ class GameConfigManager : public TessorEngine::Utility::MonoBehaviourSingle<Game
   // Closes the groups still open (the instance has closed its own in the release hook).
   ~GameConfigManager() override;
 
+  // The configuration source mode of the resource settings over the app's folders, as they are
+  // now; used until a location is set.
+  static Location DefaultLocation();
   void SetLocation(Location location) { location_ = std::move(location); }
-  const Location& GetLocation() const { return location_; }
+  Location GetLocation() const { return location_ ? *location_ : DefaultLocation(); }
   std::string GetConfigPath(std::string_view fileName) const;
 
   // Starts over: forgets every group (closing its file) and the loaded language files, then loads
@@ -160,7 +163,7 @@ class GameConfigManager : public TessorEngine::Utility::MonoBehaviourSingle<Game
   std::unique_ptr<google::protobuf::Message> FromXmlTextOf(const google::protobuf::Message& prototype,
                                                            std::string_view xml) const;
 
-  Location location_;
+  std::optional<Location> location_;
   std::vector<std::string> xmlGroupFiles_{"xml_group.dat"};
   std::vector<std::string> sheetGroupFiles_{"xmlsheet_group.dat"};
   std::string currentLanguage_;

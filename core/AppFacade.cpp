@@ -55,8 +55,8 @@ template <class Record>
 std::shared_ptr<const Record> RequireRecord(GameConfigManager& config, const char* name) {
   std::shared_ptr<const Record> record = config.GetXmlData<Record>(name);
   if (!record) {
-    throw std::runtime_error(fmt::format("the configuration has no \"{0}\" record ({1})", name,
-                                         Record::descriptor()->name()));
+    throw std::runtime_error(
+        fmt::format("the configuration has no \"{0}\" record ({1})", name, Record::descriptor()->name()));
   }
   return record;
 }
@@ -72,8 +72,8 @@ std::shared_ptr<AtlasManager::AtlasGroupConfig> CopyAtlasConfig(const PBAtlasGro
       if (group.level_size() == 0) continue;
       copy.levels.emplace();
       for (const PBAtlasLevel& level : group.level()) {
-        copy.levels->push_back({level.value(), level.atlaswidth(), level.atlasheight(), level.iconwidth(),
-                                level.iconheight()});
+        copy.levels->push_back(
+            {level.value(), level.atlaswidth(), level.atlasheight(), level.iconwidth(), level.iconheight()});
       }
     }
   }
@@ -154,15 +154,16 @@ engine::Task AppFacade::StartUp() {
 
   AddEmptySync<club::ObjectPoolManager>(*this, ManagerNames::ObjectPool);
   co_await AddManager<club::GameConfigManager>(
-      ManagerNames::GameConfig, std::make_shared<ManagerWrapper>([this] { return LoadGameConfig(); }, nullptr),
-      {});
+      ManagerNames::GameConfig,
+      std::make_shared<ManagerWrapper>([this] { return LoadGameConfig(); }, nullptr), {});
   co_await engine::NextFrame{};
 
-  co_await AddManager<club::LocalDatabaseManager>(ManagerNames::LocalDatabase, std::make_shared<ManagerWrapper>(),
-                                                  {});
+  co_await AddManager<club::LocalDatabaseManager>(ManagerNames::LocalDatabase,
+                                                  std::make_shared<ManagerWrapper>(), {});
   co_await engine::NextFrame{};
 
-  co_await AddManager<club::NetManagertoLua>(ManagerNames::NetManagertoLua, std::make_shared<ManagerWrapper>(), {});
+  co_await AddManager<club::NetManagertoLua>(ManagerNames::NetManagertoLua,
+                                             std::make_shared<ManagerWrapper>(), {});
   co_await engine::NextFrame{};
 
   AddManagerSync<ClubFramework::PanelManager>(
@@ -229,15 +230,6 @@ engine::Task AppFacade::StartLua() {
 engine::Task AppFacade::LoadGameConfig() {
   club::GameConfigManager* config = club::GameConfigManager::GetInstance();
   if (config == nullptr) co_return;
-  // The configuration manager reads from where the configuration source mode points.
-  using Mode = club::GameConfigManager::LoaderMode;
-  club::GameConfigManager::Location location;
-  location.mode = ResourcesSetting::ConfigSourceMode == 0 ? Mode::Local
-                  : ResourcesSetting::ConfigSourceMode == 1 ? Mode::AssetBundle
-                                                            : Mode::Www;
-  location.persistentBundleDir = ResourcePaths::PersistentBundleDir();
-  location.dataPath = engine::Application::GetDataPath().string();
-  config->SetLocation(std::move(location));
   config->Init(std::vector<std::string>{"xml_group.dat"}, std::vector<std::string>{"xmlsheet_group.dat"});
   co_return;
 }
@@ -273,7 +265,8 @@ void AppFacade::InitPanelManager() {
 
 void AppFacade::ShutdownPanelManager() {
   ClubFramework::PanelManager::callLuaFuncAdapter = nullptr;
-  if (ClubFramework::PanelManager::HasInstance()) ClubFramework::PanelManager::Instance()->onSetPanelActive = nullptr;
+  if (ClubFramework::PanelManager::HasInstance())
+    ClubFramework::PanelManager::Instance()->onSetPanelActive = nullptr;
   ClubFramework::LuaBehaviour::GameEventID_Game_UIFadePlay.reset();
   ClubFramework::LuaBehaviour::GameEventID_Game_UIShowClose.reset();
   ClubFramework::PanelManager::GameEventID_Task_GuideImageGrayChange.reset();
@@ -286,7 +279,8 @@ void AppFacade::ShutdownPanelManager() {
 std::string AppFacade::GetConfigFilePath(const std::string& fileName) {
   switch (ResourcesSetting::ConfigSourceMode) {
     case 1:
-      return fmt::format("{0}{1}/{2}", ResourcePaths::PersistentBundleDir(), ResourcesSetting::ConfFolder, fileName);
+      return fmt::format("{0}{1}/{2}", ResourcePaths::PersistentBundleDir(), ResourcesSetting::ConfFolder,
+                         fileName);
     case 0:
       return fmt::format("{0}/../{1}/{2}", engine::Application::GetDataPath().string(),
                          ResourcesSetting::ProjectConfDataFolder, fileName);

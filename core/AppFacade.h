@@ -61,8 +61,7 @@ class AppFacade : public ManagerContainer {
 
   // The step-wise start of the Lua manager: its InitStart with mode 1, to its end.
   engine::Task StartLua();
-  // Points the configuration manager at the configuration source and loads "xml_group.dat" and
-  // "xmlsheet_group.dat".
+  // Loads "xml_group.dat" and "xmlsheet_group.dat" into the configuration manager.
   engine::Task LoadGameConfig();
   // The panel manager's start-up callback: the atlas and UI configuration copied from the tables,
   // the panel manager initialised and its hooks installed. Throws when a table record is missing.

@@ -77,7 +77,8 @@ void GameManager::Tick(float deltaSeconds) {
     frameCount_ = 0;
   }
   QVNetwork::NetManager::GetInstance()->UpdateNetwork(deltaSeconds);
-  if (auto* events = TessorEngine::ClientEvents::ClientEventManager::GetInstance()) events->Update(deltaSeconds);
+  if (auto* events = TessorEngine::ClientEvents::ClientEventManager::GetInstance())
+    events->Update(deltaSeconds);
 }
 
 void GameManager::OnGUI() {
@@ -131,11 +132,12 @@ void GameManager::OnApplicationQuit() {
 
 void GameManager::ReleaseSingletons() {
   ReleaseInOrder<PanelManager, club::SceneLoadManager, club::ParticleManager, club::AudioMgr,
-                 club::FaceUnityManager, Tessor::Common::ObjectManager, club::PermissionManager, club::LanguageManager,
-                 club::CinemaLoader, club::ParticleCache, club::ObjectCache, club::AudioCache,
-                 club::UIResourceManager, club::Assets, club::GameConfigManager, club::AssetLoader,
-                 club::FirebaseManager, club::IAPManager, club::AdManager, club::LogManager, club::AgoraManager,
-                 club::LoadWebImageMgr, TessorEngine::ClientEvents::ClientEventManager>();
+                 club::FaceUnityManager, Tessor::Common::ObjectManager, club::PermissionManager,
+                 club::LanguageManager, club::CinemaLoader, club::ParticleCache, club::ObjectCache,
+                 club::AudioCache, club::UIResourceManager, club::Assets, club::GameConfigManager,
+                 club::AssetLoader, club::FirebaseManager, club::IAPManager, club::AdManager,
+                 club::LogManager, club::AgoraManager, club::LoadWebImageMgr,
+                 TessorEngine::ClientEvents::ClientEventManager>();
 }
 
 void GameManager::OnDestroy() {

@@ -16,9 +16,9 @@ namespace club::test {
 namespace {
 
 const std::vector<std::string> kRegistrationOrder = {
-    "FirebaseManager",      "LuaManager",      "ObjectPoolManager", "GameConfigManager", "LocalDatabaseManager",
-    "NetManagertoLua",      "PanelManager",    "GameManager",       "FaceUnityManager",  "PermissionManager",
-    "AdManager",            "AgoraManager",    "AudioMgr",          "TdManager"};
+    "FirebaseManager", "LuaManager",   "ObjectPoolManager", "GameConfigManager", "LocalDatabaseManager",
+    "NetManagertoLua", "PanelManager", "GameManager",       "FaceUnityManager",  "PermissionManager",
+    "AdManager",       "AgoraManager", "AudioMgr",          "TdManager"};
 
 constexpr const char* kGameScript = R"(
 Game = { pauses = "" }
@@ -376,7 +376,8 @@ TEST_F(AppFacadeTest, ASecondRunWithoutShutdownIsRefusedStepByStep) {
   EXPECT_TRUE(facade->IsStarted());
   EXPECT_EQ(facade->Count(), kRegistrationOrder.size());
   EXPECT_EQ(facade->FindManagerComponent("PanelManager"), panels);
-  EXPECT_EQ(console.CountContaining(engine::LogType::Error, "Aready has manager:"), kRegistrationOrder.size());
+  EXPECT_EQ(console.CountContaining(engine::LogType::Error, "Aready has manager:"),
+            kRegistrationOrder.size());
   EXPECT_EQ(console.CountContaining(engine::LogType::Error, "Already has manager named:"), 0u);
 }
 
@@ -390,6 +391,11 @@ TEST_F(AppFacadeTest, ConfigFilePathsByConfigurationSourceMode) {
   for (const auto& c : cases) {
     ResourcesSetting::ConfigSourceMode = c.mode;
     EXPECT_EQ(AppFacade::GetConfigFilePath("xml_group.dat"), c.expected) << c.mode;
+    // The configuration manager reads from the same place by default.
+    if (c.mode != 2) {
+      GameConfigManager* config = GameConfigManager::Instance();
+      EXPECT_EQ(config->GetConfigPath("xml_group.dat"), c.expected) << c.mode;
+    }
   }
 }
 
@@ -404,7 +410,8 @@ TEST_F(AppFacadeTest, PrefetchFilesKeepsWhatArrivedAndSkipsWhatFailed) {
 
   ASSERT_EQ(files->size(), 1u);
   ASSERT_TRUE(files->contains("present.dat"));
-  std::string bytes((std::istreambuf_iterator<char>(*files->at("present.dat"))), std::istreambuf_iterator<char>());
+  std::string bytes((std::istreambuf_iterator<char>(*files->at("present.dat"))),
+                    std::istreambuf_iterator<char>());
   EXPECT_EQ(bytes, std::string("\x01\x02tail", 6));
   EXPECT_EQ(engine::WebRequest::GetActiveCount(), 0u);
 }

@@ -20,12 +20,11 @@ TEST_F(CameraAdjustTest, ScaleComparesTheDeviceWithTheDesignAspect) {
     int height;
     float scale;
   } cases[] = {
-      {true, 1080, 1920, 1.0f},   // the design itself
-      {true, 1080, 2400, 1.25f},  // narrower: widened
-      {true, 1536, 2048, 1.0f},   // a 3:4 tablet is wider: clamped to 1
-      {false, 1920, 1080, 1.0f},
-      {false, 2400, 1080, 1.0f},     // wider than 16:9 landscape
-      {false, 1440, 1080, 1.3333f},  // 4:3 landscape is narrower
+      {true, 1080, 1920, 1.0f},                                 // the design itself
+      {true, 1080, 2400, 1.25f},                                // narrower: widened
+      {true, 1536, 2048, 1.0f},                                 // a 3:4 tablet is wider: clamped to 1
+      {false, 1920, 1080, 1.0f},    {false, 2400, 1080, 1.0f},  // wider than 16:9 landscape
+      {false, 1440, 1080, 1.3333f},                             // 4:3 landscape is narrower
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));

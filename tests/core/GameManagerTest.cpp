@@ -36,10 +36,12 @@ class GameManagerTest : public StartUpFixture {
   void Trace() {
     engine::Ref<GameManager> watched(game);
     NetManager::GetInstance()->Register(
-        kProbeMessage, NetManager::MsgStreamCallbackDelegate([trace = trace, watched](int, int, BitMemStream*) {
+        kProbeMessage,
+        NetManager::MsgStreamCallbackDelegate([trace = trace, watched](int, int, BitMemStream*) {
           trace->push_back("net fps=" + std::to_string(watched ? watched->GetFPS() : -1));
         }));
-    listener = ClientEventManager::EventDelegate([trace = trace](ClientEvent&) { trace->push_back("event"); });
+    listener =
+        ClientEventManager::EventDelegate([trace = trace](ClientEvent&) { trace->push_back("event"); });
     ClientEventManager::GetInstance()->AddListener(kProbeEvent, listener);
   }
 
@@ -121,10 +123,11 @@ TEST_F(GameManagerTest, QuitStopsTheTickAndReleasesOnlyLiveSingletons) {
   EXPECT_TRUE(ClientEventManager::IsReleased());
   EXPECT_TRUE(LogManager::IsReleased());
   // Types never used were not made on the way.
-  for (const char* never : {"!_SceneLoadManager", "!_FaceUnityManager", "!_PermissionManager", "!_CinemaLoader",
-                            "!_ParticleCache", "!_ObjectCache", "!_AudioCache", "!_UIResourceManager", "!_Assets",
-                            "!_FirebaseManager", "!_IAPManager", "!_AdManager", "!_AgoraManager",
-                            "!_LoadWebImageMgr", "!_PanelManager", "!_AudioMgr", "!_ObjectManager", "!_AssetLoader"}) {
+  for (const char* never :
+       {"!_SceneLoadManager", "!_FaceUnityManager", "!_PermissionManager", "!_CinemaLoader",
+        "!_ParticleCache", "!_ObjectCache", "!_AudioCache", "!_UIResourceManager", "!_Assets",
+        "!_FirebaseManager", "!_IAPManager", "!_AdManager", "!_AgoraManager", "!_LoadWebImageMgr",
+        "!_PanelManager", "!_AudioMgr", "!_ObjectManager", "!_AssetLoader"}) {
     EXPECT_EQ(engine::GameObject::Find(never), nullptr) << never;
   }
   EXPECT_TRUE(FaceUnityManager::IsReleased());

@@ -120,9 +120,8 @@ class StartUpFixture : public ::testing::Test {
 
   // The value of a Lua expression as text ("" while no Lua state runs).
   std::string Lua(const std::string& expression) {
-    ClubFramework::LuaManager* lua = facade->FindManagerComponent("LuaManager") == nullptr
-                                         ? nullptr
-                                         : facade->LuaManager();
+    ClubFramework::LuaManager* lua =
+        facade->FindManagerComponent("LuaManager") == nullptr ? nullptr : facade->LuaManager();
     if (lua == nullptr || lua->GetState() == nullptr) return {};
     lua->GetState()->DoString("__result = tostring(" + expression + ")");
     lua_State* L = lua->GetState()->GetMain();

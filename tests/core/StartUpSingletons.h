@@ -34,11 +34,12 @@ void ResetSingletonTypes() {
   (Types::ResetForTests(), ...);
 }
 inline void ResetStartUpSingletons() {
-  ResetSingletonTypes<ClubFramework::PanelManager, SceneLoadManager, ParticleManager, AudioMgr, FaceUnityManager,
-                      Tessor::Common::ObjectManager, PermissionManager, LanguageManager, CinemaLoader, ParticleCache,
-                      ObjectCache, AudioCache, UIResourceManager, Assets, GameConfigManager, AssetLoader,
-                      FirebaseManager, IAPManager, AdManager, LogManager, AgoraManager, LoadWebImageMgr,
-                      TessorEngine::ClientEvents::ClientEventManager, AtlasManager, TdManager>();
+  ResetSingletonTypes<ClubFramework::PanelManager, SceneLoadManager, ParticleManager, AudioMgr,
+                      FaceUnityManager, Tessor::Common::ObjectManager, PermissionManager, LanguageManager,
+                      CinemaLoader, ParticleCache, ObjectCache, AudioCache, UIResourceManager, Assets,
+                      GameConfigManager, AssetLoader, FirebaseManager, IAPManager, AdManager, LogManager,
+                      AgoraManager, LoadWebImageMgr, TessorEngine::ClientEvents::ClientEventManager,
+                      AtlasManager, TdManager>();
 }
 
 }  // namespace club::test
