@@ -1,5 +1,6 @@
 #include "core/CoreStartUp.h"
 
+#include "config/LocalisedComponentTypes.h"
 #include "core/PlatformTypes.h"
 #include "core/AppConfig.h"
 #include "core/CryptoUtil.h"
@@ -38,6 +39,8 @@ void ToLogHelper(LogHook::Level level, std::string_view text) {
 
 void CoreStartUp::Run() {
   RegisterPlatformTypes();
+  // Panel templates carry the localised text and sprite components.
+  RegisterLocalisedComponentTypes();
   AppConfig::LoadSettings(engine::LaunchSettings::GetSettings());
   CryptoUtil::Configure(AppConfig::Crypto());
 
