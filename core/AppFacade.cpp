@@ -145,6 +145,7 @@ void AppFacade::ResetForTests() {
   Holder().reset();
 }
 
+// Each step starts in a frame of its own; a registration whose start-up spans frames is waited for.
 engine::Task AppFacade::StartUp() {
   if (Assets::GetInstance() == nullptr) engine::Console::LogWarning("Assets.GetInstance() faild");
   AddEmptySync<FirebaseManager>(*this, ManagerNames::Firebase);
@@ -177,6 +178,7 @@ engine::Task AppFacade::StartUp() {
   AddEmptySync<AdManager>(*this, ManagerNames::Ad);
   AddEmptySync<AgoraManager>(*this, ManagerNames::Agora);
   AddEmptySync<AudioMgr>(*this, ManagerNames::AudioMgr);
+  // Effects are louder while a call runs; a released call manager counts as no call.
   AudioMgr::InCallRoom = [] { return AgoraManager::HasInstance() && AgoraManager::Instance()->InRoom; };
   AddEmptySync<TdManager>(*this, ManagerNames::Td);
   started_ = true;

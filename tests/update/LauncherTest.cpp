@@ -2,6 +2,9 @@
 // placement, the hider, the second start, the pause handler and the launcher stage at the end state.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
+#include "assets/ResourcePaths.h"
 #include "config/LanguageManager.h"
 #include "core/AppFacade.h"
 #include "core/FirstScene.h"
@@ -192,12 +195,23 @@ TEST_F(LauncherTest, TheEndStateRunsTheLauncherStageOnce) {
   controller->ReportUpdateCtrl(UpdateCtrlState::CC_CheckRes, 0, {});
   player.Tick(2);
   EXPECT_EQ(engine::GameObject::Find(LauncherGame::ObjectName), nullptr) << "other states are ignored";
+  // The facade's start-up reads the packed tables of the downloaded content.
+  const std::filesystem::path conf = std::filesystem::path(ResourcePaths::PersistentBundleDir()) / "conf";
+  std::filesystem::create_directories(conf);
+  for (const char* name : {"xml_group.dat", "xmlsheet_group.dat"}) {
+    std::filesystem::copy_file(std::filesystem::path(CLUB_SAMPLE_TABLES) / name, conf / name,
+                               std::filesystem::copy_options::overwrite_existing);
+  }
   controller->ReportUpdateCtrl(UpdateCtrlState::CC_UpdateEnd, UpdateCodes::UpdateEnd, {});
   player.Tick(3);
   engine::GameObject* stage = engine::GameObject::Find(LauncherGame::ObjectName);
   ASSERT_NE(stage, nullptr);
   EXPECT_NE(stage->GetComponent<LauncherGame>(), nullptr);
   EXPECT_EQ(LanguageManager::LanguageChangedEvent(), Launcher::LanguageChangedEvent);
+  EXPECT_FALSE(console.Contains("AutoLogin is null")) << "the facade's start-up takes several frames";
+  for (int frame = 0; frame < 60 && !AppFacade::Instance().IsStarted(); ++frame) player.Tick();
+  ASSERT_TRUE(AppFacade::Instance().IsStarted());
+  player.Tick();
   EXPECT_TRUE(console.Contains("AutoLogin is null")) << "the auto-login ran after the facade's start-up";
   player.Tick(2);
   EXPECT_EQ(engine::GameObject::Find(UpdateCon::ObjectName), nullptr) << "the controller is gone";
