@@ -10,7 +10,8 @@ namespace club_client {
 namespace {
 constexpr const char* kUsage =
     "usage: club-client [--help] [--data-dir DIR] [--frames N] [--seconds S] [--fps N] [--config FILE] "
-    "[--dump-scene FILE] [--screenshot FILE] [--no-update]";
+    "[--dump-scene FILE] [--screenshot FILE] [--no-update] [--press PATH]... [--watch NAME]... "
+    "[--quit-after NAME:S] [--quit-screenshot FILE] [--report FILE]";
 }
 
 ParseResult ParseClientOptions(int argc, char** argv) {
@@ -26,6 +27,13 @@ ParseResult ParseClientOptions(int argc, char** argv) {
   app.add_option("--screenshot", options.screenshotPath, "Write the screen as a PNG to FILE at exit");
   app.add_flag("--no-update", options.noUpdate,
                "Start the scripts at once from the installed content, without the first scene and its update");
+  app.add_option("--press", options.presses,
+                 "Press the button at PATH (the end of its object path) once it is shown; repeatable");
+  app.add_option("--watch", options.watches, "Note when the object NAME is first shown; repeatable");
+  app.add_option("--quit-after", options.quitAfter, "Quit S seconds after the object NAME is first shown");
+  app.add_option("--quit-screenshot", options.quitScreenshotPath,
+                 "Write the screen as a PNG to FILE when --quit-after fires");
+  app.add_option("--report", options.reportPath, "Write what the scripted player noted as JSON to FILE at exit");
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp&) {

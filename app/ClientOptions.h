@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -16,6 +17,13 @@ struct ClientOptions {
   std::string screenshotPath;                          // empty: no screenshot at exit
   bool noUpdate = false;  // start the scripts at once, without the first scene and its update
   nlohmann::json settings = nlohmann::json::object();  // from --config FILE
+  // A scripted player (PlayerScript): buttons to press, objects to watch, when to quit, where
+  // to write the notes.
+  std::vector<std::string> presses;
+  std::vector<std::string> watches;
+  std::string quitAfter;
+  std::string quitScreenshotPath;
+  std::string reportPath;
 };
 
 struct ParseResult {

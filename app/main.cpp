@@ -5,9 +5,11 @@
 #include <chrono>
 #include <filesystem>
 #include <iostream>
+#include <optional>
 #include <system_error>
 
 #include "app/ClientOptions.h"
+#include "app/PlayerScript.h"
 #include "platform/engine/AtomicFileWriter.h"
 #include "platform/engine/Console.h"
 #include "platform/engine/LaunchSettings.h"
@@ -48,6 +50,7 @@ void InstallStopSignals() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  const auto processStart = std::chrono::steady_clock::now();
   club_client::ParseResult parsed = club_client::ParseClientOptions(argc, argv);
   if (!parsed.options) return parsed.exitCode;
   const club_client::ClientOptions& options = *parsed.options;
@@ -81,11 +84,22 @@ int main(int argc, char** argv) {
     std::cerr << "club-client: " << error.what() << "\n";
     return 2;
   }
+  std::optional<club_client::PlayerScript> script;
+  try {
+    script.emplace(player,
+                   club_client::PlayerScriptOptions{options.presses, options.watches, options.quitAfter,
+                                                    options.reportPath, options.quitScreenshotPath},
+                   processStart);
+  } catch (const std::invalid_argument& error) {
+    std::cerr << "club-client: " << error.what() << "\n";
+    return 2;
+  }
   const auto start = std::chrono::steady_clock::now();
   player.Run({.frames = options.frames, .seconds = options.seconds});
   const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   engine::Console::Log("club-client: quit after " + std::to_string(engine::Time::GetFrameCount()) +
                        " frames in " + std::to_string(elapsed) + " s");
+  if (!script->WriteReport()) return 1;
   if (!options.dumpScenePath.empty() && !WriteSceneDump(options.dumpScenePath)) return 1;
   // Drawn by the UI toolkit's rasteriser from the screen the run left, written atomically.
   if (!options.screenshotPath.empty() && !engine::UI::ScreenCapture::WritePng(options.screenshotPath)) return 1;

@@ -339,7 +339,7 @@ void AssetLoader::AttachAsset(engine::Object* instance, engine::Object* asset) {
 }
 
 void AssetLoader::RemoveInstanceRef(engine::Object* instance, engine::Object* asset) {
-  if (!engine::IsAlive(instance)) return;
+  if (!engine::IsAlive(instance) || asset == nullptr) return;
   const AssetRefPtr ref = FindAssetRef(asset);
   if (!ref) return;
   const auto holds = instanceRefs_.find(instance->GetInstanceID());

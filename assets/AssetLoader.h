@@ -131,6 +131,8 @@ class AssetLoader : public TessorEngine::Utility::MonoBehaviourSingle<AssetLoade
   void AddInstanceRef(engine::Object* instance, const AssetRefPtr& ref);
   void CopyInstanceRefs(engine::Object* instance, const AssetRefSet& refs);
   void AttachAsset(engine::Object* instance, engine::Object* asset);
+  // Drops the hold of the object on a loaded asset it no longer uses (a sprite or texture that was
+  // replaced). Unknown objects or assets: nothing.
   void RemoveInstanceRef(engine::Object* instance, engine::Object* asset);
   void ReplaceAsset(engine::Object* instance, engine::Object* newAsset, engine::Object* oldAsset);
   // The holds of an instance (null when it holds nothing).
@@ -157,7 +159,6 @@ class AssetLoader : public TessorEngine::Utility::MonoBehaviourSingle<AssetLoade
   engine::Task UnloadUnusedStepwise(std::int32_t stepsPerCall);
   // Optional transition scene, scene holds released, stepwise unload, then the scene from its bundle.
   engine::Task SwitchScene(std::string scenePath, std::string transitionScene, std::int32_t stepsPerCall);
-
   void KeepResident(const AssetRefPtr& ref) { residentRefs_.Add(ref); }
   void ReleaseResident(const AssetRefPtr& ref) { residentRefs_.Remove(ref); }
   void KeepForScene(const AssetRefPtr& ref) { sceneRefs_.Add(ref); }

@@ -27,8 +27,8 @@ list(APPEND CLUB_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/ResourcePaths.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ResourcesSetting.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TwoLevelLru.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/WebLoadGroup.cpp
   ${CMAKE_CURRENT_LIST_DIR}/UIResourceManager.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/WebLoadGroup.cpp
   ${CMAKE_CURRENT_LIST_DIR}/AssetRefHolder.h
   ${CMAKE_CURRENT_LIST_DIR}/BundleEntry.h
   ${CMAKE_CURRENT_LIST_DIR}/BundleNames.h

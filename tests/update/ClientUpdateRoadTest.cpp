@@ -346,9 +346,9 @@ TEST_F(ClientUpdateRoadTest, ACorruptPackageIsRefusedAndNothingIsUnpacked) {
   ASSERT_TRUE(client.WaitFor("(-22515)")) << client.Output();
   EXPECT_EQ(client.Stop(), 0);
   EXPECT_NE(client.Output().find("file check error!!!!!"), std::string::npos);
-  EXPECT_FALSE(fs::exists(BundleDir(data) / "lua" / "lua_logic.bundle") &&
-               ReadFile(BundleDir(data) / "lua" / "lua_logic.bundle") ==
-                   ReadFile(Stage(10140001) / "lua" / "lua_logic.bundle"))
+  EXPECT_FALSE(fs::exists(BundleDir(data) / "AssetBundle" / "lua64" / "lua_logic.bundle") &&
+               ReadFile(BundleDir(data) / "AssetBundle" / "lua64" / "lua_logic.bundle") ==
+                   ReadFile(Stage(10140001) / "AssetBundle" / "lua64" / "lua_logic.bundle"))
       << "the package's content was not unpacked";
   EXPECT_TRUE(fs::is_empty(data / "temp")) << "the refused package is deleted";
   EXPECT_EQ(PrefInt(data, "ResVersionKey"), 10140000);

@@ -53,8 +53,8 @@ TEST_F(LocalResInstallerTest, InstallsThePackagedContentAndStoresTheVersions) {
   EXPECT_EQ(engine::PlayerPrefs::GetInt(ServiceManager::ClientVersionKey, 0), 114);
   EXPECT_EQ(engine::PlayerPrefs::GetInt(ServiceManager::ResVersionKey, 0), 10140000);
   EXPECT_TRUE(fs::exists(UpdateCon::LocalFileListPath()));
-  EXPECT_TRUE(fs::exists(BundleDir() + "ab_files.txt"));
-  EXPECT_TRUE(fs::exists(BundleDir() + "conf/data_dat/xml_group.dat"));
+  EXPECT_TRUE(fs::exists(BundleDir() + "AssetBundle/lua64/ab_files.txt"));
+  EXPECT_TRUE(fs::exists(BundleDir() + "conf/xml_group.dat"));
   EXPECT_FALSE(fs::exists(ResourcePaths::PersistentArchivePath())) << "the archive is removed";
   ASSERT_NE(UpdateCon::Instance()->localListInfo, nullptr);
 }

@@ -113,8 +113,8 @@ TEST_F(ZipUpdaterTest, DownloadsChecksAndUnpacksThePackageAndStoresTheVersion) {
   ASSERT_TRUE(result);
   EXPECT_EQ(*result, std::make_pair(true, 0));
   EXPECT_EQ(engine::PlayerPrefs::GetInt(ServiceManager::ResVersionKey, 0), 10140001);
-  EXPECT_EQ(Read(BundleDir() + "lua/lua_logic.bundle"),
-            Read(out() / "stage" / "10140001" / "lua" / "lua_logic.bundle"));
+  EXPECT_EQ(Read(BundleDir() + "AssetBundle/lua64/lua_logic.bundle"),
+            Read(out() / "stage" / "10140001" / "AssetBundle" / "lua64" / "lua_logic.bundle"));
   EXPECT_TRUE(fs::exists(UpdateCon::LocalFileListPath()));
   EXPECT_FALSE(fs::exists(stale)) << "partial files of other versions are removed";
   EXPECT_TRUE(fs::is_empty(ResourcePaths::PersistentRoot() + "/temp/"));
@@ -127,7 +127,7 @@ TEST_F(ZipUpdaterTest, ACorruptPackageIsDeletedAndNeverUnpacked) {
   const auto result = Run([this] { return console.Contains("file check error!!!!!"); });
   EXPECT_FALSE(result) << "the road waits at the -22515 box";
   EXPECT_TRUE(console.Contains("file check error!!!!!"));
-  EXPECT_FALSE(fs::exists(BundleDir() + "lua/lua_logic.bundle"));
+  EXPECT_FALSE(fs::exists(BundleDir() + "AssetBundle/lua64/lua_logic.bundle"));
   EXPECT_TRUE(fs::is_empty(ResourcePaths::PersistentRoot() + "/temp/"));
   EXPECT_EQ(engine::PlayerPrefs::GetInt(ServiceManager::ResVersionKey, 0), 10140000);
 }

@@ -28,6 +28,11 @@ from cryptography.hazmat.primitives.ciphers import Cipher, algorithms, modes
 PLATFORM_FOLDER = "androidBundle"
 ENCRYPTED_FILE_LIST = "a87e543a42797532"
 ENCRYPTED_ASSET_MAP = "2ab22cb2e89eb76f"
+# Inside the bundle folder: the asset facade's bundle root, the tables' folder, and the Lua code
+# variant folders (common, 32-bit and 64-bit processes).
+BUNDLE_ROOT = "AssetBundle"
+CONF_FOLDER = "conf"
+LUA_VARIANTS = ("lua", "lua32", "lua64")
 DEFAULT_XOR_KEY = 0x5B  # AppConfig.BundleFileKey
 
 
@@ -113,43 +118,56 @@ def merge_tree(source, target):
 
 
 def build_bundle_folder(args, content, stage, xor_key, work):
-    """One version's bundle folder: tables, Lua code bundles with "ab_files.txt", asset bundles."""
+    """One version's bundle folder (the client's data path), as the client reads it: the tables
+    under "conf", and under "AssetBundle" (the asset facade's bundle root) the asset bundles with
+    their manifest "AssetBundle" and the Lua code bundles of each variant folder with its
+    "ab_files.txt"."""
     os.makedirs(stage, exist_ok=True)
-    # Configuration tables, packed by tablepack into conf/data_dat.
+    # Configuration tables, packed by tablepack into conf/ (where the configuration manager reads
+    # downloaded tables).
     tables = os.path.join(content, "tables")
     if os.path.isdir(tables):
         for name in sorted(os.listdir(tables)):
             if name.endswith(".json"):
                 run([args.tablepack, os.path.join(tables, name),
-                     os.path.join(stage, "conf", "data_dat", name[:-5] + ".dat")])
+                     os.path.join(stage, CONF_FOLDER, name[:-5] + ".dat")])
+    bundle_root = os.path.join(stage, BUNDLE_ROOT)
     # Lua code: one code bundle per top folder of the script tree (and one for the files at its
     # top), XOR-keyed like every content bundle; the entry names are the plain module paths
-    # ("Logic/Game.lua").
+    # ("Logic/Game.lua"). The same bundles go to each variant folder (common, 32-bit, 64-bit),
+    # each with its list: one line per bundle, "<variant>/<name>" without the extension.
     lua = os.path.join(content, "lua")
-    code_bundles = []
+    groups = {}
     if os.path.isdir(lua):
-        groups = {}
         for entry in sorted(os.listdir(lua)):
             path = os.path.join(lua, entry)
             if os.path.isdir(path):
                 groups["lua_" + entry.lower() + ".bundle"] = [entry + "/"]
             elif entry.endswith(".lua"):
                 groups.setdefault("lua.bundle", []).append(entry)
+    for variant in LUA_VARIANTS:
         if groups:
-            description = {"manifest": "lua", "bundles": [{"name": n, "assets": a} for n, a in sorted(groups.items())]}
+            description = {"manifest": variant,
+                           "bundles": [{"name": n, "assets": a} for n, a in sorted(groups.items())]}
             desc_path = os.path.join(work, "lua_build.json")
             write_atomic(desc_path, json.dumps(description, indent=1).encode())
             run([args.bundletool, "build", "--source", lua, "--description", desc_path,
-                 "--out", os.path.join(stage, "lua"), "--xor-key", str(xor_key)])
-            code_bundles = ["lua/" + n for n in sorted(groups)]
-    write_atomic(os.path.join(stage, "ab_files.txt"), "".join(n + "\n" for n in code_bundles).encode())
-    # Asset bundles (first byte XOR-keyed) with the asset path map, when the content has assets.
+                 "--out", os.path.join(bundle_root, variant), "--xor-key", str(xor_key)])
+        lines = "".join("%s/%s\n" % (variant, n[:-len(".bundle")]) for n in sorted(groups))
+        write_atomic(os.path.join(bundle_root, variant, "ab_files.txt"), lines.encode())
+    # Asset bundles (first byte XOR-keyed) with their manifest and the asset path map, when the
+    # content has assets. The manifest is named after the bundle root, as the client looks it up.
     assets = os.path.join(content, "assets")
     description = os.path.join(content, "bundles.json")
     asset_map = os.path.join(work, "asset_map.txt")
     if os.path.isdir(assets) and os.path.isfile(description):
-        run([args.bundletool, "build", "--source", assets, "--description", description,
-             "--out", stage, "--xor-key", str(xor_key), "--asset-map", asset_map])
+        with open(description, encoding="utf-8") as f:
+            build = json.load(f)
+        build["manifest"] = BUNDLE_ROOT
+        desc_path = os.path.join(work, "asset_build.json")
+        write_atomic(desc_path, json.dumps(build, indent=1).encode())
+        run([args.bundletool, "build", "--source", assets, "--description", desc_path,
+             "--out", bundle_root, "--xor-key", str(xor_key), "--asset-map", asset_map])
     else:
         write_atomic(asset_map, b"")
     return asset_map
@@ -227,7 +245,7 @@ def main():
                 merge_tree(overlay, content)
             stage = os.path.join(stage_root, str(version))
             asset_map = build_bundle_folder(args, content, stage, xor_key, work)
-            write_atomic(os.path.join(stage, ENCRYPTED_ASSET_MAP), cipher.encipher(read(asset_map)))
+            write_atomic(os.path.join(stage, BUNDLE_ROOT, ENCRYPTED_ASSET_MAP), cipher.encipher(read(asset_map)))
             entries = list_files(stage)
             list_bytes = file_list_json(entries)
             if overlay is None:

@@ -71,13 +71,16 @@ class ContentPackTest(unittest.TestCase):
         subprocess.run(["7zz", "x", "-y", "-o" + folder, path], check=True, stdout=subprocess.DEVNULL)
         listed = json.loads(decipher(read(os.path.join(folder, "a87e543a42797532"))))
         paths = {e["DataPath"]: e for e in listed["FileList"]}
-        for name in ("ab_files.txt", "lua/lua_logic.bundle", "conf/data_dat/xml_group.dat", "2ab22cb2e89eb76f"):
+        for name in ("AssetBundle/lua64/ab_files.txt", "AssetBundle/lua64/lua_logic.bundle", "conf/xml_group.dat",
+                     "AssetBundle/2ab22cb2e89eb76f"):
             self.assertIn(name, paths)
             data = read(os.path.join(folder, name))
             self.assertEqual(paths[name]["Size"], len(data))
             self.assertEqual(paths[name]["CRC"], zlib.crc32(data) & 0xFFFFFFFF)
-        self.assertEqual(read(os.path.join(folder, "ab_files.txt")).decode().split(), ["lua/lua.bundle", "lua/lua_logic.bundle"])
-        decipher(read(os.path.join(folder, "2ab22cb2e89eb76f")))  # deciphers cleanly
+        for variant in ("lua", "lua32", "lua64"):
+            self.assertEqual(read(os.path.join(folder, "AssetBundle", variant, "ab_files.txt")).decode().split(),
+                             [variant + "/lua", variant + "/lua_logic"])
+        decipher(read(os.path.join(folder, "AssetBundle", "2ab22cb2e89eb76f")))  # deciphers cleanly
 
     def test_package_readme_matches_and_holds_only_changed_files(self):
         folder = os.path.join(self.out, "server", "114", "10140001")
@@ -88,7 +91,7 @@ class ContentPackTest(unittest.TestCase):
         self.assertIn("<version>10140001</version>", readme)
         listing = subprocess.run(["7zz", "l", "-ba", os.path.join(folder, "androidBundle.7z")],
                                  stdout=subprocess.PIPE, check=True).stdout.decode()
-        self.assertIn("lua/lua_logic.bundle", listing)
+        self.assertIn("AssetBundle/lua64/lua_logic.bundle", listing)
         self.assertNotIn("xml_group.dat", listing)
         control = read(os.path.join(self.out, "server", "update_control.xml")).decode()
         self.assertIn('from_version="10140000" to_version="10140001"', control)
@@ -98,7 +101,7 @@ class ContentPackTest(unittest.TestCase):
         bundle = os.path.join(self.out, "server", "114", "10140001", "filelist.bundle")
         plain = subprocess.run([self.bundletool, "list", bundle], stdout=subprocess.PIPE, check=True).stdout.decode()
         self.assertIn("FileList", plain)
-        code = os.path.join(self.out, "stage", "10140001", "lua", "lua_logic.bundle")
+        code = os.path.join(self.out, "stage", "10140001", "AssetBundle", "lua64", "lua_logic.bundle")
         self.assertNotEqual(subprocess.run([self.bundletool, "list", code], stdout=subprocess.DEVNULL,
                                            stderr=subprocess.DEVNULL).returncode, 0)
         keyed = subprocess.run([self.bundletool, "list", code, "--xor-key", "91"], stdout=subprocess.PIPE,

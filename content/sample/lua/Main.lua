@@ -1,7 +1,19 @@
--- The entry file: the host runs it, then calls Main.
+-- The entry file: the host runs it, then calls Main. Main runs before the tables and the panel
+-- manager are up, so it only sets up the script side.
+require "Logic/Define"
+require "Logic/ContentInfo"
+require "Logic/LoginProto"
+require "Logic/PanelRouter"
 require "Logic/Game"
+require "Logic/LoginManager"
+require "Logic/PlayerDataManager"
+require "View/p_loginCtrl"
+require "View/p_waitCtrl"
+require "View/p_lobbyCtrl"
+require "View/p_TipsCtrl"
 
 function Main()
   MainStarted = true
+  LoginProto.Load()
   engine.Debug.Log("Main.lua: Main started")
 end

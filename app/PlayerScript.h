@@ -1,0 +1,86 @@
+#pragma once
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/engine/Player.h"
+
+namespace engine {
+class GameObject;
+}
+
+namespace club_client {
+
+// What a scripted run of the headless client does as a player would, and what it notes for the
+// caller from engine facts alone (the app may switch its logs off): it presses buttons through
+// the event system's click API once they are shown, notes when watched objects are first shown,
+// quits a while after one is shown, and writes the notes as JSON at exit.
+struct PlayerScriptOptions {
+  // Paths of objects to press, each once: the last parts of an object's path from its scene
+  // root ("p_loginPanel/btnGuest"). A press counts only when the click reaches that object.
+  std::vector<std::string> presses;
+  // Object names whose first frame shown (active in the hierarchy) is noted.
+  std::vector<std::string> watches;
+  // "NAME:SECONDS": quit SECONDS of real time after NAME is first shown.
+  std::string quitAfter;
+  std::filesystem::path reportPath;  // empty: no report
+  // Written when quitAfter fires, before the quit tears the screens down; empty: none.
+  std::filesystem::path quitScreenshotPath;
+};
+
+class PlayerScript {
+ public:
+  // Throws std::invalid_argument for a malformed quitAfter.
+  PlayerScript(engine::Player& player, PlayerScriptOptions options,
+               std::chrono::steady_clock::time_point processStart);
+  ~PlayerScript();
+  PlayerScript(const PlayerScript&) = delete;
+  PlayerScript& operator=(const PlayerScript&) = delete;
+
+  bool IsIdle() const;
+  nlohmann::json Report() const;
+  // Writes Report() atomically; false (with the reason on stderr) when it cannot.
+  bool WriteReport() const;
+
+  // The first object shown whose path ends with `pathSuffix` (whole names), over every scene.
+  static engine::GameObject* FindShown(const std::string& pathSuffix);
+  // Texts of the Text components under the object, in depth-first order.
+  static std::vector<std::string> TextsBelow(engine::GameObject* object);
+
+ private:
+  struct Press {
+    std::string path;
+    bool done = false;
+    int attempts = 0;
+    long long shownFrame = -1;
+    long long frame = -1;
+    double seconds = -1;
+  };
+  struct Watch {
+    std::string name;
+    long long frame = -1;
+    double seconds = -1;
+    std::vector<std::string> texts;  // as last seen while shown
+  };
+
+  void OnFrame();
+  double SinceStart() const;
+
+  engine::Player& player_;
+  PlayerScriptOptions options_;
+  std::chrono::steady_clock::time_point start_;
+  std::vector<Press> presses_;
+  std::vector<Watch> watches_;
+  std::string quitName_;
+  double quitDelay_ = -1;
+  double quitAt_ = -1;
+  bool quitting_ = false;
+  bool screenshotWritten_ = false;
+  int handler_ = -1;
+};
+
+}  // namespace club_client

@@ -1,0 +1,129 @@
+// The scripted player of club-client: presses shown buttons through the event system, notes
+// watched objects, quits after one is shown, on deterministic frames.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <stdexcept>
+
+#include "app/PlayerScript.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/ui/Button.h"
+#include "platform/engine/ui/Canvas.h"
+#include "platform/engine/ui/Image.h"
+#include "platform/engine/ui/Text.h"
+#include "tests/platform/engine_ui/UiTestSupport.h"
+#include "tests/support/ConsoleCapture.h"
+#include "tests/support/TempDir.h"
+
+namespace {
+
+using club_client::PlayerScript;
+using club_client::PlayerScriptOptions;
+
+class PlayerScriptTest : public ::testing::Test {
+ protected:
+  test_support::ConsoleCapture console{false};
+  engine::Player player;
+  engine::UI::Canvas* canvas = ui_test::MakeCanvas();
+  engine::GameObject* panel = nullptr;
+  engine::UI::Button* button = nullptr;
+  int clicks = 0;
+
+  PlayerScriptTest() {
+    panel = ui_test::MakeUi<engine::RectTransform>("p_loginPanel", canvas->GetGameObject(), {0, 0, 800, 600})
+                ->GetGameObject();
+    auto* image = ui_test::MakeUi<engine::UI::Image>("btnGuest", panel, {0, -80, 300, 100});
+    button = image->GetGameObject()->AddComponent<engine::UI::Button>();
+    button->GetOnClick().AddListener([this] { ++clicks; });
+    ui_test::MakeUi<engine::UI::Text>("Text", image->GetGameObject(), {0, 0, 300, 100})->SetText("Play as guest");
+    panel->SetActive(false);
+  }
+
+  PlayerScript Script(PlayerScriptOptions options) {
+    return PlayerScript(player, std::move(options), std::chrono::steady_clock::now());
+  }
+};
+
+TEST_F(PlayerScriptTest, PressesOnceWhenShownAndRetriesWhileSomethingElseTakesTheClick) {
+  PlayerScript script = Script({.presses = {"p_loginPanel/btnGuest"}, .watches = {"p_loginPanel"}});
+  player.Tick(10);
+  EXPECT_EQ(clicks, 0);  // not shown yet
+  EXPECT_FALSE(script.Report()["watched"]["p_loginPanel"]["shown"]);
+
+  // A panel on top takes the clicks until it goes.
+  auto* cover = ui_test::MakeUi<engine::UI::Image>("p_waitPanel", canvas->GetGameObject(), {0, 0, 1280, 720});
+  panel->SetActive(true);
+  player.Tick(20);
+  EXPECT_EQ(clicks, 0);
+  EXPECT_FALSE(script.IsIdle());
+  nlohmann::json report = script.Report();
+  EXPECT_GT(report["pressed"]["p_loginPanel/btnGuest"]["attempts"].get<int>(), 1);
+  EXPECT_FALSE(report["pressed"]["p_loginPanel/btnGuest"]["pressed"]);
+  EXPECT_EQ(report["watched"]["p_loginPanel"]["texts"], nlohmann::json({"Play as guest"}));
+
+  engine::DestroyImmediate(cover->GetGameObject());
+  player.Tick(20);
+  EXPECT_EQ(clicks, 1);
+  player.Tick(20);
+  EXPECT_EQ(clicks, 1);  // once only
+  EXPECT_TRUE(script.IsIdle());
+  report = script.Report();
+  EXPECT_TRUE(report["pressed"]["p_loginPanel/btnGuest"]["pressed"]);
+  EXPECT_GT(report["pressed"]["p_loginPanel/btnGuest"]["frame"].get<long long>(),
+            report["watched"]["p_loginPanel"]["frame"].get<long long>());
+}
+
+TEST_F(PlayerScriptTest, PathsMatchWholeNamesFromTheEnd) {
+  panel->SetActive(true);
+  struct Case {
+    const char* path;
+    bool found;
+  };
+  const Case cases[] = {
+      {"btnGuest", true},         {"p_loginPanel/btnGuest", true}, {"Canvas/p_loginPanel/btnGuest", true},
+      {"Guest", false},           {"nGuest", false},               {"Other/btnGuest", false},
+      {"btnGuest/Text", true},    {"p_loginPanel/Text", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    EXPECT_EQ(PlayerScript::FindShown(c.path) != nullptr, c.found);
+  }
+  panel->SetActive(false);
+  EXPECT_EQ(PlayerScript::FindShown("btnGuest"), nullptr);  // inactive in the hierarchy
+}
+
+// The screenshot is taken as the quit fires, while the screens are still up.
+TEST_F(PlayerScriptTest, QuitsTheGivenTimeAfterTheObjectIsShownWithAScreenshot) {
+  test_support::TempDir dir;
+  const std::filesystem::path shot = dir.Path() / "shown.png";
+  PlayerScript script = Script({.quitAfter = "p_loginPanel:0", .quitScreenshotPath = shot});
+  player.Tick(5);
+  EXPECT_FALSE(player.IsQuitRequested());
+  EXPECT_FALSE(std::filesystem::exists(shot));
+  panel->SetActive(true);
+  player.Tick(1);
+  EXPECT_TRUE(player.IsQuitRequested());
+  EXPECT_TRUE(script.Report()["watched"]["p_loginPanel"]["shown"]);
+  EXPECT_TRUE(script.Report()["screenshot"]);
+  EXPECT_GT(std::filesystem::file_size(shot), 0u);
+}
+
+TEST_F(PlayerScriptTest, KeepsRunningUntilTheGivenTimeHasPassed) {
+  PlayerScript script = Script({.quitAfter = "p_loginPanel:3600"});
+  panel->SetActive(true);
+  player.Tick(5);
+  EXPECT_TRUE(script.Report()["watched"]["p_loginPanel"]["shown"]);
+  EXPECT_FALSE(player.IsQuitRequested());
+}
+
+TEST_F(PlayerScriptTest, MalformedArgumentsAreRefused) {
+  for (const char* bad : {"p_lobbyPanel", ":3", "p_lobbyPanel:", "p_lobbyPanel:-1", "p_lobbyPanel:nan",
+                          "p_lobbyPanel:3s", "p_lobbyPanel:inf"}) {
+    SCOPED_TRACE(bad);
+    EXPECT_THROW(Script({.quitAfter = bad}), std::invalid_argument);
+  }
+  EXPECT_THROW(Script({.presses = {""}}), std::invalid_argument);
+  EXPECT_NO_THROW(Script({.quitAfter = "a:b:2.5"}));  // the name is all before the last colon
+}
+
+}  // namespace
