@@ -109,7 +109,7 @@ TEST_F(RecordsLuaTest, PanelAndAtlasRecordsDecodeAsInCpp) {
         tostring(p.auto_remove or false), tostring(p.is_mask or false), p.delete_time, p.loadingPriority)
     end
     local f = panels.func_list.func_info[1]
-    out[#out + 1] = f.func_type .. ":" .. f.accompanying[1] .. ":" .. f.exclusion[1]
+    out[#out + 1] = f.func_type .. ":" .. #(f.accompanying or {}) .. ":" .. f.exclusion[1]
     local atlasBytes, atlasType = raw_xml("atlas_group_config")
     local atlases = decode(atlasBytes, atlasType)
     for _, g in ipairs(atlases.atlas_groups) do
@@ -132,7 +132,7 @@ TEST_F(RecordsLuaTest, PanelAndAtlasRecordsDecodeAsInCpp) {
         << p.delete_time() << "/" << p.loadingpriority();
   }
   const auto& f = panels->func_list().func_info(0);
-  cpp << " " << f.func_type() << ":" << f.accompanying(0) << ":" << f.exclusion(0);
+  cpp << " " << f.func_type() << ":" << f.accompanying_size() << ":" << f.exclusion(0);
   for (const auto& g : atlases->atlas_groups()) {
     cpp << " " << g.key() << "=" << g.level(0).atlaswidth() << "x" << g.level(0).atlasheight();
   }
