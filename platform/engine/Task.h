@@ -22,6 +22,10 @@ struct WaitForSecondsRealtime {
   float seconds = 0;  // real time
 };
 struct WaitForEndOfFrame {};
+// GCC 12 destroys a temporary of a co_await expression twice when it lives across the
+// suspension, so a predicate whose lambda owns its captures (a shared_ptr by value) must be a named
+// wait: `engine::WaitUntil wait{[p] {...}}; co_await std::move(wait);`. Reference captures are safe
+// either way.
 struct WaitUntil {
   std::function<bool()> predicate;  // checked once per frame after Update
 };
@@ -125,11 +129,11 @@ class Task::promise_type {
     detail::PrepareWait(*state_, detail::WaitKind::EndOfFrame);
     return {};
   }
-  std::suspend_always await_transform(WaitUntil wait) {
+  std::suspend_always await_transform(WaitUntil&& wait) {
     detail::PrepareWait(*state_, detail::WaitKind::Poll, 0, std::move(wait.predicate));
     return {};
   }
-  std::suspend_always await_transform(WaitWhile wait) {
+  std::suspend_always await_transform(WaitWhile&& wait) {
     detail::PrepareWait(*state_, detail::WaitKind::Poll, 0,
                         [predicate = std::move(wait.predicate)] { return !predicate(); });
     return {};

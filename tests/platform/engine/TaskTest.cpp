@@ -87,7 +87,19 @@ class Host : public engine::MonoBehaviour {
     co_await engine::NextFrame{};
     journal.push_back("never");
   }
+  // Predicates that own what they capture, awaited as named waits, are destroyed exactly once.
+  Task WaitsOnAnOwningPredicate() {
+    auto counter = std::make_shared<int>(0);
+    watched = counter;
+    engine::WaitUntil until{[counter = std::move(counter)] { return ++*counter >= 3; }};
+    co_await std::move(until);
+    journal.push_back("owning-until@" + std::to_string(engine::Time::GetFrameCount()));
+    engine::WaitWhile whileLeft{[left = std::make_shared<int>(2)] { return --*left > 0; }};
+    co_await std::move(whileLeft);
+    journal.push_back("owning-while@" + std::to_string(engine::Time::GetFrameCount()));
+  }
   bool flag = false;
+  std::weak_ptr<int> watched;
 };
 
 struct Loader {
@@ -230,6 +242,15 @@ TEST_F(TaskTest, TimedConditionAndEndOfFrameWaits) {
   EXPECT_EQ(std::count_if(other->journal.begin(), other->journal.end(),
                           [](const std::string& s) { return s.rfind("seconds", 0) == 0; }),
             1);
+}
+
+TEST_F(TaskTest, PredicatesThatOwnTheirCapturesAreReleasedOnce) {
+  host->StartCoroutine(host->WaitsOnAnOwningPredicate());
+  player.Tick(8);
+  const Journal& j = host->journal;
+  EXPECT_NE(std::find(j.begin(), j.end(), "owning-until@3"), j.end());
+  EXPECT_NE(std::find(j.begin(), j.end(), "owning-while@5"), j.end());
+  EXPECT_TRUE(host->watched.expired());
 }
 
 TEST_F(TaskTest, KeepWaitingObjectsAreAwaitable) {
