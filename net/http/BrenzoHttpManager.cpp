@@ -1,6 +1,6 @@
 #include "net/http/BrenzoHttpManager.h"
 
-#include "net/http/BrenzoInspectFilter.h"
+#include "net/http/BrenzoTrafficLogFilter.h"
 #include "net/http/BrenzoSessionFilter.h"
 
 namespace club {

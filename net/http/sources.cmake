@@ -4,7 +4,7 @@
 list(APPEND CLUB_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/BrenzoChannel.cpp
   ${CMAKE_CURRENT_LIST_DIR}/BrenzoHttpManager.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/BrenzoInspectFilter.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/BrenzoTrafficLogFilter.cpp
   ${CMAKE_CURRENT_LIST_DIR}/BrenzoRequest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/BrenzoResponse.cpp
   ${CMAKE_CURRENT_LIST_DIR}/BrenzoSessionFilter.cpp
@@ -16,7 +16,7 @@ list(APPEND CLUB_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/HttpFilter.cpp
   ${CMAKE_CURRENT_LIST_DIR}/HttpRequest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/HttpResponse.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/InspectFilter.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/TrafficLogFilter.cpp
   ${CMAKE_CURRENT_LIST_DIR}/NoThreadHttpManager.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ThreadedHttpManager.cpp
   ${CMAKE_CURRENT_LIST_DIR}/YQFileUtil.cpp

@@ -9,7 +9,7 @@
 #include "net/http/HttpChannel.h"
 #include "net/http/HttpFilter.h"
 #include "net/http/IHttpManager.h"
-#include "net/http/InspectFilter.h"
+#include "net/http/TrafficLogFilter.h"
 #include "net/http/YQHttpResult.h"
 #include "tests/net/http/HttpTestSupport.h"
 

@@ -1,4 +1,4 @@
-#include "net/http/BrenzoInspectFilter.h"
+#include "net/http/BrenzoTrafficLogFilter.h"
 
 #include "net/http/BrenzoRequest.h"
 #include "net/http/BrenzoResponse.h"

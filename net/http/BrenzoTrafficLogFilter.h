@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "net/http/InspectFilter.h"
+#include "net/http/TrafficLogFilter.h"
 
 namespace club {
 

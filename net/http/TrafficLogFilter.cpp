@@ -1,4 +1,4 @@
-#include "net/http/InspectFilter.h"
+#include "net/http/TrafficLogFilter.h"
 
 #include <algorithm>
 #include <array>
