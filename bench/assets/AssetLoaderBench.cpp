@@ -3,36 +3,27 @@
 // Counters: frames to drain the loads and time per load.
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iomanip>
-#include <sstream>
 
 #include "assets/AssetLoader.h"
 #include "assets/AssetSystemTypes.h"
 #include "assets/BundleFileStream.h"
 #include "assets/BundleManager.h"
 #include "core/AppConfig.h"
-#include "core/CryptoUtil.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/LaunchSettings.h"
 #include "platform/engine/assets/AssetBundle.h"
 #include "platform/engine/assets/TextAsset.h"
 #include "platform/java/JavaRuntime.h"
 #include "services/AndroidNativeToolsBridge.h"
+#include "tests/support/AssetMapCipher.h"
 #include "tools/bundletool/BundleBuilder.h"
 
 namespace {
 
 constexpr int kBundles = 50;
 constexpr int kAssetsPerBundle = 20;
-
-std::string Hex(const std::vector<std::uint8_t>& bytes) {
-  std::ostringstream text;
-  for (const std::uint8_t byte : bytes) text << std::hex << std::setw(2) << std::setfill('0') << int(byte);
-  return text.str();
-}
 
 std::string AssetPath(int bundle, int asset) {
   return "Assets/Arts/b" + std::to_string(bundle) + "/a" + std::to_string(asset);
@@ -72,12 +63,7 @@ const std::filesystem::path& Root() {
     options.xorKey = club::AppConfig::BundleFileKey;
     options.assetMap = base / "map.txt";
     bundletool::Build(options);
-    const std::vector<std::uint8_t> key = club::CryptoUtil::Key();
-    const std::string command = "openssl enc -aes-" + std::to_string(key.size() * 8) + "-cbc -K " + Hex(key) +
-                                " -iv " + Hex(club::CryptoUtil::IV()) + " -in '" + options.assetMap.string() +
-                                "' -out '" + (options.outDir / club::AssetBundleMap::MapFileName).string() +
-                                "'";
-    if (std::system(command.c_str()) != 0) std::abort();
+    club::test::EncipherAssetMap(options.assetMap, options.outDir / club::AssetBundleMap::MapFileName);
     return options.outDir;
   }();
   return root;

@@ -4,11 +4,8 @@
 // frame count is part of the answer. Counters: frames and time per panel.
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iomanip>
-#include <sstream>
 
 #include "assets/AssetLoader.h"
 #include "assets/AssetSystemTypes.h"
@@ -17,12 +14,12 @@
 #include "assets/ResourcesSetting.h"
 #include "assets/UIResourceManager.h"
 #include "core/AppConfig.h"
-#include "core/CryptoUtil.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/LaunchSettings.h"
 #include "platform/engine/assets/AssetBundle.h"
 #include "platform/java/JavaRuntime.h"
 #include "services/AndroidNativeToolsBridge.h"
+#include "tests/support/AssetMapCipher.h"
 #include "tools/bundletool/BundleBuilder.h"
 
 namespace {
@@ -30,12 +27,6 @@ namespace {
 constexpr int kBundles = 10;
 constexpr int kPanelsPerBundle = 10;
 constexpr int kPanels = kBundles * kPanelsPerBundle;
-
-std::string Hex(const std::vector<std::uint8_t>& bytes) {
-  std::ostringstream text;
-  for (const std::uint8_t byte : bytes) text << std::hex << std::setw(2) << std::setfill('0') << int(byte);
-  return text.str();
-}
 
 std::string PanelName(int panel) { return "p_bench" + std::to_string(panel) + "Panel"; }
 
@@ -90,12 +81,7 @@ const std::filesystem::path& Root() {
     options.xorKey = club::AppConfig::BundleFileKey;
     options.assetMap = base / "map.txt";
     bundletool::Build(options);
-    const std::vector<std::uint8_t> key = club::CryptoUtil::Key();
-    const std::string command = "openssl enc -aes-" + std::to_string(key.size() * 8) + "-cbc -K " + Hex(key) +
-                                " -iv " + Hex(club::CryptoUtil::IV()) + " -in '" + options.assetMap.string() +
-                                "' -out '" + (options.outDir / club::AssetBundleMap::MapFileName).string() +
-                                "'";
-    if (std::system(command.c_str()) != 0) std::abort();
+    club::test::EncipherAssetMap(options.assetMap, options.outDir / club::AssetBundleMap::MapFileName);
     return options.outDir;
   }();
   return root;

@@ -1,27 +1,18 @@
 #include "tests/assets/BundleFolderBuilder.h"
 
-#include <cstdlib>
 #include <fstream>
-#include <iomanip>
-#include <sstream>
 #include <stdexcept>
 
 #include "assets/AssetBundleMap.h"
 #include "core/AppConfig.h"
-#include "core/CryptoUtil.h"
 #include "platform/engine/Color.h"
 #include "platform/engine/assets/PngCodec.h"
+#include "tests/support/AssetMapCipher.h"
 #include "tools/bundletool/BundleBuilder.h"
 
 namespace club::test {
 
 namespace {
-
-std::string Hex(const std::vector<std::uint8_t>& bytes) {
-  std::ostringstream text;
-  for (const std::uint8_t byte : bytes) text << std::hex << std::setw(2) << std::setfill('0') << int(byte);
-  return text.str();
-}
 
 void PutLE(std::vector<std::uint8_t>& out, std::uint32_t value, int bytes) {
   for (int i = 0; i < bytes; ++i) out.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
@@ -89,11 +80,7 @@ void BundleFolderBuilder::Build(const std::filesystem::path& root) {
   options.assetMap = source_.parent_path() / (root.filename().string() + "_map.txt");
   bundletool::Build(options);
   // The packaging step enciphers the map with the file cipher.
-  const std::vector<std::uint8_t> key = CryptoUtil::Key();
-  const std::string command = "openssl enc -aes-" + std::to_string(key.size() * 8) + "-cbc -K " + Hex(key) +
-                              " -iv " + Hex(CryptoUtil::IV()) + " -in '" + options.assetMap.string() +
-                              "' -out '" + (root / AssetBundleMap::MapFileName).string() + "'";
-  if (std::system(command.c_str()) != 0) throw std::runtime_error("openssl failed: " + command);
+  EncipherAssetMap(options.assetMap, root / AssetBundleMap::MapFileName);
 }
 
 }  // namespace club::test

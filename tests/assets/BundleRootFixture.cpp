@@ -1,30 +1,21 @@
 #include "tests/assets/BundleRootFixture.h"
 
-#include <cstdlib>
 #include <fstream>
-#include <iomanip>
-#include <sstream>
 
 #include "assets/AssetSystemTypes.h"
 #include "assets/BundleFileStream.h"
 #include "core/AppConfig.h"
-#include "core/CryptoUtil.h"
 #include "platform/engine/LaunchSettings.h"
 #include "platform/engine/assets/AssetBundle.h"
 #include "platform/engine/assets/TextAsset.h"
 #include "platform/java/JavaRuntime.h"
 #include "services/AndroidNativeToolsBridge.h"
+#include "tests/support/AssetMapCipher.h"
 #include "tools/bundletool/BundleBuilder.h"
 
 namespace club::test {
 
 namespace {
-
-std::string Hex(const std::vector<std::uint8_t>& bytes) {
-  std::ostringstream text;
-  for (const std::uint8_t byte : bytes) text << std::hex << std::setw(2) << std::setfill('0') << int(byte);
-  return text.str();
-}
 
 void WriteText(const std::filesystem::path& path, const std::string& text) {
   std::filesystem::create_directories(path.parent_path());
@@ -93,11 +84,7 @@ void BundleRootFixture::Build(const std::vector<BundleSource>& bundles, bool key
     for (const std::string& line : extraMapLines) map << line << "\n";
   }
   // The packaging step enciphers the map with the file cipher.
-  const std::vector<std::uint8_t> key = CryptoUtil::Key();
-  const std::string command = "openssl enc -aes-" + std::to_string(key.size() * 8) + "-cbc -K " + Hex(key) +
-                              " -iv " + Hex(CryptoUtil::IV()) + " -in '" + options.assetMap.string() +
-                              "' -out '" + (Root() / AssetBundleMap::MapFileName).string() + "'";
-  ASSERT_EQ(std::system(command.c_str()), 0);
+  ASSERT_NO_THROW(EncipherAssetMap(options.assetMap, Root() / AssetBundleMap::MapFileName));
 }
 
 std::shared_ptr<BundleManager> BundleRootFixture::MakeRoot(std::int32_t lruCapacity, bool keyed) {
