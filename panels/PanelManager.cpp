@@ -179,7 +179,7 @@ void PanelManager::OpenPanel(const std::string& name, const std::shared_ptr<UIPa
           engine::DestroyImmediate(instance);
         }
       },
-      info->loadingPriority);
+      info->loadingPriority, false);
   if (info->canvas_type >= kFrontLayer && !frontQueues_.contains(name)) frontQueues_[name] = {};
 }
 
@@ -189,9 +189,11 @@ void PanelManager::HidePanel(const std::string& name, const std::shared_ptr<UIPa
   if (LuaBehaviour* behaviour = GetLuaBehaviourByName(name)) Activate(behaviour, false);
 }
 
-void PanelManager::LoadTemplate(const std::string& name, PanelLoadCompletion completion, std::int32_t priority) {
+// A panel's template (loaded once per name) or, with `copy`, a sub-template copy for every call.
+void PanelManager::LoadTemplate(const std::string& name, PanelLoadCompletion completion, std::int32_t priority,
+                                bool copy) {
   if (panelLoader) {
-    panelLoader(name, std::move(completion), priority, false);
+    panelLoader(name, std::move(completion), priority, copy);
     return;
   }
   club::UIResourceManager* resources = club::UIResourceManager::Instance();
@@ -199,20 +201,11 @@ void PanelManager::LoadTemplate(const std::string& name, PanelLoadCompletion com
     completion(name, nullptr);
     return;
   }
-  resources->LoadPanel(name, club::PanelLoadCallback(std::move(completion)), priority);
-}
-
-void PanelManager::LoadTemplateCopy(const std::string& name, PanelLoadCompletion completion, std::int32_t priority) {
-  if (panelLoader) {
-    panelLoader(name, std::move(completion), priority, true);
-    return;
+  if (copy) {
+    resources->LoadPanelCopy(name, club::PanelLoadCallback(std::move(completion)), priority);
+  } else {
+    resources->LoadPanel(name, club::PanelLoadCallback(std::move(completion)), priority);
   }
-  club::UIResourceManager* resources = club::UIResourceManager::Instance();
-  if (resources == nullptr) {
-    completion(name, nullptr);
-    return;
-  }
-  resources->LoadPanelCopy(name, club::PanelLoadCallback(std::move(completion)), priority);
 }
 
 void PanelManager::OnPanelLoaded(const std::string& name, engine::GameObject* instance,
@@ -537,7 +530,7 @@ void PanelManager::LoadPrefabid(std::int32_t panelId, const std::string& name, c
   const bool hasParent = parent != nullptr;
   engine::Ref<engine::GameObject> parentRef(parent);
   // Every call gets its own copy: a panel may place one sub-template several times.
-  LoadTemplateCopy(
+  LoadTemplate(
       lower,
       [panelId, callback, hasParent, parentRef](const std::string& /*loaded*/, engine::GameObject* instance) {
         std::int32_t index = -1;
@@ -550,7 +543,7 @@ void PanelManager::LoadPrefabid(std::int32_t panelId, const std::string& name, c
         }
         if (callback) callback(index);
       },
-      900);
+      900, true);
 }
 
 // ---- queries -----------------------------------------------------------------------------------

@@ -234,8 +234,7 @@ class PanelManager : public TessorEngine::Utility::MonoBehaviourSingle<PanelMana
   void OpenPanel(const std::string& name, const std::shared_ptr<UIPanelInfo>& info, const System::Action_int& callback,
                  std::int32_t canvas);
   bool IsRecordedShown(const std::string& name) const;
-  void LoadTemplate(const std::string& name, PanelLoadCompletion completion, std::int32_t priority);
-  void LoadTemplateCopy(const std::string& name, PanelLoadCompletion completion, std::int32_t priority);
+  void LoadTemplate(const std::string& name, PanelLoadCompletion completion, std::int32_t priority, bool copy);
   void SafeCallLuaLoadUI(const std::string& name);
   static void SetObjectActive(engine::GameObject* object, bool active);
 
