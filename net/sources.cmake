@@ -27,6 +27,8 @@ list(APPEND CLUB_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/socket/NetDebugLog.cpp
   ${CMAKE_CURRENT_LIST_DIR}/socket/NetEnvelope.cpp
   ${CMAKE_CURRENT_LIST_DIR}/socket/ProtoBufHelper.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/socket/SocketClient.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/socket/SocketClientCore.cpp
   ${CMAKE_CURRENT_LIST_DIR}/socket/SocketConnectArgs.cpp
   ${CMAKE_CURRENT_LIST_DIR}/socket/SocketError.cpp
   ${CMAKE_CURRENT_LIST_DIR}/socket/SocketTCP.cpp

@@ -28,135 +28,13 @@ using club::SocketBase;
 
 GameSocketClient::MessageToBytesHook GameSocketClient::funcMessageToBytes;
 
-void GameSocketClient::MessageToBytesHook::Set(MessageToBytes function) {
-  const std::lock_guard lock(mutex_);
-  function_ = std::move(function);
+namespace {
+
+void ReportMissingBuilder(std::int32_t id) {
+  LogHook::Warning("SocketClient.funcMessageToBytes not implement:" + std::to_string(id));
 }
 
-GameSocketClient::MessageToBytes GameSocketClient::MessageToBytesHook::Get() const {
-  const std::lock_guard lock(mutex_);
-  return function_;
-}
-
-// Everything the worker touches. It holds a reference of its own, so a worker that outlives its
-// client (in the reaper) never reaches freed memory.
-struct GameSocketClient::Shared {
-  // Serialises the transport's set-up, IsConnected and the stop.
-  std::mutex socketMutex;
-
-  mutable std::mutex recvMutex;
-  std::deque<PacketPtr> recvQueue;
-  // recvQueue's length, written under recvMutex: the main thread's drain looks here first and
-  // takes the lock only when something waits, so a fast frame loop does not contend with the worker.
-  std::atomic<std::size_t> recvQueued{0};
-  std::vector<PacketPtr> recvPool;
-
-  mutable std::mutex sendMutex;
-  std::deque<PacketPtr> sendQueue;
-  std::vector<PacketPtr> sendPool;
-
-  std::atomic<std::int32_t> generation{0};
-  std::atomic<bool> isDestroy{false};
-  std::atomic<int> pollSeconds{0};
-  std::atomic<int> biRecv{0};
-  std::atomic<int> biSend{0};
-  std::atomic<int> totalRecv{0};
-  std::atomic<int> totalSend{0};
-
-  // Used by the one running worker only (a new one starts after the old one has ended).
-  FrameAssembler assembler;
-  std::atomic<std::size_t> recvBufferLength{FrameAssembler::InitialBufferSize};
-
-  std::int32_t NextGeneration() {
-    std::int32_t current = generation.load();
-    std::int32_t next = 0;
-    do {
-      next = current == INT32_MAX ? 1 : current + 1;
-    } while (!generation.compare_exchange_weak(current, next));
-    return next;
-  }
-
-  void ResetCounters() {
-    biRecv = 0;
-    biSend = 0;
-    totalRecv = 0;
-    totalSend = 0;
-  }
-
-  PacketPtr TakeRecvPacket() {
-    PacketPtr packet;
-    {
-      const std::lock_guard lock(recvMutex);
-      if (!recvPool.empty()) {
-        packet = std::move(recvPool.back());
-        recvPool.pop_back();
-      }
-    }
-    if (!packet) {
-      LogHook::Warning("m_TmpRecvQueue is empty!");
-      packet = std::make_unique<BitMemStream>(true);
-    }
-    packet->Reset();
-    if (!packet->IsReading()) packet->SwitchMode();
-    return packet;
-  }
-
-  void ReturnRecv(PacketPtr packet) {
-    if (!packet) return;
-    const std::lock_guard lock(recvMutex);
-    recvPool.push_back(std::move(packet));
-  }
-
-  void ReturnSend(PacketPtr packet) {
-    if (!packet) return;
-    const std::lock_guard lock(sendMutex);
-    sendPool.push_back(std::move(packet));
-  }
-
-  // Queues a received packet; with a filter, only while it still says yes (checked under the lock).
-  template <typename StillCurrent>
-  void QueueReceived(PacketPtr packet, StillCurrent stillCurrent) {
-    {
-      const std::lock_guard lock(recvMutex);
-      if (stillCurrent()) {
-        recvQueue.push_back(std::move(packet));
-        recvQueued.store(recvQueue.size(), std::memory_order_release);
-        return;
-      }
-    }
-    ReturnRecv(std::move(packet));
-  }
-
-  template <typename StillCurrent>
-  void PostLocal(std::int32_t id, StillCurrent stillCurrent) {
-    const MessageToBytes toBytes = funcMessageToBytes.Get();
-    if (!toBytes) {
-      LogHook::Warning("SocketClient.funcMessageToBytes not implement:" + std::to_string(id));
-      return;
-    }
-    const Bytes body = toBytes(id);
-    PacketPtr packet = TakeRecvPacket();
-    packet->SetContent(body, 0, static_cast<int>(body.size()));
-    QueueReceived(std::move(packet), stillCurrent);
-  }
-
-  void ReturnQueuedPackets() {
-    {
-      const std::lock_guard lock(recvMutex);
-      for (auto& packet : recvQueue) recvPool.push_back(std::move(packet));
-      recvQueue.clear();
-      recvQueued.store(0, std::memory_order_release);
-    }
-    const std::lock_guard lock(sendMutex);
-    for (auto& packet : sendQueue) sendPool.push_back(std::move(packet));
-    sendQueue.clear();
-  }
-};
-
-struct GameSocketClient::Worker {
-  std::shared_ptr<SocketBase> transport;
-  club::WorkerThread thread;
-};
+}  // namespace
 
 // The worker of one connection: resolve, connect, serve, end.
 class GameSocketClient::ConnectionWorker {
@@ -356,19 +234,11 @@ class GameSocketClient::ConnectionWorker {
     }
   }
 
-  // The idle pause of up to IdleSleepMs, cut short by incoming data (at once) or by a frame queued
-  // for sending (within a millisecond), so that a reply is not held back by a whole pause. False
-  // after a failure, which ends the worker quietly.
+  // The idle pause (see SocketClientCore::IdleWait). False after a failure, which ends the worker
+  // quietly.
   bool IdleWait() {
     try {
-      for (int slice = 0; slice < GameSocketClient::IdleSleepMs; ++slice) {
-        if (!Current() || s_->isDestroy.load()) return true;
-        {
-          const std::lock_guard lock(s_->sendMutex);
-          if (!s_->sendQueue.empty()) return true;
-        }
-        if (transport_->Poll(1000, SelectMode::SelectRead)) return true;
-      }
+      s_->IdleWait(*transport_, GameSocketClient::IdleSleepMs, [this] { return Current(); });
       return true;
     } catch (const std::exception& error) {
       if (Current()) LogHook::Error(std::string("GameSOcketClient:Socket Error ") + error.what());
@@ -464,19 +334,10 @@ class GameSocketClient::ConnectionWorker {
 GameSocketClient::GameSocketClient(std::optional<std::int32_t> connectedMsgId,
                                    std::shared_ptr<club::SocketBase> transport)
     : NetConnectedMsgID(connectedMsgId),
-      shared_(std::make_shared<Shared>()),
+      shared_(std::make_shared<Shared>(ReceivePoolSize, SendPoolSize,
+                                       Shared::NoticeSource{&funcMessageToBytes, &ReportMissingBuilder})),
       transport_(std::move(transport)),
-      resolver_(&HostResolver::Resolve) {
-  {
-    const std::lock_guard lock(shared_->recvMutex);
-    shared_->recvPool.reserve(ReceivePoolSize);
-    for (int i = 0; i < ReceivePoolSize; ++i)
-      shared_->recvPool.push_back(std::make_unique<BitMemStream>(true));
-  }
-  const std::lock_guard lock(shared_->sendMutex);
-  shared_->sendPool.reserve(SendPoolSize);
-  for (int i = 0; i < SendPoolSize; ++i) shared_->sendPool.push_back(std::make_unique<BitMemStream>(false));
-}
+      resolver_(&HostResolver::Resolve) {}
 
 GameSocketClient::~GameSocketClient() {
   DestroyThread();
@@ -489,18 +350,12 @@ void GameSocketClient::DisconnectServer() {
 }
 
 void GameSocketClient::DisconnectServer(int timeoutMs) {
-  {
-    const std::lock_guard lock(shared_->socketMutex);
-    if (!worker_) return;
-    shared_->NextGeneration();
-    worker_->thread.RequestStop();
-    // Wakes a worker blocked in a connect or poll; the worker itself closes the descriptor.
-    if (worker_->transport) worker_->transport->Shutdown();
-  }
+  if (!worker_) return;
+  worker_->RequestStop(*shared_);
   // Waited for without any lock: the worker may need the socket lock to see its stop.
-  bool finished = worker_->thread.Finished();
+  bool finished = worker_->Finished();
   if (!finished && timeoutMs > 0) {
-    finished = worker_->thread.WaitFinished(std::chrono::milliseconds(timeoutMs));
+    finished = worker_->WaitFinished(std::chrono::milliseconds(timeoutMs));
     if (!finished) LogHook::Warning("Cannot exit working thread,abort it");
   }
   if (finished) FinishWorker();
@@ -508,14 +363,7 @@ void GameSocketClient::DisconnectServer(int timeoutMs) {
 
 void GameSocketClient::FinishWorker() {
   if (!worker_) return;
-  worker_->thread.Release();
-  if (worker_->transport) {
-    try {
-      worker_->transport->Close();
-    } catch (const std::exception& error) {
-      NetDebugLog::Exception(std::string("GameSOcketClient:Close ") + error.what());
-    }
-  }
+  worker_->Finish("GameSOcketClient:Close ");
   worker_.reset();
   shared_->ResetCounters();
 }
@@ -531,7 +379,7 @@ bool GameSocketClient::ConnectServer(const std::string& host, int port) {
   shared_->ReturnQueuedPackets();
   DisconnectServer();
   if (worker_) {
-    if (!worker_->thread.Finished()) {
+    if (!worker_->Finished()) {
       LogHook::Error("GameSOcketClient:WorkingThread abort failed.");
       return false;
     }
@@ -545,14 +393,12 @@ bool GameSocketClient::ConnectServer(const std::string& host, int port) {
   }
   const std::lock_guard lock(shared_->socketMutex);
   const std::int32_t start = shared_->NextGeneration();
-  auto worker = std::make_unique<Worker>();
-  worker->transport = transport_;
-  worker->thread = club::WorkerThread(
-      "GameSocketClient " + host, [shared = shared_, transport = transport_, resolver = resolver_, host, port,
-                                   start, connectedId = NetConnectedMsgID](std::stop_token stop) {
+  worker_ = std::make_unique<Worker>(
+      transport_, "GameSocketClient " + host,
+      [shared = shared_, transport = transport_, resolver = resolver_, host, port, start,
+       connectedId = NetConnectedMsgID](std::stop_token stop) {
         ConnectionWorker(shared, transport, resolver, host, port, start, connectedId, std::move(stop)).Run();
       });
-  worker_ = std::move(worker);
   return true;
 }
 
@@ -562,7 +408,7 @@ bool GameSocketClient::IsConnected() {
 }
 
 bool GameSocketClient::isAlive() const {
-  return worker_ && !worker_->thread.Finished();
+  return worker_ && !worker_->Finished();
 }
 
 void GameSocketClient::ResetData() {
@@ -572,17 +418,12 @@ void GameSocketClient::ResetData() {
 void GameSocketClient::DestroyThread() {
   shared_->isDestroy = true;
   if (worker_) {
-    {
-      const std::lock_guard lock(shared_->socketMutex);
-      shared_->NextGeneration();
-      worker_->thread.RequestStop();
-      if (worker_->transport) worker_->transport->Shutdown();
-    }
-    if (!worker_->thread.WaitFinished(std::chrono::milliseconds(DefaultDisconnectTimeoutMs))) {
+    worker_->RequestStop(*shared_);
+    if (!worker_->WaitFinished(std::chrono::milliseconds(DefaultDisconnectTimeoutMs))) {
       LogHook::Warning("Cannot exit working thread,abort it");
       // Still running: the reaper keeps the thread, the thread keeps what it uses, and it closes
       // its own socket as it ends.
-      worker_->thread.Release();
+      worker_->HandOff();
       worker_.reset();
     } else {
       FinishWorker();
@@ -611,21 +452,7 @@ int GameSocketClient::BiSendBuffer() const {
 }
 
 GameSocketClient::PacketPtr GameSocketClient::GetSendPacket() {
-  PacketPtr packet;
-  {
-    const std::lock_guard lock(shared_->sendMutex);
-    if (!shared_->sendPool.empty()) {
-      packet = std::move(shared_->sendPool.back());
-      shared_->sendPool.pop_back();
-    }
-  }
-  if (!packet) {
-    LogHook::Warning("m_TmpSendQueue is empty!");
-    packet = std::make_unique<BitMemStream>(false);
-  }
-  if (packet->IsReading()) packet->SwitchMode();
-  packet->Reset();
-  return packet;
+  return shared_->TakeSendPacket();
 }
 
 void GameSocketClient::ReturnSendPacket(PacketPtr packet) {
@@ -651,27 +478,7 @@ void GameSocketClient::SendPacket(PacketPtr packet) {
 }
 
 int GameSocketClient::ProcessReceived() {
-  int count = 0;
-  while (true) {
-    if (shared_->recvQueued.load(std::memory_order_acquire) == 0) break;
-    PacketPtr packet;
-    {
-      const std::lock_guard lock(shared_->recvMutex);
-      if (shared_->recvQueue.empty()) break;
-      packet = std::move(shared_->recvQueue.front());
-      shared_->recvQueue.pop_front();
-      shared_->recvQueued.store(shared_->recvQueue.size(), std::memory_order_release);
-    }
-    // Back to the pool however the handler ends.
-    struct ReturnToPool {
-      Shared& shared;
-      PacketPtr& packet;
-      ~ReturnToPool() { shared.ReturnRecv(std::move(packet)); }
-    } guard{*shared_, packet};
-    HandlePacket(*packet);
-    ++count;
-  }
-  return count;
+  return shared_->Drain([this](BitMemStream& packet) { HandlePacket(packet); });
 }
 
 void GameSocketClient::PostLocalMessage(std::int32_t id) {
@@ -705,13 +512,11 @@ std::size_t GameSocketClient::ReceiveBufferLength() const {
 }
 
 std::size_t GameSocketClient::ReceivePoolCount() const {
-  const std::lock_guard lock(shared_->recvMutex);
-  return shared_->recvPool.size();
+  return shared_->ReceivePoolCount();
 }
 
 std::size_t GameSocketClient::SendPoolCount() const {
-  const std::lock_guard lock(shared_->sendMutex);
-  return shared_->sendPool.size();
+  return shared_->SendPoolCount();
 }
 
 }  // namespace Tessor::Engine::QVNetwork

@@ -12,6 +12,7 @@
 #include "net/socket/BitMemStream.h"
 #include "net/socket/HostResolver.h"
 #include "net/socket/SocketBase.h"
+#include "net/socket/SocketClientCore.h"
 
 namespace Tessor::Engine::QVNetwork {
 
@@ -29,22 +30,13 @@ namespace Tessor::Engine::QVNetwork {
 // it uses lives as long as it does.
 class GameSocketClient {
  public:
-  using Bytes = std::vector<std::uint8_t>;
-  using PacketPtr = std::unique_ptr<club::BitMemStream>;
-  using MessageToBytes = std::function<Bytes(std::int32_t id)>;
+  using Bytes = SocketClientCore::Bytes;
+  using PacketPtr = SocketClientCore::PacketPtr;
+  using MessageToBytes = SocketClientCore::MessageToBytes;
+  using MessageToBytesHook = SocketClientCore::MessageToBytesHook;
 
   // The process-wide builder of local notice bodies (id in, envelope bytes out); the start-up
-  // installs NetEnvelope::LocalNotice. Read by the workers, so it is locked.
-  class MessageToBytesHook {
-   public:
-    void Set(MessageToBytes function);
-    MessageToBytes Get() const;
-    explicit operator bool() const { return static_cast<bool>(Get()); }
-
-   private:
-    mutable std::mutex mutex_;
-    MessageToBytes function_;
-  };
+  // installs NetEnvelope::LocalNotice.
   static MessageToBytesHook funcMessageToBytes;
 
   // Records the host of every connect for the analytics events' base data; installed at start-up.
@@ -126,8 +118,8 @@ class GameSocketClient {
   std::size_t SendPoolCount() const;
 
  private:
-  struct Shared;
-  struct Worker;
+  using Shared = SocketClientCore;
+  using Worker = SocketWorker;
   class ConnectionWorker;
 
   // Joins the ended worker, closes the transport and resets the counters.
