@@ -327,7 +327,7 @@ SocketClient::~SocketClient() {
   core_->isDestroy = true;
   if (!worker_) return;
   worker_->RequestStop(*core_);
-  if (worker_->Finished()) {
+  if (worker_->WaitFinished(std::chrono::milliseconds(DefaultDisconnectTimeoutMs))) {
     FinishWorker();
   } else {
     // Still running: the reaper keeps the thread, the thread keeps the core and the transport,

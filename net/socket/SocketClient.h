@@ -50,6 +50,7 @@ class SocketClient {
   SocketClient(std::optional<std::int32_t> connectedId, std::shared_ptr<club::SocketBase> transport);
   SocketClient(const SocketClient&) = delete;
   SocketClient& operator=(const SocketClient&) = delete;
+  // Stops the worker and waits up to 1000 ms for it; one still running goes to the ThreadReaper.
   virtual ~SocketClient();
 
   // DisconnectServer(1000).

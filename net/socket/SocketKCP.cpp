@@ -86,6 +86,7 @@ bool SocketKCP::RecreateSocket(int) {
     LogFailure("Socket create error " + ErrnoText(errno));
     return false;
   }
+  socketError_ = false;
   conversation_ = NextConversationId();
   m_Kcp = ikcp_create(conversation_, this);
   ikcp_setoutput(m_Kcp, &SocketKCP::KcpCallBack);
@@ -197,6 +198,7 @@ bool SocketKCP::Poll(int microSeconds, SelectMode mode) {
     case SelectMode::SelectWrite:
       return PollFd(fd, POLLOUT, microSeconds);
     case SelectMode::SelectError: {
+      if (socketError_.load()) return true;
       pollfd entry{fd, 0, 0};
       return ::poll(&entry, 1, 0) > 0 && (entry.revents & POLLERR) != 0;
     }
@@ -239,6 +241,8 @@ void SocketKCP::Tick(std::int64_t milliseconds) {
     const ssize_t received = ::recv(fd, datagram_.data(), datagram_.size(), MSG_TRUNC);
     if (received < 0) {
       if (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR) return;
+      // The receive has taken the socket's pending error; the error poll must still see it.
+      socketError_ = true;
       throw SocketException(errno);
     }
     if (static_cast<std::size_t>(received) > datagram_.size()) {

@@ -60,6 +60,8 @@ class SocketKCP final : public SocketBase {
 
   std::mutex mutex_;
   std::atomic<int> fd_{-1};
+  // A receive failed on the socket (such as the peer's port refusing datagrams).
+  std::atomic<bool> socketError_{false};
   ikcpcb* m_Kcp = nullptr;
   std::mt19937 random_;
   std::uint32_t conversation_ = 0;

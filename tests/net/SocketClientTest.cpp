@@ -402,7 +402,8 @@ TEST_F(SocketClientTest, ADestroyedClientHandsItsRunningWorkerToTheReaper) {
   {
     Client client(transport);
     Connect(client);
-    transport->stallMs = 500;
+    // Longer than the destructor's wait.
+    transport->stallMs = 2500;
     ASSERT_TRUE(client.DrainUntil([&] { return transport->stalled.load(); }));
   }
   EXPECT_GE(ThreadReaper::Instance().Count(), 1u);

@@ -508,5 +508,46 @@ INSTANTIATE_TEST_SUITE_P(Peers, SocketKcpEndToEndTest,
                                            EndToEndCase{"DevserverLossy", true, 0.15, 0.15}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A UDP port with nobody behind it, and a reply longer than any message the transport takes, both
+// end the connection with the disconnected notice.
+TEST_F(SocketKcpTest, LostConnectionsEndWithTheDisconnectedNotice) {
+  SocketClient::funcMessageToBytes.Set(&Notice);
+  struct Case {
+    const char* name;
+    bool echo;
+    std::size_t body;
+    const char* logged;
+  };
+  for (const Case& c : {Case{"closed port", false, 10, "This Socket has an error."},
+                        Case{"oversized reply", true, 33000, "peekSize(33004)>= m_TempBytes.Length(32768)"}}) {
+    std::optional<KcpPeer> peer;
+    int port = 0;
+    if (c.echo) {
+      peer.emplace();
+      peer->StartEcho();
+      port = peer->Port();
+    } else {
+      ::close(BoundUdpSocket(port));
+    }
+    FrameClient client;
+    ASSERT_TRUE(client.ConnectServer("127.0.0.1", port)) << c.name;
+    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    while (std::chrono::steady_clock::now() < deadline && client.notices.empty()) client.ProcessReceived();
+    auto packet = client.GetSendPacket();
+    packet->WriteBytes(Filled(c.body));
+    client.SendPacket(std::move(packet));
+    while (std::chrono::steady_clock::now() < deadline && client.isAlive()) {
+      client.ProcessReceived();
+      std::this_thread::sleep_for(2ms);
+    }
+    client.ProcessReceived();
+    EXPECT_FALSE(client.isAlive()) << c.name;
+    EXPECT_EQ(client.notices, (std::vector<std::int32_t>{kConnected, NetMsgID::MSG_NetDisconnected_Notice})) << c.name;
+    EXPECT_TRUE(client.frames.empty()) << c.name;
+    EXPECT_TRUE(console.Contains(c.logged)) << c.name;
+  }
+  SocketClient::funcMessageToBytes.Set(nullptr);
+}
+
 }  // namespace
 }  // namespace club::test
