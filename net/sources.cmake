@@ -30,6 +30,7 @@ list(APPEND CLUB_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/socket/SocketClient.cpp
   ${CMAKE_CURRENT_LIST_DIR}/socket/SocketClientCore.cpp
   ${CMAKE_CURRENT_LIST_DIR}/socket/SocketConnectArgs.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/socket/SocketConnectionWorker.cpp
   ${CMAKE_CURRENT_LIST_DIR}/socket/SocketError.cpp
   ${CMAKE_CURRENT_LIST_DIR}/socket/SocketKCP.cpp
   ${CMAKE_CURRENT_LIST_DIR}/socket/SocketTCP.cpp

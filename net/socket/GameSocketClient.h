@@ -13,6 +13,7 @@
 #include "net/socket/HostResolver.h"
 #include "net/socket/SocketBase.h"
 #include "net/socket/SocketClientCore.h"
+#include "net/socket/SocketConnectionWorker.h"
 
 namespace Tessor::Engine::QVNetwork {
 
@@ -45,12 +46,12 @@ class GameSocketClient {
 
   static constexpr int ReceivePoolSize = 200;
   static constexpr int SendPoolSize = 20;
-  static constexpr int ResolveTimeoutMs = 1000;
-  static constexpr int ConnectTimeoutMs = 3000;
-  static constexpr int IdleSleepMs = 10;
+  static constexpr int ResolveTimeoutMs = SocketConnectionWorker::ResolveTimeoutMs;
+  static constexpr int ConnectTimeoutMs = SocketConnectionWorker::ConnectTimeoutMs;
+  static constexpr int IdleSleepMs = SocketConnectionWorker::IdleSleepMs;
   static constexpr int DefaultDisconnectTimeoutMs = 1000;
   // Traffic counters add this much per successful send or receive call.
-  static constexpr int CallOverheadBytes = 40;
+  static constexpr int CallOverheadBytes = SocketConnectionWorker::CallOverheadBytes;
 
   // connectedMsgId is posted as a local notice when a connect succeeds.
   GameSocketClient(std::optional<std::int32_t> connectedMsgId, std::shared_ptr<club::SocketBase> transport);
@@ -120,7 +121,6 @@ class GameSocketClient {
  private:
   using Shared = SocketClientCore;
   using Worker = SocketWorker;
-  class ConnectionWorker;
 
   // Joins the ended worker, closes the transport and resets the counters.
   void FinishWorker();

@@ -37,12 +37,7 @@ class SocketClient {
   static constexpr int SendPoolSize = 40;
   // A sent packet goes back to its pool only while the pool holds at most this many.
   static constexpr std::size_t SendPoolKeep = 80;
-  static constexpr int ResolveTimeoutMs = 1000;
-  static constexpr int ConnectTimeoutMs = 3000;
-  static constexpr int IdleSleepMs = 10;
   static constexpr int DefaultDisconnectTimeoutMs = 1000;
-  // Traffic counters add this much per successful send or receive call.
-  static constexpr int CallOverheadBytes = 40;
 
   // A client without pools or transport: it cannot connect.
   SocketClient();
@@ -105,8 +100,6 @@ class SocketClient {
   std::size_t SendPoolCount() const;
 
  private:
-  class ConnectionWorker;
-
   void FinishWorker();
 
   std::shared_ptr<SocketClientCore> core_;
