@@ -75,8 +75,8 @@ void NetManagerSendToHandler(benchmark::State& state) {
 
 // The same frames, written and read back by one plain blocking socket.
 void PlainSocketEcho(benchmark::State& state) {
-  bench_net::RunPlainEcho(state, bench_net::Frame(club::CryptoUtil::EncryptPacket(club::NetEnvelope::Encode(kRequest, Payload()))), kInFlight,
-                          static_cast<std::int64_t>(kPayloadSize));
+  const Bytes body = club::CryptoUtil::EncryptPacket(club::NetEnvelope::Encode(kRequest, Payload()));
+  bench_net::RunPlainEcho(state, bench_net::Frame(body), kInFlight, static_cast<std::int64_t>(kPayloadSize));
 }
 
 }  // namespace

@@ -99,7 +99,8 @@ class KcpEchoServer {
 
 class CountingClient : public SocketClient {
  public:
-  explicit CountingClient(std::shared_ptr<club::SocketBase> transport) : SocketClient(kConnected, std::move(transport)) {}
+  explicit CountingClient(std::shared_ptr<club::SocketBase> transport)
+      : SocketClient(kConnected, std::move(transport)) {}
   bool HandlePacket(club::BitMemStream& packet) override {
     if (packet.ContentLength() == static_cast<int>(kFrameBody)) {
       ++received;
@@ -166,8 +167,7 @@ void SocketClientOverKcp(benchmark::State& state) {
 
 // The same frames, written and read back by one plain blocking socket.
 void PlainSocketEcho(benchmark::State& state) {
-  bench_net::RunPlainEcho(state, bench_net::Frame(Body()), kInFlight,
-                          static_cast<std::int64_t>(kFrameBody));
+  bench_net::RunPlainEcho(state, bench_net::Frame(Body()), kInFlight, static_cast<std::int64_t>(kFrameBody));
 }
 
 }  // namespace

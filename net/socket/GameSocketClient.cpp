@@ -111,16 +111,8 @@ bool GameSocketClient::ConnectServer(const std::string& host, int port) {
     LogHook::Error("GameSOcketClient:ConnectServer without a transport");
     return false;
   }
-  const std::lock_guard lock(shared_->socketMutex);
-  const std::int32_t start = shared_->NextGeneration();
-  worker_ = std::make_unique<Worker>(
-      transport_, "GameSocketClient " + host,
-      [shared = shared_, transport = transport_, resolver = resolver_, host, port, start,
-       connectedId = NetConnectedMsgID](std::stop_token stop) {
-        SocketConnectionWorker(kGameWorkerStyle, shared, transport, resolver, host, port, start, connectedId,
-                               std::move(stop))
-            .Run();
-      });
+  worker_ = SocketConnectionWorker::Start(kGameWorkerStyle, "GameSocketClient " + host, shared_, transport_,
+                                          resolver_, host, port, NetConnectedMsgID);
   return true;
 }
 

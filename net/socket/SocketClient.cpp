@@ -126,16 +126,8 @@ bool SocketClient::ConnectServer(const std::string& host, int port) {
     LogHelper::Error("SocketClient.ConnectServer without a transport");
     return false;
   }
-  const std::lock_guard lock(core_->socketMutex);
-  const std::int32_t start = core_->NextGeneration();
-  worker_ = std::make_unique<SocketWorker>(
-      transport_, "SocketClient " + host,
-      [core = core_, transport = transport_, resolver = resolver_, host, port, start,
-       connectedId = NetConnectedMsgID](std::stop_token stop) {
-        SocketConnectionWorker(kWorkerStyle, core, transport, resolver, host, port, start, connectedId,
-                               std::move(stop))
-            .Run();
-      });
+  worker_ = SocketConnectionWorker::Start(kWorkerStyle, "SocketClient " + host, core_, transport_, resolver_, host,
+                                          port, NetConnectedMsgID);
   return true;
 }
 

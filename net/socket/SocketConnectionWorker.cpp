@@ -32,6 +32,22 @@ SocketConnectionWorker::SocketConnectionWorker(const SocketWorkerStyle& style, s
       connectedId_(connectedId),
       stop_(std::move(stop)) {}
 
+std::unique_ptr<SocketWorker> SocketConnectionWorker::Start(const SocketWorkerStyle& style, std::string threadName,
+                                                           std::shared_ptr<SocketClientCore> core,
+                                                           std::shared_ptr<club::SocketBase> transport,
+                                                           HostResolver::Function resolver, std::string host,
+                                                           int port, std::optional<std::int32_t> connectedId) {
+  const std::lock_guard lock(core->socketMutex);
+  const std::int32_t start = core->NextGeneration();
+  return std::make_unique<SocketWorker>(
+      transport, std::move(threadName),
+      [&style, core, transport, resolver = std::move(resolver), host = std::move(host), port, start,
+       connectedId](std::stop_token stop) {
+        SocketConnectionWorker(style, core, transport, resolver, host, port, start, connectedId, std::move(stop))
+            .Run();
+      });
+}
+
 void SocketConnectionWorker::Run() {
   bool connected = false;
   try {

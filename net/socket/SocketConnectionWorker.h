@@ -56,6 +56,14 @@ class SocketConnectionWorker {
 
   void Run();
 
+  // Starts the worker of a new connection on a thread of its own, under the core's socket lock
+  // and with a fresh generation. The thread keeps the core and the transport alive.
+  static std::unique_ptr<SocketWorker> Start(const SocketWorkerStyle& style, std::string threadName,
+                                             std::shared_ptr<SocketClientCore> core,
+                                             std::shared_ptr<club::SocketBase> transport,
+                                             club::HostResolver::Function resolver, std::string host, int port,
+                                             std::optional<std::int32_t> connectedId);
+
  private:
   bool Current() const;
   void Post(std::int32_t id);

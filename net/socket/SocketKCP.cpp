@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include "core/LogHelper.h"
+#include "net/socket/SocketDescriptor.h"
 
 namespace club {
 
@@ -22,11 +23,6 @@ namespace {
 constexpr std::int32_t kLogChannel = -2;
 // SocketReceive's bound on messages taken in one call.
 constexpr int kReceiveTurns = 1025;
-
-std::string ErrnoText(int error) {
-  return std::error_code(error, std::system_category()).message() + " (" +
-         std::string(SocketErrorName(SocketErrorFromErrno(error))) + ")";
-}
 
 void LogFailure(const std::string& text) {
   LogHelper::ErrorFormat(kLogChannel, text);
@@ -40,12 +36,6 @@ bool PollFd(int fd, short events, int microSeconds) {
     if (ready >= 0) return ready > 0 && (entry.revents & (events | POLLERR | POLLHUP)) != 0;
     if (errno != EINTR) throw SocketException(errno);
   }
-}
-
-bool HasPeer(int fd) {
-  sockaddr_storage peer{};
-  socklen_t length = sizeof peer;
-  return getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &length) == 0;
 }
 
 bool InRange(std::size_t bufferSize, int offset, int size) {
@@ -83,7 +73,7 @@ bool SocketKCP::RecreateSocket(int) {
   }
   const int fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC | SOCK_NONBLOCK, IPPROTO_UDP);
   if (fd < 0) {
-    LogFailure("Socket create error " + ErrnoText(errno));
+    LogFailure("Socket create error " + SocketErrnoText(errno));
     return false;
   }
   socketError_ = false;
@@ -113,11 +103,10 @@ void SocketKCP::Close() {
     m_Kcp = nullptr;
     servedBytes_ = 0;
     messageBytes_ = 0;
-    if (HasPeer(fd) && ::shutdown(fd, SHUT_RDWR) != 0) shutdownError = errno;
     fd_.store(-1);
-    ::close(fd);
+    shutdownError = ShutdownAndClose(fd);
   }
-  if (shutdownError != 0 && shutdownError != ENOTCONN) throw SocketException(shutdownError);
+  if (shutdownError != 0) throw SocketException(shutdownError);
 }
 
 void SocketKCP::Shutdown() {

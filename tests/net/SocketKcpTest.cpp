@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstring>
 #include <deque>
 #include <mutex>
 #include <random>
@@ -109,8 +110,8 @@ class KcpPeer {
     echo_ = std::jthread([this](std::stop_token stop) {
       const auto start = std::chrono::steady_clock::now();
       while (!stop.stop_requested()) {
-        const auto now = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
-        Pump(static_cast<std::uint32_t>(now.count()), 2);
+        const auto now = std::chrono::steady_clock::now() - start;
+        Pump(static_cast<std::uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(now).count()), 2);
         while (auto message = Take()) Send(*message);
       }
     });

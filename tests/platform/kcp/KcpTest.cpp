@@ -119,7 +119,9 @@ TEST_P(LossyLinkTest, EveryMessageArrivesOnceAndInOrder) {
       arriving.push_back(std::move(held.front()));
       held.pop_front();
     }
-    for (const Bytes& datagram : arriving) ASSERT_EQ(ikcp_input(to.kcp, datagram.data(), static_cast<long>(datagram.size())), 0);
+    for (const Bytes& datagram : arriving) {
+      ASSERT_EQ(ikcp_input(to.kcp, datagram.data(), static_cast<long>(datagram.size())), 0);
+    }
   };
   auto drain = [](Block& block, std::vector<Bytes>& got) {
     while (true) {
@@ -375,7 +377,9 @@ TEST(KcpTest, InputSurvivesFuzzedDatagrams) {
   const Bytes m = Message(2000, 9);
   ikcp_send(fresh.kcp, m.data(), 2000);
   ikcp_update(fresh.kcp, 0);
-  for (const Bytes& d : fresh.out.datagrams) ASSERT_EQ(ikcp_input(receiver.kcp, d.data(), static_cast<long>(d.size())), 0);
+  for (const Bytes& d : fresh.out.datagrams) {
+    ASSERT_EQ(ikcp_input(receiver.kcp, d.data(), static_cast<long>(d.size())), 0);
+  }
   EXPECT_EQ(ikcp_peeksize(receiver.kcp), 2000);
 }
 
