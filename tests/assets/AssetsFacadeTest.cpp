@@ -324,6 +324,9 @@ namespace club::test {
 // The step-wise start: editor mode ends at once; bundle mode registers the root only once its
 // manifest has arrived through file URLs, and keyed bundle files load through the bytes opener.
 TEST_F(AssetsFixture, TheStepwiseStartRegistersTheRootWhenItsManifestHasArrived) {
+  ResourcesSetting::SetPlatform(engine::RuntimePlatform::Android);
+  // Bundles as a web root serves them: keyed for downloaded bytes.
+  AppConfig::BundleFileKey = AppConfig::BundleMemoryKey;
   BuildContent();
   // The readable asset map that the local start leaves beside the enciphered one.
   AssetBundleMap map;
