@@ -7,7 +7,6 @@
 #include <random>
 #include <stdexcept>
 
-#include <fmt/args.h>
 #include <fmt/format.h>
 
 #include "config/LanguageManager.h"
@@ -586,15 +585,10 @@ void NetManagertoLua::GetLogSetting(bool& log, bool& warning, bool& error, bool&
   exception = logs != nullptr && logs->IsLevelEnabled(16);
 }
 
-std::string NetManagertoLua::GetStringFormat(const std::string& format, const std::vector<std::string>* values) {
+std::string NetManagertoLua::GetStringFormat(const std::string& format,
+                                             const std::vector<CompositeFormat::Value>* values) {
   if (values == nullptr) return format;
-  fmt::dynamic_format_arg_store<fmt::format_context> arguments;
-  for (const std::string& value : *values) arguments.push_back(value);
-  try {
-    return fmt::vformat(format, arguments);
-  } catch (const fmt::format_error&) {
-    throw std::invalid_argument("Input string was not in a correct format.");
-  }
+  return CompositeFormat::Format(format, *values);
 }
 
 void NetManagertoLua::SDKPay(const std::string& /*productId*/, const bridge::FunctionHolder& callback) {

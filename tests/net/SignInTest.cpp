@@ -535,7 +535,11 @@ TEST_F(SignInTest, ScriptServices) {
     assert(m:GetStringFormat("{0} of {1}") == "{0} of {1}")
     assert(m:GetStringFormat("{0} of {1}", 3, "five") == "3 of five")
     assert(m:GetStringFormat("{0}:{1}", 0.5, true) == "0.5:True")
-    local ok, err = pcall(function() return m:GetStringFormat("{1}", 1) end)
+    local text = m:GetStringFormat("{0:N2}|{1,4}|{2:D3}|{3,-3}|", 1234.5, "ab", 7, nil)
+    assert(text == "1,234.50|  ab|007|   |", text)
+    local ok, err = pcall(function() return m:GetStringFormat("{0:N2", 1) end)
+    assert(not ok and tostring(err):find("unclosed '{'", 1, true), err)
+    ok, err = pcall(function() return m:GetStringFormat("{1}", 1) end)
     assert(not ok and tostring(err):find("Input string was not in a correct format.", 1, true), err)
 
     local log, warning, error, exception = m:GetLogSetting(nil, nil, nil, nil)
