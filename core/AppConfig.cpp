@@ -72,6 +72,8 @@ void AppConfig::LoadSettings(const nlohmann::json& settings) {
   Read(settings, "GameId", GameId, Int32Min, Int32Max);
   Read(settings, "Ticks", Ticks, INT64_MIN, INT64_MAX);
   Read(settings, "GameToken", GameToken);
+  Read(settings, "LogServerUrl", LogServerUrl);
+  Read(settings, "LogServerAppId", LogServerAppId);
   Read(settings, "CryptoKey", CryptoKey);
   Read(settings, "CryptoIV", CryptoIV);
 }
@@ -91,6 +93,8 @@ void AppConfig::ResetToDefaults() {
   GameId = 9999;
   Ticks = 0;
   GameToken.clear();
+  LogServerUrl.clear();
+  LogServerAppId.clear();
   CryptoKey = CryptoSettings::Development().Key;
   CryptoIV = CryptoSettings::Development().IV;
 }

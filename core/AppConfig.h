@@ -40,6 +40,11 @@ class AppConfig {
   static inline std::int64_t Ticks = 0;
   static inline std::string GameToken;
 
+  // The log server that "trace" records are posted to, and the app id they carry; empty: no
+  // upload.
+  static inline std::string LogServerUrl;
+  static inline std::string LogServerAppId;
+
   // The packet and file cipher's key and IV as base64 texts. Secrets: never logged.
   static inline std::string CryptoKey = CryptoSettings::Development().Key;
   static inline std::string CryptoIV = CryptoSettings::Development().IV;

@@ -54,6 +54,8 @@ void CoreStartUp::Run() {
   if (LogManager* logs = LogManager::GetInstance()) {
     LogManager::InitOptions options;
     options.appId = "club-client";
+    options.serverUrl = AppConfig::LogServerUrl;
+    options.serverAppId = AppConfig::LogServerAppId;
     logs->Init(options);
   }
   LogHook::SetSink(&ToLogHelper);
