@@ -74,6 +74,8 @@ void AppConfig::LoadSettings(const nlohmann::json& settings) {
   Read(settings, "GameToken", GameToken);
   Read(settings, "LogServerUrl", LogServerUrl);
   Read(settings, "LogServerAppId", LogServerAppId);
+  Read(settings, "AnalyticsAppId", AnalyticsAppId);
+  Read(settings, "AnalyticsReceiverUrl", AnalyticsReceiverUrl);
   Read(settings, "CryptoKey", CryptoKey);
   Read(settings, "CryptoIV", CryptoIV);
 }
@@ -95,6 +97,8 @@ void AppConfig::ResetToDefaults() {
   GameToken.clear();
   LogServerUrl.clear();
   LogServerAppId.clear();
+  AnalyticsAppId = "e8c4b2a7d9f1c3e6b8a2d5f7c1e4b9a3";
+  AnalyticsReceiverUrl = "https://127.0.0.1/analytics";
   CryptoKey = CryptoSettings::Development().Key;
   CryptoIV = CryptoSettings::Development().IV;
 }

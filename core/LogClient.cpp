@@ -41,7 +41,9 @@ void LogClientBehaviour::SetTarget(std::shared_ptr<std::atomic<bool>> reachable)
   Copy();
 }
 
-void LogClientBehaviour::Update() { Copy(); }
+void LogClientBehaviour::Update() {
+  Copy();
+}
 
 void LogClientBehaviour::Copy() {
   if (reachable_) reachable_->store(Reachable());
@@ -92,7 +94,8 @@ struct LogClient::State {
   void WriteCache(bool last);
 };
 
-std::optional<std::string> LogClient::State::Post(const std::string& record, const std::stop_token& stop) const {
+std::optional<std::string> LogClient::State::Post(const std::string& record,
+                                                  const std::stop_token& stop) const {
   engine::BlockingHttpRequest request;
   {
     const std::lock_guard lock(mutex);
@@ -179,8 +182,8 @@ void LogClient::State::LoadCache() {
   if (lines.size() < limit) finish();
   if (tooLong > 0 || broken > 0) {
     FileLog(LogManager::PLOG_LEVEL_WARNING,
-            fmt::format("LogClient cache {}: skipped {} over-long and {} broken lines", cachePath.string(), tooLong,
-                        broken));
+            fmt::format("LogClient cache {}: skipped {} over-long and {} broken lines", cachePath.string(),
+                        tooLong, broken));
   }
   const std::lock_guard lock(mutex);
   for (auto& record : lines) queue.push_back(std::move(record));
@@ -207,7 +210,8 @@ void LogClient::State::WriteCache(bool last) {
       engine::AtomicFileWriter::Write(cachePath, text);
     }
   } catch (const std::exception& error) {
-    FileLog(LogManager::PLOG_LEVEL_EXCEPTION, std::string("LogClient cannot write its cache: ") + error.what());
+    FileLog(LogManager::PLOG_LEVEL_EXCEPTION,
+            std::string("LogClient cannot write its cache: ") + error.what());
   }
 }
 
@@ -215,9 +219,12 @@ void LogClient::State::WriteCache(bool last) {
 
 LogClient::Settings LogClient::Clamp(int workers, int timeoutMs, int intervalMs, int flushIntervalMs,
                                      int cacheLineLimit, int queueLimit) {
-  return {std::clamp(workers, 1, 4),          std::clamp(timeoutMs, 1000, 8000),
-          std::clamp(intervalMs, 10, 1000),   std::clamp(flushIntervalMs, 1000, 60000),
-          std::clamp(cacheLineLimit, 0, 10000), std::clamp(queueLimit, 0, 10000)};
+  return {std::clamp(workers, 1, 4),
+          std::clamp(timeoutMs, 1000, 8000),
+          std::clamp(intervalMs, 10, 1000),
+          std::clamp(flushIntervalMs, 1000, 60000),
+          std::clamp(cacheLineLimit, 0, 10000),
+          std::clamp(queueLimit, 0, 10000)};
 }
 
 std::filesystem::path LogClient::CachePath() {
@@ -249,7 +256,8 @@ LogClient::~LogClient() {
   StopThreads();
 }
 
-void LogClient::Init(const std::string& serverUrl, const std::string& appId, const NoBackupCallback& noBackup) {
+void LogClient::Init(const std::string& serverUrl, const std::string& appId,
+                     const NoBackupCallback& noBackup) {
   if (serverUrl.empty()) FileLog(LogManager::PLOG_LEVEL_EXCEPTION, "serverUrl must be valid");
   if (appId.empty()) FileLog(LogManager::PLOG_LEVEL_EXCEPTION, "appid must be valid");
   serverUrl_ = LogUploadRecord::TrimUrl(serverUrl);
@@ -307,7 +315,8 @@ void LogClient::StopThreads() {
   for (WorkerThread& thread : threads_) thread.RequestStop();
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(settings_.timeoutMs);
   for (WorkerThread& thread : threads_) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
     thread.WaitFinished(std::max(left, std::chrono::milliseconds(0)));
   }
   // Finished threads are joined here; one still inside a request goes to the reaper.
@@ -315,7 +324,9 @@ void LogClient::StopThreads() {
   threads_.clear();
 }
 
-bool LogClient::IsRunning() const { return state_->running.load(); }
+bool LogClient::IsRunning() const {
+  return state_->running.load();
+}
 
 std::vector<std::string> LogClient::QueuedRecords() const {
   const std::lock_guard lock(state_->mutex);

@@ -64,7 +64,8 @@ class LogClient : public ILogUploader {
   static constexpr std::size_t CacheLineMaxBytes = 64 * 1024;
 
   // Makes the "LogClient" scene object (kept across scene loads) with its behaviour. Main thread.
-  LogClient(int workers, int timeoutMs, int intervalMs, int flushIntervalMs, int cacheLineLimit, int queueLimit);
+  LogClient(int workers, int timeoutMs, int intervalMs, int flushIntervalMs, int cacheLineLimit,
+            int queueLimit);
   LogClient(const LogClient&) = delete;
   LogClient& operator=(const LogClient&) = delete;
   // Stops the threads (Stop does the rest on the main thread).
@@ -72,7 +73,8 @@ class LogClient : public ILogUploader {
 
   // Starts the workers (and the cache thread) once the URL and the app id are valid; otherwise the
   // client stays stopped and ignores every record.
-  void Init(const std::string& serverUrl, const std::string& appId, const NoBackupCallback& noBackup) override;
+  void Init(const std::string& serverUrl, const std::string& appId,
+            const NoBackupCallback& noBackup) override;
   void SetDeviceInfo(std::string deviceName, std::string deviceUniqueId) override;
   void Log(const std::string& type, const std::vector<std::pair<std::string, std::string>>& pairs) override;
   // Waits up to the time-out for the threads, hands those still running to the thread reaper,

@@ -28,7 +28,9 @@ LogClientNoThread::LogClientNoThread() : facts_(std::make_shared<Facts>()) {
   if (engine::Player* player = engine::Player::Current()) completions_ = player->GetCompletionQueue();
 }
 
-LogClientNoThread::~LogClientNoThread() { facts_->stopped.store(true); }
+LogClientNoThread::~LogClientNoThread() {
+  facts_->stopped.store(true);
+}
 
 void LogClientNoThread::Init(const std::string& serverUrl, const std::string& appId,
                              const NoBackupCallback& /*noBackup*/) {

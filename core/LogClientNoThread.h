@@ -32,7 +32,8 @@ class LogClientNoThread : public ILogUploader, public std::enable_shared_from_th
   LogClientNoThread& operator=(const LogClientNoThread&) = delete;
   ~LogClientNoThread() override;
 
-  void Init(const std::string& serverUrl, const std::string& appId, const NoBackupCallback& noBackup) override;
+  void Init(const std::string& serverUrl, const std::string& appId,
+            const NoBackupCallback& noBackup) override;
   void SetDeviceInfo(std::string deviceName, std::string deviceUniqueId) override;
   // Ignored until a server URL is set, and after Stop.
   void Log(const std::string& type, const std::vector<std::pair<std::string, std::string>>& pairs) override;

@@ -21,9 +21,9 @@ std::string LogUploadRecord::Make(const std::string& appId, const std::string& d
   for (const auto& [key, value] : pairs) values[key] = value;
   const std::int64_t milliseconds =
       (TimeSource::UtcNow().Ticks() - DateTime::UnixEpochTicks) / TimeSpan::TicksPerMillisecond;
-  const nlohmann::ordered_json record = {{"guid", NewGuid()},   {"appid", appId},       {"device_name", deviceName},
-                                         {"device_id", deviceId}, {"time", milliseconds}, {"type", type},
-                                         {"pairs", std::move(values)}};
+  const nlohmann::ordered_json record = {
+      {"guid", NewGuid()},    {"appid", appId}, {"device_name", deviceName}, {"device_id", deviceId},
+      {"time", milliseconds}, {"type", type},   {"pairs", std::move(values)}};
   return record.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }
 
@@ -41,8 +41,8 @@ std::string LogUploadRecord::NewGuid() {
   const std::uint64_t high = random();
   const std::uint64_t low = random();
   // Version 4, variant 10xx.
-  return fmt::format("{:08x}-{:04x}-4{:03x}-{:x}{:03x}-{:012x}", high >> 32, (high >> 16) & 0xFFFF, high & 0xFFF,
-                     8 | ((low >> 60) & 0x3), (low >> 48) & 0xFFF, low & 0xFFFFFFFFFFFFULL);
+  return fmt::format("{:08x}-{:04x}-4{:03x}-{:x}{:03x}-{:012x}", high >> 32, (high >> 16) & 0xFFFF,
+                     high & 0xFFF, 8 | ((low >> 60) & 0x3), (low >> 48) & 0xFFF, low & 0xFFFFFFFFFFFFULL);
 }
 
 void LogUploadRecord::MarkNoBackup(const std::filesystem::path& folder,

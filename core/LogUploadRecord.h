@@ -16,8 +16,9 @@ class LogUploadRecord {
 
   // {"guid", "appid", "device_name", "device_id", "time" (UTC milliseconds since 1970), "type",
   // "pairs" (an object, in the pairs' order)}; a new GUID every call. Invalid UTF-8 is replaced.
-  static std::string Make(const std::string& appId, const std::string& deviceName, const std::string& deviceId,
-                          const std::string& type, const std::vector<std::pair<std::string, std::string>>& pairs);
+  static std::string Make(const std::string& appId, const std::string& deviceName,
+                          const std::string& deviceId, const std::string& type,
+                          const std::vector<std::pair<std::string, std::string>>& pairs);
   // "data=" and the URL-encoded record.
   static std::string FormBody(const std::string& record);
   // The address without trailing "/".

@@ -221,8 +221,9 @@ TEST_F(LogClientTest, ARecordIsPostedAsAFormFieldOfJson) {
   ASSERT_EQ(body.rfind("data=", 0), 0u) << body;
   EXPECT_EQ(body.find_first_of(" &=", 5), std::string::npos) << "the record is encoded: " << body;
   const auto record = nlohmann::ordered_json::parse(FormDecode(body.substr(5)));
-  EXPECT_TRUE(std::regex_match(record["guid"].get<std::string>(),
-                               std::regex("[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}")))
+  EXPECT_TRUE(
+      std::regex_match(record["guid"].get<std::string>(),
+                       std::regex("[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}")))
       << record["guid"];
   EXPECT_EQ(record["appid"], "app-7");
   EXPECT_EQ(record["device_name"], "bench phone");
@@ -320,7 +321,9 @@ TEST_F(LogClientTest, ABrokenCacheFileIsReadWithinItsBounds) {
   const std::string good = R"({"type":"trace","pairs":{"content":"kept"}})";
   std::ofstream(path, std::ios::binary) << "  " << good << "  \r\n\n{broken\n"
                                         << std::string(LogClient::CacheLineMaxBytes + 10, 'x') << "\n"
-                                        << good << "\n" << good << "\n" << good;
+                                        << good << "\n"
+                                        << good << "\n"
+                                        << good;
   auto client = Started(3);
   ASSERT_TRUE(TickUntil([&] { return client->QueuedRecords().size() == 3; }));
   for (const std::string& record : client->QueuedRecords()) EXPECT_EQ(record, good);
@@ -395,9 +398,10 @@ TEST_F(LogClientTest, OnIosTheCacheFolderIsKeptOutOfBackups) {
   EXPECT_EQ(marked, LogClient::CachePath().parent_path());
   LogClient without(1, 1000, 10, 1000, 0, 0);
   without.Init(server.Url("/log"), "app-7", {});
-  EXPECT_EQ(console.CountContaining(engine::LogType::Error,
-                                    "LogClient RuntimePlatform is IPhonePlayer, but iOSSetNoBackupFlag is null "),
-            1u);
+  EXPECT_EQ(
+      console.CountContaining(engine::LogType::Error,
+                              "LogClient RuntimePlatform is IPhonePlayer, but iOSSetNoBackupFlag is null "),
+      1u);
   with.Stop();
   without.Stop();
 }
@@ -419,7 +423,8 @@ TEST_F(LogClientTest, TheLogManagerSendsTraceRecordsWithTheLevelName) {
   LogHelper::Error("not sent");
   ASSERT_EQ(recorder->records.size(), 1u);
   EXPECT_EQ(recorder->records[0].first, "trace");
-  EXPECT_EQ(recorder->records[0].second, (Pairs{{"level", "PLOG_LEVEL_WARNING"}, {"content", "[Flog]disk low"}}));
+  EXPECT_EQ(recorder->records[0].second,
+            (Pairs{{"level", "PLOG_LEVEL_WARNING"}, {"content", "[Flog]disk low"}}));
 }
 
 }  // namespace
