@@ -55,6 +55,7 @@ struct LogClient::State {
   Settings settings;
   std::filesystem::path cachePath;
   std::atomic<bool> running{false};
+  std::atomic<std::size_t> sent{0};
   std::shared_ptr<std::atomic<bool>> reachable = std::make_shared<std::atomic<bool>>(false);
 
   mutable std::mutex mutex;
@@ -328,6 +329,10 @@ bool LogClient::IsRunning() const {
   return state_->running.load();
 }
 
+std::size_t LogClient::GetSentCount() const {
+  return state_->sent.load();
+}
+
 std::vector<std::string> LogClient::QueuedRecords() const {
   const std::lock_guard lock(state_->mutex);
   return {state_->queue.begin(), state_->queue.end()};
@@ -350,6 +355,7 @@ void LogClient::WorkerBody(std::shared_ptr<State> state, std::stop_token stop) {
       }
       const std::optional<std::string> failure = state->Post(*record, stop);
       if (!failure) {
+        state->sent.fetch_add(1);
         lastFailure.clear();
         state->Sleep(stop, state->settings.intervalMs);
         continue;

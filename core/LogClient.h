@@ -84,6 +84,8 @@ class LogClient : public ILogUploader {
   const Settings& GetSettings() const { return settings_; }
   bool IsRunning() const;
   const std::string& GetServerUrl() const { return serverUrl_; }
+  // Records the server has taken so far.
+  std::size_t GetSentCount() const;
   // The records waiting, oldest first.
   std::vector<std::string> QueuedRecords() const;
   engine::GameObject* GetGameObject() const;

@@ -214,7 +214,7 @@ TEST_F(LogClientTest, ARecordIsPostedAsAFormFieldOfJson) {
   auto client = Started();
   EXPECT_EQ(client->GetServerUrl(), server.Url("/log"));
   client->Log("trace", {{"level", "PLOG_LEVEL_ERROR"}, {"content", "[Flog]a b+c&d=\xC3\xA9"}});
-  ASSERT_TRUE(TickUntil([&] { return server.Requests("/log") == 1 && client->QueuedRecords().empty(); }));
+  ASSERT_TRUE(TickUntil([&] { return client->GetSentCount() == 1; }));
 
   EXPECT_EQ(server.LastHeader("/log", "content-type"), "application/x-www-form-urlencoded");
   const std::string body = server.LastBody("/log");
@@ -310,8 +310,9 @@ TEST_F(LogClientTest, TheCacheCarriesRecordsIntoTheNextRun) {
   ASSERT_TRUE(TickUntil([&] { return second->QueuedRecords().size() == 3; }));
   server.SetReply("/log", {200, R"({"code":200})"});
   engine::Application::SetInternetReachability(engine::NetworkReachability::ReachableViaLocalAreaNetwork);
-  ASSERT_TRUE(TickUntil([&] { return server.Requests("/log") == 3 && second->QueuedRecords().empty(); }));
+  ASSERT_TRUE(TickUntil([&] { return second->GetSentCount() == 3; }));
   second->Stop();
+  EXPECT_EQ(server.Requests("/log"), 3);
   EXPECT_FALSE(std::filesystem::exists(path));
 }
 
