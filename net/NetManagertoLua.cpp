@@ -77,16 +77,6 @@ bool HasApple(const std::shared_ptr<YQPassportResult>& result) {
   return result && result->User && result->User->Siwa;
 }
 
-// The sign-in key as the log may show it: only its last four characters, and none of a key that
-// short (it would show whole). A UTF-8 sequence is never cut.
-std::string KeyTail(const std::string& key) {
-  constexpr std::size_t shown = 4;
-  if (key.size() <= shown) return "****";
-  std::size_t start = key.size() - shown;
-  while (start < key.size() && (static_cast<unsigned char>(key[start]) & 0xC0) == 0x80) ++start;
-  return "****" + key.substr(start);
-}
-
 std::string MessageText(int code) {
   const std::optional<std::string_view> text = SystemLanguage::GetTextByMessageCode(code);
   return text ? std::string(*text) : std::string();
@@ -318,7 +308,7 @@ void NetManagertoLua::SendLoginRequest(bool isReconnect) {
     DebugLog::Log("PBLoginRequest : type " + typeText + "    key " + key);
   } else {
     // The key signs the player in: only its tail may reach the log.
-    engine::Console::Log("PBLoginRequest : type " + typeText + "    key " + KeyTail(key));
+    engine::Console::Log("PBLoginRequest : type " + typeText + "    key " + LogHelper::SecretTail(key));
   }
   CsToLuaCaller::GetInstance()->OnLoginRequest(isReconnect, utcOffsetHours, resVersion, static_cast<std::int32_t>(type),
                                                key, androidVersion, language, region, ip, device);
