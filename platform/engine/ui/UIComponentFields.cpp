@@ -173,6 +173,7 @@ ColorBlock ReadColors(const json& fields, const ColorBlock& current) {
   colors.selectedColor = ColorValue(*it, "selectedColor", colors.selectedColor);
   colors.disabledColor = ColorValue(*it, "disabledColor", colors.disabledColor);
   colors.colorMultiplier = Float(*it, "colorMultiplier", colors.colorMultiplier);
+  colors.fadeDuration = Float(*it, "fadeDuration", colors.fadeDuration);
   return colors;
 }
 
@@ -192,7 +193,8 @@ void WriteSelectable(const Selectable& s, json& fields, TemplateWriter& writer) 
   fields["colors"] = {
       {"normalColor", ToJson(c.normalColor)},     {"highlightedColor", ToJson(c.highlightedColor)},
       {"pressedColor", ToJson(c.pressedColor)},   {"selectedColor", ToJson(c.selectedColor)},
-      {"disabledColor", ToJson(c.disabledColor)}, {"colorMultiplier", c.colorMultiplier}};
+      {"disabledColor", ToJson(c.disabledColor)}, {"colorMultiplier", c.colorMultiplier},
+      {"fadeDuration", c.fadeDuration}};
   fields["targetGraphic"] = writer.Object(s.GetTargetGraphic());
 }
 
@@ -345,16 +347,7 @@ void RegisterGraphicFields() {
 }
 
 void RegisterControlFields() {
-  ComponentFields::Register<Button>(
-      "engine.UI.Button",
-      [](Button& b, const json& fields, TemplateReader& reader) {
-        ReadSelectable(b, fields, reader);
-        ReadPersistentCalls(b.GetOnClick(), fields, "onClick", reader);
-      },
-      [](const Button& b, json& fields, TemplateWriter& writer) {
-        WriteSelectable(b, fields, writer);
-        fields["onClick"] = WritePersistentCalls(b.GetOnClick(), writer);
-      });
+  ComponentFields::Register<Button>("engine.UI.Button", &ReadButtonFields, &WriteButtonFields);
   ComponentFields::Register<Toggle>(
       "engine.UI.Toggle",
       [](Toggle& t, const json& fields, TemplateReader& reader) {
@@ -384,6 +377,32 @@ void RegisterControlFields() {
 }
 
 }  // namespace
+
+void ReadSelectableFields(Selectable& selectable, const json& fields, TemplateReader& reader) {
+  ReadSelectable(selectable, fields, reader);
+}
+
+void WriteSelectableFields(const Selectable& selectable, json& fields, TemplateWriter& writer) {
+  WriteSelectable(selectable, fields, writer);
+}
+
+void ReadButtonFields(Button& button, const json& fields, TemplateReader& reader) {
+  ReadSelectable(button, fields, reader);
+  ReadPersistentCalls(button.GetOnClick(), fields, "onClick", reader);
+}
+
+void WriteButtonFields(const Button& button, json& fields, TemplateWriter& writer) {
+  WriteSelectable(button, fields, writer);
+  fields["onClick"] = WritePersistentCalls(button.GetOnClick(), writer);
+}
+
+void ReadEventCalls(UIEvent<>& event, const json& fields, const char* key, TemplateReader& reader) {
+  ReadPersistentCalls(event, fields, key, reader);
+}
+
+json WriteEventCalls(const UIEvent<>& event, TemplateWriter& writer) {
+  return WritePersistentCalls(event, writer);
+}
 
 void RegisterUIComponentFields() {
   RegisterCanvasFields();
