@@ -175,19 +175,14 @@ void Animator::EnterState(int layer, int state) {
   }
 }
 
-void Animator::FireEvents(int layer, int stateBefore, float timeBefore) {
+void Animator::FireEvents(int layer, float from, bool includeFrom) {
   GameObject* object = GetGameObject();
   if (object == nullptr || static_cast<std::size_t>(layer) >= layers_.size()) return;
   const LayerRun& run = layers_[static_cast<std::size_t>(layer)];
   const GraphState* shown = StateAt(layer, run.current);
   AnimationClip* clip = shown != nullptr ? ClipOf(*shown) : nullptr;
   if (clip == nullptr) return;
-  const Ref<AnimationClip> keep(clip);
-  if (run.current == stateBefore) {
-    AnimationEventMethods::FireCrossed(*clip, *object, timeBefore, run.currentTime, false);
-  } else {
-    AnimationEventMethods::FireCrossed(*clip, *object, 0, run.currentTime, true);
-  }
+  AnimationEventMethods::FireCrossed(*clip, *object, from, run.currentTime, includeFrom);
 }
 
 Animator::BoolParameter* Animator::FindParameter(std::string_view name) {
@@ -310,8 +305,6 @@ void Animator::StepFrame(float deltaTime) {
   const float advance = std::isfinite(deltaTime) ? deltaTime * speed_ : 0;
   for (std::size_t index = 0; index < layers_.size() && index < graph_.size(); ++index) {
     const int layer = static_cast<int>(index);
-    const int stateBefore = layers_[index].entered ? layers_[index].current : -1;
-    const float timeBefore = layers_[index].currentTime;
     if (LayerRun& run = layers_[index]; run.hasRequest) {
       run.hasRequest = false;
       const Request& request = run.request;
@@ -333,13 +326,17 @@ void Animator::StepFrame(float deltaTime) {
         if (graphOf_ != controller_.Get() || index >= layers_.size()) return;
       }
     }
-    if (!layers_[index].entered) {
+    const bool fresh = !layers_[index].entered;
+    if (fresh) {
       layers_[index].entered = true;
       EnterState(layer, layers_[index].current);
       // A behaviour that swapped the controller restarted every layer: the next step goes on.
       if (graphOf_ != controller_.Get() || index >= layers_.size()) return;
     }
     LayerRun& run = layers_[index];
+    const int shownBefore = run.current;
+    const float currentFrom = run.currentTime;
+    const float nextFrom = run.nextTime;
     const GraphState* current = StateAt(layer, run.current);
     run.currentTime += advance * (current != nullptr ? current->speed : 1);
     if (run.next >= 0) {
@@ -352,7 +349,11 @@ void Animator::StepFrame(float deltaTime) {
         run.next = -1;
       }
     }
-    FireEvents(layer, stateBefore, timeBefore);
+    if (run.current == shownBefore) {
+      FireEvents(layer, currentFrom, fresh);
+    } else {
+      FireEvents(layer, nextFrom, false);
+    }
     if (graphOf_ != controller_.Get() || index >= layers_.size()) return;
     // Poses are not blended: the current state's clip is applied.
     const GraphState* shown = StateAt(layer, run.current);

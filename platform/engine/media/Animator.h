@@ -139,7 +139,8 @@ class Animator : public MonoBehaviour {
   void RequestState(std::string_view stateName, int layer, Request request, const char* what);
   void ResetLayers();
   void EnterState(int layer, int state);
-  void FireEvents(int layer, int stateBefore, float timeBefore);
+  // The shown clip's events crossed from `from` to the current time.
+  void FireEvents(int layer, float from, bool includeFrom);
   BoolParameter* FindParameter(std::string_view name);
 
   Ref<RuntimeAnimatorController> controller_;

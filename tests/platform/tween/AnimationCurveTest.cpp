@@ -28,15 +28,17 @@ TEST(AnimationCurveTest, WeightedSegmentsAreBezierCurvesInTimeAndValue) {
   const Case cases[] = {
       // Weights of nothing put the inner control points on the keys: a straight line whatever the tangents.
       {"zero weights", Key(0, 0, 0, 5, 0, 0, true), Key(1, 1, -5, 0, 0, 0, true), 0.3f, 0.3f},
-      // Full weights with flat tangents: at s = 0.5 the time is 0.875 and the value 0.5.
-      {"full weights", Key(0, 0, 0, 0, 1, 1, true), Key(1, 1, 0, 0, 1, 1, true), 0.875f, 0.5f},
+      // Full weights with flat tangents: P1 = (1, 0), P2 = (0, 1); at s = 0.25 the time is
+      // 3*0.5625*0.25 + 0.015625 = 0.4375 and the value 3*0.75*0.0625 + 0.015625 = 0.15625 (the
+      // Hermite segment would give 0.4067 there).
+      {"full weights", Key(0, 0, 0, 0, 1, 1, true), Key(1, 1, 0, 0, 1, 1, true), 0.4375f, 0.15625f},
       // The same over a longer span and an offset range.
-      {"scaled", Key(2, 10, 0, 0, 1, 1, true), Key(4, 30, 0, 0, 1, 1, true), 3.75f, 20},
+      {"scaled", Key(2, 10, 0, 0, 1, 1, true), Key(4, 30, 0, 0, 1, 1, true), 2.875f, 13.125f},
       // Only one end weighted: the other counts a third. a out 0 => P1 = P0; b a third => P2 = (2/3, 1).
       // At s = 0.5: x = 3*0.25*0.5*(2/3) + 0.125 = 0.375, y = 3*0.25*0.5 + 0.125 = 0.5.
       {"one end", Key(0, 0, 0, 0, 0, 0, true), Key(1, 1, 0, 0, 0.9f, 0.9f, false), 0.375f, 0.5f},
       // Weights beyond the segment are kept within it (1).
-      {"clamped", Key(0, 0, 0, 0, 4, 4, true), Key(1, 1, 0, 0, 4, 4, true), 0.875f, 0.5f},
+      {"clamped", Key(0, 0, 0, 0, 4, 4, true), Key(1, 1, 0, 0, 4, 4, true), 0.4375f, 0.15625f},
   };
   for (const Case& c : cases) {
     const AnimationCurve curve({c.a, c.b});
