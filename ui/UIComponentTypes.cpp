@@ -39,20 +39,6 @@ using nlohmann::json;
 using engine::TemplateReader;
 using engine::TemplateWriter;
 
-// A tree reference to a component of type T, assigned once the tree exists.
-template <class T, class Assign>
-void ReadReference(const json& fields, const char* key, TemplateReader& reader, Assign assign) {
-  auto it = fields.find(key);
-  if (it == fields.end()) return;
-  if (it->is_null()) {
-    assign(nullptr);
-    return;
-  }
-  if (!it->is_object() || !it->contains("object"))
-    throw std::runtime_error(std::string(key) + " is not a reference into the tree");
-  reader.Object(*it, [assign](engine::Object* object) { assign(dynamic_cast<T*>(object)); });
-}
-
 void ReadButtonBase(GameUI::ButtonBase& b, const json& f, TemplateReader& r) {
   engine::UI::ReadButtonFields(b, f, r);
   b.duration = fv::Float(f, "duration", b.duration);
@@ -69,7 +55,7 @@ void RegisterEventComponents() {
       "OrvanePressAndDragScript",
       [](OrvanePressAndDragScript& c, const json& f, TemplateReader& r) {
         engine::Ref<OrvanePressAndDragScript> self(&c);
-        ReadReference<engine::UI::Slider>(f, "slider", r, [self](engine::UI::Slider* slider) {
+        engine::UI::ReadObjectReference<engine::UI::Slider>(f, "slider", r, [self](engine::UI::Slider* slider) {
           if (OrvanePressAndDragScript* target = self.Get()) target->slider = slider;
         });
       },
@@ -168,7 +154,7 @@ void RegisterTextAndFollow() {
       "NumberText",
       [](NumberText& c, const json& f, TemplateReader& r) {
         engine::Ref<NumberText> self(&c);
-        ReadReference<engine::UI::Text>(f, "m_TextNum", r, [self](engine::UI::Text* text) {
+        engine::UI::ReadObjectReference<engine::UI::Text>(f, "m_TextNum", r, [self](engine::UI::Text* text) {
           if (NumberText* target = self.Get()) target->m_TextNum = text;
         });
       },

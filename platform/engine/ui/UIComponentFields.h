@@ -1,13 +1,13 @@
 #pragma once
 
-#include <nlohmann/json_fwd.hpp>
+#include <stdexcept>
+#include <string>
 
+#include <nlohmann/json.hpp>
+
+#include "platform/engine/Console.h"
+#include "platform/engine/assets/ComponentFields.h"
 #include "platform/engine/ui/UIEvent.h"
-
-namespace engine {
-class TemplateReader;
-class TemplateWriter;
-}  // namespace engine
 
 namespace engine::UI {
 
@@ -25,6 +25,27 @@ void ReadSelectableFields(Selectable& selectable, const nlohmann::json& fields, 
 void WriteSelectableFields(const Selectable& selectable, nlohmann::json& fields, TemplateWriter& writer);
 void ReadButtonFields(Button& button, const nlohmann::json& fields, TemplateReader& reader);
 void WriteButtonFields(const Button& button, nlohmann::json& fields, TemplateWriter& writer);
+// A field holding a reference into the tree, {"object": path, "component": type}: `assign` gets the
+// T there once the tree exists (null, with a warning, for an object of another type); a stored null
+// clears it at once; anything else fails the template.
+template <class T, class Assign>
+void ReadObjectReference(const nlohmann::json& fields, const char* key, TemplateReader& reader, Assign assign) {
+  auto it = fields.find(key);
+  if (it == fields.end()) return;
+  if (it->is_null()) {
+    assign(nullptr);
+    return;
+  }
+  if (!it->is_object() || !it->contains("object")) throw std::runtime_error(std::string(key) + " is not a reference");
+  const std::string name = key;
+  reader.Object(*it, [assign, name](Object* target) {
+    T* typed = dynamic_cast<T*>(target);
+    if (target != nullptr && typed == nullptr)
+      Console::LogWarning(std::string("template field ") + name + " refers to an object of another type");
+    assign(typed);
+  });
+}
+
 // An event's persistent listeners under `key` (a list; see the toolkit's stored form).
 void ReadEventCalls(UIEvent<>& event, const nlohmann::json& fields, const char* key, TemplateReader& reader);
 nlohmann::json WriteEventCalls(const UIEvent<>& event, TemplateWriter& writer);
