@@ -17,8 +17,10 @@ list(APPEND CLUB_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/account/YQResultWrap.cpp
   ${CMAKE_CURRENT_LIST_DIR}/account/YQSocialUserWrap.cpp
   ${CMAKE_CURRENT_LIST_DIR}/account/YQUserWrap.cpp)
+# The recycling list package's tables.
+list(APPEND CLUB_SOURCES ${CMAKE_CURRENT_LIST_DIR}/listview/ListViewWraps.cpp)
 # The networking classes' tables.
 list(APPEND CLUB_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/net/NetManagertoLuaWrap.cpp
   ${CMAKE_CURRENT_LIST_DIR}/net/QVNetwork_NetManagerWrap.cpp)
-list(APPEND CLUB_LINK_LIBS platform_bridge)
+list(APPEND CLUB_LINK_LIBS platform_bridge platform_listview)

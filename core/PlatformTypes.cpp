@@ -4,6 +4,7 @@
 #include "platform/engine/assets/AssetTypes.h"
 #include "platform/engine/media/MediaTypes.h"
 #include "platform/engine/ui/UITypes.h"
+#include "platform/listview/ListViewTypes.h"
 #include "platform/skeleton/SkeletonTypes.h"
 #include "platform/tween/TweenTypes.h"
 #include "platform/video/VideoTypes.h"
@@ -18,6 +19,7 @@ void RegisterPlatformTypes() {
   tween::RegisterTweenTypes();
   skeleton::RegisterSkeletonTypes();
   video::RegisterVideoTypes();
+  RecycleScrollView::RegisterListViewTypes();
 }
 
 }  // namespace club

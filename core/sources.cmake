@@ -52,7 +52,7 @@ list(APPEND CLUB_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/SingletonBase.h
   ${CMAKE_CURRENT_LIST_DIR}/SortedKeyList.h)
 list(APPEND CLUB_LINK_LIBS platform_engine platform_engine_assets platform_engine_ui platform_engine_media
-  platform_tween platform_skeleton platform_video OpenSSL::Crypto ZLIB::ZLIB fmt::fmt nlohmann_json::nlohmann_json Threads::Threads)
+  platform_tween platform_skeleton platform_video platform_listview OpenSSL::Crypto ZLIB::ZLIB fmt::fmt nlohmann_json::nlohmann_json Threads::Threads)
 # The built-in resources this build ships with (the first scene); the launch setting
 # "BuiltinResourcesDir" overrides it.
 set_source_files_properties(${CMAKE_CURRENT_LIST_DIR}/FirstScene.cpp PROPERTIES COMPILE_DEFINITIONS

@@ -8,6 +8,7 @@
 #include "bindings/engine/UIWraps.h"
 #include "bindings/framework/FrameworkWraps.h"
 #include "bindings/framework/PanelWraps.h"
+#include "bindings/listview/ListViewWraps.h"
 #include "bindings/net/NetWraps.h"
 #include "platform/engine/Console.h"
 #include "platform/engine/Time.h"
@@ -73,6 +74,14 @@ void LuaBinder::Bind(bridge::LuaState& L) {
 
   L.BeginModule("Tessor.Engine.QVNetwork");
   Tessor_Engine_QVNetwork_GameSocketClientWrap::Register(L);
+  L.EndModule();
+
+  L.BeginModule("RecycleScrollView");
+  RecycleScrollView_OrvanelistVItem2Wrap::Register(L);
+  RecycleScrollView_OrvaneItemPrefabConfInfoWrap::Register(L);
+  RecycleScrollView_OrvaneLVInitParamWrap::Register(L);
+  RecycleScrollView_ListArrangementWrap::Register(L);
+  RecycleScrollView_ItemCornerWrap::Register(L);
   L.EndModule();
 
   L.BeginModule("System");

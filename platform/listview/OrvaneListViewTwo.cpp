@@ -290,7 +290,7 @@ OrvanelistVItem2* OrvaneListViewTwo::NewListViewItem(std::string_view itemPrefab
 
 void OrvaneListViewTwo::RecycleItem(OrvanelistVItem2* item) {
   if (item == nullptr) return;
-  if (ItemPool* pool = FindPool(item->GetItemPrefabName())) {
+  if (ItemPool* pool = FindPool(item->GetItemPrefabName().value_or(""))) {
     pool->Return(item);
   } else if (engine::IsAlive(item->GetGameObject())) {
     item->GetGameObject()->SetActive(false);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "platform/bridge/Variant.h"
@@ -23,8 +24,9 @@ class OrvanelistVItem2 : public engine::MonoBehaviour {
   void SetParentListView(OrvaneListViewTwo* list);
   bool GetIsInitHandlerCalled() const { return isInitHandlerCalled_; }
   void SetIsInitHandlerCalled(bool value) { isInitHandlerCalled_ = value; }
-  const std::string& GetItemPrefabName() const { return itemPrefabName_; }
-  void SetItemPrefabName(std::string name) { itemPrefabName_ = std::move(name); }
+  // The strings may be unset (nil to scripts), as on a new object.
+  const std::optional<std::string>& GetItemPrefabName() const { return itemPrefabName_; }
+  void SetItemPrefabName(std::optional<std::string> name) { itemPrefabName_ = std::move(name); }
   float GetPadding() const { return padding_; }
   void SetPadding(float padding) { padding_ = padding; }
   float GetDistanceWithViewPortSnapCenter() const { return snapDistance_; }
@@ -40,10 +42,10 @@ class OrvanelistVItem2 : public engine::MonoBehaviour {
   void SetUserIntData1(int value) { userInt1_ = value; }
   int GetUserIntData2() const { return userInt2_; }
   void SetUserIntData2(int value) { userInt2_ = value; }
-  const std::string& GetUserStringData1() const { return userString1_; }
-  void SetUserStringData1(std::string value) { userString1_ = std::move(value); }
-  const std::string& GetUserStringData2() const { return userString2_; }
-  void SetUserStringData2(std::string value) { userString2_ = std::move(value); }
+  const std::optional<std::string>& GetUserStringData1() const { return userString1_; }
+  void SetUserStringData1(std::optional<std::string> value) { userString1_ = std::move(value); }
+  const std::optional<std::string>& GetUserStringData2() const { return userString2_; }
+  void SetUserStringData2(std::optional<std::string> value) { userString2_ = std::move(value); }
 
   // Found on the item's object on first use; throws the missing-object error when it has none.
   engine::RectTransform* GetCachedRectTransform();
@@ -68,7 +70,7 @@ class OrvanelistVItem2 : public engine::MonoBehaviour {
   int itemId_ = -1;
   engine::Ref<OrvaneListViewTwo> parent_;
   bool isInitHandlerCalled_ = false;
-  std::string itemPrefabName_;
+  std::optional<std::string> itemPrefabName_;
   float padding_ = 0;
   float snapDistance_ = 0;
   float startPosOffset_ = 0;
@@ -77,8 +79,8 @@ class OrvanelistVItem2 : public engine::MonoBehaviour {
   bridge::Variant userObject_;
   int userInt1_ = 0;
   int userInt2_ = 0;
-  std::string userString1_;
-  std::string userString2_;
+  std::optional<std::string> userString1_;
+  std::optional<std::string> userString2_;
 };
 
 }  // namespace RecycleScrollView

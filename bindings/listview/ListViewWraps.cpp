@@ -1,0 +1,127 @@
+#include "bindings/listview/ListViewWraps.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/listview/OrvaneItemPrefabConfInfo.h"
+#include "platform/listview/OrvaneLVInitParam.h"
+#include "platform/listview/OrvaneListViewTwo.h"
+#include "platform/listview/OrvanelistVItem2.h"
+
+namespace club::bindings {
+
+using bridge::Field;
+using bridge::Get;
+using bridge::NullableString;
+using bridge::Set;
+using RecycleScrollView::ItemCorner;
+using RecycleScrollView::ListArrangement;
+using RecycleScrollView::OrvaneItemPrefabConfInfo;
+using RecycleScrollView::OrvaneListViewTwo;
+using RecycleScrollView::OrvaneLVInitParam;
+using RecycleScrollView::OrvanelistVItem2;
+
+namespace {
+
+// A destroyed item reads as nil to scripts: its fields fail like a nil object's.
+OrvanelistVItem2& Alive(OrvanelistVItem2& item) {
+  if (item.IsDestroyed()) throw engine::NullReferenceError("the list item has been destroyed");
+  return item;
+}
+
+}  // namespace
+
+void RecycleScrollView_OrvanelistVItem2Wrap::Register(bridge::LuaState& L) {
+  using Item = OrvanelistVItem2;
+  L.BeginClass<Item, engine::MonoBehaviour>("OrvanelistVItem2", "RecycleScrollView.OrvanelistVItem2");
+  L.Function("__eq", &bridge::EngineEquals);
+  L.Function("__tostring", &bridge::ObjectToString);
+  L.Variable("UserObjectData", Get<[](Item& i) { return Alive(i).GetUserObjectData(); }>,
+             Set<[](Item& i, bridge::Variant v) { Alive(i).SetUserObjectData(std::move(v)); }>);
+  L.Variable("UserIntData1", Get<[](Item& i) { return Alive(i).GetUserIntData1(); }>,
+             Set<[](Item& i, int v) { Alive(i).SetUserIntData1(v); }>);
+  L.Variable("UserIntData2", Get<[](Item& i) { return Alive(i).GetUserIntData2(); }>,
+             Set<[](Item& i, int v) { Alive(i).SetUserIntData2(v); }>);
+  L.Variable("UserStringData1", Get<[](Item& i) { return NullableString(Alive(i).GetUserStringData1()); }>,
+             Set<[](Item& i, NullableString v) { Alive(i).SetUserStringData1(std::move(v)); }>);
+  L.Variable("UserStringData2", Get<[](Item& i) { return NullableString(Alive(i).GetUserStringData2()); }>,
+             Set<[](Item& i, NullableString v) { Alive(i).SetUserStringData2(std::move(v)); }>);
+  L.Variable("DistanceWithViewPortSnapCenter", Get<[](Item& i) { return Alive(i).GetDistanceWithViewPortSnapCenter(); }>,
+             Set<[](Item& i, float v) { Alive(i).SetDistanceWithViewPortSnapCenter(v); }>);
+  L.Variable("StartPosOffset", Get<[](Item& i) { return Alive(i).GetStartPosOffset(); }>,
+             Set<[](Item& i, float v) { Alive(i).SetStartPosOffset(v); }>);
+  L.Variable("ItemCreatedCheckFrameCount", Get<[](Item& i) { return Alive(i).GetItemCreatedCheckFrameCount(); }>,
+             Set<[](Item& i, int v) { Alive(i).SetItemCreatedCheckFrameCount(v); }>);
+  L.Variable("Padding", Get<[](Item& i) { return Alive(i).GetPadding(); }>, Set<[](Item& i, float v) { Alive(i).SetPadding(v); }>);
+  L.Variable("CachedRectTransform", Get<[](Item& i) { return Alive(i).GetCachedRectTransform(); }>, nullptr);
+  L.Variable("ItemPrefabName", Get<[](Item& i) { return NullableString(Alive(i).GetItemPrefabName()); }>,
+             Set<[](Item& i, NullableString v) { Alive(i).SetItemPrefabName(std::move(v)); }>);
+  L.Variable("ItemIndex", Get<[](Item& i) { return Alive(i).GetItemIndex(); }>,
+             Set<[](Item& i, int v) { Alive(i).SetItemIndex(v); }>);
+  L.Variable("ItemId", Get<[](Item& i) { return Alive(i).GetItemId(); }>, Set<[](Item& i, int v) { Alive(i).SetItemId(v); }>);
+  L.Variable("IsInitHandlerCalled", Get<[](Item& i) { return Alive(i).GetIsInitHandlerCalled(); }>,
+             Set<[](Item& i, bool v) { Alive(i).SetIsInitHandlerCalled(v); }>);
+  L.Variable("ParentListView", Get<[](Item& i) { return Alive(i).GetParentListView(); }>,
+             Set<[](Item& i, OrvaneListViewTwo* v) { Alive(i).SetParentListView(v); }>);
+  L.Variable("TopY", Get<[](Item& i) { return Alive(i).GetTopY(); }>, nullptr);
+  L.Variable("BottomY", Get<[](Item& i) { return Alive(i).GetBottomY(); }>, nullptr);
+  L.Variable("LeftX", Get<[](Item& i) { return Alive(i).GetLeftX(); }>, nullptr);
+  L.Variable("RightX", Get<[](Item& i) { return Alive(i).GetRightX(); }>, nullptr);
+  L.Variable("ItemSize", Get<[](Item& i) { return Alive(i).GetItemSize(); }>, nullptr);
+  L.Variable("ItemSizeWithPadding", Get<[](Item& i) { return Alive(i).GetItemSizeWithPadding(); }>, nullptr);
+  L.EndClass();
+}
+
+void RecycleScrollView_OrvaneItemPrefabConfInfoWrap::Register(bridge::LuaState& L) {
+  using Info = OrvaneItemPrefabConfInfo;
+  L.BeginClass<Info>("OrvaneItemPrefabConfInfo", "RecycleScrollView.OrvaneItemPrefabConfInfo");
+  L.Function("New", bridge::New<Info>);
+  L.Function("__tostring", &bridge::ObjectToString);
+  L.Variable("mItemPrefab", Get<[](Info& i) { return i.mItemPrefab.Get(); }>,
+             Set<[](Info& i, engine::GameObject* prefab) { i.mItemPrefab = prefab; }>);
+  L.Variable("mPadding", Field<&Info::mPadding>);
+  L.Variable("mInitCreateCount", Field<&Info::mInitCreateCount>);
+  L.Variable("mStartPosOffset", Field<&Info::mStartPosOffset>);
+  L.EndClass();
+}
+
+void RecycleScrollView_OrvaneLVInitParamWrap::Register(bridge::LuaState& L) {
+  using Param = OrvaneLVInitParam;
+  L.BeginClass<Param>("OrvaneLVInitParam", "RecycleScrollView.OrvaneLVInitParam");
+  L.Function("CopyDefaultInitParam",
+             bridge::Fixed<[]() { return std::make_shared<Param>(Param::CopyDefaultInitParam()); }>);
+  L.Function("New", bridge::New<Param>);
+  L.Function("__tostring", &bridge::ObjectToString);
+  L.Variable("mDistanceForRecycle0", Field<&Param::mDistanceForRecycle0>);
+  L.Variable("mDistanceForNew0", Field<&Param::mDistanceForNew0>);
+  L.Variable("mDistanceForRecycle1", Field<&Param::mDistanceForRecycle1>);
+  L.Variable("mDistanceForNew1", Field<&Param::mDistanceForNew1>);
+  L.Variable("mSmoothDumpRate", Field<&Param::mSmoothDumpRate>);
+  L.Variable("mSnapFinishThreshold", Field<&Param::mSnapFinishThreshold>);
+  L.Variable("mSnapVecThreshold", Field<&Param::mSnapVecThreshold>);
+  L.Variable("mItemDefaultWithPaddingSize", Field<&Param::mItemDefaultWithPaddingSize>);
+  L.EndClass();
+}
+
+void RecycleScrollView_ListArrangementWrap::Register(bridge::LuaState& L) {
+  L.BeginEnum<ListArrangement>("ListArrangement", "RecycleScrollView.ListArrangement");
+  L.EnumValue("TopToBottom", ListArrangement::TopToBottom);
+  L.EnumValue("BottomToTop", ListArrangement::BottomToTop);
+  L.EnumValue("LeftToRight", ListArrangement::LeftToRight);
+  L.EnumValue("RightToLeft", ListArrangement::RightToLeft);
+  L.Function("IntToEnum", &bridge::IntToEnum);
+  L.EndEnum();
+}
+
+void RecycleScrollView_ItemCornerWrap::Register(bridge::LuaState& L) {
+  L.BeginEnum<ItemCorner>("ItemCorner", "RecycleScrollView.ItemCorner");
+  L.EnumValue("LeftBottom", ItemCorner::LeftBottom);
+  L.EnumValue("LeftTop", ItemCorner::LeftTop);
+  L.EnumValue("RightTop", ItemCorner::RightTop);
+  L.EnumValue("RightBottom", ItemCorner::RightBottom);
+  L.Function("IntToEnum", &bridge::IntToEnum);
+  L.EndEnum();
+}
+
+}  // namespace club::bindings

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "platform/bridge/Bridge.h"
+
+// The recycling list package's classes, registered by the binder inside the module
+// "RecycleScrollView".
+namespace club::bindings {
+
+struct RecycleScrollView_OrvanelistVItem2Wrap {
+  static void Register(bridge::LuaState& L);
+};
+struct RecycleScrollView_OrvaneItemPrefabConfInfoWrap {
+  static void Register(bridge::LuaState& L);
+};
+struct RecycleScrollView_OrvaneLVInitParamWrap {
+  static void Register(bridge::LuaState& L);
+};
+struct RecycleScrollView_ListArrangementWrap {
+  static void Register(bridge::LuaState& L);
+};
+struct RecycleScrollView_ItemCornerWrap {
+  static void Register(bridge::LuaState& L);
+};
+
+}  // namespace club::bindings
