@@ -1,5 +1,6 @@
 #include "bindings/SystemDelegatesWrap.h"
 
+#include "platform/listview/OrvaneListViewTwo.h"
 #include "script/SystemDelegates.h"
 
 namespace club::bindings {
@@ -26,6 +27,9 @@ void SystemDelegatesWrap::Register(bridge::LuaState& L) {
   Add<System::Func_int>(L, "Func_int");
   Add<System::Func_float>(L, "Func_float");
   Add<System::Func_string>(L, "Func_string");
+  Add<RecycleScrollView::ItemFactory>(L, "Func_RecycleScrollView_OrvaneListViewTwo_int_RecycleScrollView_OrvanelistVItem2");
+  Add<RecycleScrollView::ListItemAction>(L, "Action_RecycleScrollView_OrvaneListViewTwo_RecycleScrollView_OrvanelistVItem2");
+  Add<RecycleScrollView::ItemValueAction>(L, "Action_RecycleScrollView_OrvanelistVItem2_object");
 }
 
 }  // namespace club::bindings

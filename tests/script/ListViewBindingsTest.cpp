@@ -135,6 +135,42 @@ TEST_F(ListViewBindingsTest, HorizontalEdgesAndNilSelves) {
   }
 }
 
+TEST_F(ListViewBindingsTest, ScriptCallbacksDriveTheListAndReadBackAsThemselves) {
+  Start();
+  OrvanelistVItem2* item = MakeList(ListArrangement::TopToBottom);
+  Run(R"(
+    asked = {}
+    factory = System.Func_RecycleScrollView_OrvaneListViewTwo_int_RecycleScrollView_OrvanelistVItem2(
+      function(list, index) asked[#asked + 1] = index; return index == 0 and item or nil end)
+    seen = {}
+    walk = System.Action_RecycleScrollView_OrvanelistVItem2_object(function(i, v) seen[#seen + 1] = v .. i.ItemIndex end)
+    snapped = System.Action_RecycleScrollView_OrvaneListViewTwo_RecycleScrollView_OrvanelistVItem2(function() end)
+  )");
+  bridge::LuaState& state = *lua->GetState();
+  lua_State* L = state.GetMain();
+  lua_getglobal(L, "factory");
+  auto factory = bridge::Stack<RecycleScrollView::ItemFactory>::Get(L, state, -1);
+  lua_pop(L, 1);
+  lua_getglobal(L, "walk");
+  auto walk = bridge::Stack<RecycleScrollView::ItemValueAction>::Get(L, state, -1);
+  lua_pop(L, 1);
+  lua_getglobal(L, "snapped");
+  list->mOnSnapNearestChanged = bridge::Stack<RecycleScrollView::ListItemAction>::Get(L, state, -1);
+  lua_pop(L, 1);
+
+  list->InitListView(5, factory);
+  list->MovePanelToItemIndex(0, 0);
+  EXPECT_EQ(Result("table.concat(asked, ' ')"), "0 1") << "the script's nil ends the filling";
+  EXPECT_EQ(list->GetShownItemByIndex(0), item);
+  list->DoActionForEachShownItem(walk, bridge::Variant(std::string("at")));
+  EXPECT_EQ(Result("table.concat(seen, ' ')"), "at0");
+
+  // The stored callback pushed back is the script's own object.
+  bridge::Stack<RecycleScrollView::ListItemAction>::Push(L, state, list->mOnSnapNearestChanged);
+  lua_setglobal(L, "back");
+  EXPECT_EQ(Result("rawequal(back, snapped)"), "true");
+}
+
 TEST_F(ListViewBindingsTest, TablesRegisterTheirMembersInOrder) {
   Start();
   bridge::LuaState& state = *lua->GetState();
