@@ -1,6 +1,7 @@
 #include "core/CoreStartUp.h"
 
 #include "config/LocalisedComponentTypes.h"
+#include "core/CoreComponentTypes.h"
 #include "core/PlatformTypes.h"
 #include "core/AppConfig.h"
 #include "core/CryptoUtil.h"
@@ -41,6 +42,7 @@ void CoreStartUp::Run() {
   RegisterPlatformTypes();
   // Panel templates carry the localised text and sprite components.
   RegisterLocalisedComponentTypes();
+  RegisterCoreComponentTypes();
   AppConfig::LoadSettings(engine::LaunchSettings::GetSettings());
   CryptoUtil::Configure(AppConfig::Crypto());
 

@@ -8,6 +8,7 @@
 #include "platform/engine/Console.h"
 #include "platform/engine/Screen.h"
 #include "platform/engine/assets/PngCodec.h"
+#include "platform/engine/assets/RenderTexture.h"
 #include "platform/engine/assets/Texture2D.h"
 #include "platform/engine/ui/Canvas.h"
 #include "platform/engine/ui/CanvasGroup.h"
@@ -199,21 +200,35 @@ std::vector<Color32>& ScreenBuffer() {
   return buffer;
 }
 
-}  // namespace
-
-std::vector<Color32> ScreenCapture::Render(int& width, int& height) {
-  width = Screen::GetWidth();
-  height = Screen::GetHeight();
+// Draws the batches that `wanted` accepts, in draw order.
+template <class Filter>
+std::vector<Color32> RenderBatches(int width, int height, Filter wanted) {
   Canvas2D target(width, height);
   UISystem& system = UISystem::Get();
   system.Layout();
   for (const DrawBatch& batch : system.BuildDrawOrder()) {
+    if (!wanted(*batch.canvas)) continue;
     const ScreenCamera* camera = batch.canvas->GetRenderCamera();
     for (const Graphic* graphic : batch.graphics) {
       if (graphic->IsActiveAndEnabled()) DrawGraphic(target, *graphic, camera);
     }
   }
   return target.Pixels();
+}
+
+}  // namespace
+
+std::vector<Color32> ScreenCapture::Render(int& width, int& height) {
+  width = Screen::GetWidth();
+  height = Screen::GetHeight();
+  return RenderBatches(width, height, [](const Canvas&) { return true; });
+}
+
+std::vector<Color32> ScreenCapture::RenderView(const Object& view, int width, int height) {
+  return RenderBatches(width, height, [&view](const Canvas& canvas) {
+    const Canvas* root = canvas.GetRootCanvas();
+    return root->GetRenderMode() != RenderMode::ScreenSpaceOverlay && root->GetWorldCamera() == &view;
+  });
 }
 
 bool ScreenCapture::WritePng(const std::filesystem::path& path) {
@@ -233,6 +248,14 @@ bool ScreenCapture::WritePng(const std::filesystem::path& path) {
     return false;
   }
   return true;
+}
+
+void ScreenCapture::InstallViewDrawer() {
+  RenderTargetDrawer::Set([](const Object& view, RenderTexture& target) {
+    const std::vector<Color32> pixels = RenderView(view, target.GetWidth(), target.GetHeight());
+    std::span<Color32> texels = target.GetTexels();
+    std::copy_n(pixels.begin(), std::min(pixels.size(), texels.size()), texels.begin());
+  });
 }
 
 void ScreenCapture::InstallScreenSource() {
