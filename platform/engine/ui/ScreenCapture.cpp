@@ -5,6 +5,7 @@
 #include <span>
 
 #include "platform/engine/AtomicFileWriter.h"
+#include "platform/engine/Behaviour.h"
 #include "platform/engine/Console.h"
 #include "platform/engine/Screen.h"
 #include "platform/engine/assets/PngCodec.h"
@@ -221,7 +222,13 @@ std::vector<Color32> RenderBatches(int width, int height, Filter wanted) {
 std::vector<Color32> ScreenCapture::Render(int& width, int& height) {
   width = Screen::GetWidth();
   height = Screen::GetHeight();
-  return RenderBatches(width, height, [](const Canvas&) { return true; });
+  // A canvas drawn by a camera that is switched off is not on the screen.
+  return RenderBatches(width, height, [](const Canvas& canvas) {
+    const Canvas* root = canvas.GetRootCanvas();
+    if (root->GetRenderMode() == RenderMode::ScreenSpaceOverlay) return true;
+    const auto* camera = dynamic_cast<const Behaviour*>(root->GetWorldCamera());
+    return camera == nullptr || camera->IsActiveAndEnabled();
+  });
 }
 
 std::vector<Color32> ScreenCapture::RenderView(const Object& view, int width, int height) {

@@ -14,7 +14,8 @@ namespace engine::UI {
 // (Texture2D::ReadPixels).
 class ScreenCapture {
  public:
-  // Lays the canvases out first; rows from the bottom up.
+  // Lays the canvases out first; rows from the bottom up. Canvases drawn by a camera component that
+  // is disabled or inactive are left out.
   static std::vector<Color32> Render(int& width, int& height);
   // The canvases that the view (a camera) draws, not overlays, into an image of that size.
   static std::vector<Color32> RenderView(const Object& view, int width, int height);
