@@ -24,6 +24,7 @@ list(APPEND CLUB_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/CoreComponentTypes.cpp
   ${CMAKE_CURRENT_LIST_DIR}/DataPathUtil.cpp
   ${CMAKE_CURRENT_LIST_DIR}/FpsLabel.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/NetStateWatcher.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SceneObjectUtil.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ScreenshotTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SkinnedBoneBinder.cpp
@@ -73,6 +74,7 @@ list(APPEND CLUB_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/Delegate.h
   ${CMAKE_CURRENT_LIST_DIR}/IManager.h
   ${CMAKE_CURRENT_LIST_DIR}/BoneHolder.h
+  ${CMAKE_CURRENT_LIST_DIR}/ClipboardUtil.h
   ${CMAKE_CURRENT_LIST_DIR}/EmojiTable.h
   ${CMAKE_CURRENT_LIST_DIR}/EmptyBehaviour.h
   ${CMAKE_CURRENT_LIST_DIR}/IntKey.h
