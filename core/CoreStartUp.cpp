@@ -1,6 +1,7 @@
 #include "core/CoreStartUp.h"
 
 #include "config/LocalisedComponentTypes.h"
+#include "core/CoreComponentTypes.h"
 #include "core/PlatformTypes.h"
 #include "core/AppConfig.h"
 #include "net/socket/GameSocketClient.h"
@@ -45,6 +46,7 @@ void CoreStartUp::Run() {
   // Panel templates carry the localised text and sprite components and the UI components.
   RegisterLocalisedComponentTypes();
   RegisterUIComponentTypes();
+  RegisterCoreComponentTypes();
   AppConfig::LoadSettings(engine::LaunchSettings::GetSettings());
   CryptoUtil::Configure(AppConfig::Crypto());
 
