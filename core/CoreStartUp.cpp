@@ -43,7 +43,7 @@ void ToLogHelper(LogHook::Level level, std::string_view text) {
 
 void CoreStartUp::Run() {
   RegisterPlatformTypes();
-  // Panel templates carry the localised text and sprite components and the UI components.
+  // Templates carry the localised text and sprite components, the UI components and the core's small components.
   RegisterLocalisedComponentTypes();
   RegisterUIComponentTypes();
   RegisterCoreComponentTypes();
