@@ -22,6 +22,7 @@ list(APPEND CLUB_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/EndianConverter.cpp
   ${CMAKE_CURRENT_LIST_DIR}/EngineClock.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ExactDoubleFormatter.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/FailureNotice.cpp
   ${CMAKE_CURRENT_LIST_DIR}/FormatUtil.cpp
   ${CMAKE_CURRENT_LIST_DIR}/LogFileWriter.cpp
   ${CMAKE_CURRENT_LIST_DIR}/LogHelper.cpp

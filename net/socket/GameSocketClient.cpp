@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "core/CryptoUtil.h"
+#include "core/FailureNotice.h"
 #include "core/LogHook.h"
 #include "net/socket/FrameAssembler.h"
 #include "net/socket/NetDebugLog.h"
@@ -183,9 +184,9 @@ class GameSocketClient::ConnectionWorker {
       // Whatever escaped the steps' own handling still ends the connection with its notice.
       if (Current()) LogHook::Error(std::string("GameSOcketClient:Socket Error ") + error.what());
       if (connected) {
-        StopWithNotice();
+        StopWithNotice(error.what());
       } else {
-        FailConnect();
+        FailConnect(error.what());
       }
     }
   }
@@ -222,16 +223,25 @@ class GameSocketClient::ConnectionWorker {
     ResetData();
   }
 
-  void StopWithNotice() {
+  // The connection to the game server ended without being asked to; the reason is told once.
+  void StopWithNotice(std::string_view reason) {
+    if (Current()) club::FailureNotice::Report("the connection to the game server " + Where() + " is lost", reason);
     CloseTransport();
     Post(NetMsgID::MSG_NetDisconnected_Notice);
     ResetData();
   }
 
-  void FailConnect() {
+  void FailConnect(std::string_view reason) {
+    TellConnectFailure(reason);
     CloseTransport();
     ResetData();
     Post(NetMsgID::MSG_NetConnectFail_Notice);
+  }
+
+  std::string Where() const { return host_ + ":" + std::to_string(port_); }
+
+  void TellConnectFailure(std::string_view reason) {
+    if (Current()) club::FailureNotice::Report("the game server " + Where() + " cannot be reached", reason);
   }
 
   bool Connect() {
@@ -243,11 +253,13 @@ class GameSocketClient::ConnectionWorker {
         return false;
       case HostResolver::Status::TimedOut:
         NetDebugLog::Log("GetHostAddressesAsync fail -> timeOut");
+        TellConnectFailure("the name lookup timed out");
         // A caller waiting for its first sign-in must hear of this too.
         Post(NetMsgID::MSG_NetConnectFail_Notice);
         return false;
       case HostResolver::Status::Failed:
         NetDebugLog::Log("Socket connect server fail DnsAndSocket ->" + resolved.error);
+        TellConnectFailure("the name lookup failed: " + resolved.error);
         Post(NetMsgID::MSG_NetConnectFail_Notice);
         return false;
       case HostResolver::Status::Done:
@@ -255,6 +267,7 @@ class GameSocketClient::ConnectionWorker {
     }
     if (resolved.addresses.empty()) {
       NetDebugLog::Log("Socket connect server fail -> 0");
+      TellConnectFailure("the name has no address");
       Post(NetMsgID::MSG_NetConnectFail_Notice);
       return false;
     }
@@ -265,6 +278,7 @@ class GameSocketClient::ConnectionWorker {
       if (!Current()) return false;
       if (!transport_->RecreateSocket(address.AddressFamily())) {
         NetDebugLog::Log("Socket connect server fail RecreateSocket");
+        TellConnectFailure("no socket could be made");
         Post(NetMsgID::MSG_NetConnectFail_Notice);
         return false;
       }
@@ -276,7 +290,7 @@ class GameSocketClient::ConnectionWorker {
       club::SocketConnectArgs args(endPoint);
       if (!transport_->ConnectAsync(args)) {
         NetDebugLog::Warning("ConnectAsync false:" + endPoint.ToString());
-        FailConnect();
+        FailConnect("the connect call was refused");
         return false;
       }
       const bool completed =
@@ -287,7 +301,7 @@ class GameSocketClient::ConnectionWorker {
       }
       if (!completed) {
         NetDebugLog::Warning("ConnectAsync timeOut:" + endPoint.ToString());
-        FailConnect();
+        FailConnect("no answer within " + std::to_string(GameSocketClient::ConnectTimeoutMs) + " ms");
         return false;
       }
       if (args.Error() != club::SocketError::Success) {
@@ -296,7 +310,7 @@ class GameSocketClient::ConnectionWorker {
                              address.MapToIPv4().ToString() + ", Port: " + std::to_string(port_));
         NetDebugLog::Warning("SocketError ThreadId this: " + std::to_string(start_) +
                              ",  cur: " + std::to_string(s_->generation.load()));
-        FailConnect();
+        FailConnect(club::SocketErrorName(args.Error()));
         return false;
       }
     } catch (const std::exception& error) {
@@ -305,7 +319,7 @@ class GameSocketClient::ConnectionWorker {
         return false;
       }
       NetDebugLog::Log(std::string("Socket connect server fail ConnectAsync ->") + error.what());
-      FailConnect();
+      FailConnect(error.what());
       return false;
     }
     if (connectedId_) {
@@ -332,21 +346,21 @@ class GameSocketClient::ConnectionWorker {
         const int wait = s_->pollSeconds.load();
         readable = transport_->Poll(wait, SelectMode::SelectRead);
         if (readable && !ReceiveStep()) {
-          StopWithNotice();
+          StopWithNotice(endReason_);
           return;
         }
         if (!SendStep()) {
-          StopWithNotice();
+          StopWithNotice(endReason_);
           return;
         }
         if (transport_->Poll(wait, SelectMode::SelectError)) {
           if (Current()) LogHook::Error("GameSOcketClient:This Socket has an error.");
-          StopWithNotice();
+          StopWithNotice("the socket reports an error");
           return;
         }
       } catch (const std::exception& error) {
         if (Current()) LogHook::Error(std::string("GameSOcketClient:Socket Error ") + error.what());
-        StopWithNotice();
+        StopWithNotice(error.what());
         return;
       }
       if (!readable && !sending_ && !IdleWait()) {
@@ -383,9 +397,13 @@ class GameSocketClient::ConnectionWorker {
       n = transport_->SocketReceive(assembler.Buffer(), assembler.Offset(), assembler.Remaining(), 0);
     } catch (const club::SocketException& error) {
       NetDebugLog::Exception(std::string("RecvDataException Error ") + error.what());
+      endReason_ = std::string("receive failed: ") + error.what();
       return club::IsTransientSocketError(error.ErrorCode());
     }
-    if (n <= 0) return false;
+    if (n <= 0) {
+      endReason_ = "the server closed the connection";
+      return false;
+    }
     s_->biRecv += n;
     s_->totalRecv += n + GameSocketClient::CallOverheadBytes;
     // A broken length prefix throws and ends the connection with its notice.
@@ -418,10 +436,12 @@ class GameSocketClient::ConnectionWorker {
         n = transport_->SocketSend(packet_->GetBuffer(), offset_, remaining_, 0);
       } catch (const club::SocketException& error) {
         NetDebugLog::Exception(std::string("SendDataException Error ") + error.what());
+        endReason_ = std::string("send failed: ") + error.what();
         return club::IsTransientSocketError(error.ErrorCode());
       }
       if (n <= 0) {
         NetDebugLog::Warning("send ERROR sendLength = ");
+        endReason_ = "nothing could be sent";
         return false;
       }
       s_->biSend += n;
@@ -447,6 +467,7 @@ class GameSocketClient::ConnectionWorker {
 
   std::shared_ptr<GameSocketClient::Shared> s_;
   std::shared_ptr<SocketBase> transport_;
+  std::string endReason_ = "the connection ended";  // why the last step ended the connection
   HostResolver::Function resolver_;
   std::string host_;
   int port_;
