@@ -3,6 +3,8 @@
 #include "config/LocalisedComponentTypes.h"
 #include "core/PlatformTypes.h"
 #include "core/AppConfig.h"
+#include "net/socket/GameSocketClient.h"
+#include "services/bi/BIBase.h"
 #include "core/CryptoUtil.h"
 #include "core/EngineClock.h"
 #include "core/LogHelper.h"
@@ -54,12 +56,19 @@ void CoreStartUp::Run() {
   if (LogManager* logs = LogManager::GetInstance()) {
     LogManager::InitOptions options;
     options.appId = "club-client";
+    options.serverUrl = AppConfig::LogServerUrl;
+    options.serverAppId = AppConfig::LogServerAppId;
     logs->Init(options);
   }
   LogHook::SetSink(&ToLogHelper);
+  // The BI events' run context keeps the game server's address.
+  Tessor::Engine::QVNetwork::GameSocketClient::recordConnectedAddress = [](const std::string& host) {
+    BIBase::SetConnectedAddress(host);
+  };
 }
 
 void CoreStartUp::Stop() {
+  Tessor::Engine::QVNetwork::GameSocketClient::recordConnectedAddress = nullptr;
   LogHook::SetSink(nullptr);
   if (samplingPlayer != nullptr && samplingPlayer == engine::Player::Current()) {
     samplingPlayer->RemovePhaseHandler(samplingHandler);
