@@ -67,24 +67,21 @@ class Stage:
         return False
 
 
-def non_negative_int(text):
-    try:
-        value = int(text)
-    except ValueError:
-        raise argparse.ArgumentTypeError("must be a whole number 0 or more, not %r" % text) from None
-    if value < 0:
-        raise argparse.ArgumentTypeError("must be a whole number 0 or more, not %d" % value)
-    return value
+def bounded(convert, low, high, words):
+    """An argparse type: a number that `convert` reads, from low to high (high None: no limit)."""
+    def parse(text):
+        try:
+            value = convert(text)
+        except ValueError:
+            value = None
+        if value is None or value != value or value < low or (high is not None and value > high):
+            raise argparse.ArgumentTypeError("must be %s, not %r" % (words, text))
+        return value
+    return parse
 
 
-def fraction(text):
-    try:
-        value = float(text)
-    except ValueError:
-        raise argparse.ArgumentTypeError("must be a number from 0 to 1, not %r" % text) from None
-    if not 0.0 <= value <= 1.0:
-        raise argparse.ArgumentTypeError("must be a number from 0 to 1, not %s" % text)
-    return value
+non_negative_int = bounded(int, 0, None, "a whole number 0 or more")
+fraction = bounded(float, 0.0, 1.0, "a number from 0 to 1")
 
 
 def run(cmd, **kw):
