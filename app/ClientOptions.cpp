@@ -135,7 +135,8 @@ ParseResult ParseClientOptions(int argc, char** argv) {
       ->type_name("FILE");
   app.add_flag("--no-update", options.noUpdate,
                "Skip the content update: start the scripts at once from the content already installed in the "
-               "data folder (the game server from the settings SocketHost and SocketPort)");
+               "data folder (no service configuration is read: the game server comes from the settings SocketHost "
+               "and SocketPort, and the packet cipher stays off)");
   app.add_option("--press", options.presses,
                  "Press the button at PATH (the end of its object path) once it is shown; repeatable")
       ->type_name("PATH");

@@ -397,6 +397,24 @@ def summary_line(tag, facts, counts, total):
                 facts["frames"]))
 
 
+def no_update_run(client, server, content, data_dir, settings, work):
+    with open(settings, encoding="utf-8") as f:
+        direct = json.load(f)
+    direct["SocketPort"] = server.ports["socket"]
+    direct_settings = os.path.join(work, "client-settings-no-update.json")
+    write_atomic(direct_settings, json.dumps(direct, indent=1).encode())
+    server.command(cmd="received", clear=True)
+    with Stage("third run: --no-update, the installed content"):
+        third = run_client(client, data_dir, direct_settings, work, "no-update run", press=False,
+                           linger=0, extra=("--no-update",))
+    check_run("no-update run", third, pressed_expected=False)
+    update3 = update_text(server, content)
+    if update3 != "update: content up to date, nothing fetched":
+        raise RoadFailure("no-update run: the update ran anyway (%s)" % update3)
+    counts3, total3 = message_counts(server, False)
+    return third, counts3, total3
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--build", required=True, help="the build folder with app/club-client and tools/")
@@ -462,21 +480,11 @@ def road(args):
         check_login_request("second run", server, reconnect=False)
 
         # Without the update the scripts start from the installed content, the game server named
-        # by the settings.
-        with open(settings, encoding="utf-8") as f:
-            direct = json.load(f)
-        direct["SocketPort"] = server.ports["socket"]
-        direct_settings = os.path.join(work, "client-settings-no-update.json")
-        write_atomic(direct_settings, json.dumps(direct, indent=1).encode())
-        server.command(cmd="received", clear=True)
-        with Stage("third run: --no-update, the installed content"):
-            third = run_client(client, data_dir, direct_settings, work, "no-update run", press=False,
-                               linger=0, extra=("--no-update",))
-        check_run("no-update run", third, pressed_expected=False)
-        update3 = update_text(server, content)
-        if update3 != "update: content up to date, nothing fetched":
-            raise RoadFailure("no-update run: the update ran anyway (%s)" % update3)
-        counts3, total3 = message_counts(server, args.cipher)
+        # by the settings. No service configuration is read then, so the packet cipher stays off:
+        # the cipher road has no such run.
+        third = None
+        if not args.cipher:
+            third, counts3, total3 = no_update_run(client, server, content, data_dir, settings, work)
 
         fraction = None
         if args.expect_image:
@@ -488,7 +496,8 @@ def road(args):
         print("            " + update1)
         print(summary_line("second run", second, counts2, total2))
         print("            " + update2)
-        print(summary_line("no-update ", third, counts3, total3))
+        if third is not None:
+            print(summary_line("no-update ", third, counts3, total3))
         if args.cipher:
             print("packet cipher on: every message reached the server enciphered")
         print("stored login type %d (guest); lobby shows %r" % (login_type, [t for t in lobby_texts(second) if t]))
