@@ -12,6 +12,7 @@
 #include "core/LogManager.h"
 #include "platform/engine/LaunchSettings.h"
 #include "platform/engine/Player.h"
+#include "ui/UIComponentTypes.h"
 
 namespace club {
 
@@ -41,8 +42,9 @@ void ToLogHelper(LogHook::Level level, std::string_view text) {
 
 void CoreStartUp::Run() {
   RegisterPlatformTypes();
-  // Panel templates carry the localised text and sprite components.
+  // Panel templates carry the localised text and sprite components and the UI components.
   RegisterLocalisedComponentTypes();
+  RegisterUIComponentTypes();
   AppConfig::LoadSettings(engine::LaunchSettings::GetSettings());
   CryptoUtil::Configure(AppConfig::Crypto());
 
