@@ -54,6 +54,7 @@ list(APPEND CLUB_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/EngineClock.cpp
   ${CMAKE_CURRENT_LIST_DIR}/CompositeFormat.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ExactDoubleFormatter.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/FailureNotice.cpp
   ${CMAKE_CURRENT_LIST_DIR}/FormatUtil.cpp
   ${CMAKE_CURRENT_LIST_DIR}/LogClient.cpp
   ${CMAKE_CURRENT_LIST_DIR}/LogClientNoThread.cpp
