@@ -106,14 +106,14 @@ TEST_F(UpdateControlTest, BytesToTextDropsOnlyALeadingMarkBeforeText) {
 
 TEST_F(UpdateControlTest, ReadmeRoundTripAndBadNumbers) {
   ReadMeFile readme{"2026-12-30", 4294967295u, 123456789u, 10140002u};
-  const ReadMeFile back = XmlHelper::ReadMeFromXmlText(XmlHelper::ToXmlText(readme));
+  const ReadMeFile back = XmlHelper::FromXmlText<ReadMeFile>(XmlHelper::ToXmlText(readme));
   EXPECT_EQ(back.packageTime, readme.packageTime);
   EXPECT_EQ(back.packageSize, readme.packageSize);
   EXPECT_EQ(back.packageCrc, readme.packageCrc);
   EXPECT_EQ(back.version, readme.version);
-  EXPECT_THROW(XmlHelper::ReadMeFromXmlText("<ReadMeFile><packageSize>-1</packageSize></ReadMeFile>"),
+  EXPECT_THROW(XmlHelper::FromXmlText<ReadMeFile>("<ReadMeFile><packageSize>-1</packageSize></ReadMeFile>"),
                std::runtime_error);
-  EXPECT_THROW(XmlHelper::ReadMeFromXmlText("<ReadMeFile><packageSize>"), std::runtime_error);
+  EXPECT_THROW(XmlHelper::FromXmlText<ReadMeFile>("<ReadMeFile><packageSize>"), std::runtime_error);
 }
 
 }  // namespace
