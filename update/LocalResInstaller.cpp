@@ -1,6 +1,7 @@
 #include "update/LocalResInstaller.h"
 
 #include <filesystem>
+#include <stdexcept>
 #include <fmt/format.h>
 
 #include "assets/ResourcePaths.h"
@@ -60,12 +61,15 @@ void LocalResInstaller::Fail(const std::string& why) {
 bool LocalResInstaller::StartUnzip(const std::string& archive, std::string& error) {
   try {
     staging_ = std::make_unique<StagedInstall>(StagedInstall::ForBundleFolder());
-    if (!staging_->Begin(error)) return false;
+    if (!staging_->Begin(error)) throw std::runtime_error(error);
     extraction_ = std::make_unique<ArchiveExtraction>();
     extraction_->Start(archive, staging_->Incoming());
     return true;
   } catch (const std::exception& failure) {
     error = failure.what();
+    // The staging folder is left alone: it may hold the journal of an earlier install.
+    extraction_.reset();
+    staging_.reset();
     return false;
   }
 }

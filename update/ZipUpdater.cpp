@@ -1,6 +1,7 @@
 #include "update/ZipUpdater.h"
 
 #include <chrono>
+#include <stdexcept>
 #include <filesystem>
 #include <fmt/format.h>
 
@@ -203,6 +204,9 @@ bool ZipUpdater::StartUnzip(const std::string& packagePath, int& count) {
     return true;
   } catch (const std::exception& error) {
     LogHelper::Warning(fmt::format("file({0}) unzip error :{1}", packagePath, error.what()));
+    // The staging folder is left alone: it may hold the journal of an earlier install.
+    extraction_.reset();
+    staging_.reset();
     return false;
   }
 }
@@ -221,8 +225,6 @@ void ZipUpdater::FailUnzip(const std::string& packagePath, const std::string& wh
 engine::Task ZipUpdater::UnzipZip(std::string packagePath) {
   int count = 0;
   if (!StartUnzip(packagePath, count)) {
-    if (staging_) staging_->Discard();
-    staging_.reset();
     Report(false, UnpackFailed);
     co_return;
   }

@@ -25,12 +25,12 @@ inline std::string ReadmeOf(const std::string& package, std::uint32_t version) {
 }
 
 // A package of the folder made by the 7z tool with one entry per file, stored as it is (-ms=off
-// -mx=0), then one byte in the middle of its last entry's data changed: the archive still lists,
+// -mx=0) before a plain header (-mhc=off), then one byte in the middle of its last entry's data changed: the archive still lists,
 // every other entry unpacks, and only that entry fails its own check. Written to `archive`; the
 // bytes are returned (their size and CRC are what the readme announces).
 inline std::string DamagedPackage(const std::filesystem::path& folder, const std::filesystem::path& archive) {
   std::filesystem::remove(archive);
-  const std::string command = "cd '" + folder.string() + "' && 7zz a -ms=off -mx=0 -bd -y '" + archive.string() +
+  const std::string command = "cd '" + folder.string() + "' && 7zz a -ms=off -mx=0 -mhc=off -bd -y '" + archive.string() +
                               "' . > /dev/null";
   if (std::system(command.c_str()) != 0) throw std::runtime_error("7zz failed: " + command);
   auto read = [](const std::filesystem::path& path) {
