@@ -55,9 +55,16 @@ class DownloaderTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     ca_ = new web_test::TestCa();
+    // "/from120000/" answers a GET only when it asks for the bytes from 120000 on.
     nginx_ = new web_test::Nginx(*ca_,
                                  "    location /norange/ { max_ranges 0; }\n"
-                                 "    location /slow/ { limit_rate 65536; }\n");
+                                 "    location /slow/ { limit_rate 65536; }\n"
+                                 "    location /from120000/ {\n"
+                                 "      set $refuse \"\";\n"
+                                 "      if ($request_method = GET) { set $refuse \"G\"; }\n"
+                                 "      if ($http_range != \"bytes=120000-\") { set $refuse \"${refuse}R\"; }\n"
+                                 "      if ($refuse = GR) { return 412; }\n"
+                                 "    }\n");
   }
   static void TearDownTestSuite() {
     delete nginx_;
@@ -84,16 +91,19 @@ TEST_F(DownloaderTest, FetchesAndResumesFromPartialFilesAgainstNginx) {
   struct Case {
     const char* name;
     std::string url;
-    std::string local;  // bytes already on disk
+    std::string local;         // bytes already on disk
+    std::int64_t resumedFrom;  // the bytes kept when the transfer began
   };
   Serve("/pkg/a.7z", remote);
   Serve("/norange/a.7z", remote);
+  Serve("/from120000/a.7z", remote);
   const std::vector<Case> cases = {
-      {"fresh", "/pkg/a.7z", ""},
-      {"resumed at 40 %", "/pkg/a.7z", remote.substr(0, 120000)},
-      {"already whole", "/pkg/a.7z", remote},
-      {"longer than the remote file", "/pkg/a.7z", remote + "trailing garbage"},
-      {"damaged partial, server ignores Range", "/norange/a.7z", std::string(120000, 'x')},
+      {"fresh", "/pkg/a.7z", "", 0},
+      // One ranged request from byte 120000 (the location refuses any other GET).
+      {"resumed at 40 %", "/from120000/a.7z", remote.substr(0, 120000), 120000},
+      {"already whole", "/pkg/a.7z", remote, 300000},
+      {"longer than the remote file", "/pkg/a.7z", remote + "trailing garbage", 0},
+      {"damaged partial, server ignores Range", "/norange/a.7z", std::string(120000, 'x'), 120000},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -107,8 +117,15 @@ TEST_F(DownloaderTest, FetchesAndResumesFromPartialFilesAgainstNginx) {
     EXPECT_FALSE(downloader.IsFailed());
     EXPECT_EQ(downloader.Progress(), 1.0f);
     EXPECT_EQ(downloader.BytesOnDisk(), remote.size());
+    EXPECT_EQ(downloader.ResumedFrom(), c.resumedFrom);
     EXPECT_TRUE(ReadFile(path) == remote);
   }
+  // A fresh download from the same location is refused: its check of the range is real.
+  const auto fresh = local_.Path() / "fresh.7z";
+  HttpFileDownloader downloader;
+  downloader.StartDownload(nginx_->HttpUrl("/from120000/a.7z"), fresh);
+  ASSERT_TRUE(WaitDone(downloader));
+  EXPECT_TRUE(downloader.IsFailed());
 }
 
 TEST_F(DownloaderTest, FailsWithoutRemoteFileOrNetworkAndKeepsPartialOnCancel) {
