@@ -17,6 +17,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Player.h"
 #include "update/BackgroundPackageDownloader.h"
+#include "update/ChunkedHttpDownloader.h"
 #include "update/HttpFileDownloader.h"
 #include "update/PackageFiles.h"
 
@@ -64,7 +65,11 @@ class DownloaderTest : public ::testing::Test {
                                  "      if ($request_method = GET) { set $refuse \"G\"; }\n"
                                  "      if ($http_range != \"bytes=120000-\") { set $refuse \"${refuse}R\"; }\n"
                                  "      if ($refuse = GR) { return 412; }\n"
-                                 "    }\n");
+                                 "    }\n"
+                                 "    location = /status/304.7z { return 304; }\n"
+                                 "    location = /status/401.7z { return 401; }\n"
+                                 "    location = /status/403.7z { return 403; }\n"
+                                 "    location = /status/500.7z { return 500; }\n");
   }
   static void TearDownTestSuite() {
     delete nginx_;
@@ -339,6 +344,59 @@ TEST_F(DownloaderTest, BackgroundDownloaderFetchesEachEntryToItsPathAndGivesUpAf
   EXPECT_EQ(failed[0].Attempts, 1);
   EXPECT_EQ(failed[1].LocalPath, "b.7z");
   EXPECT_EQ(failed[1].Attempts, club::BackgroundPackageDownloader::MaxAttempts);
+  engine::DestroyImmediate(downloader->GetGameObject());
+}
+
+// The probe's answer decides whether another attempt can help: not for a missing or unchanged file,
+// a refused login or a server error, nor when nobody answers; yes for another length or status.
+TEST_F(DownloaderTest, TheChunkedDownloadersProbeDecidesOnARetry) {
+  const std::string bytes = Pattern(5000, 5);
+  Serve("/chunked/a.7z", bytes);
+  web_test::RefusedPort refused;
+  struct Case {
+    std::string url;
+    std::uint64_t expectedSize;
+    bool ok;
+    bool retry;
+  };
+  const std::vector<Case> cases = {
+      {nginx_->HttpUrl("/chunked/a.7z"), bytes.size(), true, true},
+      {nginx_->HttpUrl("/chunked/a.7z"), bytes.size() + 1, false, true},
+      {nginx_->HttpUrl("/status/403.7z"), 10, false, true},
+      {nginx_->HttpUrl("/chunked/missing.7z"), 10, false, false},
+      {nginx_->HttpUrl("/status/304.7z"), 10, false, false},
+      {nginx_->HttpUrl("/status/401.7z"), 10, false, false},
+      {nginx_->HttpUrl("/status/500.7z"), 10, false, false},
+      {"http://127.0.0.1:" + std::to_string(refused.Port()) + "/a.7z", 10, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.url + " size " + std::to_string(c.expectedSize));
+    const auto path = local_.Path() / "chunked" / "a.7z";
+    std::filesystem::remove(path);
+    club::ChunkedHttpDownloader downloader;
+    bool retry = false;
+    EXPECT_EQ(downloader.HttpDownloadFile(c.url, path, c.expectedSize, retry, false, true), c.ok);
+    EXPECT_EQ(retry, c.retry);
+    EXPECT_EQ(downloader.DownloadedBytes(), 0u);
+    if (c.ok) {
+      EXPECT_TRUE(ReadFile(path) == bytes);
+    }
+  }
+}
+
+TEST_F(DownloaderTest, TheBackgroundDownloaderCountsAsDownloadingUntilItsFirstAttemptHasRun) {
+  engine::Player player;
+  auto* downloader = club::BackgroundPackageDownloader::Instance();
+  EXPECT_TRUE(downloader->IsDownloading()) << "nothing has been tried yet";
+  Serve("/bg/c.7z", Pattern(100, 6));
+  downloader->SetDirectory((local_.Path() / "bg").string());
+  ASSERT_TRUE(downloader->Enqueue({nginx_->HttpUrl("/bg/c.7z"), "c.7z", 100}));
+  downloader->StartWorker(false);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (downloader->IsDownloading() && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  EXPECT_FALSE(downloader->IsDownloading());
+  EXPECT_EQ(downloader->Finished().size(), 1u);
   engine::DestroyImmediate(downloader->GetGameObject());
 }
 
