@@ -80,42 +80,39 @@ bool StagedInstall::CheckAgainst(const fs::path& archive, std::string& error) co
     error = reader.LastError();
     return false;
   }
-  std::set<std::string> expected;
-  for (const archives::ArchiveEntry& entry : entries) {
-    if (entry.kind != archives::EntryKind::File) continue;
-    archives::EntryPath split;
-    std::string reason;
-    if (!archives::SplitEntryPath(entry.path, split, reason) || split.segments.empty()) {
-      error = "entry \"" + entry.path + "\": " + reason;
-      return false;
+  try {
+    std::set<std::string> expected;
+    for (const archives::ArchiveEntry& entry : entries) {
+      if (entry.kind != archives::EntryKind::File) continue;
+      archives::EntryPath split;
+      std::string reason;
+      if (!archives::SplitEntryPath(entry.path, split, reason) || split.segments.empty()) {
+        error = "entry \"" + entry.path + "\": " + reason;
+        return false;
+      }
+      fs::path relative;
+      for (const std::string& segment : split.segments) relative /= segment;
+      const fs::path staged = Incoming() / relative;
+      if (!fs::is_regular_file(fs::symlink_status(staged)) || fs::file_size(staged) != entry.size) {
+        error = "entry \"" + entry.path + "\" did not come out whole";
+        return false;
+      }
+      expected.insert(relative.generic_string());
     }
-    fs::path relative;
-    for (const std::string& segment : split.segments) relative /= segment;
-    std::error_code ec;
-    const fs::path staged = Incoming() / relative;
-    const auto size = fs::is_regular_file(fs::symlink_status(staged, ec)) ? fs::file_size(staged, ec) : 0;
-    if (ec || !fs::is_regular_file(fs::symlink_status(staged)) || size != entry.size) {
-      error = "entry \"" + entry.path + "\" did not come out whole";
-      return false;
+    for (const auto& item : fs::recursive_directory_iterator(Incoming())) {
+      const fs::file_status status = item.symlink_status();
+      if (fs::is_directory(status)) continue;
+      const std::string relative = fs::relative(item.path(), Incoming()).generic_string();
+      if (!fs::is_regular_file(status) || expected.count(relative) == 0) {
+        error = "unexpected \"" + relative + "\" in the staging folder";
+        return false;
+      }
     }
-    expected.insert(relative.generic_string());
-  }
-  std::error_code ec;
-  for (auto it = fs::recursive_directory_iterator(Incoming(), ec); !ec && it != fs::recursive_directory_iterator();
-       it.increment(ec)) {
-    const fs::file_status status = it->symlink_status();
-    if (fs::is_directory(status)) continue;
-    const std::string relative = fs::relative(it->path(), Incoming()).generic_string();
-    if (!fs::is_regular_file(status) || expected.count(relative) == 0) {
-      error = "unexpected \"" + relative + "\" in the staging folder";
-      return false;
-    }
-  }
-  if (ec) {
-    error = "cannot read the staging folder: " + ec.message();
+    return true;
+  } catch (const std::exception& failure) {
+    error = std::string("cannot check the staging folder: ") + failure.what();
     return false;
   }
-  return true;
 }
 
 void StagedInstall::WriteJournal(bool done, const std::vector<std::string>& files, const VersionKeys& keys) const {
@@ -156,21 +153,14 @@ bool StagedInstall::StoreKeys(const VersionKeys& keys) {
 
 bool StagedInstall::Commit(const VersionKeys& keys, std::string& error) {
   std::vector<std::string> files;
-  std::error_code ec;
-  for (auto it = fs::recursive_directory_iterator(Incoming(), ec); !ec && it != fs::recursive_directory_iterator();
-       it.increment(ec)) {
-    if (it->is_regular_file(ec)) files.push_back(fs::relative(it->path(), Incoming()).generic_string());
-  }
-  if (ec) {
-    error = "cannot read the staging folder: " + ec.message();
-    Discard();
-    return false;
-  }
-  std::sort(files.begin(), files.end());
   try {
+    for (const auto& item : fs::recursive_directory_iterator(Incoming()))
+      if (fs::is_regular_file(item.symlink_status()))
+        files.push_back(fs::relative(item.path(), Incoming()).generic_string());
+    std::sort(files.begin(), files.end());
     WriteJournal(false, files, keys);
   } catch (const std::exception& failure) {
-    error = std::string("cannot write the install journal: ") + failure.what();
+    error = std::string("cannot start the move: ") + failure.what();
     Discard();
     return false;
   }
@@ -208,6 +198,14 @@ void StagedInstall::Discard() {
 }
 
 std::string StagedInstall::Recover() {
+  try {
+    return RecoverOrThrow();
+  } catch (const std::exception& failure) {
+    return std::string("could not look at the staging folder: ") + failure.what();
+  }
+}
+
+std::string StagedInstall::RecoverOrThrow() {
   if (!Exists(staging_)) return {};
   engine::AtomicFileWriter::RemoveStaleTemps(JournalPath());
   if (!Exists(JournalPath())) {

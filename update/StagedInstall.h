@@ -67,6 +67,7 @@ class StagedInstall {
   // Puts one journal file back as it was before the commit; throws when a rename fails.
   void MoveBack(const std::string& file) const;
   void RollBack(const std::vector<std::string>& files) const;
+  std::string RecoverOrThrow();
   static bool StoreKeys(const VersionKeys& keys);
 
   std::filesystem::path staging_;
