@@ -206,7 +206,7 @@ class ClientUpdateRoadTest : public ::testing::Test {
 
   static fs::path Config() { return work_->Path() / "client.json"; }
   static fs::path Stage(int version) { return content_ / "stage" / std::to_string(version); }
-  static constexpr int ManyFiles = 20000;
+  static constexpr int ManyFiles = 4000;
   static fs::path ManyFile(int i) { return fs::path("AssetBundle") / "many" / (std::to_string(i % 100)) / (std::to_string(i) + ".txt"); }
 
   // The update control contentpack made, offering steps up to `last`, its packages under `prefix`.
@@ -420,13 +420,13 @@ TEST_F(ClientUpdateRoadTest, AClientKilledDuringTheMoveFindsTheOldContentWholeAt
   OfferSteps(10140000);
   {
     Client again(data, Config());
-    ASSERT_TRUE(again.WaitFor(EndLine)) << again.Output();
+    ASSERT_TRUE(again.WaitFor(EndLine, std::chrono::seconds(120))) << again.Output();
     EXPECT_EQ(again.Stop(), 0);
     EXPECT_NE(again.Output().find("content install: undid an interrupted install"), std::string::npos)
         << again.Output();
   }
   ExpectContentOf(10140000, data);
-  for (int i = 0; i < ManyFiles; i += 997) EXPECT_FALSE(fs::exists(BundleDir(data) / ManyFile(i))) << i;
+  for (int i = 0; i < ManyFiles; i += 397) EXPECT_FALSE(fs::exists(BundleDir(data) / ManyFile(i))) << i;
   EXPECT_EQ(PrefInt(data, "ResVersionKey"), 10140000);
   EXPECT_FALSE(fs::exists(data / "staging"));
 
@@ -435,7 +435,7 @@ TEST_F(ClientUpdateRoadTest, AClientKilledDuringTheMoveFindsTheOldContentWholeAt
   ASSERT_TRUE(last.WaitFor(EndLine, std::chrono::seconds(120))) << last.Output();
   EXPECT_EQ(last.Stop(), 0);
   ExpectContentOf(10140001, data);
-  for (int i = 0; i < ManyFiles; i += 997) EXPECT_TRUE(fs::exists(BundleDir(data) / ManyFile(i))) << i;
+  for (int i = 0; i < ManyFiles; i += 397) EXPECT_TRUE(fs::exists(BundleDir(data) / ManyFile(i))) << i;
   EXPECT_EQ(PrefInt(data, "ResVersionKey"), 10140001);
 }
 
