@@ -40,6 +40,16 @@ class AppConfig {
   static inline std::int64_t Ticks = 0;
   static inline std::string GameToken;
 
+  // The log server that "trace" records are posted to, and the app id they carry; empty: no
+  // upload.
+  static inline std::string LogServerUrl;
+  static inline std::string LogServerAppId;
+
+  // The analytics service: its app id and receiver address (development values: nothing leaves
+  // this machine).
+  static inline std::string AnalyticsAppId = "e8c4b2a7d9f1c3e6b8a2d5f7c1e4b9a3";
+  static inline std::string AnalyticsReceiverUrl = "https://127.0.0.1/analytics";
+
   // The packet and file cipher's key and IV as base64 texts. Secrets: never logged.
   static inline std::string CryptoKey = CryptoSettings::Development().Key;
   static inline std::string CryptoIV = CryptoSettings::Development().IV;

@@ -3,6 +3,8 @@
 #include "config/LocalisedComponentTypes.h"
 #include "core/PlatformTypes.h"
 #include "core/AppConfig.h"
+#include "net/socket/GameSocketClient.h"
+#include "services/bi/BIBase.h"
 #include "core/CryptoUtil.h"
 #include "core/EngineClock.h"
 #include "core/LogHelper.h"
@@ -10,6 +12,7 @@
 #include "core/LogManager.h"
 #include "platform/engine/LaunchSettings.h"
 #include "platform/engine/Player.h"
+#include "ui/UIComponentTypes.h"
 
 namespace club {
 
@@ -39,8 +42,9 @@ void ToLogHelper(LogHook::Level level, std::string_view text) {
 
 void CoreStartUp::Run() {
   RegisterPlatformTypes();
-  // Panel templates carry the localised text and sprite components.
+  // Panel templates carry the localised text and sprite components and the UI components.
   RegisterLocalisedComponentTypes();
+  RegisterUIComponentTypes();
   AppConfig::LoadSettings(engine::LaunchSettings::GetSettings());
   CryptoUtil::Configure(AppConfig::Crypto());
 
@@ -54,12 +58,19 @@ void CoreStartUp::Run() {
   if (LogManager* logs = LogManager::GetInstance()) {
     LogManager::InitOptions options;
     options.appId = "club-client";
+    options.serverUrl = AppConfig::LogServerUrl;
+    options.serverAppId = AppConfig::LogServerAppId;
     logs->Init(options);
   }
   LogHook::SetSink(&ToLogHelper);
+  // The BI events' run context keeps the game server's address.
+  Tessor::Engine::QVNetwork::GameSocketClient::recordConnectedAddress = [](const std::string& host) {
+    BIBase::SetConnectedAddress(host);
+  };
 }
 
 void CoreStartUp::Stop() {
+  Tessor::Engine::QVNetwork::GameSocketClient::recordConnectedAddress = nullptr;
   LogHook::SetSink(nullptr);
   if (samplingPlayer != nullptr && samplingPlayer == engine::Player::Current()) {
     samplingPlayer->RemovePhaseHandler(samplingHandler);

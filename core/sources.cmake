@@ -21,12 +21,16 @@ list(APPEND CLUB_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/DeviceNetInfo.cpp
   ${CMAKE_CURRENT_LIST_DIR}/EndianConverter.cpp
   ${CMAKE_CURRENT_LIST_DIR}/EngineClock.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/CompositeFormat.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ExactDoubleFormatter.cpp
   ${CMAKE_CURRENT_LIST_DIR}/FormatUtil.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/LogClient.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/LogClientNoThread.cpp
   ${CMAKE_CURRENT_LIST_DIR}/LogFileWriter.cpp
   ${CMAKE_CURRENT_LIST_DIR}/LogHelper.cpp
   ${CMAKE_CURRENT_LIST_DIR}/LogHook.cpp
   ${CMAKE_CURRENT_LIST_DIR}/LogManager.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/LogUploadRecord.cpp
   ${CMAKE_CURRENT_LIST_DIR}/LocalDatabaseManager.cpp
   ${CMAKE_CURRENT_LIST_DIR}/LogUtils.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ManagerContainer.cpp

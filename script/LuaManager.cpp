@@ -10,8 +10,10 @@
 #include <fmt/format.h>
 
 #include "core/AppConfig.h"
+#include "core/AppFacade.h"
 #include "core/DebugLog.h"
 #include "core/LogHelper.h"
+#include "core/ManagerNames.h"
 #include "core/TypeNames.h"
 #include "core/Util.h"
 #include "platform/bridge/LuaLooper.h"
@@ -26,6 +28,7 @@
 #include "assets/Assets.h"
 #include "platform/engine/assets/AssetBundle.h"
 #include "script/LuaSettings.h"
+#include "update/ServiceManager.h"
 
 namespace ClubFramework {
 
@@ -55,6 +58,19 @@ std::string ReadWholeFile(const std::filesystem::path& path) {
   std::ostringstream text;
   text << in.rdbuf();
   return std::move(text).str();
+}
+
+// A stopped service (an answer of -9999, at start-up or in game) reaches the scripts through the
+// app's Lua manager, looked up at the time of the answer; no function, or no state: nothing.
+void CallScriptStopService(const std::string& title, const std::string& content, const std::string& button) {
+  if (!club::AppFacade::Exists()) return;
+  club::AppFacade& facade = club::AppFacade::Instance();
+  if (facade.FindManagerComponent(club::ManagerNames::Lua) == nullptr) return;
+  LuaManager* lua = facade.LuaManager();
+  if (lua == nullptr) return;
+  if (bridge::FunctionHolder function = lua->GetFunction("PlayerDataManager.StopService")) {
+    function->Call(title, content, button);
+  }
 }
 
 // print goes to the debug log; module chunks are named after the editor's source path while the
@@ -111,6 +127,7 @@ engine::Task LuaManager::InitStart(std::int32_t mode) {
   OpenCJson(L);
   lua_settop(L, 0);
   LuaBinder::Bind(*state_);
+  club::ServiceManager::StopServiceHook = &CallScriptStopService;
   co_await LoadLuaBundles(mode);
 
   // Step 2: the debugging aids, then the scripts; a failure here leaves the app running without

@@ -6,7 +6,10 @@ lobby, a few seconds of frames, screenshot), then again on the same folder (auto
 the stored login type), checks both runs and prints a short summary from engine-level facts.
 
     main_road.py --build BUILD_DIR [--work DIR] [--screenshot lobby.png] [--expect-image PNG]
-                 [--tolerance PIXEL_FRACTION] [--bench N]
+                 [--tolerance PIXEL_FRACTION] [--bench N] [--cipher]
+
+With --cipher the devserver switches the packet cipher on in its server-address reply, and every
+message that reaches it must have come enciphered.
 
 Exits 0 when every check passes, 1 with the reason on the first failure, 2 on bad arguments.
 """
@@ -83,13 +86,13 @@ def make_login_response(work):
 
 
 class Devserver:
-    def __init__(self, work, content, login_response):
+    def __init__(self, work, content, login_response, cipher=False):
         self.process = subprocess.Popen(
             ["/usr/bin/python3", os.path.join(ROOT, "tools", "devserver", "devserver.py"), "--config", SETTINGS,
              "--content-dir", os.path.join(content, "server"),
              "--update-control", os.path.join(content, "server", "update_control.xml"),
              "--login-response", login_response, "--tls-dir", os.path.join(work, "tls"),
-             "--exit-on-stdin-eof", "--quiet"],
+             "--exit-on-stdin-eof", "--quiet"] + (["--encrypt"] if cipher else []),
             stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=open(os.path.join(work, "devserver.log"), "wb"))
         line = self.process.stdout.readline()
         if not line:
@@ -268,8 +271,11 @@ def compare_images(actual, expected, tolerance):
     return fraction
 
 
-def message_counts(server):
+def message_counts(server, cipher):
     messages = server.command(cmd="received")["messages"]
+    plain = [m["id"] for m in messages if bool(m.get("enciphered")) != cipher]
+    if plain:
+        raise RoadFailure("messages %r reached the server %s" % (plain, "in clear" if cipher else "enciphered"))
     counts = {}
     for m in messages:
         counts[m["id"]] = counts.get(m["id"], 0) + 1
@@ -336,6 +342,7 @@ def main():
     parser.add_argument("--screenshot", help="copy the lobby screenshot here")
     parser.add_argument("--expect-image", help="the stored lobby image to compare the screenshot with")
     parser.add_argument("--tolerance", type=float, default=0.01)
+    parser.add_argument("--cipher", action="store_true", help="run with the packet cipher on")
     parser.add_argument("--bench", type=int, default=0,
                         help="after the two runs, N more runs on the installed content: time to the lobby")
     args = parser.parse_args()
@@ -349,7 +356,7 @@ def main():
         if not os.access(client, os.X_OK):
             raise RoadFailure("no club-client in %s" % build)
         content = make_content(build, work)
-        server = Devserver(work, content, make_login_response(work))
+        server = Devserver(work, content, make_login_response(work), cipher=args.cipher)
         settings = client_settings(work, content, server)
         data_dir = os.path.join(work, "data")
         if os.path.exists(data_dir):
@@ -362,7 +369,7 @@ def main():
         login_type = stored_login_type(data_dir)
         if login_type != GUEST_LOGIN_TYPE:
             raise RoadFailure("first run: the stored login type is %r, not %d (guest)" % (login_type, GUEST_LOGIN_TYPE))
-        counts1, total1 = message_counts(server)
+        counts1, total1 = message_counts(server, args.cipher)
         check_login_request("first run", server, reconnect=False)
         if counts1.get(PING_ID, 0) < 1:
             raise RoadFailure("first run: no heartbeat reached the server while in the lobby")
@@ -370,7 +377,7 @@ def main():
 
         second = run_client(client, data_dir, settings, work, "second run", press=False)
         check_run("second run", second, pressed_expected=False)
-        counts2, total2 = message_counts(server)
+        counts2, total2 = message_counts(server, args.cipher)
         check_login_request("second run", server, reconnect=False)
 
         fraction = None
@@ -381,6 +388,8 @@ def main():
 
         print(summary_line("first run ", first, counts1, total1))
         print(summary_line("second run", second, counts2, total2))
+        if args.cipher:
+            print("packet cipher on: every message reached the server enciphered")
         print("stored login type %d (guest); lobby shows %r" % (login_type, [t for t in lobby_texts(second) if t]))
         if fraction is not None:
             print("screenshot within tolerance of %s (%.2f%% of pixels off)" % (os.path.basename(args.expect_image),

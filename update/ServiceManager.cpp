@@ -133,7 +133,9 @@ void ServiceManager::Post(ReplyCallback callback) {
 }
 
 void ServiceManager::FirstLoadServerAddr() {
-  Post([](const YQHttpResult& reply) { ServiceManager::GetInstance()->OnFirstServerAddr(reply); });
+  Post([self = this, alive = Lifetime()](const YQHttpResult& reply) {
+    if (alive.lock()) self->OnFirstServerAddr(reply);
+  });
 }
 
 void ServiceManager::OnFirstServerAddr(const YQHttpResult& reply) {
@@ -159,13 +161,22 @@ void ServiceManager::ReloadServiceConf(ServiceDelegate onLoaded) {
 }
 
 void ServiceManager::LoadServerAddr(Continuation onDone) {
-  Post([onDone = std::move(onDone)](const YQHttpResult& reply) {
-    ServiceManager::GetInstance()->HandleServiceConf(reply, onDone);
+  Post([self = this, alive = Lifetime(), onDone = std::move(onDone)](const YQHttpResult& reply) {
+    if (alive.lock()) self->HandleServiceConf(reply, onDone);
   });
 }
 
 void ServiceManager::RetryLoadServerAddr() {
   LoadServerAddr([this] { OnServiceConfApplied(); });
+}
+
+// A reply or a box button may come after a script's own instance is gone: it is then dropped.
+std::weak_ptr<const bool> ServiceManager::Lifetime() const { return lifetime_; }
+
+std::function<void()> ServiceManager::RetryWhileAlive() {
+  return [self = this, alive = Lifetime()] {
+    if (alive.lock()) self->RetryLoadServerAddr();
+  };
 }
 
 void ServiceManager::ShowNoNetwork() {
@@ -181,7 +192,7 @@ void ServiceManager::ShowNoNetwork() {
   UpdateUIControl::Instance()->SetUpdateState(
       UpdateCtrlState::CC_NotNetwork,
       {MsgBoxKind::E_NoConnect, -22530,
-       UpdateAction([] { ServiceManager::GetInstance()->RetryLoadServerAddr(); }), std::any(), 10013});
+       UpdateAction(RetryWhileAlive()), std::any(), 10013});
 }
 
 void ServiceManager::HandleServiceConf(const YQHttpResult& reply, Continuation onDone) {
@@ -199,7 +210,7 @@ void ServiceManager::HandleServiceConf(const YQHttpResult& reply, Continuation o
     }
     if (UpdateUIControl::HasView()) {
       UpdateUIControl::Instance()->ShowMsgBoxText(
-          title, content, [] { ServiceManager::GetInstance()->RetryLoadServerAddr(); }, 10013);
+          title, content, RetryWhileAlive(), 10013);
     }
     if (StopServiceHook) {
       StopServiceHook(title, content, std::string(SystemLanguage::GetTextByMessageCode(10013).value_or("")));
