@@ -17,6 +17,7 @@
 #include "services/bi/BIHelper.h"
 #include "update/LocalResInstaller.h"
 #include "update/ServiceManager.h"
+#include "update/StagedInstall.h"
 #include "update/UpdateUIControl.h"
 #include "update/ZipUpdater.h"
 
@@ -83,6 +84,9 @@ void UpdateCon::QuitApp() {
 }
 
 void UpdateCon::StartUpdate() {
+  // An install cut short in an earlier run is finished or undone before anything reads the content.
+  const std::string recovered = StagedInstall::RecoverBundleFolder();
+  if (!recovered.empty()) LogHelper::Warning("content install: " + recovered);
   std::error_code error;
   std::filesystem::create_directories(ResourcePaths::PersistentBundleDir(), error);
   if (error) LogHelper::Log("CreateDirectory : " + error.message());
@@ -280,7 +284,9 @@ void UpdateCon::ZipUpdateResEnd(bool ok, int code) {
     CheckResVersion();
     return;
   }
-  Show(UpdateCtrlState::CC_UpdateEnd, {10008});
+  // The road failed: the screen says so instead of the completion line (a package that cannot be
+  // unpacked shows the bad-file text; the next start fetches it again).
+  Show(UpdateCtrlState::CC_UpdateEnd, {code == ZipUpdater::UnpackFailed ? ZipUpdater::BadPackage : code});
   LogHelper::Error(LogHelper::Format("ZipUpdateResEnd {0} {1}", "False", code));
   ReportFailedEnd(code);
   End();
