@@ -80,6 +80,15 @@ void AppConfig::LoadSettings(const nlohmann::json& settings) {
   Read(settings, "CryptoIV", CryptoIV);
 }
 
+const std::vector<std::string>& AppConfig::SettingNames() {
+  static const std::vector<std::string> names = {
+      "LuaBundlesByBitness", "LuaBundleMode", "BundleEncrypted", "BundleFileKey", "BundleMemoryKey",
+      "ServiceHost",         "ServicePort",   "SocketHost",      "SocketPort",    "ServerAddrUrl",
+      "StoreUrl",            "GameId",        "Ticks",           "GameToken",     "CryptoKey",
+      "CryptoIV"};
+  return names;
+}
+
 void AppConfig::ResetToDefaults() {
   LuaBundlesByBitness = true;
   LuaBundleMode = true;

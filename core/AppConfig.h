@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json_fwd.hpp>
 
@@ -74,6 +75,8 @@ class AppConfig {
   // left alone. Throws std::invalid_argument naming the key (never its value) for a value of the
   // wrong type or a port outside 1..65535; the members read before the bad one keep their values.
   static void LoadSettings(const nlohmann::json& settings);
+  // The names LoadSettings reads, in its order.
+  static const std::vector<std::string>& SettingNames();
   // The built-in defaults again (tests).
   static void ResetToDefaults();
 };

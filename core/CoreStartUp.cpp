@@ -1,6 +1,7 @@
 #include "core/CoreStartUp.h"
 
 #include "config/LocalisedComponentTypes.h"
+#include "core/CoreComponentTypes.h"
 #include "core/PlatformTypes.h"
 #include "core/AppConfig.h"
 #include "net/socket/GameSocketClient.h"
@@ -42,9 +43,10 @@ void ToLogHelper(LogHook::Level level, std::string_view text) {
 
 void CoreStartUp::Run() {
   RegisterPlatformTypes();
-  // Panel templates carry the localised text and sprite components and the UI components.
+  // Templates carry the localised text and sprite components, the UI components and the core's small components.
   RegisterLocalisedComponentTypes();
   RegisterUIComponentTypes();
+  RegisterCoreComponentTypes();
   AppConfig::LoadSettings(engine::LaunchSettings::GetSettings());
   CryptoUtil::Configure(AppConfig::Crypto());
 

@@ -16,6 +16,7 @@
 #include "core/ManagerNames.h"
 #include "core/TypeNames.h"
 #include "core/Util.h"
+#include "platform/bridge/BaseFunctions.h"
 #include "platform/bridge/LuaLooper.h"
 #include "platform/bridge/NativeModules.h"
 #include "platform/engine/Console.h"
@@ -129,6 +130,12 @@ engine::Task LuaManager::InitStart(std::int32_t mode) {
   LuaBinder::Bind(*state_);
   club::ServiceManager::StopServiceHook = &CallScriptStopService;
   co_await LoadLuaBundles(mode);
+  // The VM's own searchers look only where the loader does: the script folder in file mode,
+  // nowhere in bundle mode.
+  if (state_ && loader_) {
+    bridge::SetPackageSearchFolders(state_->GetMain(),
+                                    loader_->IsBundleMode() ? std::vector<std::string>{} : loader_->GetSearchPaths());
+  }
 
   // Step 2: the debugging aids, then the scripts; a failure here leaves the app running without
   // a main script (and without the per-frame driver).
@@ -136,6 +143,7 @@ engine::Task LuaManager::InitStart(std::int32_t mode) {
   try {
     RunStateStart();
     StartMain();
+    mainRun_ = true;
     StartLooper();
   } catch (const std::exception& error) {
     engine::Console::LogWarning(error.what());

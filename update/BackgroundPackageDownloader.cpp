@@ -52,12 +52,12 @@ bool BackgroundPackageDownloader::StartWorker(bool flag) {
 
 bool BackgroundPackageDownloader::IsDownloading() const {
   std::lock_guard lock(shared_->mutex);
-  return !shared_->queue.empty();
+  return !shared_->attempted || !shared_->queue.empty();
 }
 
 float BackgroundPackageDownloader::Progress() const {
   std::lock_guard lock(shared_->mutex);
-  if (shared_->queue.empty() || shared_->totalBytes == 0) return 1.0f;
+  if (shared_->queue.empty() || shared_->totalBytes == 0) return 1.0f;  // not downloading
   const double done = static_cast<double>(shared_->doneBytes + shared_->downloader.DownloadedBytes());
   return static_cast<float>(std::min(1.0, done / static_cast<double>(shared_->totalBytes)));
 }
@@ -97,6 +97,7 @@ void BackgroundPackageDownloader::RunQueue(Shared& shared, std::stop_token stop)
     {
       // The entry leaves the queue only now, so IsDownloading stays true while it is fetched.
       std::lock_guard lock(shared.mutex);
+      shared.attempted = true;
       shared.queue.pop_front();
       if (ok) {
         shared.finished.push_back(entry);

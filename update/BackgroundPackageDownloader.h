@@ -41,6 +41,7 @@ class BackgroundPackageDownloader : public engine::MonoBehaviour {
   bool Enqueue(const BackgroundDownloadEntry& entry);
   // Keeps the flag; starts the worker once per component. Returns the flag.
   bool StartWorker(bool flag);
+  // True until the first download attempt has run, then while the queue holds entries.
   bool IsDownloading() const;
   float Progress() const;
   std::vector<BackgroundDownloadEntry> Finished() const;
@@ -59,6 +60,7 @@ class BackgroundPackageDownloader : public engine::MonoBehaviour {
     std::vector<BackgroundDownloadEntry> failed;
     std::uint64_t totalBytes = 0;
     std::uint64_t doneBytes = 0;
+    bool attempted = false;  // the worker has tried its first entry
     std::filesystem::path folder;
     std::chrono::milliseconds retryDelay = RetryDelay;
     ChunkedHttpDownloader downloader;

@@ -29,7 +29,9 @@ bool ChunkedHttpDownloader::HttpDownloadFile(const std::string& url, const std::
       retry = false;  // nobody there
     return false;
   }
-  if (answer.status == 304 || answer.status == 404) {
+  // A file that is missing or unchanged, a refused login and a server error do not get better by
+  // asking again.
+  if (answer.status == 304 || answer.status == 401 || answer.status == 404 || answer.status == 500) {
     retry = false;
     return false;
   }

@@ -16,8 +16,9 @@ class ChunkedHttpDownloader {
   static constexpr int ChunksPerTick = 26;
 
   // True when the local file ends with exactly `expectedSize` bytes (0: whatever the server
-  // announces). `retry` is cleared when another attempt cannot help: the server answers 304 or 404,
-  // gives no answer, or the local file is already whole.
+  // announces). The length comes from a HEAD probe. `retry` is cleared when another attempt cannot
+  // help: the probe is answered with 304, 401, 404 or 500, nobody answers, or the local file is
+  // already whole.
   bool HttpDownloadFile(const std::string& url, const std::filesystem::path& localPath,
                         std::uint64_t expectedSize, bool& retry, bool pacing, bool resume,
                         std::stop_token stop = {});

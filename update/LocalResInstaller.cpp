@@ -1,6 +1,7 @@
 #include "update/LocalResInstaller.h"
 
 #include <filesystem>
+#include <stdexcept>
 #include <fmt/format.h>
 
 #include "assets/ResourcePaths.h"
@@ -46,10 +47,31 @@ void LocalResInstaller::InstallComplete() {
 }
 
 void LocalResInstaller::Fail(const std::string& why) {
-  LogHelper::Error("first install failed: " + why);
-  // No version key is stored, so the next start installs again; the button tries at once.
-  UpdateUIControl::Instance()->ShowMsgBoxSingle(
-      {MsgBoxKind::E_Error, FailedInstall, UpdateAction([this] { StartInstall(); })});
+  LogHelper::Error("first install failed, the installed content is kept: " + why);
+  if (staging_) staging_->Discard();
+  staging_.reset();
+  // No version key is stored, so the next start installs again; the button tries at once, while the
+  // installer lives (the box may outlast it).
+  engine::Ref<LocalResInstaller> self(this);
+  UpdateUIControl::Instance()->ShowMsgBoxSingle({MsgBoxKind::E_Error, FailedInstall, UpdateAction([self] {
+                                                   if (LocalResInstaller* live = self.Get()) live->StartInstall();
+                                                 })});
+}
+
+bool LocalResInstaller::StartUnzip(const std::string& archive, std::string& error) {
+  try {
+    staging_ = std::make_unique<StagedInstall>(StagedInstall::ForBundleFolder());
+    if (!staging_->Begin(error)) throw std::runtime_error(error);
+    extraction_ = std::make_unique<ArchiveExtraction>();
+    extraction_->Start(archive, staging_->Incoming());
+    return true;
+  } catch (const std::exception& failure) {
+    error = failure.what();
+    // The staging folder is left alone: it may hold the journal of an earlier install.
+    extraction_.reset();
+    staging_.reset();
+    return false;
+  }
 }
 
 engine::Task LocalResInstaller::CopyLocalRes() {
@@ -60,10 +82,9 @@ engine::Task LocalResInstaller::CopyLocalRes() {
     co_return;
   }
   const std::string archive = ResourcePaths::PersistentArchivePath();
-  const std::string folder = ResourcePaths::PersistentBundleDir();
   try {
     AndroidNativeToolsBridge::Instance().CopyAndDecryptFile(ResourcesSetting::PlatformFolder(), archive);
-    fs::create_directories(folder);
+    fs::create_directories(ResourcePaths::PersistentBundleDir());
   } catch (const std::exception& error) {
     Fail(std::string("copy: ") + error.what());
     co_return;
@@ -79,8 +100,13 @@ engine::Task LocalResInstaller::CopyLocalRes() {
   ui->SetUpdateState(UpdateCtrlState::CC_UnzipFile, {fmt::format("{0}:{1}", 0, count)});
   co_await engine::NextFrame{};
 
-  extraction_ = std::make_unique<ArchiveExtraction>();
-  extraction_->Start(archive, folder);
+  // The archive is unpacked into the staging folder and checked there; only then does it replace
+  // the installed content, together with the file list and the version keys.
+  std::string error;
+  if (!StartUnzip(archive, error)) {
+    Fail("unpacking cannot start: " + error);
+    co_return;
+  }
   co_await engine::NextFrame{};
   while (true) {
     ui->SetUpdateState(UpdateCtrlState::CC_UnzipFile,
@@ -88,33 +114,46 @@ engine::Task LocalResInstaller::CopyLocalRes() {
     if (extraction_->IsDone()) break;
     co_await engine::NextFrame{};
   }
+  const bool whole = extraction_->Succeeded() && staging_->CheckAgainst(archive, error);
+  if (!extraction_->Succeeded()) {
+    error = extraction_->ErrorText();
+    LogHelper::Error(fmt::format("!!!lzres != 1:{0} {1}", extraction_->Result(), error));
+  }
   std::error_code ignored;
   fs::remove(archive, ignored);
-  if (!extraction_->Succeeded()) {
-    LogHelper::Error(fmt::format("!!!lzres != 1:{0} {1}", extraction_->Result(), extraction_->ErrorText()));
-    Fail("unpacking");
+  if (!whole) {
+    Fail("unpacking: " + error);
     co_return;
   }
   BIHelper::LogLoginProcess("resource_copy");
-  const std::string list = UpdateCon::LocalFileListPath();
+  const fs::path list = staging_->Incoming() / "filelist.txt";
   try {
-    AndroidNativeToolsBridge::Instance().DecryptAndWriteFile(folder + ResourcesSetting::EncryptedFileListName,
-                                                             list);
-  } catch (const std::exception& error) {
-    Fail(std::string("file list: ") + error.what());
+    AndroidNativeToolsBridge::Instance().DecryptAndWriteFile(
+        (staging_->Incoming() / ResourcesSetting::EncryptedFileListName).string(), list.string());
+  } catch (const std::exception& failure) {
+    Fail(std::string("file list: ") + failure.what());
     co_return;
   }
   // The Java side writes synchronously: the list is there now or never.
-  if (!fs::exists(list) || !UpdateCon::Instance()->LoadFileList(list)) {
+  if (!fs::exists(list) || !UpdateCon::Instance()->LoadFileList(list.string())) {
     Fail("the file list cannot be read");
     co_return;
   }
+  if (!staging_->Commit({{ServiceManager::ClientVersionKey, ServiceManager::AppVersion()},
+                         {ServiceManager::ResVersionKey, ServiceManager::PackResVersion.ToInt()}},
+                        error)) {
+    Fail(error);
+    co_return;
+  }
+  staging_.reset();
   InstallComplete();
 }
 
 void LocalResInstaller::OnDestroy() {
   OnInstallComplete = nullptr;
   extraction_.reset();
+  // An unpacking cut short leaves its staging folder; the next start removes it.
+  staging_.reset();
 }
 
 }  // namespace club

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <limits>
 
+#include "core/FailureNotice.h"
 #include "config/SystemLanguage.h"
 #include "core/AppConfig.h"
 #include "core/ClientEventManager.h"
@@ -222,6 +223,13 @@ void ServiceManager::HandleServiceConf(const YQHttpResult& reply, Continuation o
     if (onDone) onDone();
     return;
   }
+  // A transport failure was told by the request itself; the service's own refusal is told here.
+  if (reply.Code == 0) {
+    FailureNotice::Report("the server-address reply is not usable", "its data cannot be deciphered as a JSON object");
+  } else if (reply.Code != YQResult::NetError) {
+    FailureNotice::Report("the server-address service refused the request",
+                          "code " + std::to_string(reply.Code) + ": " + reply.Message.value_or(""));
+  }
   ShowNoNetwork();
 }
 
@@ -283,11 +291,17 @@ void ServiceManager::OnServiceConfApplied() {
 bool ServiceManager::LoadUpdateControl(const std::string& text) {
   if (text.empty() || text.find("[error]") != std::string::npos) {
     DebugLog::LogWarning("load update control is null!!!!!");
+    FailureNotice::Report("the service configuration holds no update control",
+                          text.empty() ? "its \"val\" names none" : text);
     return false;
   }
   m_UpdateControl = Tessor::Common::UpdateControl::Parse(text);
   DebugLog::Log("load UpdateControl success!!!!!");
-  if (!m_UpdateControl) return false;
+  if (!m_UpdateControl) {
+    FailureNotice::Report("the update control is not usable",
+                          "not an update-control XML document (" + std::to_string(text.size()) + " bytes)");
+    return false;
+  }
   for (const std::string& addr : m_UpdateControl->PlainDataAddrs()) {
     LogHelper::Warning("update control: the content address is not https: " + addr);
   }

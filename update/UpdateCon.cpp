@@ -5,6 +5,8 @@
 #include <sstream>
 
 #include "assets/ResourcePaths.h"
+#include "config/SystemLanguage.h"
+#include "core/FailureNotice.h"
 #include "core/LogHelper.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/GameObject.h"
@@ -15,6 +17,7 @@
 #include "services/bi/BIHelper.h"
 #include "update/LocalResInstaller.h"
 #include "update/ServiceManager.h"
+#include "update/StagedInstall.h"
 #include "update/UpdateUIControl.h"
 #include "update/ZipUpdater.h"
 
@@ -81,6 +84,9 @@ void UpdateCon::QuitApp() {
 }
 
 void UpdateCon::StartUpdate() {
+  // An install cut short in an earlier run is finished or undone before anything reads the content.
+  const std::string recovered = StagedInstall::RecoverBundleFolder();
+  if (!recovered.empty()) LogHelper::Warning("content install: " + recovered);
   std::error_code error;
   std::filesystem::create_directories(ResourcePaths::PersistentBundleDir(), error);
   if (error) LogHelper::Log("CreateDirectory : " + error.message());
@@ -215,6 +221,10 @@ engine::Task UpdateCon::LoadFileListFromServer(std::string address) {
   co_await request;
   if (request->GetResult() != engine::WebResult::Success) {
     LogHelper::Log(LogHelper::Format("filelist.ab error!----{0}", request->GetError()));
+    FailureNotice::Report("the server file list " + address + " cannot be fetched",
+                          request->GetResult() == engine::WebResult::HttpError
+                              ? "HTTP status " + std::to_string(request->GetResponseCode())
+                              : request->GetError());
     request->Dispose();
     const UpdateAction retry = While<>(this, &UpdateCon::StartFileListRequest);
     if (engine::Application::GetInternetReachability() != engine::NetworkReachability::NotReachable) {
@@ -274,8 +284,11 @@ void UpdateCon::ZipUpdateResEnd(bool ok, int code) {
     CheckResVersion();
     return;
   }
-  Show(UpdateCtrlState::CC_UpdateEnd, {10008});
+  // The road failed: the screen says so instead of the completion line (a package that cannot be
+  // unpacked shows the bad-file text; the next start fetches it again).
+  Show(UpdateCtrlState::CC_UpdateEnd, {code == ZipUpdater::UnpackFailed ? ZipUpdater::BadPackage : code});
   LogHelper::Error(LogHelper::Format("ZipUpdateResEnd {0} {1}", "False", code));
+  ReportFailedEnd(code);
   End();
 }
 
@@ -287,8 +300,16 @@ void UpdateCon::UpdateResEnd(bool ok, int code) {
     LogHelper::Log(line);
   } else {
     LogHelper::Error(line);
+    ReportFailedEnd(code);
   }
   End();
+}
+
+void UpdateCon::ReportFailedEnd(int code) {
+  FailureNotice::Report("the content update ended without updating",
+                        "code " + std::to_string(code) + " (" +
+                            std::string(SystemLanguage::GetTextByUpdateCode(code).value_or("")) +
+                            "); the game starts with the content it has");
 }
 
 void UpdateCon::End() {

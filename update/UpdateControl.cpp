@@ -26,16 +26,59 @@ std::string WithSlash(std::string addr) {
 
 }  // namespace
 
-std::int32_t UpdateControl::ToInt32(std::string_view text) {
-  if (text.empty()) return 0;
+namespace {
+
+// Whether the text reads as a 32-bit int (an empty text reads as 0).
+bool ReadInt32(std::string_view text, std::int32_t& value) {
+  value = 0;
+  if (text.empty()) return true;
   std::string_view digits = Trim(text);
   if (!digits.empty() && digits.front() == '+') digits.remove_prefix(1);
-  std::int32_t value = 0;
   const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
   if (digits.empty() || error != std::errc() || end != digits.data() + digits.size()) {
-    club::DebugLog::LogException("Input string was not in a correct format: " + std::string(text));
-    return 0;
+    value = 0;
+    return false;
   }
+  return true;
+}
+
+// A version that does not read (beyond 32 bits, or no number) silently turns a step off: say so once,
+// when the control is loaded, in every build.
+void WarnUnreadable(const char* attribute, const std::string& text) {
+  std::int32_t value = 0;
+  if (ReadInt32(text, value)) return;
+  club::LogHelper::Warning("update control: " + std::string(attribute) + "=\"" + text +
+                           "\" is not a 32-bit whole number; it reads as 0 and what it names is not offered");
+}
+
+void WarnUnreadableSteps(const std::optional<UpdateControl::ResVersionList>& list) {
+  if (!list) return;
+  for (const UpdateControl::ResInfo& step : list->res_info) {
+    WarnUnreadable("from_version", step.from_version);
+    WarnUnreadable("to_version", step.to_version);
+  }
+}
+
+void WarnUnreadableNumbers(const UpdateControl& control) {
+  if (!control.m_VersionControl) return;
+  const UpdateControl::VersionControl& versions = *control.m_VersionControl;
+  if (versions.m_Available) {
+    WarnUnreadable("client_top", versions.m_Available->client_top);
+    for (const UpdateControl::ClientVersionEntry& entry : versions.m_Available->version_info) {
+      WarnUnreadable("client_version", entry.client_version);
+      WarnUnreadable("data_version", entry.data_version);
+    }
+  }
+  WarnUnreadableSteps(versions.resource_version);
+  WarnUnreadableSteps(versions.cdn_version);
+}
+
+}  // namespace
+
+std::int32_t UpdateControl::ToInt32(std::string_view text) {
+  std::int32_t value = 0;
+  if (!ReadInt32(text, value))
+    club::DebugLog::LogException("Input string was not in a correct format: " + std::string(text));
   return value;
 }
 
@@ -83,7 +126,9 @@ std::optional<UpdateControl::PlatformAddr> UpdateControl::ClientDownload::FindPl
 std::optional<UpdateControl> UpdateControl::Parse(std::string_view text) {
   if (text.empty()) return std::nullopt;
   try {
-    return XmlHelper::UpdateControlFromXmlText(text);
+    UpdateControl control = XmlHelper::FromXmlText<UpdateControl>(text);
+    WarnUnreadableNumbers(control);
+    return control;
   } catch (const std::exception& error) {
     club::LogHelper::Warning("Load update_control failed ! ");
     club::DebugLog::LogException(std::string("Load update_control failed ! ") + error.what());
@@ -92,7 +137,7 @@ std::optional<UpdateControl> UpdateControl::Parse(std::string_view text) {
 }
 
 UpdateControl UpdateControl::FromXml(std::string_view text) {
-  return XmlHelper::UpdateControlFromXmlText(text);
+  return XmlHelper::FromXmlText<UpdateControl>(text);
 }
 
 const UpdateControl::ClientVersionEntry* UpdateControl::FindClient(std::int32_t clientVersion) const {

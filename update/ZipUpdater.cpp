@@ -1,6 +1,7 @@
 #include "update/ZipUpdater.h"
 
 #include <chrono>
+#include <stdexcept>
 #include <filesystem>
 #include <fmt/format.h>
 
@@ -16,6 +17,7 @@
 #include "services/bi/BISingleValuePayload.h"
 #include "update/PackageFiles.h"
 #include "update/ServiceManager.h"
+#include "update/StagedInstall.h"
 #include "update/UpdateCon.h"
 #include "update/UpdateCtrlState.h"
 #include "update/UpdateUIControl.h"
@@ -90,7 +92,7 @@ void ZipUpdater::OnReadmeLoaded(const std::string& text) {
   mReadme.reset();
   if (!text.empty() && text.find("[error]") == std::string::npos) {
     try {
-      mReadme = Tessor::Common::XmlHelper::ReadMeFromXmlText(text);
+      mReadme = Tessor::Common::XmlHelper::FromXmlText<Tessor::Common::ReadMeFile>(text);
       LogHelper::Log("load readme file success!!!!!");
     } catch (const std::exception& error) {
       LogHelper::Warning(std::string("load readme file is error!!!!!") + " " + error.what());
@@ -190,10 +192,42 @@ engine::Task ZipUpdater::DownloadZip() {
   co_await UnzipZip(packagePath);
 }
 
+bool ZipUpdater::StartUnzip(const std::string& packagePath, int& count) {
+  // Any failure to start the unpacking ends the road at once; nothing has touched the content yet.
+  try {
+    count = ArchiveExtraction::CountFiles(packagePath);
+    staging_ = std::make_unique<StagedInstall>(StagedInstall::ForBundleFolder());
+    std::string error;
+    if (!staging_->Begin(error)) throw std::runtime_error(error);
+    extraction_ = std::make_unique<ArchiveExtraction>();
+    extraction_->Start(packagePath, staging_->Incoming());
+    return true;
+  } catch (const std::exception& error) {
+    LogHelper::Warning(fmt::format("file({0}) unzip error :{1}", packagePath, error.what()));
+    // The staging folder is left alone: it may hold the journal of an earlier install.
+    extraction_.reset();
+    staging_.reset();
+    return false;
+  }
+}
+
+void ZipUpdater::FailUnzip(const std::string& packagePath, const std::string& why) {
+  LogHelper::Error(fmt::format("the package {0} cannot be installed, the installed content is kept: {1}",
+                               packagePath, why));
+  if (staging_) staging_->Discard();
+  staging_.reset();
+  // The package is what failed: the next road fetches it again.
+  std::error_code ignored;
+  fs::remove(packagePath, ignored);
+  Report(false, UnpackFailed);
+}
+
 engine::Task ZipUpdater::UnzipZip(std::string packagePath) {
-  const int count = ArchiveExtraction::CountFiles(packagePath);
-  extraction_ = std::make_unique<ArchiveExtraction>();
-  extraction_->Start(packagePath, ResourcePaths::PersistentBundleDir());
+  int count = 0;
+  if (!StartUnzip(packagePath, count)) {
+    Report(false, UnpackFailed);
+    co_return;
+  }
   UpdateUIControl* ui = UpdateUIControl::Instance();
   ui->ShowTextByCode({UpdateTextCodes::Unzip});
   while (true) {
@@ -206,9 +240,7 @@ engine::Task ZipUpdater::UnzipZip(std::string packagePath) {
   LogHelper::Log(fmt::format(" count progress[0]:{0}", extraction_->ExtractedFiles()));
   if (!extraction_->Succeeded()) {
     LogHelper::Warning(fmt::format("!!!lzres != 1:{0} {1}", extraction_->Result(), extraction_->ErrorText()));
-    std::error_code ignored;
-    fs::remove(packagePath, ignored);
-    Report(false, UnpackFailed);
+    FailUnzip(packagePath, extraction_->ErrorText());
     co_return;
   }
   ui->SetUpdateState(UpdateCtrlState::CC_UnzipFile, {std::string("1:1")});
@@ -216,16 +248,31 @@ engine::Task ZipUpdater::UnzipZip(std::string packagePath) {
 }
 
 void ZipUpdater::OnUnzipDone(const std::string& packagePath) {
-  std::error_code ignored;
-  fs::remove(packagePath, ignored);
+  // The server's list goes in with the package's files, so that list and content change together.
   const auto& list = UpdateCon::Instance()->mServerDataListInfo;
-  if (!list || !SaveFileList(*list)) {
-    Report(false, UnpackFailed);
+  if (!list) {
+    FailUnzip(packagePath, "no file list came with the package");
     return;
   }
-  engine::PlayerPrefs::SetInt(ServiceManager::ResVersionKey,
-                              ServiceManager::GetInstance()->ZipUpgradeVersion());
-  engine::PlayerPrefs::Save();
+  std::string error;
+  if (!staging_->CheckAgainst(packagePath, error)) {
+    FailUnzip(packagePath, error);
+    return;
+  }
+  try {
+    engine::AtomicFileWriter::Write(staging_->Incoming() / "filelist.txt", std::string_view(list->ToJson()));
+  } catch (const std::exception& failure) {
+    FailUnzip(packagePath, std::string("save file list failed: ") + failure.what());
+    return;
+  }
+  if (!staging_->Commit({{ServiceManager::ResVersionKey, ServiceManager::GetInstance()->ZipUpgradeVersion()}},
+                        error)) {
+    FailUnzip(packagePath, error);
+    return;
+  }
+  staging_.reset();
+  std::error_code ignored;
+  fs::remove(packagePath, ignored);
   BIHelper::LogLoginProcess("hotfix_unzip");
   Report(true, 0);
 }
@@ -233,6 +280,8 @@ void ZipUpdater::OnUnzipDone(const std::string& packagePath) {
 void ZipUpdater::OnDestroy() {
   if (mFileDownloader) mFileDownloader->SetCancel(true);
   extraction_.reset();
+  // An unpacking cut short leaves its staging folder; the next start removes it.
+  staging_.reset();
 }
 
 }  // namespace club

@@ -11,15 +11,17 @@
 #include "update/HttpFileDownloader.h"
 #include "update/OrvaneDLInfo.h"
 #include "update/ReadMeFile.h"
+#include "update/StagedInstall.h"
 #include "update/UpdateCtrlState.h"
 
 namespace club {
 
 // The package road for the step the update control offers: the readme, consent on a carrier network
 // for a large package, the resumable download into a partial file keyed by the target version, the
-// size and CRC-32 check, the unpacking on a worker thread, the new local list and "ResVersionKey".
-// It calls the handler with (true, 0) after a package has been installed, or (false, -22514) when
-// the unpacking or the list save fails. A package that fails its check is deleted and never
+// size and CRC-32 check, the unpacking on a worker thread into a staging folder, then the staged
+// files, the new local list and "ResVersionKey" put in place together (StagedInstall). It calls the
+// handler with (true, 0) after a package has been installed, or (false, -22514) when the unpacking
+// cannot start, any entry fails or the move fails: the installed content then stays as it was. A package that fails its check is deleted and never
 // unpacked (box -22515, its button downloads again from byte 0); a readme that is missing or cannot
 // be read gives box -22512, whose button asks for it again.
 class ZipUpdater : public engine::MonoBehaviour {
@@ -65,10 +67,14 @@ class ZipUpdater : public engine::MonoBehaviour {
   UpdateAction WhileAlive(void (ZipUpdater::*action)());
   engine::Task DownloadZip();
   engine::Task UnzipZip(std::string packagePath);
+  bool StartUnzip(const std::string& packagePath, int& count);
   void OnUnzipDone(const std::string& packagePath);
+  // Ends the road with (false, -22514): the staging folder and the package go, the content stays.
+  void FailUnzip(const std::string& packagePath, const std::string& why);
 
   std::unique_ptr<HttpFileDownloader> mFileDownloader;
   std::unique_ptr<ArchiveExtraction> extraction_;
+  std::unique_ptr<StagedInstall> staging_;
   std::string mTempDir;
 };
 

@@ -10,7 +10,9 @@ list(APPEND CLUB_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/OrvaneDLInfo.cpp
   ${CMAKE_CURRENT_LIST_DIR}/OrvaneLanguchGameHotUpdate.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PackageFiles.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ResVersionWarner.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ServiceManager.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/StagedInstall.cpp
   ${CMAKE_CURRENT_LIST_DIR}/UpdateCon.cpp
   ${CMAKE_CURRENT_LIST_DIR}/UpdateControl.cpp
   ${CMAKE_CURRENT_LIST_DIR}/UpdateUIControl.cpp

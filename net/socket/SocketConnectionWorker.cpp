@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "core/CryptoUtil.h"
+#include "core/FailureNotice.h"
 #include "net/socket/FrameAssembler.h"
 #include "net/socket/NetMsgID.h"
 #include "net/socket/SocketError.h"
@@ -58,9 +59,9 @@ void SocketConnectionWorker::Run() {
     // Whatever escaped the steps' own handling still ends the connection with its notice.
     if (Current()) LoopError(std::string("Socket Error ") + error.what());
     if (connected) {
-      StopWithNotice();
+      StopWithNotice(error.what());
     } else {
-      FailConnect();
+      FailConnect(error.what());
     }
   }
 }
@@ -100,13 +101,21 @@ void SocketConnectionWorker::StopQuietly() {
   ResetData();
 }
 
-void SocketConnectionWorker::StopWithNotice() {
+std::string SocketConnectionWorker::Where() const { return host_ + ":" + std::to_string(port_); }
+
+void SocketConnectionWorker::TellConnectFailure(std::string_view reason) const {
+  if (Current()) club::FailureNotice::Report("the game server " + Where() + " cannot be reached", reason);
+}
+
+void SocketConnectionWorker::StopWithNotice(std::string_view reason) {
+  if (Current()) club::FailureNotice::Report("the connection to the game server " + Where() + " is lost", reason);
   CloseTransport();
   Post(NetMsgID::MSG_NetDisconnected_Notice);
   ResetData();
 }
 
-void SocketConnectionWorker::FailConnect() {
+void SocketConnectionWorker::FailConnect(std::string_view reason) {
+  TellConnectFailure(reason);
   CloseTransport();
   ResetData();
   Post(NetMsgID::MSG_NetConnectFail_Notice);
@@ -121,11 +130,13 @@ bool SocketConnectionWorker::Connect() {
       return false;
     case HostResolver::Status::TimedOut:
       style_.log("GetHostAddressesAsync fail -> timeOut");
+      TellConnectFailure("the name lookup timed out");
       // A caller waiting for the connection must hear of this too.
       Post(NetMsgID::MSG_NetConnectFail_Notice);
       return false;
     case HostResolver::Status::Failed:
       style_.log("Socket connect server fail DnsAndSocket ->" + resolved.error);
+      TellConnectFailure("the name lookup failed: " + resolved.error);
       Post(NetMsgID::MSG_NetConnectFail_Notice);
       return false;
     case HostResolver::Status::Done:
@@ -133,6 +144,7 @@ bool SocketConnectionWorker::Connect() {
   }
   if (resolved.addresses.empty()) {
     style_.log("Socket connect server fail -> 0");
+    TellConnectFailure("the name has no address");
     Post(NetMsgID::MSG_NetConnectFail_Notice);
     return false;
   }
@@ -143,6 +155,7 @@ bool SocketConnectionWorker::Connect() {
     if (!Current()) return false;
     if (!transport_->RecreateSocket(address.AddressFamily())) {
       style_.log("Socket connect server fail RecreateSocket");
+      TellConnectFailure("no socket could be made");
       Post(NetMsgID::MSG_NetConnectFail_Notice);
       return false;
     }
@@ -153,7 +166,7 @@ bool SocketConnectionWorker::Connect() {
     club::SocketConnectArgs args(endPoint);
     if (!transport_->ConnectAsync(args)) {
       style_.error("ConnectAsync false:" + endPoint.ToString());
-      FailConnect();
+      FailConnect("the connect call was refused");
       return false;
     }
     const bool completed = args.WaitCompleted(std::chrono::milliseconds(ConnectTimeoutMs), stop_);
@@ -163,7 +176,7 @@ bool SocketConnectionWorker::Connect() {
     }
     if (!completed) {
       style_.error("ConnectAsync timeOut:" + endPoint.ToString());
-      FailConnect();
+      FailConnect("no answer within " + std::to_string(ConnectTimeoutMs) + " ms");
       return false;
     }
     if (args.Error() != club::SocketError::Success) {
@@ -172,7 +185,7 @@ bool SocketConnectionWorker::Connect() {
                    ", Port: " + std::to_string(port_));
       style_.error("SocketError ThreadId this: " + std::to_string(start_) +
                    ",  cur: " + std::to_string(s_->generation.load()));
-      FailConnect();
+      FailConnect(club::SocketErrorName(args.Error()));
       return false;
     }
   } catch (const std::exception& error) {
@@ -181,7 +194,7 @@ bool SocketConnectionWorker::Connect() {
       return false;
     }
     style_.log(std::string("Socket connect server fail ConnectAsync ->") + error.what());
-    FailConnect();
+    FailConnect(error.what());
     return false;
   }
   if (connectedId_) {
@@ -210,21 +223,21 @@ void SocketConnectionWorker::Serve() {
       const int wait = s_->pollSeconds.load();
       readable = style_.tickTransport ? transport_->SocketPollRead() : transport_->Poll(wait, SelectMode::SelectRead);
       if (readable && !ReceiveStep()) {
-        StopWithNotice();
+        StopWithNotice(endReason_);
         return;
       }
       if (!SendStep()) {
-        StopWithNotice();
+        StopWithNotice(endReason_);
         return;
       }
       if (transport_->Poll(wait, SelectMode::SelectError)) {
         if (Current()) LoopError(style_.socketErrorLine);
-        StopWithNotice();
+        StopWithNotice("the socket reports an error");
         return;
       }
     } catch (const std::exception& error) {
       if (Current()) LoopError(std::string("Socket Error ") + error.what());
-      StopWithNotice();
+      StopWithNotice(error.what());
       return;
     }
     if (!readable && !sending_ && !IdleWait()) {
@@ -253,10 +266,12 @@ bool SocketConnectionWorker::ReceiveStep() {
     n = transport_->SocketReceive(assembler.Buffer(), assembler.Offset(), assembler.Remaining(), 0);
   } catch (const club::SocketException& error) {
     style_.exception(std::string("RecvDataException Error ") + error.what());
+    endReason_ = std::string("receive failed: ") + error.what();
     return club::IsTransientSocketError(error.ErrorCode());
   }
   if (n <= 0) {
     if (style_.warnEmptyReceive) style_.warning("disconnect recv len <= 0");
+    endReason_ = "the server closed the connection";
     return false;
   }
   s_->biRecv += n;
@@ -291,10 +306,12 @@ bool SocketConnectionWorker::SendStep() {
       n = transport_->SocketSend(packet_->GetBuffer(), offset_, remaining_, 0);
     } catch (const club::SocketException& error) {
       style_.exception(std::string("SendDataException Error ") + error.what());
+      endReason_ = std::string("send failed: ") + error.what();
       return club::IsTransientSocketError(error.ErrorCode());
     }
     if (n <= 0) {
       style_.warning("send ERROR sendLength = ");
+      endReason_ = "nothing could be sent";
       return false;
     }
     s_->biSend += n;

@@ -70,8 +70,11 @@ class SocketConnectionWorker {
   void CloseTransport();
   void ResetData();
   void StopQuietly();
-  void StopWithNotice();
-  void FailConnect();
+  // The connection ended or could not be made; the reason goes into one failure line.
+  void StopWithNotice(std::string_view reason);
+  void FailConnect(std::string_view reason);
+  void TellConnectFailure(std::string_view reason) const;
+  std::string Where() const;
   bool Connect();
   void Serve();
   bool IdleWait();
@@ -94,6 +97,7 @@ class SocketConnectionWorker {
   SocketClientCore::PacketPtr packet_;
   int offset_ = 0;
   int remaining_ = 0;
+  std::string endReason_ = "the connection ended";  // why the last step ended the connection
 };
 
 }  // namespace Tessor::Engine::QVNetwork

@@ -22,6 +22,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/Crc32.h"
+#include "tests/update/DamagedPackage.h"
 #include "tests/net/DevServer.h"
 #include "tests/platform/engine/web/LoopbackServers.h"
 #include "tests/support/TempDir.h"
@@ -44,16 +45,8 @@ void WriteFile(const fs::path& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary) << bytes;
 }
 
-std::uint32_t CrcOf(const std::string& bytes) {
-  Crc32 crc;
-  crc.AddBytes(std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
-  return crc.Value();
-}
-
 std::string Readme(const std::string& package, int version) {
-  return "<ReadMeFile><packageTime/><packageSize>" + std::to_string(package.size()) + "</packageSize><packageCrc>" +
-         std::to_string(CrcOf(package)) + "</packageCrc><version>" + std::to_string(version) +
-         "</version></ReadMeFile>";
+  return ReadmeOf(package, static_cast<std::uint32_t>(version));
 }
 
 // A 7z archive whose second entry climbs out of the target folder (our own writer refuses that).
@@ -165,7 +158,7 @@ class ClientUpdateRoadTest : public ::testing::Test {
       ASSERT_EQ(std::system(command.c_str()), 0);
     }
     const fs::path served = content_ / "server" / "114";
-    for (const char* prefix : {"", "slow", "norange", "corrupt", "hostile"}) {
+    for (const char* prefix : {"", "slow", "norange", "corrupt", "hostile", "damaged", "many"}) {
       fs::create_directories(nginx_->Root() / prefix);
       fs::copy(served, nginx_->Root() / prefix / "114", fs::copy_options::recursive);
     }
@@ -179,6 +172,22 @@ class ClientUpdateRoadTest : public ::testing::Test {
     const std::string evil = HostileArchive(w / "hostile.7z");
     WriteFile(hostile / "androidBundle.7z", evil);
     WriteFile(hostile / "readme.xml", Readme(evil, 10140001));
+
+    // The damaged copy: the whole first step's folder, its last entry damaged, its readme matching.
+    const fs::path damaged = nginx_->Root() / "damaged" / "114" / "10140001";
+    const std::string package = DamagedPackage(Stage(10140001), w / "damaged.7z");
+    WriteFile(damaged / "androidBundle.7z", package);
+    WriteFile(damaged / "readme.xml", ReadmeOf(package, 10140001));
+    // The many-files copy: the first step with thousands of small files more, so that moving the
+    // package into place takes long enough to kill the client in the middle of it.
+    const fs::path many = w / "many";
+    fs::copy(Stage(10140001), many, fs::copy_options::recursive);
+    for (int i = 0; i < ManyFiles; ++i) WriteFile(many / ManyFile(i), std::to_string(i));
+    const fs::path manyPackage = nginx_->Root() / "many" / "114" / "10140001" / "androidBundle.7z";
+    fs::remove(manyPackage);
+    const std::string command = "cd '" + many.string() + "' && 7zz a -bd -y '" + manyPackage.string() + "' . > /dev/null";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    WriteFile(manyPackage.parent_path() / "readme.xml", Readme(ReadFile(manyPackage), 10140001));
 
     server_ = new DevServer({"--quiet"});
     json settings = json::parse(ReadFile(CLUB_DEV_SETTINGS));
@@ -197,6 +206,8 @@ class ClientUpdateRoadTest : public ::testing::Test {
 
   static fs::path Config() { return work_->Path() / "client.json"; }
   static fs::path Stage(int version) { return content_ / "stage" / std::to_string(version); }
+  static constexpr int ManyFiles = 4000;
+  static fs::path ManyFile(int i) { return fs::path("AssetBundle") / "many" / (std::to_string(i % 100)) / (std::to_string(i) + ".txt"); }
 
   // The update control contentpack made, offering steps up to `last`, its packages under `prefix`.
   static void OfferSteps(int last, const std::string& prefix = "") {
@@ -363,6 +374,69 @@ TEST_F(ClientUpdateRoadTest, AHostileArchiveIsRefusedAndWritesNothingOutsideTheB
   EXPECT_FALSE(fs::exists(data / "androidBundle" / "escaped.txt"));
   EXPECT_FALSE(fs::exists(data / "escaped.txt"));
   EXPECT_EQ(PrefInt(data, "ResVersionKey"), 10140000) << "a failed package stores no version";
+}
+
+// A package whose size and CRC match its readme but whose last entry is damaged: the road fails with
+// -22514, says so on the screen instead of the completion line, and the installed content stays whole.
+TEST_F(ClientUpdateRoadTest, APackageWithADamagedLastEntryLeavesTheInstalledContentWhole) {
+  OfferSteps(10140001, "damaged");
+  const fs::path data = run.Path() / "data";
+  Client client(data, Config());
+  ASSERT_TRUE(client.WaitFor(EndLine)) << client.Output();
+  EXPECT_EQ(client.Stop(), 0);
+  const std::string out = client.Output();
+  EXPECT_NE(out.find("ZipUpdateResEnd False -22514"), std::string::npos) << out;
+  EXPECT_NE(out.find("file error,please download again"), std::string::npos) << out;
+  EXPECT_EQ(out.find("Resource update completed."), std::string::npos) << out;
+  ExpectContentOf(10140000, data);
+  EXPECT_EQ(PrefInt(data, "ResVersionKey"), 10140000);
+  EXPECT_FALSE(fs::exists(data / "staging"));
+  EXPECT_TRUE(fs::is_empty(data / "temp"));
+}
+
+// The client killed with SIGKILL while it moves a package into place: the next start puts the old
+// content back whole (and the one after installs the package whole).
+TEST_F(ClientUpdateRoadTest, AClientKilledDuringTheMoveFindsTheOldContentWholeAtTheNextStart) {
+  OfferSteps(10140001, "many");
+  const fs::path data = run.Path() / "data";
+  const fs::path journal = data / "staging" / "journal.json";
+  bool midMove = false;
+  for (int attempt = 0; attempt < 3 && !midMove; ++attempt) {
+    fs::remove_all(data);
+    Client client(data, Config());
+    // The package road logs its unpacking time before it checks the staged files and moves them.
+    ASSERT_TRUE(client.WaitFor("unzip time", std::chrono::seconds(120))) << client.Output();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    // The first file it replaces has gone to the staging folder: the move has begun.
+    while (!fs::exists(data / "staging" / "old") && std::chrono::steady_clock::now() < deadline)
+      std::this_thread::sleep_for(std::chrono::microseconds(100));
+    client.Kill(SIGKILL);
+    // Some files moved and some not: the kill came in the middle of the move.
+    midMove = ReadFile(journal).find("\"done\":false") != std::string::npos &&
+              fs::exists(data / "staging" / "new" / ManyFile(ManyFiles - 1)) && fs::exists(data / "staging" / "old");
+  }
+  ASSERT_TRUE(midMove) << "the kill never landed during the move";
+
+  OfferSteps(10140000);
+  {
+    Client again(data, Config());
+    ASSERT_TRUE(again.WaitFor(EndLine, std::chrono::seconds(120))) << again.Output();
+    EXPECT_EQ(again.Stop(), 0);
+    EXPECT_NE(again.Output().find("content install: undid an interrupted install"), std::string::npos)
+        << again.Output();
+  }
+  ExpectContentOf(10140000, data);
+  for (int i = 0; i < ManyFiles; i += 397) EXPECT_FALSE(fs::exists(BundleDir(data) / ManyFile(i))) << i;
+  EXPECT_EQ(PrefInt(data, "ResVersionKey"), 10140000);
+  EXPECT_FALSE(fs::exists(data / "staging"));
+
+  OfferSteps(10140001, "many");
+  Client last(data, Config());
+  ASSERT_TRUE(last.WaitFor(EndLine, std::chrono::seconds(120))) << last.Output();
+  EXPECT_EQ(last.Stop(), 0);
+  ExpectContentOf(10140001, data);
+  for (int i = 0; i < ManyFiles; i += 397) EXPECT_TRUE(fs::exists(BundleDir(data) / ManyFile(i))) << i;
+  EXPECT_EQ(PrefInt(data, "ResVersionKey"), 10140001);
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Player.h"
 #include "update/BackgroundPackageDownloader.h"
+#include "update/ChunkedHttpDownloader.h"
 #include "update/HttpFileDownloader.h"
 #include "update/PackageFiles.h"
 
@@ -55,9 +56,20 @@ class DownloaderTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     ca_ = new web_test::TestCa();
+    // "/from120000/" answers a GET only when it asks for the bytes from 120000 on.
     nginx_ = new web_test::Nginx(*ca_,
                                  "    location /norange/ { max_ranges 0; }\n"
-                                 "    location /slow/ { limit_rate 65536; }\n");
+                                 "    location /slow/ { limit_rate 65536; }\n"
+                                 "    location /from120000/ {\n"
+                                 "      set $refuse \"\";\n"
+                                 "      if ($request_method = GET) { set $refuse \"G\"; }\n"
+                                 "      if ($http_range != \"bytes=120000-\") { set $refuse \"${refuse}R\"; }\n"
+                                 "      if ($refuse = GR) { return 412; }\n"
+                                 "    }\n"
+                                 "    location = /status/304.7z { return 304; }\n"
+                                 "    location = /status/401.7z { return 401; }\n"
+                                 "    location = /status/403.7z { return 403; }\n"
+                                 "    location = /status/500.7z { return 500; }\n");
   }
   static void TearDownTestSuite() {
     delete nginx_;
@@ -84,16 +96,19 @@ TEST_F(DownloaderTest, FetchesAndResumesFromPartialFilesAgainstNginx) {
   struct Case {
     const char* name;
     std::string url;
-    std::string local;  // bytes already on disk
+    std::string local;         // bytes already on disk
+    std::int64_t resumedFrom;  // the bytes kept when the transfer began
   };
   Serve("/pkg/a.7z", remote);
   Serve("/norange/a.7z", remote);
+  Serve("/from120000/a.7z", remote);
   const std::vector<Case> cases = {
-      {"fresh", "/pkg/a.7z", ""},
-      {"resumed at 40 %", "/pkg/a.7z", remote.substr(0, 120000)},
-      {"already whole", "/pkg/a.7z", remote},
-      {"longer than the remote file", "/pkg/a.7z", remote + "trailing garbage"},
-      {"damaged partial, server ignores Range", "/norange/a.7z", std::string(120000, 'x')},
+      {"fresh", "/pkg/a.7z", "", 0},
+      // One ranged request from byte 120000 (the location refuses any other GET).
+      {"resumed at 40 %", "/from120000/a.7z", remote.substr(0, 120000), 120000},
+      {"already whole", "/pkg/a.7z", remote, 300000},
+      {"longer than the remote file", "/pkg/a.7z", remote + "trailing garbage", 0},
+      {"damaged partial, server ignores Range", "/norange/a.7z", std::string(120000, 'x'), 120000},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -107,8 +122,15 @@ TEST_F(DownloaderTest, FetchesAndResumesFromPartialFilesAgainstNginx) {
     EXPECT_FALSE(downloader.IsFailed());
     EXPECT_EQ(downloader.Progress(), 1.0f);
     EXPECT_EQ(downloader.BytesOnDisk(), remote.size());
+    EXPECT_EQ(downloader.ResumedFrom(), c.resumedFrom);
     EXPECT_TRUE(ReadFile(path) == remote);
   }
+  // A fresh download from the same location is refused: its check of the range is real.
+  const auto fresh = local_.Path() / "fresh.7z";
+  HttpFileDownloader downloader;
+  downloader.StartDownload(nginx_->HttpUrl("/from120000/a.7z"), fresh);
+  ASSERT_TRUE(WaitDone(downloader));
+  EXPECT_TRUE(downloader.IsFailed());
 }
 
 TEST_F(DownloaderTest, FailsWithoutRemoteFileOrNetworkAndKeepsPartialOnCancel) {
@@ -322,6 +344,59 @@ TEST_F(DownloaderTest, BackgroundDownloaderFetchesEachEntryToItsPathAndGivesUpAf
   EXPECT_EQ(failed[0].Attempts, 1);
   EXPECT_EQ(failed[1].LocalPath, "b.7z");
   EXPECT_EQ(failed[1].Attempts, club::BackgroundPackageDownloader::MaxAttempts);
+  engine::DestroyImmediate(downloader->GetGameObject());
+}
+
+// The probe's answer decides whether another attempt can help: not for a missing or unchanged file,
+// a refused login or a server error, nor when nobody answers; yes for another length or status.
+TEST_F(DownloaderTest, TheChunkedDownloadersProbeDecidesOnARetry) {
+  const std::string bytes = Pattern(5000, 5);
+  Serve("/chunked/a.7z", bytes);
+  web_test::RefusedPort refused;
+  struct Case {
+    std::string url;
+    std::uint64_t expectedSize;
+    bool ok;
+    bool retry;
+  };
+  const std::vector<Case> cases = {
+      {nginx_->HttpUrl("/chunked/a.7z"), bytes.size(), true, true},
+      {nginx_->HttpUrl("/chunked/a.7z"), bytes.size() + 1, false, true},
+      {nginx_->HttpUrl("/status/403.7z"), 10, false, true},
+      {nginx_->HttpUrl("/chunked/missing.7z"), 10, false, false},
+      {nginx_->HttpUrl("/status/304.7z"), 10, false, false},
+      {nginx_->HttpUrl("/status/401.7z"), 10, false, false},
+      {nginx_->HttpUrl("/status/500.7z"), 10, false, false},
+      {"http://127.0.0.1:" + std::to_string(refused.Port()) + "/a.7z", 10, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.url + " size " + std::to_string(c.expectedSize));
+    const auto path = local_.Path() / "chunked" / "a.7z";
+    std::filesystem::remove(path);
+    club::ChunkedHttpDownloader downloader;
+    bool retry = false;
+    EXPECT_EQ(downloader.HttpDownloadFile(c.url, path, c.expectedSize, retry, false, true), c.ok);
+    EXPECT_EQ(retry, c.retry);
+    EXPECT_EQ(downloader.DownloadedBytes(), 0u);
+    if (c.ok) {
+      EXPECT_TRUE(ReadFile(path) == bytes);
+    }
+  }
+}
+
+TEST_F(DownloaderTest, TheBackgroundDownloaderCountsAsDownloadingUntilItsFirstAttemptHasRun) {
+  engine::Player player;
+  auto* downloader = club::BackgroundPackageDownloader::Instance();
+  EXPECT_TRUE(downloader->IsDownloading()) << "nothing has been tried yet";
+  Serve("/bg/c.7z", Pattern(100, 6));
+  downloader->SetDirectory((local_.Path() / "bg").string());
+  ASSERT_TRUE(downloader->Enqueue({nginx_->HttpUrl("/bg/c.7z"), "c.7z", 100}));
+  downloader->StartWorker(false);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (downloader->IsDownloading() && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  EXPECT_FALSE(downloader->IsDownloading());
+  EXPECT_EQ(downloader->Finished().size(), 1u);
   engine::DestroyImmediate(downloader->GetGameObject());
 }
 

@@ -3,10 +3,14 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <thread>
 
+#include "core/CryptoUtil.h"
+#include "platform/archive/SevenZipReader.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/PlayerPrefs.h"
+#include "tests/update/DamagedPackage.h"
 #include "tests/update/UpdateFixture.h"
 #include "update/LocalResInstaller.h"
 #include "update/UpdateCon.h"
@@ -35,7 +39,11 @@ class LocalResInstallerTest : public UpdateFixture {
 
   // Runs an install to its end (or 600 frames); true when OnInstallComplete was called.
   bool Install() {
-    auto* installer = engine::GameObject::Create("UpdateCon installer")->AddComponent<LocalResInstaller>();
+    LocalResInstaller* installer = nullptr;
+    return Install(installer);
+  }
+  bool Install(LocalResInstaller*& installer) {
+    installer = engine::GameObject::Create("UpdateCon installer")->AddComponent<LocalResInstaller>();
     bool complete = false;
     installer->OnInstallComplete = [&complete] { complete = true; };
     installer->StartInstall();
@@ -45,6 +53,15 @@ class LocalResInstallerTest : public UpdateFixture {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     return complete;
+  }
+  static std::map<std::string, std::string> Tree(const fs::path& root) {
+    std::map<std::string, std::string> tree;
+    for (const auto& entry : fs::recursive_directory_iterator(root)) {
+      if (!entry.is_regular_file()) continue;
+      std::ifstream in(entry.path(), std::ios::binary);
+      tree[fs::relative(entry.path(), root).generic_string()] = {std::istreambuf_iterator<char>(in), {}};
+    }
+    return tree;
   }
 };
 
@@ -77,6 +94,51 @@ TEST_F(LocalResInstallerTest, AFailedInstallStoresNoVersionAndNeverCompletes) {
     EXPECT_FALSE(engine::PlayerPrefs::HasKey(ServiceManager::ResVersionKey));
     EXPECT_TRUE(console.Contains("first install failed"));
   }
+}
+
+// After an app update the packaged archive is installed again; one whose last entry is damaged
+// leaves the earlier install whole (every other entry differs from it) and stores no new version.
+TEST_F(LocalResInstallerTest, ADamagedArchiveLeavesTheEarlierInstallWhole) {
+  ASSERT_TRUE(Install());
+  const auto installed = Tree(BundleDir());
+  engine::PlayerPrefs::SetInt(ServiceManager::ClientVersionKey, 113);
+  engine::PlayerPrefs::Save();
+
+  const fs::path unpacked = dataDir.Path() / "repack";
+  std::ifstream in(packagedDir / "androidBundle", std::ios::binary);
+  const std::string enciphered{std::istreambuf_iterator<char>(in), {}};
+  const auto plain = CryptoUtil::Decrypt(
+      std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(enciphered.data()), enciphered.size()));
+  ASSERT_TRUE(plain);
+  WriteFile(dataDir.Path() / "good.7z", std::string(plain->begin(), plain->end()));
+  archives::SevenZipReader reader;
+  std::atomic<int> files{0};
+  ASSERT_EQ(reader.ExtractAll(dataDir.Path() / "good.7z", unpacked, files), archives::ExtractSucceeded);
+  for (const auto& [name, bytes] : Tree(unpacked)) WriteFile(unpacked / name, bytes + " changed");
+  const std::string damaged = DamagedPackage(unpacked, dataDir.Path() / "damaged.7z");
+  const auto cipher = CryptoUtil::Encrypt(
+      std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(damaged.data()), damaged.size()));
+  WriteFile(packagedDir / "androidBundle", std::string(cipher.begin(), cipher.end()));
+
+  EXPECT_FALSE(Install());
+  EXPECT_TRUE(Tree(BundleDir()) == installed) << "no installed file was replaced or removed";
+  EXPECT_EQ(engine::PlayerPrefs::GetInt(ServiceManager::ClientVersionKey, 0), 113);
+  EXPECT_FALSE(fs::exists(ResourcePaths::PersistentRoot() + "staging"));
+  EXPECT_TRUE(console.Contains("first install failed"));
+}
+
+TEST_F(LocalResInstallerTest, TheFailureBoxButtonDoesNothingOnceTheInstallerIsGone) {
+  OrvaneLanguchGameHotUpdate* screen = MakeScreen();
+  fs::remove(packagedDir / "androidBundle");
+  LocalResInstaller* installer = nullptr;
+  EXPECT_FALSE(Install(installer));
+  ASSERT_TRUE(screen->MsgBox().Shown());
+  engine::Destroy(installer->GetGameObject());
+  player.Tick(1);
+  const std::size_t failures = console.CountContaining("first install failed");
+  screen->OnOkClick();
+  player.Tick(5);
+  EXPECT_EQ(console.CountContaining("first install failed"), failures) << "no install ran";
 }
 
 }  // namespace

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "tests/update/UpdateFixture.h"
+#include "update/ResVersionWarner.h"
 #include "update/UpdateControl.h"
 #include "update/XmlHelper.h"
 
@@ -106,14 +110,80 @@ TEST_F(UpdateControlTest, BytesToTextDropsOnlyALeadingMarkBeforeText) {
 
 TEST_F(UpdateControlTest, ReadmeRoundTripAndBadNumbers) {
   ReadMeFile readme{"2026-12-30", 4294967295u, 123456789u, 10140002u};
-  const ReadMeFile back = XmlHelper::ReadMeFromXmlText(XmlHelper::ToXmlText(readme));
+  const ReadMeFile back = XmlHelper::FromXmlText<ReadMeFile>(XmlHelper::ToXmlText(readme));
   EXPECT_EQ(back.packageTime, readme.packageTime);
   EXPECT_EQ(back.packageSize, readme.packageSize);
   EXPECT_EQ(back.packageCrc, readme.packageCrc);
   EXPECT_EQ(back.version, readme.version);
-  EXPECT_THROW(XmlHelper::ReadMeFromXmlText("<ReadMeFile><packageSize>-1</packageSize></ReadMeFile>"),
+  EXPECT_THROW(XmlHelper::FromXmlText<ReadMeFile>("<ReadMeFile><packageSize>-1</packageSize></ReadMeFile>"),
                std::runtime_error);
-  EXPECT_THROW(XmlHelper::ReadMeFromXmlText("<ReadMeFile><packageSize>"), std::runtime_error);
+  EXPECT_THROW(XmlHelper::FromXmlText<ReadMeFile>("<ReadMeFile><packageSize>"), std::runtime_error);
+}
+
+// A version the 32-bit fields cannot hold turns its step off; the load says so in every build.
+TEST_F(UpdateControlTest, AVersionBeyond32BitsIsLoggedWhenTheControlLoads) {
+  struct Case {
+    std::string entry;
+    const char* logged;  // nullptr: nothing to say
+  } cases[] = {
+      {R"(<res_info from_version="10140000" to_version="4294967296"/>)", R"(to_version="4294967296")"},
+      {R"(<res_info from_version="99999999999" to_version="10140001"/>)", R"(from_version="99999999999")"},
+      {R"(<res_info from_version="10140000" to_version="10140001"/>)", nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.entry);
+    const std::size_t before = console.CountContaining(engine::LogType::Warning, "is not a 32-bit whole number");
+    const UpdateControl control = Parsed("<update_control version=\"1\"><version_control><resource_version>" +
+                                         c.entry + "</resource_version></version_control></update_control>");
+    EXPECT_EQ(console.CountContaining(engine::LogType::Warning, "is not a 32-bit whole number"),
+              before + (c.logged != nullptr ? 1 : 0));
+    if (c.logged != nullptr) {
+      EXPECT_TRUE(console.Contains(c.logged));
+      EXPECT_NE(control.GetResTargetVersion(10140000), 10140001);
+    }
+  }
+}
+
+TEST_F(UpdateControlTest, ControlWritesAndReadsBackThroughTextBytesAndFiles) {
+  UpdateControl control = Parsed(ControlXml("https://cdn.example/c", 5, {{3, 5}, {5, 7}}));
+  const std::string text = XmlHelper::ToXmlText(control);
+  ASSERT_TRUE(text.starts_with("\xEF\xBB\xBF<?xml")) << text;
+  EXPECT_EQ(text.find("xmlns"), std::string::npos);
+  const std::filesystem::path file = dataDir.Path() / "conf" / "update_control.xml";
+  std::filesystem::create_directories(file.parent_path());
+  ASSERT_TRUE(XmlHelper::ToXmlFile(control, file));
+  const std::vector<std::uint8_t> bytes(text.begin(), text.end());
+  for (const auto& back : {XmlHelper::FromXmlText<UpdateControl>(text),
+                           *XmlHelper::FromXmlBytes<UpdateControl>(std::span<const std::uint8_t>(bytes)),
+                           *XmlHelper::FromXmlFile<UpdateControl>(file)}) {
+    EXPECT_EQ(back.version, control.version);
+    EXPECT_EQ(back.GetZipDataPath(114, 3), "https://cdn.example/c/5/androidBundle.7z");
+    EXPECT_EQ(back.GetResTargetVersion(5), 7);
+    EXPECT_EQ(back.GetUpgradeKind(114), control.GetUpgradeKind(114));
+    UpdateControl copy = back;
+    EXPECT_EQ(copy.GetUpgradeAddr(), "https://store.example/{0}");
+  }
+  // Only whole files are ever seen: no temporary file stays beside it.
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(file.parent_path()), {}), 1);
+
+  EXPECT_FALSE(XmlHelper::FromXmlBytes<UpdateControl>(std::nullopt));
+  std::ofstream(dataDir.Path() / "bad.xml") << "<update_control version=\"1\">\n<version_control>\n<oops";
+  EXPECT_FALSE(XmlHelper::FromXmlFile<UpdateControl>(dataDir.Path() / "bad.xml"));
+  EXPECT_FALSE(XmlHelper::FromXmlFile<ReadMeFile>(dataDir.Path() / "missing.xml"));
+  EXPECT_FALSE(XmlHelper::ToXmlFile(control, dataDir.Path() / "bad.xml" / "below a file.xml"));
+}
+
+TEST_F(UpdateControlTest, ResVersionWarnerWarnsForAnOlderControl) {
+  ResVersionWarner* warner = ResVersionWarner::Create();
+  EXPECT_TRUE(warner->CheckResVersion(1)) << "no control reads as version 0";
+  EXPECT_FALSE(warner->CheckResVersion(0));
+  replies = {Good(ControlXml("https://cdn.example/c", 5, {{3, 5}}))};
+  ServiceManager::GetInstance()->FirstLoadServerAddr();
+  ServiceManager::GetInstance()->StartLoadServiceConf([](int) {});
+  const std::int32_t loaded = ServiceManager::GetInstance()->UpdateControlVersion();
+  ASSERT_GT(loaded, 0);
+  EXPECT_FALSE(warner->CheckResVersion(loaded));
+  EXPECT_TRUE(warner->CheckResVersion(loaded + 1));
 }
 
 }  // namespace

@@ -4,12 +4,14 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <thread>
 
 #include "core/Crc32.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/PlayerPrefs.h"
 #include "tests/platform/engine/web/LoopbackServers.h"
+#include "tests/update/DamagedPackage.h"
 #include "tests/update/UpdateFixture.h"
 #include "update/PackageFiles.h"
 #include "update/UpdateCon.h"
@@ -147,6 +149,52 @@ TEST_F(ZipUpdaterTest, AnArchiveThatFailsToUnpackEndsWithMinus22514AndNoVersion)
   EXPECT_EQ(*result, std::make_pair(false, ZipUpdater::UnpackFailed));
   EXPECT_EQ(engine::PlayerPrefs::GetInt(ServiceManager::ResVersionKey, 0), 10140000);
   EXPECT_FALSE(fs::exists(UpdateCon::LocalFileListPath()));
+}
+
+// Every regular file below the folder, by relative path.
+std::map<std::string, std::string> Tree(const fs::path& root) {
+  std::map<std::string, std::string> tree;
+  for (const auto& entry : fs::recursive_directory_iterator(root))
+    if (entry.is_regular_file()) tree[fs::relative(entry.path(), root).generic_string()] = Read(entry.path());
+  return tree;
+}
+
+// A package whose readme matches it but whose last entry is damaged: every other entry unpacks,
+// yet nothing of it reaches the installed content, and the road fails without storing a version.
+TEST_F(ZipUpdaterTest, APackageWithADamagedLastEntryLeavesTheInstalledContentWhole) {
+  fs::create_directories(BundleDir());
+  fs::copy(out() / "stage" / "10140000", BundleDir(), fs::copy_options::recursive);
+  WriteFile(UpdateCon::LocalFileListPath(), "{\"FileList\":[]}");
+  const auto installed = Tree(BundleDir());
+  const std::string damaged = DamagedPackage(out() / "stage" / "10140001", content_->Path() / "damaged.7z");
+  WriteFile(Served(), damaged);
+  WriteFile(nginx.Root() / "114" / "10140001" / "readme.xml", ReadmeOf(damaged, 10140001));
+  const auto result = Run();
+  ASSERT_TRUE(result);
+  EXPECT_EQ(*result, std::make_pair(false, ZipUpdater::UnpackFailed));
+  EXPECT_TRUE(Tree(BundleDir()) == installed) << "no installed file was replaced or removed";
+  EXPECT_EQ(engine::PlayerPrefs::GetInt(ServiceManager::ResVersionKey, 0), 10140000);
+  EXPECT_FALSE(fs::exists(ResourcePaths::PersistentRoot() + "staging"));
+  EXPECT_TRUE(fs::is_empty(ResourcePaths::PersistentRoot() + "/temp/")) << "the next road fetches it again";
+  EXPECT_EQ(console.CountContaining(engine::LogType::Error, "cannot be installed, the installed content is kept"),
+            1u);
+}
+
+// Whatever keeps the unpacking from starting ends the road at once with -22514. Here an earlier
+// install, killed during its move, cannot be undone (a file now stands where its folder was), so the
+// staging folder cannot be cleared for this package; the earlier journal stays for the next start.
+TEST_F(ZipUpdaterTest, AnUnpackingThatCannotStartEndsTheRoad) {
+  const std::string staging = ResourcePaths::PersistentRoot() + "staging";
+  WriteFile(staging + "/journal.json", R"({"done":false,"files":["AssetBundle/x.bundle"],"keys":[]})");
+  WriteFile(staging + "/old/AssetBundle/x.bundle", "the replaced file");
+  WriteFile(BundleDir() + "AssetBundle", "a file where the folder was");
+  const auto result = Run();
+  ASSERT_TRUE(result);
+  EXPECT_EQ(*result, std::make_pair(false, ZipUpdater::UnpackFailed));
+  EXPECT_TRUE(console.Contains("unzip error :"));
+  EXPECT_EQ(Read(BundleDir() + "AssetBundle"), "a file where the folder was");
+  EXPECT_TRUE(fs::exists(staging + "/journal.json"));
+  EXPECT_EQ(engine::PlayerPrefs::GetInt(ServiceManager::ResVersionKey, 0), 10140000);
 }
 
 TEST_F(ZipUpdaterTest, AMissingReadmeAsksAgainAndDownloadsNothing) {
