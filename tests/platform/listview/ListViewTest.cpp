@@ -108,6 +108,7 @@ TEST(ListViewPool, TakesReuseTheLastReturnedItemAndIdsKeepGrowing) {
   EXPECT_GT(again->GetItemId(), id);
   EXPECT_EQ(again->GetUserIntData1(), user);
   EXPECT_EQ(again->GetUserStringData1(), "kept");
+  EXPECT_EQ(again->GetItemPrefabName(), "Row");
   EXPECT_TRUE(again->GetIsInitHandlerCalled());
   EXPECT_EQ(f.list->GetIndexInShownItemList(again), 2);
   EXPECT_FLOAT_EQ(again->GetCachedRectTransform()->GetAnchoredPosition().y, -220);
