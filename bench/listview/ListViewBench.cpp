@@ -1,0 +1,86 @@
+// One frame of a 100,000-item list during a continuous scroll (about a dozen items shown: a
+// 400-long viewport, 110 per item, the tuned distances), with a host item factory, against moving
+// the same number of rectangle transforms by hand. The difference is the list's own cost per frame:
+// the edge checks, the recycling through the pools and the content length.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <vector>
+
+#include "platform/engine/Engine.h"
+#include "platform/engine/ui/Canvas.h"
+#include "platform/engine/ui/ScrollRect.h"
+#include "platform/listview/OrvaneListViewTwo.h"
+
+namespace {
+
+using RecycleScrollView::OrvaneListViewTwo;
+using RecycleScrollView::OrvanelistVItem2;
+
+constexpr int kItems = 100000;
+constexpr float kScrollPerFrame = 37;
+
+struct Scene {
+  engine::Player player;
+  std::shared_ptr<engine::GameObject> prefab = engine::GameObject::CreateTemplate("Row");
+  engine::RectTransform* content = nullptr;
+  OrvaneListViewTwo* list = nullptr;
+
+  Scene() {
+    engine::GameObject* root = engine::GameObject::Create("Canvas");
+    root->AddComponent<engine::UI::Canvas>();
+    engine::GameObject* object = engine::GameObject::Create("List", root);
+    object->AddComponent<engine::RectTransform>()->SetSizeDelta({300, 400});
+    auto* scroll = object->AddComponent<engine::UI::ScrollRect>();
+    scroll->SetMovementType(engine::UI::ScrollRect::MovementType::Unrestricted);
+    content = engine::GameObject::Create("Content", object)->AddComponent<engine::RectTransform>();
+    scroll->SetContent(content);
+    prefab->AddComponent<engine::RectTransform>()->SetSizeDelta({300, 100});
+    list = object->AddComponent<OrvaneListViewTwo>();
+    list->mItemPrefabDataList.push_back({prefab.get(), 10, 0, 0});
+  }
+};
+
+void BM_ListFrameWhileScrolling(benchmark::State& state) {
+  Scene scene;
+  RecycleScrollView::OrvaneLVInitParam tuning;
+  tuning.mItemDefaultWithPaddingSize = 110;
+  scene.list->InitListView(kItems,
+                           RecycleScrollView::ItemFactory([](OrvaneListViewTwo* list, int index) -> OrvanelistVItem2* {
+                             OrvanelistVItem2* item = list->NewListViewItem("Row");
+                             item->SetUserIntData1(index);
+                             return item;
+                           }),
+                           &tuning);
+  scene.list->Update();
+  const float end = static_cast<float>(kItems) * 110 - 2000;
+  float scrolled = 0;
+  for (auto _ : state) {
+    scrolled += kScrollPerFrame;
+    if (scrolled > end) scrolled = 0;
+    scene.content->SetAnchoredPosition({0, scrolled});
+    scene.list->Update();
+  }
+  state.counters["shown"] = static_cast<double>(scene.list->GetShownItemCount());
+}
+BENCHMARK(BM_ListFrameWhileScrolling)->Unit(benchmark::kMicrosecond);
+
+void BM_MoveRectsByHand(benchmark::State& state) {
+  Scene scene;
+  std::vector<engine::RectTransform*> rects;
+  for (int i = 0; i < 12; ++i) {
+    rects.push_back(engine::GameObject::Create("Row", scene.content->GetGameObject())
+                        ->AddComponent<engine::RectTransform>());
+  }
+  float scrolled = 0;
+  for (auto _ : state) {
+    scrolled += kScrollPerFrame;
+    for (std::size_t i = 0; i < rects.size(); ++i) {
+      rects[i]->SetAnchoredPosition({0, scrolled - 110 * static_cast<float>(i)});
+    }
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_MoveRectsByHand)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
