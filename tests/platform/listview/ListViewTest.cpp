@@ -246,16 +246,25 @@ TEST(ListViewSetUp, InitLogsBadSetUpAndContinues) {
 
 TEST(ListViewFaults, RunawayPassesEndWithTheLoggedLimit) {
   // An unbounded list of one-unit items asked to fill 1e9 units ahead.
-  ListFixture f(ListArrangement::TopToBottom, 0, false);
-  f.prefab->GetComponent<engine::RectTransform>()->SetSizeDelta({300, 1});
-  f.list->mItemPrefabDataList.push_back({f.prefab.get(), 0, 0, 0});
-  OrvaneLVInitParam tuning;
-  tuning.mDistanceForNew1 = 1e9f;
-  tuning.mDistanceForRecycle1 = 2e9f;
-  f.list->InitListView(-1, f.RowFactory(), &tuning);
-  EXPECT_FALSE(f.list->GetSupportScrollBar()) << "an unbounded list has no scroll bar";
-  f.Frame();
-  EXPECT_EQ(f.console.CountContaining("UpdateListView Vertical while loop 9999 times! something is wrong!"), 1u);
+  struct Case {
+    ListArrangement arrangement;
+    engine::Vector2 size;
+    const char* text;
+  };
+  for (const Case& c : {Case{ListArrangement::TopToBottom, {300, 1}, "UpdateListView Vertical while loop 9999 times! something is wrong!"},
+                        Case{ListArrangement::RightToLeft, {1, 300}, "UpdateListView  Horizontal while loop 9999 times! something is wrong!"}}) {
+    ListFixture f(c.arrangement, 0, false);
+    f.prefab->GetComponent<engine::RectTransform>()->SetSizeDelta(c.size);
+    f.list->mItemPrefabDataList.push_back({f.prefab.get(), 0, 0, 0});
+    OrvaneLVInitParam tuning;
+    tuning.mDistanceForNew1 = 1e9f;
+    tuning.mDistanceForRecycle1 = 2e9f;
+    f.list->InitListView(-1, f.RowFactory(), &tuning);
+    EXPECT_FALSE(f.list->GetSupportScrollBar()) << "an unbounded list has no scroll bar";
+    f.Frame();
+    EXPECT_EQ(f.console.CountContaining(c.text), 1u) << c.text;
+    EXPECT_EQ(f.asked.size(), 9998u) << "one item per step, 9998 steps at most";
+  }
 
   // Zero-size items end the filling in their direction at once, logged once per list.
   ListFixture z(ListArrangement::LeftToRight, 0, false);
