@@ -19,6 +19,7 @@
 #include "services/AndroidNativeToolsBridge.h"
 #include "update/OrvaneLanguchGameHotUpdate.h"
 #include "update/ServiceManager.h"
+#include "update/StagedInstall.h"
 #include "update/UpdateCon.h"
 #include "update/UpdateUIControl.h"
 
@@ -56,6 +57,9 @@ void Launcher::Start() {
   AndroidNativeToolsBridge::Instance();
   if (SkipContentUpdate) {
     LogHelper::Log("Launcher: the content update is skipped");
+    // The installed content is read as it is, so an install cut short in an earlier run is settled first.
+    const std::string recovered = StagedInstall::RecoverBundleFolder();
+    if (!recovered.empty()) LogHelper::Warning("content install: " + recovered);
     StartCoroutine(LauncherStage());
   } else {
     StartCoroutine(UpdateTask());

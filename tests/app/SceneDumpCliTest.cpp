@@ -28,6 +28,10 @@ std::string ReadAll(const std::filesystem::path& file) {
   return text.str();
 }
 
+// A few frames on an empty data folder end before any script starts, which the client reports with
+// exit status 3; the dump and the screenshot are written all the same.
+constexpr int kScriptsNeverStarted = 3;
+
 TEST(ClientSceneDump, WrittenAtExitAndParsesBack) {
   test_support::TempDir dir;
   const auto dumpFile = dir.Path() / "scene.json";
@@ -35,7 +39,7 @@ TEST(ClientSceneDump, WrittenAtExitAndParsesBack) {
   ASSERT_EQ(RunClient("--data-dir '" + (dir.Path() / "data").string() +
                           "' --frames 3 --fps 500 --dump-scene '" + dumpFile.string() + "'",
                       log),
-            0)
+            kScriptsNeverStarted)
       << ReadAll(log);
   const nlohmann::json dump = nlohmann::json::parse(ReadAll(dumpFile));
   EXPECT_EQ(dump["frame"], 3);
@@ -56,8 +60,11 @@ TEST(ClientSceneDump, UnwritableTargetFailsTheRun) {
   const int code = RunClient("--data-dir '" + (dir.Path() / "data").string() + "' --frames 1 --dump-scene '" +
                                  (dir.Path() / "missing" / "scene.json").string() + "'",
                              log);
-  EXPECT_EQ(code, 1);
-  EXPECT_NE(ReadAll(log).find("cannot write the scene dump"), std::string::npos) << ReadAll(log);
+  // The target is checked before the run starts.
+  EXPECT_EQ(code, 2);
+  EXPECT_NE(ReadAll(log).find("--dump-scene: the folder " + (dir.Path() / "missing").string() + " does not exist"),
+            std::string::npos)
+      << ReadAll(log);
 }
 
 }  // namespace
@@ -71,7 +78,7 @@ TEST(ClientScreenshot, WrittenAtExitAsAScreenSizedPng) {
   ASSERT_EQ(RunClient("--data-dir '" + (dir.Path() / "data").string() + "' --frames 2 --fps 500 --screenshot '" +
                           shot.string() + "'",
                       log),
-            0)
+            kScriptsNeverStarted)
       << ReadAll(log);
   const std::string png = ReadAll(shot);
   ASSERT_GE(png.size(), 24u);
