@@ -10,6 +10,7 @@
 #include "core/LogManager.h"
 #include "platform/engine/LaunchSettings.h"
 #include "platform/engine/Player.h"
+#include "script/OrvaneApplicationTablePause.h"
 
 namespace club {
 
@@ -41,6 +42,7 @@ void CoreStartUp::Run() {
   RegisterPlatformTypes();
   // Panel templates carry the localised text and sprite components.
   RegisterLocalisedComponentTypes();
+  OrvaneApplicationTablePause::RegisterType();
   AppConfig::LoadSettings(engine::LaunchSettings::GetSettings());
   CryptoUtil::Configure(AppConfig::Crypto());
 
