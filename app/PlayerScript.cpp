@@ -1,6 +1,7 @@
 #include "app/PlayerScript.h"
 
 #include <charconv>
+#include <optional>
 #include <cmath>
 #include <iostream>
 #include <stdexcept>
@@ -54,6 +55,27 @@ bool IsSelfOrBelow(const engine::GameObject* object, const engine::GameObject* t
 
 }  // namespace
 
+namespace {
+// A finite number of seconds, 0 or more.
+std::optional<double> ParseDelay(const std::string& seconds) {
+  double delay = -1;
+  const auto [end, error] = std::from_chars(seconds.data(), seconds.data() + seconds.size(), delay);
+  if (error != std::errc() || end != seconds.data() + seconds.size() || !std::isfinite(delay) || delay < 0) {
+    return std::nullopt;
+  }
+  return delay;
+}
+}  // namespace
+
+std::string PlayerScript::QuitAfterProblem(const std::string& quitAfter) {
+  const std::size_t colon = quitAfter.rfind(':');
+  if (colon == 0 || colon == std::string::npos || !ParseDelay(quitAfter.substr(colon + 1))) {
+    return "--quit-after takes NAME:SECONDS (an object name, a colon, a number of seconds 0 or more), not \"" +
+           quitAfter + "\"";
+  }
+  return {};
+}
+
 PlayerScript::PlayerScript(engine::Player& player, PlayerScriptOptions options,
                            std::chrono::steady_clock::time_point processStart)
     : player_(player), options_(std::move(options)), start_(processStart) {
@@ -63,16 +85,12 @@ PlayerScript::PlayerScript(engine::Player& player, PlayerScriptOptions options,
   }
   for (const std::string& name : options_.watches) watches_.push_back(Watch{name});
   if (!options_.quitAfter.empty()) {
-    const std::size_t colon = options_.quitAfter.rfind(':');
-    const std::string seconds = colon == std::string::npos ? "" : options_.quitAfter.substr(colon + 1);
-    double delay = -1;
-    const auto [end, error] = std::from_chars(seconds.data(), seconds.data() + seconds.size(), delay);
-    if (colon == 0 || colon == std::string::npos || error != std::errc() || end != seconds.data() + seconds.size() ||
-        !std::isfinite(delay) || delay < 0) {
-      throw std::invalid_argument("--quit-after takes NAME:SECONDS, not \"" + options_.quitAfter + "\"");
+    if (const std::string problem = QuitAfterProblem(options_.quitAfter); !problem.empty()) {
+      throw std::invalid_argument(problem);
     }
+    const std::size_t colon = options_.quitAfter.rfind(':');
     quitName_ = options_.quitAfter.substr(0, colon);
-    quitDelay_ = delay;
+    quitDelay_ = ParseDelay(options_.quitAfter.substr(colon + 1)).value_or(0);
     bool watched = false;
     for (const Watch& watch : watches_) watched = watched || watch.name == quitName_;
     if (!watched) watches_.push_back(Watch{quitName_});

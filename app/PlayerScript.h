@@ -34,6 +34,8 @@ struct PlayerScriptOptions {
 
 class PlayerScript {
  public:
+  // Why a --quit-after value is not NAME:SECONDS, or "" when it is.
+  static std::string QuitAfterProblem(const std::string& quitAfter);
   // Throws std::invalid_argument for a malformed quitAfter.
   PlayerScript(engine::Player& player, PlayerScriptOptions options,
                std::chrono::steady_clock::time_point processStart);

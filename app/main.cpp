@@ -3,6 +3,7 @@
 #include <signal.h>
 
 #include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <iostream>
 #include <optional>
@@ -18,12 +19,17 @@
 #include "platform/engine/Time.h"
 #include "platform/engine/ui/ScreenCapture.h"
 #include "core/CoreStartUp.h"
+#include "core/FailureNotice.h"
 #include "core/FirstScene.h"
-#include "script/ScriptHostStartUp.h"
+#include "core/Launcher.h"
+#include "script/LuaManager.h"
 
 namespace {
 
+volatile std::sig_atomic_t stoppedBySignal = 0;
+
 void OnStopSignal(int) {
+  stoppedBySignal = 1;
   engine::Player::RequestQuitFromSignal();
 }
 
@@ -57,6 +63,23 @@ int main(int argc, char** argv) {
 
   if (!options.dataDir.empty()) engine::LaunchSettings::SetDataDir(options.dataDir);
   engine::LaunchSettings::SetSettings(options.settings);
+
+  engine::PlayerOptions playerOptions;
+  playerOptions.deterministic = false;
+  playerOptions.targetFrameRate = options.fps;
+  engine::Player player(playerOptions);
+  // The scripted player's own options are refused before anything is created.
+  std::optional<club_client::PlayerScript> script;
+  try {
+    script.emplace(player,
+                   club_client::PlayerScriptOptions{options.presses, options.watches, options.quitAfter,
+                                                    options.reportPath, options.quitScreenshotPath},
+                   processStart);
+  } catch (const std::invalid_argument& error) {
+    std::cerr << "club-client: " << error.what() << "\n";
+    return 2;
+  }
+
   std::error_code error;
   std::filesystem::create_directories(engine::LaunchSettings::GetDataDir(), error);
   if (error) {
@@ -64,32 +87,15 @@ int main(int argc, char** argv) {
               << error.message() << "\n";
     return 1;
   }
-
-  engine::PlayerOptions playerOptions;
-  playerOptions.deterministic = false;
-  playerOptions.targetFrameRate = options.fps;
-  engine::Player player(playerOptions);
   InstallStopSignals();
 
   engine::Console::Log("club-client: data folder " + engine::LaunchSettings::GetDataDir().string());
   try {
-    if (options.noUpdate) {
-      club::ScriptHostStartUp::Start();
-    } else {
-      // The default road: the first scene's launcher runs the content update, then the start-up.
-      club::CoreStartUp::Run();
-      if (!club::FirstScene::Load()) return 1;
-    }
-  } catch (const std::invalid_argument& error) {
-    std::cerr << "club-client: " << error.what() << "\n";
-    return 2;
-  }
-  std::optional<club_client::PlayerScript> script;
-  try {
-    script.emplace(player,
-                   club_client::PlayerScriptOptions{options.presses, options.watches, options.quitAfter,
-                                                    options.reportPath, options.quitScreenshotPath},
-                   processStart);
+    // Both roads load the first scene, so that the scripts start with the same resource set-up;
+    // --no-update only leaves the content update out.
+    club::Launcher::SkipContentUpdate = options.noUpdate;
+    club::CoreStartUp::Run();
+    if (!club::FirstScene::Load()) return 1;
   } catch (const std::invalid_argument& error) {
     std::cerr << "club-client: " << error.what() << "\n";
     return 2;
@@ -103,5 +109,11 @@ int main(int argc, char** argv) {
   if (!options.dumpScenePath.empty() && !WriteSceneDump(options.dumpScenePath)) return 1;
   // Drawn by the UI toolkit's rasteriser from the screen the run left, written atomically.
   if (!options.screenshotPath.empty() && !engine::UI::ScreenCapture::WritePng(options.screenshotPath)) return 1;
+  if (!ClubFramework::LuaManager::HasMainRun()) {
+    club::FailureNotice::Report("the scripts never started",
+                                "Main.lua did not run to its end (see the lines above for why)");
+    // A stop asked for by a signal is the user's choice, not the client's failure.
+    if (stoppedBySignal == 0) return 3;
+  }
   return 0;
 }

@@ -64,6 +64,8 @@ void AssetBundleMap::Load(const std::string& root, AssetBundleMap& map) {
 
 engine::Task AssetBundleMap::LoadFromWeb(std::string baseUrl, AssetBundleMap* map) {
   std::shared_ptr<engine::WebRequest> request = engine::WebRequest::Get(baseUrl + "/" + MapFileName + ".txt");
+  // A root over a local folder reads it through file URLs that its owner chose.
+  if (baseUrl.rfind("file://", 0) == 0) request->AllowFileUrl();
   co_await request->SendWebRequest();
   if (request->GetResult() == engine::WebResult::Success && map != nullptr) {
     const std::string text = request->GetText();

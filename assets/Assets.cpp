@@ -48,6 +48,16 @@ std::shared_ptr<engine::Stream> OpenBundleFile(const std::string& path) {
   return std::make_shared<BundleFileStream>(path);
 }
 
+std::shared_ptr<engine::Stream> OpenBundleBytes(std::vector<std::uint8_t> bytes) {
+  return std::make_shared<BundleMemoryStream>(std::move(bytes));
+}
+
+// Scene bundles are the scene loader's.
+bool OutsideScenes(const std::string& bundleName) { return bundleName.rfind("scene/", 0) != 0; }
+
+// The local folder as the web root's base URL.
+std::string FileUrl(const std::string& folder) { return "file://" + folder; }
+
 // Lua code bundles stay loaded for the life of the app: the batch keeps every loaded one resident
 // before it lets go of its own holds.
 class LuaBundleBatch : public AssetLoadBatch {
@@ -87,6 +97,24 @@ void Assets::OnInit() {
   }
   if (AppConfig::BundleEncrypted) root_->StreamOpener = &OpenBundleFile;
   loader->AddBundleRoot(root_);
+}
+
+engine::Task Assets::InitAsync() {
+  instance_ = this;
+  AssetLoader* loader = Loader();
+  if (loader == nullptr) co_return;
+  AssetLoader::Mode = AssetLoadMode::ForceAsync;
+  loader->isEditorMode = ResourcesSetting::AssetLoadMode != 1;
+  loader->MaxLoadsPerFrame = 2;
+  if (loader->isEditorMode) co_return;
+
+  std::shared_ptr<BundleManager> root = BundleManager::Create();
+  root->PreloadShadersOnRegister = false;
+  if (AppConfig::BundleEncrypted) root->BytesStreamOpener = &OpenBundleBytes;
+  root->NameFilter = &OutsideScenes;
+  root_ = root;
+  co_await root->LoadManifestFromWeb(FileUrl(BundleRootPath()), 25);
+  if (AssetLoader* live = Loader()) live->AddBundleRoot(root);
 }
 
 bool Assets::IsReady() { return static_cast<bool>(instance_); }

@@ -51,6 +51,11 @@ class Assets : public TessorEngine::Utility::MonoBehaviourSingle<Assets> {
   using ObjectCallback = Delegate<void(engine::GameObject*)>;
 
   static bool IsReady();
+  // The step-wise start instead of the one at creation: asynchronous loads, two a frame, and in
+  // bundle mode the root read through file URLs (bundle bytes through the keyed-bytes opener when
+  // bundles are enciphered, "scene/" bundles left to the scene loader), registered once its
+  // manifest has arrived. Run it on this component.
+  engine::Task InitAsync();
 
   // Priority below 1 loads and delivers at once; otherwise one instance per pending name, queued.
   static void LoadPanel(const std::string& name, PanelCallback callback, std::int32_t priority);

@@ -295,6 +295,7 @@ void BundleManager::StartWebLoad(const std::shared_ptr<BundleLoadOp>& op) {
     const bool throughBytes = static_cast<bool>(BytesStreamOpener);
     if (throughBytes) {
       request = engine::WebRequest::Get(url);
+      if (url.rfind("file://", 0) == 0) request->AllowFileUrl();
       for (const auto& [name, value] : RequestHeaders) request->SetRequestHeader(name, value);
     } else {
       const engine::Hash128 version = manifest_ ? manifest_->BundleHash(op->name) : engine::Hash128{};

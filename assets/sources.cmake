@@ -10,6 +10,8 @@ list(APPEND CLUB_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/AssetRef.cpp
   ${CMAKE_CURRENT_LIST_DIR}/AssetRefManager.cpp
   ${CMAKE_CURRENT_LIST_DIR}/AssetRefSet.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ObjectPoolManager.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/TemplatePool.cpp
   ${CMAKE_CURRENT_LIST_DIR}/AssetSystemTypes.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Assets.cpp
   ${CMAKE_CURRENT_LIST_DIR}/AudioMgr.cpp

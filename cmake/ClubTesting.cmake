@@ -29,8 +29,15 @@ function(club_add_test)
 endfunction()
 
 # club_add_bench(NAME <target> SOURCES ... LIBS ...)
+# In an unsanitized build every benchmark program is also a test labelled "bench" that runs each
+# benchmark once for a moment, so that none can rot unseen (`ctest --preset release-bench`).
 function(club_add_bench)
   cmake_parse_arguments(B "" "NAME" "SOURCES;LIBS" ${ARGN})
   add_executable(${B_NAME} ${B_SOURCES})
   target_link_libraries(${B_NAME} PRIVATE ${B_LIBS} benchmark::benchmark benchmark::benchmark_main club_warnings)
+  if(CLUB_BUILD_TESTS AND NOT CLUB_SANITIZE)
+    add_test(NAME bench.${B_NAME} COMMAND ${B_NAME} --benchmark_min_time=0.01
+             WORKING_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}")
+    set_tests_properties(bench.${B_NAME} PROPERTIES LABELS bench)
+  endif()
 endfunction()

@@ -1,6 +1,5 @@
 # Configuration data and localisation. The record classes are generated at build time: the schema
 # (config/schema/records.json) gives the proto2 contract and the field tables, protoc the C++ classes.
-set(CLUB_PYTHON3 /usr/bin/python3 CACHE FILEPATH "Python 3 with the standard library, for the build's generators")
 set(CLUB_RECORDS_SCHEMA "${CMAKE_CURRENT_SOURCE_DIR}/config/schema/records.json")
 set(CLUB_RECORDS_GENERATOR "${CMAKE_CURRENT_SOURCE_DIR}/config/records/generate_records.py")
 set(CLUB_RECORDS_DIR "${CMAKE_BINARY_DIR}/generated/config/records")

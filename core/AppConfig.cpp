@@ -72,8 +72,21 @@ void AppConfig::LoadSettings(const nlohmann::json& settings) {
   Read(settings, "GameId", GameId, Int32Min, Int32Max);
   Read(settings, "Ticks", Ticks, INT64_MIN, INT64_MAX);
   Read(settings, "GameToken", GameToken);
+  Read(settings, "LogServerUrl", LogServerUrl);
+  Read(settings, "LogServerAppId", LogServerAppId);
+  Read(settings, "AnalyticsAppId", AnalyticsAppId);
+  Read(settings, "AnalyticsReceiverUrl", AnalyticsReceiverUrl);
   Read(settings, "CryptoKey", CryptoKey);
   Read(settings, "CryptoIV", CryptoIV);
+}
+
+const std::vector<std::string>& AppConfig::SettingNames() {
+  static const std::vector<std::string> names = {
+      "LuaBundlesByBitness", "LuaBundleMode", "BundleEncrypted", "BundleFileKey", "BundleMemoryKey",
+      "ServiceHost",         "ServicePort",   "SocketHost",      "SocketPort",    "ServerAddrUrl",
+      "StoreUrl",            "GameId",        "Ticks",           "GameToken",     "CryptoKey",
+      "CryptoIV"};
+  return names;
 }
 
 void AppConfig::ResetToDefaults() {
@@ -91,6 +104,10 @@ void AppConfig::ResetToDefaults() {
   GameId = 9999;
   Ticks = 0;
   GameToken.clear();
+  LogServerUrl.clear();
+  LogServerAppId.clear();
+  AnalyticsAppId = "e8c4b2a7d9f1c3e6b8a2d5f7c1e4b9a3";
+  AnalyticsReceiverUrl = "https://127.0.0.1/analytics";
   CryptoKey = CryptoSettings::Development().Key;
   CryptoIV = CryptoSettings::Development().IV;
 }

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json_fwd.hpp>
 
@@ -40,6 +41,16 @@ class AppConfig {
   static inline std::int64_t Ticks = 0;
   static inline std::string GameToken;
 
+  // The log server that "trace" records are posted to, and the app id they carry; empty: no
+  // upload.
+  static inline std::string LogServerUrl;
+  static inline std::string LogServerAppId;
+
+  // The analytics service: its app id and receiver address (development values: nothing leaves
+  // this machine).
+  static inline std::string AnalyticsAppId = "e8c4b2a7d9f1c3e6b8a2d5f7c1e4b9a3";
+  static inline std::string AnalyticsReceiverUrl = "https://127.0.0.1/analytics";
+
   // The packet and file cipher's key and IV as base64 texts. Secrets: never logged.
   static inline std::string CryptoKey = CryptoSettings::Development().Key;
   static inline std::string CryptoIV = CryptoSettings::Development().IV;
@@ -64,6 +75,8 @@ class AppConfig {
   // left alone. Throws std::invalid_argument naming the key (never its value) for a value of the
   // wrong type or a port outside 1..65535; the members read before the bad one keep their values.
   static void LoadSettings(const nlohmann::json& settings);
+  // The names LoadSettings reads, in its order.
+  static const std::vector<std::string>& SettingNames();
   // The built-in defaults again (tests).
   static void ResetToDefaults();
 };

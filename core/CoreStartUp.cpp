@@ -1,8 +1,11 @@
 #include "core/CoreStartUp.h"
 
 #include "config/LocalisedComponentTypes.h"
+#include "core/CoreComponentTypes.h"
 #include "core/PlatformTypes.h"
 #include "core/AppConfig.h"
+#include "net/socket/GameSocketClient.h"
+#include "services/bi/BIBase.h"
 #include "core/CryptoUtil.h"
 #include "core/EngineClock.h"
 #include "core/LogHelper.h"
@@ -11,6 +14,7 @@
 #include "platform/engine/LaunchSettings.h"
 #include "platform/engine/Player.h"
 #include "script/OrvaneApplicationTablePause.h"
+#include "ui/UIComponentTypes.h"
 
 namespace club {
 
@@ -40,9 +44,11 @@ void ToLogHelper(LogHook::Level level, std::string_view text) {
 
 void CoreStartUp::Run() {
   RegisterPlatformTypes();
-  // Panel templates carry the localised text and sprite components.
+  // Templates carry the localised text and sprite components, the UI components and the core's small components.
   RegisterLocalisedComponentTypes();
   OrvaneApplicationTablePause::RegisterType();
+  RegisterUIComponentTypes();
+  RegisterCoreComponentTypes();
   AppConfig::LoadSettings(engine::LaunchSettings::GetSettings());
   CryptoUtil::Configure(AppConfig::Crypto());
 
@@ -56,12 +62,19 @@ void CoreStartUp::Run() {
   if (LogManager* logs = LogManager::GetInstance()) {
     LogManager::InitOptions options;
     options.appId = "club-client";
+    options.serverUrl = AppConfig::LogServerUrl;
+    options.serverAppId = AppConfig::LogServerAppId;
     logs->Init(options);
   }
   LogHook::SetSink(&ToLogHelper);
+  // The BI events' run context keeps the game server's address.
+  Tessor::Engine::QVNetwork::GameSocketClient::recordConnectedAddress = [](const std::string& host) {
+    BIBase::SetConnectedAddress(host);
+  };
 }
 
 void CoreStartUp::Stop() {
+  Tessor::Engine::QVNetwork::GameSocketClient::recordConnectedAddress = nullptr;
   LogHook::SetSink(nullptr);
   if (samplingPlayer != nullptr && samplingPlayer == engine::Player::Current()) {
     samplingPlayer->RemovePhaseHandler(samplingHandler);

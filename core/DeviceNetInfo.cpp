@@ -43,4 +43,23 @@ std::optional<std::string> DeviceNetInfo::AndroidVersionOf(std::string_view desc
   return std::string(description.substr(start, end - start));
 }
 
+std::int32_t DeviceNetInfo::GetReachability() const {
+  return static_cast<std::int32_t>(engine::Application::GetInternetReachability());
+}
+
+std::string DeviceNetInfo::GetNetTypeName() const {
+  return NetTypeNameOf(GetReachability());
+}
+
+std::string DeviceNetInfo::NetTypeNameOf(std::int32_t reachability) {
+  switch (reachability) {
+    case 1:
+      return "23G";
+    case 2:
+      return "WIFI";
+    default:
+      return "None";
+  }
+}
+
 }  // namespace club

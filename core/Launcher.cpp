@@ -41,7 +41,7 @@ void Launcher::DumpFields(nlohmann::json& fields) const {
 }
 
 void Launcher::Awake() {
-  ServiceManager::GetInstance()->FirstLoadServerAddr();
+  if (!SkipContentUpdate) ServiceManager::GetInstance()->FirstLoadServerAddr();
   LogUtils::RegisterLogType({static_cast<std::int32_t>(engine::LogType::Log),
                              static_cast<std::int32_t>(engine::LogType::Warning),
                              static_cast<std::int32_t>(engine::LogType::Error)});
@@ -54,7 +54,12 @@ void Launcher::Start() {
   engine::Application::SetRunInBackground(true);
   engine::Screen::SetSleepTimeout(engine::Screen::kNeverSleep);
   AndroidNativeToolsBridge::Instance();
-  StartCoroutine(UpdateTask());
+  if (SkipContentUpdate) {
+    LogHelper::Log("Launcher: the content update is skipped");
+    StartCoroutine(LauncherStage());
+  } else {
+    StartCoroutine(UpdateTask());
+  }
   Tessor::Engine::QVNetwork::GameSocketClient::funcMessageToBytes.Set(&Launcher::BuildEmptyEnvelope);
   if (ClientEventManager* events = ClientEventManager::Instance()) {
     events->AddListener(HideUpdateViewEvent, ClientEventManager::EventDelegate(this, &Launcher::OnHideUpdateView));

@@ -35,6 +35,10 @@ class Launcher : public engine::MonoBehaviour {
 
   // Whether a launcher's start has run in this process.
   static bool Started() { return started_; }
+  // Set by the headless client's --no-update before the first scene loads: the launcher asks for
+  // no service configuration and runs no content update; it goes straight to the game stage with
+  // the content already installed.
+  static inline bool SkipContentUpdate = false;
   // Forgets the started flag (tests: each player is a fresh process).
   static void ResetForTests() { started_ = false; }
 

@@ -97,4 +97,12 @@ std::string LogHelper::UrlEncode(std::string_view text, bool upper) {
   return encoded;
 }
 
+std::string LogHelper::SecretTail(std::string_view secret) {
+  constexpr std::size_t shown = 4;
+  if (secret.size() <= shown) return "****";
+  std::size_t start = secret.size() - shown;
+  while (start < secret.size() && (static_cast<unsigned char>(secret[start]) & 0xC0) == 0x80) ++start;
+  return "****" + std::string(secret.substr(start));
+}
+
 }  // namespace club

@@ -44,6 +44,10 @@ class LogHelper {
   // are upper-case and "+" is then written "%2B".
   static std::string UrlEncode(std::string_view text, bool upper);
 
+  // A secret (a sign-in key, a push token) as a log line may show it: "****" and its last four
+  // characters, none of a text that short (it would show whole). A UTF-8 sequence is never cut.
+  static std::string SecretTail(std::string_view secret);
+
   template <class... Args>
   static std::string Format(std::string_view format, const Args&... args) {
     if constexpr (sizeof...(Args) == 0) {

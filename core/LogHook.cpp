@@ -5,6 +5,8 @@
 #include <mutex>
 #include <string>
 
+#include "platform/engine/Console.h"
+
 namespace club {
 
 namespace {
@@ -24,7 +26,8 @@ std::shared_ptr<const LogHook::Sink>& CurrentSink()
 void WriteToStderr(LogHook::Level level, std::string_view text)
 {
     // One fprintf per line so that lines from several threads do not interleave.
-    const std::string line = "[" + std::string(LogHook::LevelName(level)) + "] " + std::string(text) + "\n";
+    const std::string line = "[" + std::string(LogHook::LevelName(level)) + "] " +
+                             engine::Console::EscapeForTerminal(text) + "\n";
     std::fputs(line.c_str(), stderr);
 }
 

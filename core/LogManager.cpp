@@ -6,6 +6,8 @@
 #include <stdexcept>
 
 #include "core/DateTime.h"
+#include "core/LogClient.h"
+#include "core/LogClientNoThread.h"
 #include "core/LogHelper.h"
 #include "core/TimeSource.h"
 #include "platform/engine/Console.h"
@@ -280,11 +282,26 @@ void LogManager::Init(const InitOptions& options) {
   shared_->mainThread.store(std::this_thread::get_id());
   shared_->mainThreadKnown.store(true, std::memory_order_release);
 
+  // The file log opens before the upload client starts, so that the client's own complaints
+  // (an invalid server address) reach it.
   if (!options.noThread) {
     if (const auto previous = shared_->Writer()) previous->Close();
     auto writer = std::make_shared<LogFileWriter>(0);
     if (writer->Open(filePathBase_)) shared_->SetWriter(std::move(writer));
   }
+
+  if (const auto previous = shared_->Uploader()) previous->Stop();
+  std::shared_ptr<ILogUploader> uploader;
+  if (options.noThread) {
+    uploader = std::make_shared<LogClientNoThread>();
+  } else {
+    // Clamped to 1 worker, 1000 ms time-out, 10 ms interval, 1000 ms flush interval, no cache
+    // and a queue of one record.
+    uploader = std::make_shared<LogClient>(1, -82, -18, 7, -76, -95);
+  }
+  uploader->Init(options.serverUrl, options.serverAppId, options.noBackupCallback);
+  uploader->SetDeviceInfo(engine::SystemInfo::GetDeviceName(), engine::SystemInfo::GetDeviceUniqueIdentifier());
+  shared_->SetUploader(std::move(uploader));
 
   if (engine::PlayerPrefs::HasKey(levelKey_)) {
     shared_->levelMask.store(StoredInt(levelKey_));

@@ -20,10 +20,18 @@ namespace club {
 // Where log records go besides the console and the file: the log upload client implements this.
 class ILogUploader {
  public:
+  using NoBackupCallback = std::function<void(const std::filesystem::path&)>;
+
   virtual ~ILogUploader() = default;
+  // The server's address and the app id records carry; on iOS the callback marks the client's
+  // cache folder as not to be backed up. Main thread.
+  virtual void Init(const std::string& serverUrl, const std::string& appId, const NoBackupCallback& noBackup) = 0;
+  // The device facts every record carries. Main thread, before the first record.
+  virtual void SetDeviceInfo(std::string deviceName, std::string deviceUniqueId) = 0;
   // One record of a type with its key/value pairs; called from any thread.
   virtual void Log(const std::string& type,
                    const std::vector<std::pair<std::string, std::string>>& pairs) = 0;
+  // Ends the client's work and its scene object. Main thread.
   virtual void Stop() = 0;
 };
 
@@ -110,15 +118,16 @@ class LogManager : public TessorEngine::Utility::MonoBehaviourSingle<LogManager>
     std::string appId;
     std::string serverUrl;
     std::string serverAppId;
-    std::function<void(const std::filesystem::path&)> noBackupCallback;
+    ILogUploader::NoBackupCallback noBackupCallback;
     // Names of the app's own log modes (the mode enumeration's values and names).
     std::map<std::int32_t, std::string> modeNames;
     bool noThread = false;
     // Empty: the persistent data folder.
     std::filesystem::path logFolder;
   };
-  // Sets up the file log ("club_current.log" in the log folder, unless noThread), the mode table and
-  // the masks, and records the calling thread as the main thread (the console echo needs it).
+  // Sets up the file log ("club_current.log" in the log folder, unless noThread), the upload client
+  // (the no-thread form when noThread), the mode table and the masks, and records the calling
+  // thread as the main thread (the console echo needs it).
   void Init(const InitOptions& options);
   // Replaces the mode table by the listed ids (all enabled) and sets the masks and the capture flag.
   void Configure(const std::vector<std::int32_t>& enabledModes, std::int32_t levelMask,

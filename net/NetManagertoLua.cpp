@@ -7,7 +7,6 @@
 #include <random>
 #include <stdexcept>
 
-#include <fmt/args.h>
 #include <fmt/format.h>
 
 #include "config/LanguageManager.h"
@@ -76,16 +75,6 @@ bool HasFacebook(const std::shared_ptr<YQPassportResult>& result) {
 }
 bool HasApple(const std::shared_ptr<YQPassportResult>& result) {
   return result && result->User && result->User->Siwa;
-}
-
-// The sign-in key as the log may show it: only its last four characters, and none of a key that
-// short (it would show whole). A UTF-8 sequence is never cut.
-std::string KeyTail(const std::string& key) {
-  constexpr std::size_t shown = 4;
-  if (key.size() <= shown) return "****";
-  std::size_t start = key.size() - shown;
-  while (start < key.size() && (static_cast<unsigned char>(key[start]) & 0xC0) == 0x80) ++start;
-  return "****" + key.substr(start);
 }
 
 std::string MessageText(int code) {
@@ -319,7 +308,7 @@ void NetManagertoLua::SendLoginRequest(bool isReconnect) {
     DebugLog::Log("PBLoginRequest : type " + typeText + "    key " + key);
   } else {
     // The key signs the player in: only its tail may reach the log.
-    engine::Console::Log("PBLoginRequest : type " + typeText + "    key " + KeyTail(key));
+    engine::Console::Log("PBLoginRequest : type " + typeText + "    key " + LogHelper::SecretTail(key));
   }
   CsToLuaCaller::GetInstance()->OnLoginRequest(isReconnect, utcOffsetHours, resVersion, static_cast<std::int32_t>(type),
                                                key, androidVersion, language, region, ip, device);
@@ -586,15 +575,10 @@ void NetManagertoLua::GetLogSetting(bool& log, bool& warning, bool& error, bool&
   exception = logs != nullptr && logs->IsLevelEnabled(16);
 }
 
-std::string NetManagertoLua::GetStringFormat(const std::string& format, const std::vector<std::string>* values) {
+std::string NetManagertoLua::GetStringFormat(const std::string& format,
+                                             const std::vector<CompositeFormat::Value>* values) {
   if (values == nullptr) return format;
-  fmt::dynamic_format_arg_store<fmt::format_context> arguments;
-  for (const std::string& value : *values) arguments.push_back(value);
-  try {
-    return fmt::vformat(format, arguments);
-  } catch (const fmt::format_error&) {
-    throw std::invalid_argument("Input string was not in a correct format.");
-  }
+  return CompositeFormat::Format(format, *values);
 }
 
 void NetManagertoLua::SDKPay(const std::string& /*productId*/, const bridge::FunctionHolder& callback) {

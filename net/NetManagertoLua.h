@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/ClientEventManager.h"
+#include "core/CompositeFormat.h"
 #include "net/socket/NetManager.h"
 #include "platform/bridge/LuaFunction.h"
 #include "platform/engine/GameObject.h"
@@ -129,10 +130,10 @@ class NetManagertoLua : public engine::MonoBehaviour {
   void GetDebugConfig(bool& log, bool& warning, bool& error) const;
   // Whether the log manager writes levels 8, 4, 1 and 16: log, warning, error, exception.
   void GetLogSetting(bool& log, bool& warning, bool& error, bool& exception) const;
-  // The format filled with the values by the composite-format rules ("{0}", "{1:N2}" as the
-  // formatter knows them); the format itself when there are no values. A format that does not
-  // fit its values raises std::invalid_argument.
-  static std::string GetStringFormat(const std::string& format, const std::vector<std::string>* values);
+  // The format filled with the values by the composite-format rules ("{0}", "{1:N2}", "{0,5}");
+  // the format itself when there are no values. A malformed format, or one that does not fit its
+  // values, raises std::invalid_argument.
+  static std::string GetStringFormat(const std::string& format, const std::vector<CompositeFormat::Value>* values);
   // Keeps the callback; nothing else happens in this build.
   void SDKPay(const std::string& productId, const bridge::FunctionHolder& callback);
   void ParseUrlScheme() {}

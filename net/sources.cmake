@@ -27,13 +27,17 @@ list(APPEND CLUB_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/socket/NetDebugLog.cpp
   ${CMAKE_CURRENT_LIST_DIR}/socket/NetEnvelope.cpp
   ${CMAKE_CURRENT_LIST_DIR}/socket/ProtoBufHelper.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/socket/SocketClient.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/socket/SocketClientCore.cpp
   ${CMAKE_CURRENT_LIST_DIR}/socket/SocketConnectArgs.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/socket/SocketConnectionWorker.cpp
   ${CMAKE_CURRENT_LIST_DIR}/socket/SocketError.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/socket/SocketKCP.cpp
   ${CMAKE_CURRENT_LIST_DIR}/socket/SocketTCP.cpp
   ${CMAKE_CURRENT_LIST_DIR}/socket/NetMsgID.h
   ${CMAKE_CURRENT_LIST_DIR}/socket/SocketBase.h
   ${CMAKE_CURRENT_LIST_DIR}/socket/StreamRing.h)
-list(APPEND CLUB_LINK_LIBS protobuf::libprotobuf Threads::Threads)
+list(APPEND CLUB_LINK_LIBS protobuf::libprotobuf Threads::Threads platform_kcp)
 
 # The message layer over the game socket client.
 list(APPEND CLUB_SOURCES

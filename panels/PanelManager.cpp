@@ -8,6 +8,7 @@
 
 #include <fmt/format.h>
 
+#include "assets/AssetLoader.h"
 #include "assets/UIResourceManager.h"
 #include "core/ClientEventManager.h"
 #include "panels/ControlLuaBehaviour.h"
@@ -456,6 +457,14 @@ void PanelManager::HideAllPanel() {
   }
   for (const std::string& name : names) ShowPanel(name, 0, {}, 0);
   engine::Resources::UnloadUnusedAssets();
+  UnloadUnusedBundles();
+}
+
+// Bundles that no panel holds any more go now, not at the loader's next sweep.
+void PanelManager::UnloadUnusedBundles() {
+  if (club::AssetLoader::IsAlive() && club::AssetLoader::HasInstance()) {
+    club::AssetLoader::Instance()->UnloadUnused(false);
+  }
 }
 
 void PanelManager::DestroyPanelBehaviour(LuaBehaviour* target) {
@@ -486,6 +495,7 @@ void PanelManager::DestroyPanel(const std::string& panelName) {
   if (behaviour == nullptr) return;
   DestroyPanelBehaviour(behaviour);
   engine::Resources::UnloadUnusedAssets();
+  UnloadUnusedBundles();
   engine::Console::Log("destroy:" + panelName);
 }
 

@@ -230,6 +230,7 @@ class PanelManager : public TessorEngine::Utility::MonoBehaviourSingle<PanelMana
   void ApplyShowRules(const std::string& name, const std::shared_ptr<UIPanelInfo>& info);
   void ApplyHideRules(const std::string& name, const std::shared_ptr<UIPanelInfo>& info);
   void DestroyPanelBehaviour(LuaBehaviour* behaviour);
+  static void UnloadUnusedBundles();
   void HidePanel(const std::string& name, const std::shared_ptr<UIPanelInfo>& info);
   void OpenPanel(const std::string& name, const std::shared_ptr<UIPanelInfo>& info, const System::Action_int& callback,
                  std::int32_t canvas);

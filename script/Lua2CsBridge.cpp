@@ -2,6 +2,12 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <utility>
+#include <vector>
+
 #include "assets/ObjectManager.h"
 #include "config/GameConfigManager.h"
 #include "config/LanguageManager.h"
@@ -28,11 +34,12 @@ engine::Component* Registered(const std::string& name) {
   return AppFacade::Instance().FindManagerComponent(name);
 }
 
-// The text-keyed entries of a script table, with their values as text (numbers and booleans
-// written out; other values left out).
+// The text-keyed entries of a script table with their kinds: texts, numbers (whole numbers as
+// integers) and booleans; other values are left out. Sorted by key, so that both VMs give the same
+// order.
 AnalyticsFacade::Parameters ToParameters(const bridge::TableHolder& table) {
   if (!table || !table->IsAlive()) throw std::invalid_argument("the parameter table is nil");
-  AnalyticsFacade::Parameters parameters;
+  std::vector<std::pair<std::string, AnalyticsFacade::Parameters>> entries;
   bridge::LuaState& state = table->GetStateOrThrow();
   lua_State* L = state.GetMain();
   const int top = lua_gettop(L);
@@ -40,19 +47,28 @@ AnalyticsFacade::Parameters ToParameters(const bridge::TableHolder& table) {
   lua_pushnil(L);
   while (lua_next(L, -2) != 0) {
     if (lua_type(L, -2) == LUA_TSTRING) {
-      std::string key = lua_tostring(L, -2);
+      std::size_t keyLength = 0;
+      const char* key = lua_tolstring(L, -2, &keyLength);
+      std::string name(key, keyLength);
       switch (lua_type(L, -1)) {
-        case LUA_TSTRING:
-        case LUA_TNUMBER: {
+        case LUA_TSTRING: {
           std::size_t length = 0;
-          lua_pushvalue(L, -1);  // tolstring on a copy: the key walk must not see a converted value
           const char* text = lua_tolstring(L, -1, &length);
-          parameters[key] = std::string(text, length);
-          lua_pop(L, 1);
+          entries.emplace_back(std::move(name), std::string(text, length));
+          break;
+        }
+        case LUA_TNUMBER: {
+          const double number = lua_tonumber(L, -1);
+          const bool whole = std::isfinite(number) && std::trunc(number) == number && std::fabs(number) < 9.2e18;
+          if (whole) {
+            entries.emplace_back(std::move(name), static_cast<std::int64_t>(number));
+          } else {
+            entries.emplace_back(std::move(name), number);
+          }
           break;
         }
         case LUA_TBOOLEAN:
-          parameters[key] = lua_toboolean(L, -1) ? "True" : "False";
+          entries.emplace_back(std::move(name), lua_toboolean(L, -1) != 0);
           break;
         default:
           break;
@@ -61,6 +77,9 @@ AnalyticsFacade::Parameters ToParameters(const bridge::TableHolder& table) {
     lua_pop(L, 1);
   }
   lua_settop(L, top);
+  std::sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  AnalyticsFacade::Parameters parameters = AnalyticsFacade::Parameters::object();
+  for (auto& [name, value] : entries) parameters[name] = std::move(value);
   return parameters;
 }
 

@@ -10,11 +10,14 @@
 #include <fmt/format.h>
 
 #include "core/AppConfig.h"
+#include "core/AppFacade.h"
 #include "core/DebugLog.h"
 #include "core/LogHelper.h"
+#include "core/ManagerNames.h"
 #include "core/TypeNames.h"
 #include "core/Util.h"
 #include "platform/bridge/LuaCoroutines.h"
+#include "platform/bridge/BaseFunctions.h"
 #include "platform/bridge/LuaLooper.h"
 #include "platform/bridge/NativeModules.h"
 #include "platform/engine/Console.h"
@@ -28,6 +31,7 @@
 #include "assets/Assets.h"
 #include "platform/engine/assets/AssetBundle.h"
 #include "script/LuaSettings.h"
+#include "update/ServiceManager.h"
 
 namespace ClubFramework {
 
@@ -57,6 +61,19 @@ std::string ReadWholeFile(const std::filesystem::path& path) {
   std::ostringstream text;
   text << in.rdbuf();
   return std::move(text).str();
+}
+
+// A stopped service (an answer of -9999, at start-up or in game) reaches the scripts through the
+// app's Lua manager, looked up at the time of the answer; no function, or no state: nothing.
+void CallScriptStopService(const std::string& title, const std::string& content, const std::string& button) {
+  if (!club::AppFacade::Exists()) return;
+  club::AppFacade& facade = club::AppFacade::Instance();
+  if (facade.FindManagerComponent(club::ManagerNames::Lua) == nullptr) return;
+  LuaManager* lua = facade.LuaManager();
+  if (lua == nullptr) return;
+  if (bridge::FunctionHolder function = lua->GetFunction("PlayerDataManager.StopService")) {
+    function->Call(title, content, button);
+  }
 }
 
 // print goes to the debug log; module chunks are named after the editor's source path while the
@@ -115,7 +132,14 @@ engine::Task LuaManager::InitStart(std::int32_t mode) {
   LuaBinder::Bind(*state_);
   // Scripts wait on frames and on the host tasks that bindings return (coroutine.waitfor).
   bridge::RegisterCoroutineSupport(*state_);
+  club::ServiceManager::StopServiceHook = &CallScriptStopService;
   co_await LoadLuaBundles(mode);
+  // The VM's own searchers look only where the loader does: the script folder in file mode,
+  // nowhere in bundle mode.
+  if (state_ && loader_) {
+    bridge::SetPackageSearchFolders(state_->GetMain(),
+                                    loader_->IsBundleMode() ? std::vector<std::string>{} : loader_->GetSearchPaths());
+  }
 
   // Step 2: the debugging aids, then the scripts; a failure here leaves the app running without
   // a main script (and without the per-frame driver).
@@ -123,6 +147,7 @@ engine::Task LuaManager::InitStart(std::int32_t mode) {
   try {
     RunStateStart();
     StartMain();
+    mainRun_ = true;
     StartLooper();
   } catch (const std::exception& error) {
     engine::Console::LogWarning(error.what());

@@ -30,6 +30,9 @@ class LuaManager : public engine::MonoBehaviour, public club::LuaCallAdapter {
  public:
   // When true, a call of a missing function through CallLuaFunc is logged (debug builds).
   static inline bool OutLog = false;
+  // Whether a Lua manager of this process has run "Main.lua" and called Main without an error
+  // (the headless client exits non-zero when its scripts never started).
+  static bool HasMainRun() { return mainRun_; }
 
   LuaManager();
   ~LuaManager() override;
@@ -94,6 +97,7 @@ class LuaManager : public engine::MonoBehaviour, public club::LuaCallAdapter {
   void OnDestroy() override { CloseFromScript(); }
 
  private:
+  static inline bool mainRun_ = false;
   engine::Task LoadLuaBundlesRoutine(std::int32_t mode);
   void RunStateStart();
   void LogMissing(const std::string& name, std::string_view types);

@@ -6,7 +6,10 @@ lobby, a few seconds of frames, screenshot), then again on the same folder (auto
 the stored login type), checks both runs and prints a short summary from engine-level facts.
 
     main_road.py --build BUILD_DIR [--work DIR] [--screenshot lobby.png] [--expect-image PNG]
-                 [--tolerance PIXEL_FRACTION] [--bench N]
+                 [--tolerance PIXEL_FRACTION] [--bench N] [--cipher]
+
+With --cipher the devserver switches the packet cipher on in its server-address reply, and every
+message that reaches it must have come enciphered.
 
 Exits 0 when every check passes, 1 with the reason on the first failure, 2 on bad arguments.
 """
@@ -32,6 +35,9 @@ CONTENT_STEP = 10140001
 LOGIN_REQUEST_ID = 10486017
 LOGIN_RESPONSE_ID = 10486018
 PING_ID = -2
+TIME_SYNC_REQUEST_ID = 0x10020004
+# What the summary calls each message the client sends; others are named by their id.
+MESSAGE_NAMES = {LOGIN_REQUEST_ID: "login", PING_ID: "heartbeats", TIME_SYNC_REQUEST_ID: "time sync"}
 GUEST_LOGIN_TYPE = 1
 RUN_LIMIT_SECONDS = 90
 # Frames in the lobby before quitting: long enough for a heartbeat (every 5 s) to go out.
@@ -42,6 +48,40 @@ FIRST_PANEL_REQUEST = "!_UIResourceManager"
 
 class RoadFailure(Exception):
     pass
+
+
+class Stage:
+    """Prints a stage as it starts and its time when it ends, so a long road shows where it is."""
+
+    def __init__(self, name):
+        self.name = name
+
+    def __enter__(self):
+        print("demo: %s ..." % self.name, flush=True)
+        self.started = time.monotonic()
+        return self
+
+    def __exit__(self, kind, _value, _trace):
+        if kind is None:
+            print("demo: %s done in %.1f s" % (self.name, time.monotonic() - self.started), flush=True)
+        return False
+
+
+def bounded(convert, low, high, words):
+    """An argparse type: a number that `convert` reads, from low to high (high None: no limit)."""
+    def parse(text):
+        try:
+            value = convert(text)
+        except ValueError:
+            value = None
+        if value is None or value != value or value < low or (high is not None and value > high):
+            raise argparse.ArgumentTypeError("must be %s, not %r" % (words, text))
+        return value
+    return parse
+
+
+non_negative_int = bounded(int, 0, None, "a whole number 0 or more")
+fraction = bounded(float, 0.0, 1.0, "a number from 0 to 1")
 
 
 def run(cmd, **kw):
@@ -83,13 +123,13 @@ def make_login_response(work):
 
 
 class Devserver:
-    def __init__(self, work, content, login_response):
+    def __init__(self, work, content, login_response, cipher=False):
         self.process = subprocess.Popen(
             ["/usr/bin/python3", os.path.join(ROOT, "tools", "devserver", "devserver.py"), "--config", SETTINGS,
              "--content-dir", os.path.join(content, "server"),
              "--update-control", os.path.join(content, "server", "update_control.xml"),
              "--login-response", login_response, "--tls-dir", os.path.join(work, "tls"),
-             "--exit-on-stdin-eof", "--quiet"],
+             "--exit-on-stdin-eof", "--quiet"] + (["--encrypt"] if cipher else []),
             stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=open(os.path.join(work, "devserver.log"), "wb"))
         line = self.process.stdout.readline()
         if not line:
@@ -132,9 +172,9 @@ def client_settings(work, content, server):
     return path
 
 
-def run_client(client, data_dir, settings, work, tag, press, screenshot=None, linger=LINGER_SECONDS):
+def run_client(client, data_dir, settings, work, tag, press, screenshot=None, linger=LINGER_SECONDS, extra=()):
     report = os.path.join(work, tag + "-report.json")
-    cmd = [client, "--data-dir", data_dir, "--config", settings, "--seconds", str(RUN_LIMIT_SECONDS),
+    cmd = [client, "--data-dir", data_dir, "--config", settings, "--seconds", str(RUN_LIMIT_SECONDS), *extra,
            "--watch", "LauncherGame", "--watch", FIRST_PANEL_REQUEST, "--watch", "p_loginPanel",
            "--watch", "p_lobbyPanel",
            "--quit-after", "p_lobbyPanel:%g" % linger, "--report", report,
@@ -268,8 +308,11 @@ def compare_images(actual, expected, tolerance):
     return fraction
 
 
-def message_counts(server):
+def message_counts(server, cipher):
     messages = server.command(cmd="received")["messages"]
+    plain = [m["id"] for m in messages if bool(m.get("enciphered")) != cipher]
+    if plain:
+        raise RoadFailure("messages %r reached the server %s" % (plain, "in clear" if cipher else "enciphered"))
     counts = {}
     for m in messages:
         counts[m["id"]] = counts.get(m["id"], 0) + 1
@@ -316,6 +359,32 @@ def seconds(facts, name):
     return entry.get("seconds") if entry.get("shown") else None
 
 
+def messages_text(counts, total):
+    """Every message the client sent, each kind named: "12 messages to the server (1 login, ...)"."""
+    parts = ["%d %s" % (counts[i], MESSAGE_NAMES[i]) for i in MESSAGE_NAMES if counts.get(i)]
+    parts += ["%d of message %d" % (n, i) for i, n in sorted(counts.items()) if i not in MESSAGE_NAMES]
+    return "%d messages to the server (%s)" % (total, ", ".join(parts) if parts else "none")
+
+
+def update_text(server, content):
+    """What the content update fetched in this run: each package's step and size, or up to date."""
+    fetched = {}
+    for request in server.command(cmd="http_log", clear=True)["requests"]:
+        path = request.get("path", "")
+        if request.get("method") == "GET" and path.endswith(".7z"):
+            parts = path.strip("/").split("/")
+            if parts and parts[0] == "content":  # the devserver serves the content folder under /content/
+                parts = parts[1:]
+            step = parts[-2] if len(parts) >= 2 else "?"
+            local = os.path.join(content, "server", *parts)
+            fetched[step] = os.path.getsize(local) if os.path.isfile(local) else None
+    if not fetched:
+        return "update: content up to date, nothing fetched"
+    return "update: fetched " + ", ".join(
+        "content step %s (%s)" % (step, "%d bytes" % size if size is not None else "size unknown")
+        for step, size in sorted(fetched.items()))
+
+
 def summary_line(tag, facts, counts, total):
     update = seconds(facts, "LauncherGame")
     scripts = seconds(facts, FIRST_PANEL_REQUEST)
@@ -323,10 +392,27 @@ def summary_line(tag, facts, counts, total):
     pressed = facts["pressed"].get("p_loginPanel/btnGuest", {})
     sign_in_from = pressed.get("seconds") if pressed.get("pressed") else scripts
     how = "from the guest button" if pressed.get("pressed") else "automatic"
-    return ("%s: update %.2f s, start-up %.2f s, sign-in %.2f s (%s; lobby at %.2f s); %d messages to the "
-            "server (%d login, %d heartbeats); %d frames" % (
-                tag, update, scripts - update, lobby - sign_in_from, how, lobby, total,
-                counts.get(LOGIN_REQUEST_ID, 0), counts.get(PING_ID, 0), facts["frames"]))
+    return ("%s: update %.2f s, start-up %.2f s, sign-in %.2f s (%s; lobby at %.2f s); %s; %d frames" % (
+                tag, update, scripts - update, lobby - sign_in_from, how, lobby, messages_text(counts, total),
+                facts["frames"]))
+
+
+def no_update_run(client, server, content, data_dir, settings, work):
+    with open(settings, encoding="utf-8") as f:
+        direct = json.load(f)
+    direct["SocketPort"] = server.ports["socket"]
+    direct_settings = os.path.join(work, "client-settings-no-update.json")
+    write_atomic(direct_settings, json.dumps(direct, indent=1).encode())
+    server.command(cmd="received", clear=True)
+    with Stage("third run: --no-update, the installed content"):
+        third = run_client(client, data_dir, direct_settings, work, "no-update run", press=False,
+                           linger=0, extra=("--no-update",))
+    check_run("no-update run", third, pressed_expected=False)
+    update3 = update_text(server, content)
+    if update3 != "update: content up to date, nothing fetched":
+        raise RoadFailure("no-update run: the update ran anyway (%s)" % update3)
+    counts3, total3 = message_counts(server, False)
+    return third, counts3, total3
 
 
 def main():
@@ -335,11 +421,24 @@ def main():
     parser.add_argument("--work", help="keep the runs' files here (default: a temporary folder, removed)")
     parser.add_argument("--screenshot", help="copy the lobby screenshot here")
     parser.add_argument("--expect-image", help="the stored lobby image to compare the screenshot with")
-    parser.add_argument("--tolerance", type=float, default=0.01)
-    parser.add_argument("--bench", type=int, default=0,
+    parser.add_argument("--tolerance", type=fraction, default=0.01,
+                        help="the fraction of pixels that may differ from --expect-image (default 0.01)")
+    parser.add_argument("--cipher", action="store_true", help="run with the packet cipher on")
+    parser.add_argument("--bench", type=non_negative_int, default=0,
                         help="after the two runs, N more runs on the installed content: time to the lobby")
+    parser.add_argument("--check-options", action="store_true",
+                        help="only check these options and exit (the demo does this before its build)")
     args = parser.parse_args()
+    if args.check_options:
+        return 0
+    try:
+        return road(args)
+    except KeyboardInterrupt:
+        print("main road interrupted", file=sys.stderr)
+        return 130
 
+
+def road(args):
     build = os.path.abspath(args.build)
     client = os.path.join(build, "app", "club-client")
     work = os.path.abspath(args.work) if args.work else tempfile.mkdtemp(prefix="club-road-")
@@ -348,8 +447,10 @@ def main():
     try:
         if not os.access(client, os.X_OK):
             raise RoadFailure("no club-client in %s" % build)
-        content = make_content(build, work)
-        server = Devserver(work, content, make_login_response(work))
+        with Stage("content: the sample packed by contentpack"):
+            content = make_content(build, work)
+        with Stage("server: the devserver on loopback"):
+            server = Devserver(work, content, make_login_response(work), cipher=args.cipher)
         settings = client_settings(work, content, server)
         data_dir = os.path.join(work, "data")
         if os.path.exists(data_dir):
@@ -357,21 +458,33 @@ def main():
         os.makedirs(data_dir)
         shot = os.path.join(work, "lobby.png")
 
-        first = run_client(client, data_dir, settings, work, "first run", press=True, screenshot=shot)
+        server.command(cmd="http_log", clear=True)
+        with Stage("first run: update, start-up, guest sign-in, lobby"):
+            first = run_client(client, data_dir, settings, work, "first run", press=True, screenshot=shot)
         check_run("first run", first, pressed_expected=True)
+        update1 = update_text(server, content)
         login_type = stored_login_type(data_dir)
         if login_type != GUEST_LOGIN_TYPE:
             raise RoadFailure("first run: the stored login type is %r, not %d (guest)" % (login_type, GUEST_LOGIN_TYPE))
-        counts1, total1 = message_counts(server)
+        counts1, total1 = message_counts(server, args.cipher)
         check_login_request("first run", server, reconnect=False)
         if counts1.get(PING_ID, 0) < 1:
             raise RoadFailure("first run: no heartbeat reached the server while in the lobby")
         server.command(cmd="received", clear=True)
 
-        second = run_client(client, data_dir, settings, work, "second run", press=False)
+        with Stage("second run: automatic sign-in"):
+            second = run_client(client, data_dir, settings, work, "second run", press=False)
         check_run("second run", second, pressed_expected=False)
-        counts2, total2 = message_counts(server)
+        update2 = update_text(server, content)
+        counts2, total2 = message_counts(server, args.cipher)
         check_login_request("second run", server, reconnect=False)
+
+        # Without the update the scripts start from the installed content, the game server named
+        # by the settings. No service configuration is read then, so the packet cipher stays off:
+        # the cipher road has no such run.
+        third = None
+        if not args.cipher:
+            third, counts3, total3 = no_update_run(client, server, content, data_dir, settings, work)
 
         fraction = None
         if args.expect_image:
@@ -380,7 +493,13 @@ def main():
             shutil.copyfile(shot, args.screenshot)
 
         print(summary_line("first run ", first, counts1, total1))
+        print("            " + update1)
         print(summary_line("second run", second, counts2, total2))
+        print("            " + update2)
+        if third is not None:
+            print(summary_line("no-update ", third, counts3, total3))
+        if args.cipher:
+            print("packet cipher on: every message reached the server enciphered")
         print("stored login type %d (guest); lobby shows %r" % (login_type, [t for t in lobby_texts(second) if t]))
         if fraction is not None:
             print("screenshot within tolerance of %s (%.2f%% of pixels off)" % (os.path.basename(args.expect_image),
@@ -388,7 +507,8 @@ def main():
         if args.bench > 0:
             times = []
             for i in range(args.bench):
-                facts = run_client(client, data_dir, settings, work, "bench-%d" % i, press=False, linger=0)
+                with Stage("bench run %d of %d" % (i + 1, args.bench)):
+                    facts = run_client(client, data_dir, settings, work, "bench-%d" % i, press=False, linger=0)
                 check_run("bench run %d" % i, facts, pressed_expected=False)
                 times.append(seconds(facts, "p_lobbyPanel"))
             times.sort()

@@ -1,18 +1,21 @@
 #pragma once
 
-#include <map>
 #include <string>
+
+#include <nlohmann/json.hpp>
 
 namespace club {
 
-// The analytics services' event calls. No analytics SDK is linked in this build: the calls are
-// accepted and dropped.
+// The scripts' way to the two analytics managers. Each call reaches the manager's single instance
+// (made when needed); once the manager has been released (after quit) the call is dropped with a
+// warning. Main thread only.
 class AnalyticsFacade {
  public:
-  using Parameters = std::map<std::string, std::string>;
-  static void LogFirebaseEvent(const std::string& /*name*/, const Parameters& /*parameters*/) {}
-  static void TraceTDEvent(const std::string& /*name*/, const Parameters& /*parameters*/) {}
-  static void TraceTDUserSet(const Parameters& /*properties*/) {}
+  // A JSON object of texts, numbers and booleans, in order.
+  using Parameters = nlohmann::ordered_json;
+  static void LogFirebaseEvent(const std::string& name, const Parameters& parameters);
+  static void TraceTDEvent(const std::string& name, const Parameters& parameters);
+  static void TraceTDUserSet(const Parameters& properties);
 };
 
 // The deep-link receiver's cache: the text of the last deferred deep link, or empty.

@@ -6,6 +6,7 @@
 
 #include <fmt/format.h>
 
+#include "core/FailureNotice.h"
 #include "config/SystemLanguage.h"
 #include "core/LogHelper.h"
 #include "platform/engine/GameObject.h"
@@ -197,6 +198,8 @@ void OrvaneLanguchGameHotUpdate::SetTitleAndBody(MsgBoxKind kind, int code) {
   msgBox_.SetShown(true);
   body_.SetText(std::string(SystemLanguage::GetTextByUpdateCode(code).value_or("")));
   LogHelper::Log(LogHelper::Format("[update] {0}: {1} ({2})", title_.text, body_.text, code));
+  FailureNotice::Report("the update screen shows the box \"" + title_.text + "\"",
+                        body_.text + " (code " + std::to_string(code) + ")");
 }
 
 void OrvaneLanguchGameHotUpdate::ShowSingleButton(UpdateAction ok, int labelCode) {
@@ -231,6 +234,7 @@ void OrvaneLanguchGameHotUpdate::ShowMsgBoxText(const std::string* title, std::s
   msgBox_.SetShown(true);
   body_.SetText(std::string(content));
   LogHelper::Log(LogHelper::Format("[update] {0}: {1}", title_.text, body_.text));
+  FailureNotice::Report("the update screen shows the box \"" + title_.text + "\"", body_.text);
   ShowSingleButton(std::move(ok), labelCode);
 }
 

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <limits>
 
+#include "core/FailureNotice.h"
 #include "config/SystemLanguage.h"
 #include "core/AppConfig.h"
 #include "core/ClientEventManager.h"
@@ -133,7 +134,9 @@ void ServiceManager::Post(ReplyCallback callback) {
 }
 
 void ServiceManager::FirstLoadServerAddr() {
-  Post([](const YQHttpResult& reply) { ServiceManager::GetInstance()->OnFirstServerAddr(reply); });
+  Post([self = this, alive = Lifetime()](const YQHttpResult& reply) {
+    if (alive.lock()) self->OnFirstServerAddr(reply);
+  });
 }
 
 void ServiceManager::OnFirstServerAddr(const YQHttpResult& reply) {
@@ -159,13 +162,22 @@ void ServiceManager::ReloadServiceConf(ServiceDelegate onLoaded) {
 }
 
 void ServiceManager::LoadServerAddr(Continuation onDone) {
-  Post([onDone = std::move(onDone)](const YQHttpResult& reply) {
-    ServiceManager::GetInstance()->HandleServiceConf(reply, onDone);
+  Post([self = this, alive = Lifetime(), onDone = std::move(onDone)](const YQHttpResult& reply) {
+    if (alive.lock()) self->HandleServiceConf(reply, onDone);
   });
 }
 
 void ServiceManager::RetryLoadServerAddr() {
   LoadServerAddr([this] { OnServiceConfApplied(); });
+}
+
+// A reply or a box button may come after a script's own instance is gone: it is then dropped.
+std::weak_ptr<const bool> ServiceManager::Lifetime() const { return lifetime_; }
+
+std::function<void()> ServiceManager::RetryWhileAlive() {
+  return [self = this, alive = Lifetime()] {
+    if (alive.lock()) self->RetryLoadServerAddr();
+  };
 }
 
 void ServiceManager::ShowNoNetwork() {
@@ -181,7 +193,7 @@ void ServiceManager::ShowNoNetwork() {
   UpdateUIControl::Instance()->SetUpdateState(
       UpdateCtrlState::CC_NotNetwork,
       {MsgBoxKind::E_NoConnect, -22530,
-       UpdateAction([] { ServiceManager::GetInstance()->RetryLoadServerAddr(); }), std::any(), 10013});
+       UpdateAction(RetryWhileAlive()), std::any(), 10013});
 }
 
 void ServiceManager::HandleServiceConf(const YQHttpResult& reply, Continuation onDone) {
@@ -199,7 +211,7 @@ void ServiceManager::HandleServiceConf(const YQHttpResult& reply, Continuation o
     }
     if (UpdateUIControl::HasView()) {
       UpdateUIControl::Instance()->ShowMsgBoxText(
-          title, content, [] { ServiceManager::GetInstance()->RetryLoadServerAddr(); }, 10013);
+          title, content, RetryWhileAlive(), 10013);
     }
     if (StopServiceHook) {
       StopServiceHook(title, content, std::string(SystemLanguage::GetTextByMessageCode(10013).value_or("")));
@@ -210,6 +222,13 @@ void ServiceManager::HandleServiceConf(const YQHttpResult& reply, Continuation o
     ApplyData(*reply.Data);
     if (onDone) onDone();
     return;
+  }
+  // A transport failure was told by the request itself; the service's own refusal is told here.
+  if (reply.Code == 0) {
+    FailureNotice::Report("the server-address reply is not usable", "its data cannot be deciphered as a JSON object");
+  } else if (reply.Code != YQResult::NetError) {
+    FailureNotice::Report("the server-address service refused the request",
+                          "code " + std::to_string(reply.Code) + ": " + reply.Message.value_or(""));
   }
   ShowNoNetwork();
 }
@@ -272,11 +291,17 @@ void ServiceManager::OnServiceConfApplied() {
 bool ServiceManager::LoadUpdateControl(const std::string& text) {
   if (text.empty() || text.find("[error]") != std::string::npos) {
     DebugLog::LogWarning("load update control is null!!!!!");
+    FailureNotice::Report("the service configuration holds no update control",
+                          text.empty() ? "its \"val\" names none" : text);
     return false;
   }
   m_UpdateControl = Tessor::Common::UpdateControl::Parse(text);
   DebugLog::Log("load UpdateControl success!!!!!");
-  if (!m_UpdateControl) return false;
+  if (!m_UpdateControl) {
+    FailureNotice::Report("the update control is not usable",
+                          "not an update-control XML document (" + std::to_string(text.size()) + " bytes)");
+    return false;
+  }
   for (const std::string& addr : m_UpdateControl->PlainDataAddrs()) {
     LogHelper::Warning("update control: the content address is not https: " + addr);
   }

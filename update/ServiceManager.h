@@ -96,6 +96,9 @@ class ServiceManager {
   static void ResetForTests();
 
   ServiceManager() = default;
+  // Replies and box buttons hold the asking object; a copy would answer for the wrong one.
+  ServiceManager(const ServiceManager&) = delete;
+  ServiceManager& operator=(const ServiceManager&) = delete;
 
  private:
   void OnServiceConfApplied();
@@ -103,6 +106,8 @@ class ServiceManager {
   void Post(ReplyCallback callback);
   void ApplyData(const nlohmann::ordered_json& data);
   void ShowNoNetwork();
+  std::weak_ptr<const bool> Lifetime() const;
+  std::function<void()> RetryWhileAlive();
 
   Continuation m_PendingOnLoaded;
   std::string m_UpdateControlText;
@@ -110,6 +115,7 @@ class ServiceManager {
   std::string dataPath_;
   std::string zipDataPath_;
   std::string cdnDataPath_;
+  std::shared_ptr<const bool> lifetime_ = std::make_shared<const bool>(true);
 };
 
 }  // namespace club

@@ -5,6 +5,8 @@
 #include <sstream>
 
 #include "assets/ResourcePaths.h"
+#include "config/SystemLanguage.h"
+#include "core/FailureNotice.h"
 #include "core/LogHelper.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/GameObject.h"
@@ -215,6 +217,10 @@ engine::Task UpdateCon::LoadFileListFromServer(std::string address) {
   co_await request;
   if (request->GetResult() != engine::WebResult::Success) {
     LogHelper::Log(LogHelper::Format("filelist.ab error!----{0}", request->GetError()));
+    FailureNotice::Report("the server file list " + address + " cannot be fetched",
+                          request->GetResult() == engine::WebResult::HttpError
+                              ? "HTTP status " + std::to_string(request->GetResponseCode())
+                              : request->GetError());
     request->Dispose();
     const UpdateAction retry = While<>(this, &UpdateCon::StartFileListRequest);
     if (engine::Application::GetInternetReachability() != engine::NetworkReachability::NotReachable) {
@@ -276,6 +282,7 @@ void UpdateCon::ZipUpdateResEnd(bool ok, int code) {
   }
   Show(UpdateCtrlState::CC_UpdateEnd, {10008});
   LogHelper::Error(LogHelper::Format("ZipUpdateResEnd {0} {1}", "False", code));
+  ReportFailedEnd(code);
   End();
 }
 
@@ -287,8 +294,16 @@ void UpdateCon::UpdateResEnd(bool ok, int code) {
     LogHelper::Log(line);
   } else {
     LogHelper::Error(line);
+    ReportFailedEnd(code);
   }
   End();
+}
+
+void UpdateCon::ReportFailedEnd(int code) {
+  FailureNotice::Report("the content update ended without updating",
+                        "code " + std::to_string(code) + " (" +
+                            std::string(SystemLanguage::GetTextByUpdateCode(code).value_or("")) +
+                            "); the game starts with the content it has");
 }
 
 void UpdateCon::End() {

@@ -69,6 +69,8 @@ class UpdateCon : public engine::MonoBehaviour {
   void StartZipUpdate();
   void ZipUpdateResEnd(bool ok, int code);
   void UpdateResEnd(bool ok, int code);
+  // The update's failed end in one line with its reason (the end report carries none).
+  static void ReportFailedEnd(int code);
   void End();
   engine::Task CheckRes();
   engine::Task CheckAllRes(std::shared_ptr<OrvaneDLInfo> list);

@@ -1,43 +1,33 @@
 #include "bindings/net/NetWraps.h"
 #include "net/NetManagertoLua.h"
 
-#include <cmath>
-
-#include <fmt/format.h>
-
 namespace club::bindings {
 
 namespace {
 
-// A script value as the composite formatter prints it.
-std::string FormatText(lua_State* L, int idx) {
+// A script value as the composite formatter takes it: numbers stay numbers for "{0:N2}".
+club::CompositeFormat::Value FormatValue(lua_State* L, int idx) {
   switch (lua_type(L, idx)) {
-    case LUA_TNUMBER: {
-      const double number = lua_tonumber(L, idx);
-      if (std::isfinite(number) && number == std::floor(number) && std::fabs(number) < 9.0e15) {
-        return std::to_string(static_cast<long long>(number));
-      }
-      return fmt::format("{}", number);
-    }
-    case LUA_TBOOLEAN: return lua_toboolean(L, idx) != 0 ? "True" : "False";
+    case LUA_TNUMBER: return lua_tonumber(L, idx);
+    case LUA_TBOOLEAN: return lua_toboolean(L, idx) != 0;
     case LUA_TSTRING: {
       std::size_t length = 0;
       const char* text = lua_tolstring(L, idx, &length);
       return std::string(text, length);
     }
     case LUA_TNIL:
-    case LUA_TNONE: return {};
-    default: return lua_typename(L, lua_type(L, idx));
+    case LUA_TNONE: return std::monostate{};
+    default: return std::string(lua_typename(L, lua_type(L, idx)));
   }
 }
 
-// (self, format, values...): the values from the third argument on, as text.
+// (self, format, values...): the values from the third argument on.
 int GetStringFormatBody(lua_State* L, bridge::LuaState& state) {
   const int given = lua_gettop(L);
   if (given < 2) throw bridge::MisuseError();
   const std::string format = bridge::Stack<std::string>::Get(L, state, 2);
-  std::vector<std::string> values;
-  for (int i = 3; i <= given; ++i) values.push_back(FormatText(L, i));
+  std::vector<club::CompositeFormat::Value> values;
+  for (int i = 3; i <= given; ++i) values.push_back(FormatValue(L, i));
   const std::string text = club::NetManagertoLua::GetStringFormat(format, given > 2 ? &values : nullptr);
   lua_pushlstring(L, text.data(), text.size());
   return 1;

@@ -1,6 +1,8 @@
 #include "net/http/HttpChannel.h"
 
+#include <exception>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "net/http/IHttpManager.h"
@@ -162,7 +164,15 @@ void HttpChannel::DispatchResponses() {
       batch.swap(queue_);
       queuedCount_.store(0);
     }
-    for (auto& task : batch) Deliver(task.request, task.response);
+    // One failing callback must not cost the others their responses.
+    for (auto& task : batch) {
+      try {
+        Deliver(task.request, task.response);
+      } catch (const std::exception& error) {
+        const std::string url = task.request ? task.request->GetUrl() : std::string();
+        engine::Console::LogError("http callback failed (" + url + "): " + error.what());
+      }
+    }
   }
 }
 

@@ -4,7 +4,9 @@
 
 #include <openssl/evp.h>
 
+#include "core/AppConfig.h"
 #include "core/CryptoUtil.h"
+#include "core/FailureNotice.h"
 #include "net/http/YQJsonUtil.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/AtomicFileWriter.h"
@@ -82,6 +84,28 @@ std::string TextOf(const nlohmann::ordered_json& value) {
   return value.is_string() ? value.get<std::string>() : value.dump();
 }
 
+// The reply's text in full only under the debug switch: the server-address reply carries the whole
+// enciphered configuration, which has no place in every start's log.
+void LogResponse(std::string_view text) {
+  constexpr std::size_t PrefixBytes = 64;
+  if (club::AppConfig::IsDebug || text.size() <= PrefixBytes) {
+    engine::Console::Log("[HTTP] response : " + std::string(text));
+    return;
+  }
+  engine::Console::Log("[HTTP] response : " + std::string(text.substr(0, PrefixBytes)) + "... (" +
+                       std::to_string(text.size()) + " bytes)");
+}
+
+// What went wrong with a request that did not succeed: the HTTP status, or the transport's (curl,
+// TLS) own text.
+std::string FailureReason(const engine::WebRequest& request) {
+  if (request.GetResult() == engine::WebResult::HttpError) {
+    return "HTTP status " + std::to_string(request.GetResponseCode()) +
+           (request.GetError().empty() ? std::string() : " (" + request.GetError() + ")");
+  }
+  return request.GetError().empty() ? std::string("no answer") : request.GetError();
+}
+
 void LogStatus(const std::string& url, long status) {
   engine::Console::Log("\n响应链接 : " + url + "\n状态码 : " + std::to_string(status));
 }
@@ -153,8 +177,17 @@ engine::Task YQNetwork::PostTask(std::string url, std::string body, HttpCallback
   YQHttpResult result(YQResult::NetError, "Net error");
   if (request->GetResult() == engine::WebResult::Success) {
     const std::string text = request->GetText();
-    engine::Console::Log("[HTTP] response : " + text);
+    LogResponse(text);
     result = ReadReply(text);
+    if (const auto reply = YQJsonUtil::FromJson(text); !reply || !reply->is_object()) {
+      club::FailureNotice::Report("the service at " + url + " answered with something that is not JSON",
+                                  std::to_string(text.size()) + " bytes");
+    } else if (const auto code = reply->find("code"); code != reply->end() && !IntegerOf(*code)) {
+      club::FailureNotice::Report("the service at " + url + " answered with an unusable reply",
+                                  "its \"code\" is not a whole number");
+    }
+  } else {
+    club::FailureNotice::Report("the service at " + url + " cannot be reached", FailureReason(*request));
   }
   request->Dispose();
   if (callback) callback(result);
@@ -176,7 +209,7 @@ engine::Task YQNetwork::GetToFileTask(std::string url, std::filesystem::path pat
     result = YQResult(YQResult::Success, "Success");
     const std::vector<std::uint8_t>& body = request->GetData();
     const std::string_view text(reinterpret_cast<const char*>(body.data()), body.size());
-    engine::Console::Log("[HTTP] response : " + std::string(text));
+    LogResponse(text);
     bool write = true;
     if (body.empty()) {
       result = YQResult(YQResult::UnknownError, "Unknown error");

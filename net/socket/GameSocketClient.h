@@ -12,6 +12,8 @@
 #include "net/socket/BitMemStream.h"
 #include "net/socket/HostResolver.h"
 #include "net/socket/SocketBase.h"
+#include "net/socket/SocketClientCore.h"
+#include "net/socket/SocketConnectionWorker.h"
 
 namespace Tessor::Engine::QVNetwork {
 
@@ -29,22 +31,13 @@ namespace Tessor::Engine::QVNetwork {
 // it uses lives as long as it does.
 class GameSocketClient {
  public:
-  using Bytes = std::vector<std::uint8_t>;
-  using PacketPtr = std::unique_ptr<club::BitMemStream>;
-  using MessageToBytes = std::function<Bytes(std::int32_t id)>;
+  using Bytes = SocketClientCore::Bytes;
+  using PacketPtr = SocketClientCore::PacketPtr;
+  using MessageToBytes = SocketClientCore::MessageToBytes;
+  using MessageToBytesHook = SocketClientCore::MessageToBytesHook;
 
   // The process-wide builder of local notice bodies (id in, envelope bytes out); the start-up
-  // installs NetEnvelope::LocalNotice. Read by the workers, so it is locked.
-  class MessageToBytesHook {
-   public:
-    void Set(MessageToBytes function);
-    MessageToBytes Get() const;
-    explicit operator bool() const { return static_cast<bool>(Get()); }
-
-   private:
-    mutable std::mutex mutex_;
-    MessageToBytes function_;
-  };
+  // installs NetEnvelope::LocalNotice.
   static MessageToBytesHook funcMessageToBytes;
 
   // Records the host of every connect for the analytics events' base data; installed at start-up.
@@ -53,12 +46,12 @@ class GameSocketClient {
 
   static constexpr int ReceivePoolSize = 200;
   static constexpr int SendPoolSize = 20;
-  static constexpr int ResolveTimeoutMs = 1000;
-  static constexpr int ConnectTimeoutMs = 3000;
-  static constexpr int IdleSleepMs = 10;
+  static constexpr int ResolveTimeoutMs = SocketConnectionWorker::ResolveTimeoutMs;
+  static constexpr int ConnectTimeoutMs = SocketConnectionWorker::ConnectTimeoutMs;
+  static constexpr int IdleSleepMs = SocketConnectionWorker::IdleSleepMs;
   static constexpr int DefaultDisconnectTimeoutMs = 1000;
   // Traffic counters add this much per successful send or receive call.
-  static constexpr int CallOverheadBytes = 40;
+  static constexpr int CallOverheadBytes = SocketConnectionWorker::CallOverheadBytes;
 
   // connectedMsgId is posted as a local notice when a connect succeeds.
   GameSocketClient(std::optional<std::int32_t> connectedMsgId, std::shared_ptr<club::SocketBase> transport);
@@ -126,9 +119,8 @@ class GameSocketClient {
   std::size_t SendPoolCount() const;
 
  private:
-  struct Shared;
-  struct Worker;
-  class ConnectionWorker;
+  using Shared = SocketClientCore;
+  using Worker = SocketWorker;
 
   // Joins the ended worker, closes the transport and resets the counters.
   void FinishWorker();

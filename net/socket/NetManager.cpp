@@ -7,6 +7,7 @@
 
 #include "config/records/Records.pb.h"
 #include "net/NodeChangeHook.h"
+#include "core/FailureNotice.h"
 #include "core/AppConfig.h"
 #include "core/ClientEventManager.h"
 #include "core/CryptoUtil.h"
@@ -181,12 +182,16 @@ void NetManager::HandlePacket(BitMemStream& packet) {
       !incoming_->ParseFromArray(buffer.data() + BitMemStream::HeaderSize, length)) {
     LogContained(kDeserializeError, "?",
                  "a frame body of " + std::to_string(length) + " bytes is not a message envelope");
+    club::FailureNotice::Report("a frame from the game server is dropped",
+                                "its " + std::to_string(length) + " bytes are not a message envelope");
     return;
   }
   const RawAny& any = incoming_->rawany();
   const std::optional<std::int32_t> parsed = club::NetEnvelope::ParseId(any.uri());
   if (!parsed) {
     NetDebugLog::Exception(club::LogHelper::Format(kDeserializeError, any.uri(), "not a decimal message id"));
+    club::FailureNotice::Report("a frame from the game server is dropped",
+                                "its message id \"" + any.uri() + "\" is not a decimal number");
     return;
   }
   const int id = *parsed;
@@ -339,6 +344,10 @@ void NetManager::HandleError(BitMemStream& packet) {
     LogDeserializeError(std::to_string(NetMsgID::MSG_Error), failure);
     return;
   }
+  club::FailureNotice::Report(
+      "the game server answered with an error",
+      "code " + std::to_string(error.code()) + ": \"" + error.message() + "\"" +
+          (failedId != 0 ? " (to the request " + std::to_string(failedId) + ")" : std::string()));
   if (error.code() == KickedOutCode) {
     ErrorHandle(KickedOutCode);
     PushImmediate(EventServerError);

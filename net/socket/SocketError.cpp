@@ -134,4 +134,9 @@ SocketException::SocketException(int nativeError)
 SocketException::SocketException(SocketError error, const std::string& message)
     : std::runtime_error(message), error_(error) {}
 
+std::string SocketErrnoText(int error) {
+  return std::error_code(error, std::system_category()).message() + " (" +
+         std::string(SocketErrorName(SocketErrorFromErrno(error))) + ")";
+}
+
 }  // namespace club

@@ -39,6 +39,8 @@ enum class SocketError {
 // IOPending (an operation still under way), ENOBUFS NoBufferSpaceAvailable.
 SocketError SocketErrorFromErrno(int error);
 std::string_view SocketErrorName(SocketError error);
+// The system's text for an errno value, with its class: "Connection refused (ConnectionRefused)".
+std::string SocketErrnoText(int error);
 // Failures that only delay a send or receive step: would-block, under way, no buffer space.
 bool IsTransientSocketError(SocketError error);
 

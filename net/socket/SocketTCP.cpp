@@ -13,15 +13,11 @@
 #include <unistd.h>
 
 #include "core/LogHook.h"
+#include "net/socket/SocketDescriptor.h"
 
 namespace club {
 
 namespace {
-
-std::string ErrnoText(int error) {
-  return std::error_code(error, std::system_category()).message() + " (" +
-         std::string(SocketErrorName(SocketErrorFromErrno(error))) + ")";
-}
 
 void CheckRange(std::size_t bufferSize, int offset, int size) {
   if (offset < 0 || size < 0 ||
@@ -63,12 +59,6 @@ bool SetNonBlocking(int fd) {
   return flags >= 0 && fcntl(fd, F_SETFL, flags | O_NONBLOCK) == 0;
 }
 
-bool HasPeer(int fd) {
-  sockaddr_storage peer{};
-  socklen_t length = sizeof peer;
-  return getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &length) == 0;
-}
-
 }  // namespace
 
 SocketTCP::~SocketTCP() {
@@ -87,7 +77,7 @@ bool SocketTCP::RecreateSocket(int addressFamily) {
   }
   const int fd = socket(addressFamily, SOCK_STREAM | SOCK_CLOEXEC, IPPROTO_TCP);
   if (fd < 0) {
-    LogHook::Error("Socket create error " + ErrnoText(errno));
+    LogHook::Error("Socket create error " + SocketErrnoText(errno));
     return false;
   }
   const bool created = SetTimeout(fd, SO_SNDTIMEO, SendTimeoutMs) &&
@@ -96,14 +86,14 @@ bool SocketTCP::RecreateSocket(int addressFamily) {
                        SetInt(fd, SOL_SOCKET, SO_SNDBUF, SendBufferSize) && SetNonBlocking(fd) &&
                        SetInt(fd, IPPROTO_TCP, TCP_NODELAY, 1);
   if (!created) {
-    LogHook::Error("Socket create error " + ErrnoText(errno));
+    LogHook::Error("Socket create error " + SocketErrnoText(errno));
     ::close(fd);
     return false;
   }
   const linger noLinger{0, 0};
   if (!SetInt(fd, SOL_SOCKET, SO_KEEPALIVE, 1) ||
       setsockopt(fd, SOL_SOCKET, SO_LINGER, &noLinger, sizeof noLinger) != 0) {
-    const std::string text = ErrnoText(errno);
+    const std::string text = SocketErrnoText(errno);
     LogHook::Error("SetSocketOption error " + text);
     ::close(fd);
     return false;
@@ -125,11 +115,10 @@ void SocketTCP::Close() {
     const std::lock_guard lock(mutex_);
     const int fd = fd_.load();
     if (fd < 0) return;
-    if (HasPeer(fd) && ::shutdown(fd, SHUT_RDWR) != 0) shutdownError = errno;
     fd_.store(-1);
-    ::close(fd);
+    shutdownError = ShutdownAndClose(fd);
   }
-  if (shutdownError != 0 && shutdownError != ENOTCONN) throw SocketException(shutdownError);
+  if (shutdownError != 0) throw SocketException(shutdownError);
 }
 
 void SocketTCP::Shutdown() {

@@ -189,7 +189,29 @@ void InstallBaseFunctions(LuaState& state) {
     lua_rawseti(L, -2, 2);
   }
   lua_pop(L, 2);
+  // luaL_openlibs filled the paths from the environment and the VM's built-in folders (the
+  // working folder among them): none of that is shipped code.
+  SetPackageSearchFolders(L, {});
   lua_atpanic(L, &Panic);
+}
+
+void SetPackageSearchFolders(lua_State* L, const std::vector<std::string>& folders) {
+  std::string path;
+  for (const std::string& folder : folders) {
+    if (folder.empty() || folder.front() != '/' || folder.find_first_of(";?") != std::string::npos) continue;
+    if (!path.empty()) path += ';';
+    path += folder;
+    if (folder.back() != '/') path += '/';
+    path += "?.lua";
+  }
+  lua_getglobal(L, "package");
+  if (lua_type(L, -1) == LUA_TTABLE) {
+    lua_pushlstring(L, path.data(), path.size());
+    lua_setfield(L, -2, "path");
+    lua_pushliteral(L, "");
+    lua_setfield(L, -2, "cpath");
+  }
+  lua_pop(L, 1);
 }
 
 void LoadScriptChunk(LuaState& state, lua_State* L, std::string_view fileName, std::string_view chunkName) {

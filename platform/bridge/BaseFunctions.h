@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/bridge/LuaApi.h"
 
@@ -25,6 +26,13 @@ struct StateHooks {
 // Installs `print`, `dofile`, `loadfile`, the package loader (second entry of package.loaders)
 // and the panic handler. Called by the LuaState constructor.
 void InstallBaseFunctions(LuaState& state);
+
+// Points the VM's own path searchers at the given script folders only: package.path becomes
+// "<folder>?.lua" for each absolute folder (a folder holding ';' or '?' cannot be written as a
+// template and is left out), package.cpath becomes empty. So `require` never reaches the working
+// folder, the system's Lua folders or LUA_PATH / LUA_CPATH of the environment. The searchers and
+// their order stay. InstallBaseFunctions starts with no folder at all.
+void SetPackageSearchFolders(lua_State* L, const std::vector<std::string>& folders);
 
 // Reads the script through the script loader and compiles it under chunkName, leaving the chunk on
 // top of L's stack. A missing file throws HostFailure "cannot open <name>: No such file or

@@ -4,6 +4,8 @@
 // Lua 5.1 C API; nothing here relies on either VM's extensions.
 #include <lua.hpp>
 
+#include "club_lua_vm.h"
+
 namespace bridge {
 
 #if defined(CLUB_LUA_JIT)

@@ -39,6 +39,33 @@ State& GetState() {
 
 thread_local int handlerDepth = 0;
 
+// Length of the well-formed UTF-8 sequence that starts text[0] (2 to 4), or 0.
+std::size_t Utf8SequenceLength(std::string_view text) {
+  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+  const unsigned char lead = byte(0);
+  std::size_t length = 0;
+  unsigned char low = 0x80;
+  unsigned char high = 0xBF;  // allowed range of the second byte
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    length = 2;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3;
+    if (lead == 0xE0) low = 0xA0;   // no overlong forms
+    if (lead == 0xED) high = 0x9F;  // no surrogates
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4;
+    if (lead == 0xF0) low = 0x90;
+    if (lead == 0xF4) high = 0x8F;  // nothing beyond U+10FFFF
+  } else {
+    return 0;
+  }
+  if (text.size() < length || byte(1) < low || byte(1) > high) return 0;
+  for (std::size_t i = 2; i < length; ++i) {
+    if (byte(i) < 0x80 || byte(i) > 0xBF) return 0;
+  }
+  return length;
+}
+
 void Echo(const LogMessage& message) {
   State& state = GetState();
   {
@@ -57,6 +84,7 @@ void Echo(const LogMessage& message) {
     line += message.contextName;
     line += "]";
   }
+  line = Console::EscapeForTerminal(line);
   line += '\n';
   std::lock_guard lock(state.echoMutex);
   std::fwrite(line.data(), 1, line.size(), stderr);
@@ -195,6 +223,32 @@ void Console::DeliverQueued() {
     batch.swap(state.queued);
   }
   for (const LogMessage& message : batch) Dispatch(message, true);
+}
+
+std::string Console::EscapeForTerminal(std::string_view text) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string out;
+  out.reserve(text.size());
+  std::size_t i = 0;
+  while (i < text.size()) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    if (c >= 0x80) {
+      if (const std::size_t length = Utf8SequenceLength(text.substr(i)); length > 0) {
+        out.append(text.substr(i, length));
+        i += length;
+        continue;
+      }
+    } else if ((c >= 0x20 && c != 0x7F) || c == '\t') {
+      out += static_cast<char>(c);
+      ++i;
+      continue;
+    }
+    out += "\\x";
+    out += kHex[c >> 4];
+    out += kHex[c & 0xF];
+    ++i;
+  }
+  return out;
 }
 
 void Console::SetEcho(bool on) {

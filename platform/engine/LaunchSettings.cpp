@@ -1,5 +1,10 @@
 #include "platform/engine/LaunchSettings.h"
 
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdint>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -41,17 +46,200 @@ void LaunchSettings::SetSettings(nlohmann::json settings) {
   GetStore().settings = std::move(settings);
 }
 
+namespace {
+
+// Finds whole numbers that JSON readers would silently turn into floating point: the text of a
+// number without fraction or exponent that did not fit 64 bits.
+class WideIntegerFinder : public nlohmann::json::json_sax_t {
+ public:
+  std::string found;  // "<key>: <digits>" of the first one
+  bool null() override { return true; }
+  bool boolean(bool) override { return true; }
+  bool number_integer(number_integer_t) override { return true; }
+  bool number_unsigned(number_unsigned_t) override { return true; }
+  bool number_float(number_float_t, const string_t& text) override {
+    if (found.empty() && text.find_first_of(".eE") == std::string::npos) {
+      found = (key_.empty() ? std::string() : "setting " + key_ + ": ") + "the whole number " + text;
+    }
+    return true;
+  }
+  bool string(string_t&) override { return true; }
+  bool binary(binary_t&) override { return true; }
+  bool start_object(std::size_t) override { return true; }
+  bool key(string_t& key) override {
+    key_ = key;
+    return true;
+  }
+  bool end_object() override { return true; }
+  bool start_array(std::size_t) override { return true; }
+  bool end_array() override { return true; }
+  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override { return false; }
+
+ private:
+  std::string key_;
+};
+
+// Line and column (both from 1) of the byte at `offset` (1-based, as the JSON reader counts).
+std::string LineAndColumn(const std::string& text, std::size_t offset) {
+  std::size_t line = 1;
+  std::size_t column = 1;
+  const std::size_t end = std::min(text.size(), offset > 0 ? offset - 1 : 0);
+  for (std::size_t i = 0; i < end; ++i) {
+    if (text[i] == '\n') {
+      ++line;
+      column = 1;
+    } else {
+      ++column;
+    }
+  }
+  return "line " + std::to_string(line) + ", column " + std::to_string(column);
+}
+
+const char* KindText(LaunchSettings::Kind kind) {
+  switch (kind) {
+    case LaunchSettings::Kind::Text: return "a text";
+    case LaunchSettings::Kind::Bool: return "true or false";
+    case LaunchSettings::Kind::Int32: return "a whole number (32 bits)";
+    case LaunchSettings::Kind::Int64: return "a whole number";
+    case LaunchSettings::Kind::TextOrObject: return "a text or an object of texts";
+    case LaunchSettings::Kind::TextList: return "a list of texts";
+    case LaunchSettings::Kind::ExistingFile: return "the path of a file";
+  }
+  return "a value";
+}
+
+bool HasKind(const nlohmann::json& value, LaunchSettings::Kind kind) {
+  switch (kind) {
+    case LaunchSettings::Kind::Text:
+    case LaunchSettings::Kind::ExistingFile:
+      return value.is_string();
+    case LaunchSettings::Kind::Bool:
+      return value.is_boolean();
+    case LaunchSettings::Kind::Int32:
+      if (value.is_number_unsigned()) return value.get<std::uint64_t>() <= INT32_MAX;
+      return value.is_number_integer() && value.get<std::int64_t>() >= INT32_MIN &&
+             value.get<std::int64_t>() <= INT32_MAX;
+    case LaunchSettings::Kind::Int64:
+      if (value.is_number_unsigned()) return value.get<std::uint64_t>() <= static_cast<std::uint64_t>(INT64_MAX);
+      return value.is_number_integer();
+    case LaunchSettings::Kind::TextOrObject:
+      if (value.is_string()) return true;
+      if (!value.is_object()) return false;
+      for (const auto& entry : value) {
+        if (!entry.is_string()) return false;
+      }
+      return true;
+    case LaunchSettings::Kind::TextList:
+      if (!value.is_array()) return false;
+      for (const auto& entry : value) {
+        if (!entry.is_string()) return false;
+      }
+      return true;
+  }
+  return false;
+}
+
+std::string Lower(const std::string& text) {
+  std::string lower = text;
+  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return lower;
+}
+
+std::size_t EditDistance(const std::string& a, const std::string& b) {
+  std::vector<std::size_t> row(b.size() + 1);
+  for (std::size_t j = 0; j <= b.size(); ++j) row[j] = j;
+  for (std::size_t i = 1; i <= a.size(); ++i) {
+    std::size_t diagonal = row[0];
+    row[0] = i;
+    for (std::size_t j = 1; j <= b.size(); ++j) {
+      const std::size_t above = row[j];
+      row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
+      diagonal = above;
+    }
+  }
+  return row[b.size()];
+}
+
+}  // namespace
+
 nlohmann::json LaunchSettings::ReadSettingsFile(const std::filesystem::path& file) {
+  std::error_code error;
+  if (std::filesystem::is_directory(file, error)) {
+    throw std::runtime_error("settings file " + file.string() + " is a folder, not a file");
+  }
   std::ifstream in(file, std::ios::binary);
   if (!in) throw std::runtime_error("cannot open settings file " + file.string());
-  std::ostringstream text;
-  text << in.rdbuf();
-  nlohmann::json settings = nlohmann::json::parse(text.str(), nullptr, /*allow_exceptions=*/false);
-  if (settings.is_discarded()) throw std::runtime_error("settings file " + file.string() + " is not valid JSON");
+  std::ostringstream stream;
+  stream << in.rdbuf();
+  const std::string text = stream.str();
+  nlohmann::json settings;
+  try {
+    settings = nlohmann::json::parse(text);
+  } catch (const nlohmann::json::parse_error& failure) {
+    throw std::runtime_error("settings file " + file.string() + " is not valid JSON at " +
+                             LineAndColumn(text, failure.byte));
+  }
   if (!settings.is_object()) {
     throw std::runtime_error("settings file " + file.string() + " must hold a JSON object of names and values");
   }
+  WideIntegerFinder finder;
+  nlohmann::json::sax_parse(text, &finder);
+  if (!finder.found.empty()) {
+    throw std::runtime_error("settings file " + file.string() + ": " + finder.found +
+                             " is out of range (beyond 64 bits)");
+  }
   return settings;
+}
+
+const std::vector<LaunchSettings::Setting>& LaunchSettings::PlatformSettings() {
+  static const std::vector<Setting> settings = {
+      {"CaFile", Kind::ExistingFile},
+      {"PackagedFilesDir", Kind::Text},
+      {"systemLanguage", Kind::Text},
+      {"JavaSide", Kind::Bool},
+      {"NetState", Kind::Int32},
+      {"HasNotch", Kind::Bool},
+      {"NotchHeight", Kind::Int32},
+      {"SafeAreaOffset", Kind::Int32},
+      {"FreeDiskMegabytes", Kind::Int64},
+      {"DeviceId", Kind::Text},
+      {"PermissionAnswer", Kind::TextOrObject},
+      {"PermissionAnswerTarget", Kind::Text},
+      {"GrantedPermissions", Kind::TextList},
+  };
+  return settings;
+}
+
+void LaunchSettings::CheckKinds(const nlohmann::json& settings, const std::vector<Setting>& known) {
+  if (!settings.is_object()) throw std::invalid_argument("settings must be a JSON object");
+  for (const Setting& setting : known) {
+    const auto it = settings.find(setting.name);
+    if (it == settings.end()) continue;
+    if (!HasKind(*it, setting.kind)) {
+      throw std::invalid_argument(std::string("setting ") + setting.name + " must be " + KindText(setting.kind));
+    }
+    if (setting.kind == Kind::ExistingFile) {
+      const std::string& path = it->get_ref<const std::string&>();
+      std::error_code error;
+      if (path.empty() || !std::filesystem::is_regular_file(path, error) || ::access(path.c_str(), R_OK) != 0) {
+        throw std::invalid_argument(std::string("setting ") + setting.name + ": no readable file " + path);
+      }
+    }
+  }
+}
+
+std::string LaunchSettings::NearestName(const std::string& name, const std::vector<std::string>& known) {
+  const std::string wanted = Lower(name);
+  std::string best;
+  std::size_t bestDistance = std::max<std::size_t>(2, wanted.size() / 3) + 1;
+  for (const std::string& candidate : known) {
+    const std::size_t distance = EditDistance(wanted, Lower(candidate));
+    if (distance < bestDistance) {
+      bestDistance = distance;
+      best = candidate;
+    }
+  }
+  return best;
 }
 
 }  // namespace engine

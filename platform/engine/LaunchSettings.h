@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -20,8 +21,23 @@ class LaunchSettings {
   static const nlohmann::json& GetSettings();
   static void SetSettings(nlohmann::json settings);
   // Reads a settings file; it must hold one JSON object. Throws std::runtime_error with a clear
-  // message (file and reason) otherwise.
+  // message otherwise: the file and the reason (a folder, unreadable, a JSON error with its line
+  // and column, a whole number beyond 64 bits, not an object).
   static nlohmann::json ReadSettingsFile(const std::filesystem::path& file);
+
+  // The kinds of value a setting takes.
+  enum class Kind { Text, Bool, Int32, Int64, TextOrObject, TextList, ExistingFile };
+  struct Setting {
+    const char* name;
+    Kind kind;
+  };
+  // The settings that the platform layers read themselves (the system's own layers list theirs).
+  static const std::vector<Setting>& PlatformSettings();
+  // Throws std::invalid_argument naming the setting (never its value) for a value of the wrong
+  // kind, or an ExistingFile setting naming no readable file. Names not in `known` are left alone.
+  static void CheckKinds(const nlohmann::json& settings, const std::vector<Setting>& known);
+  // The known name nearest to `name` (letter case ignored; at most a few edits away), or "".
+  static std::string NearestName(const std::string& name, const std::vector<std::string>& known);
 
   // A setting by name, or `fallback` when missing or of another type.
   template <class T>

@@ -1,11 +1,16 @@
 #include "platform/engine/PlayerPrefs.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cmath>
 #include <fstream>
 #include <map>
 #include <optional>
 #include <sstream>
 #include <variant>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -51,31 +56,74 @@ std::optional<float> FloatFromJson(const nlohmann::json& json) {
   return std::nullopt;
 }
 
-// Throws std::runtime_error with the reason when the text is not a whole preferences file.
-std::map<std::string, Value> Parse(const std::string& text) {
+// One stored entry, or nullopt when it is damaged.
+std::optional<Value> ParseEntry(const nlohmann::json& entry) {
+  if (!entry.is_object() || entry.size() != 1) return std::nullopt;
+  if (auto s = entry.find("s"); s != entry.end() && s->is_string()) return Value(s->get<std::string>());
+  if (auto i = entry.find("i"); i != entry.end() && i->is_number_integer()) {
+    if (i->is_number_unsigned() && i->get<std::uint64_t>() > static_cast<std::uint64_t>(INT32_MAX)) {
+      return std::nullopt;
+    }
+    const auto number = i->get<std::int64_t>();
+    if (number < INT32_MIN || number > INT32_MAX) return std::nullopt;
+    return Value(static_cast<std::int32_t>(number));
+  }
+  if (auto f = entry.find("f"); f != entry.end()) {
+    if (auto value = FloatFromJson(*f)) return Value(*value);
+  }
+  return std::nullopt;
+}
+
+struct ParsedFile {
+  std::map<std::string, Value> values;
+  std::vector<std::string> damagedKeys;  // entries that were dropped
+};
+
+// Throws std::runtime_error with the reason when the text is not a preferences file at all; a
+// damaged entry only drops that entry.
+ParsedFile Parse(const std::string& text) {
   nlohmann::json root = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
   if (root.is_discarded()) throw std::runtime_error("not valid JSON (truncated or damaged)");
   if (!root.is_object() || !root.contains("values") || !root["values"].is_object()) {
     throw std::runtime_error("no \"values\" object");
   }
-  std::map<std::string, Value> values;
+  ParsedFile parsed;
   for (const auto& [key, entry] : root["values"].items()) {
-    if (!entry.is_object() || entry.size() != 1)
-      throw std::runtime_error("bad entry for key \"" + key + "\"");
-    if (auto s = entry.find("s"); s != entry.end() && s->is_string()) {
-      values.emplace(key, s->get<std::string>());
-    } else if (auto i = entry.find("i"); i != entry.end() && i->is_number_integer()) {
-      const auto number = i->get<std::int64_t>();
-      if (number < INT32_MIN || number > INT32_MAX)
-        throw std::runtime_error("integer out of range for \"" + key + "\"");
-      values.emplace(key, static_cast<std::int32_t>(number));
-    } else if (auto f = entry.find("f"); f != entry.end() && FloatFromJson(*f)) {
-      values.emplace(key, *FloatFromJson(*f));
+    if (auto value = ParseEntry(entry)) {
+      parsed.values.emplace(key, std::move(*value));
     } else {
-      throw std::runtime_error("bad entry for key \"" + key + "\"");
+      parsed.damagedKeys.push_back(key);
     }
   }
-  return values;
+  return parsed;
+}
+
+// Writes the damaged file's bytes to the first free "<file>.corrupt", "<file>.corrupt.1", ...,
+// created exclusively so that an older rescue copy is never overwritten. Returns the copy's
+// path, or an empty path when none could be written.
+std::filesystem::path KeepDamagedCopy(const std::filesystem::path& file, const std::string& bytes) {
+  for (int n = 0; n < 1000; ++n) {
+    std::filesystem::path aside = file;
+    aside += n == 0 ? std::string(".corrupt") : ".corrupt." + std::to_string(n);
+    const int fd = ::open(aside.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0) {
+      if (errno == EEXIST) continue;
+      return {};
+    }
+    std::size_t written = 0;
+    while (written < bytes.size()) {
+      const ssize_t step = ::write(fd, bytes.data() + written, bytes.size() - written);
+      if (step < 0 && errno == EINTR) continue;
+      if (step <= 0) break;
+      written += static_cast<std::size_t>(step);
+    }
+    const bool whole = written == bytes.size() && ::fsync(fd) == 0;
+    ::close(fd);
+    if (whole) return aside;
+    ::unlink(aside.c_str());
+    return {};
+  }
+  return {};
 }
 
 std::string Serialize(const std::map<std::string, Value>& values) {
@@ -108,15 +156,26 @@ void Load(Store& store, const std::filesystem::path& file) {
     Console::LogError("stored preferences: cannot read " + file.string() + "; starting empty");
     return;
   }
+  const std::string bytes = text.str();
   try {
-    store.values = Parse(text.str());
+    ParsedFile parsed = Parse(bytes);
+    store.values = std::move(parsed.values);
+    if (parsed.damagedKeys.empty()) return;
+    for (const std::string& key : parsed.damagedKeys) {
+      Console::LogError("stored preferences: the entry \"" + key + "\" in " + file.string() +
+                        " is unreadable; it is dropped, every other key is kept");
+    }
+    // The file still holds the good keys: copy it aside and rewrite it at the next save.
+    store.changed = true;
+    const std::filesystem::path aside = KeepDamagedCopy(file, bytes);
+    if (!aside.empty()) Console::LogError("stored preferences: the damaged file is kept as " + aside.filename().string());
   } catch (const std::exception& reason) {
-    // Keep the damaged file for inspection; the next save writes a fresh one.
-    std::filesystem::path aside = file;
-    aside += ".corrupt";
-    std::filesystem::rename(file, aside, error);
+    // Nothing in it can be read: keep it for inspection; the next save writes a fresh one.
+    const std::filesystem::path aside = KeepDamagedCopy(file, bytes);
+    if (!aside.empty()) std::filesystem::remove(file, error);
     Console::LogError("stored preferences: " + file.string() + " is unreadable (" + reason.what() +
-                      "); starting empty, the file is kept as " + aside.filename().string());
+                      "); starting empty, the file is kept as " +
+                      (aside.empty() ? file.filename().string() : aside.filename().string()));
   }
 }
 

@@ -10,9 +10,11 @@ namespace engine {
 // Stored preferences: text, 32-bit integer and float values by key, kept in one file under the
 // persistent data folder ("PlayerPrefs.json"). Main thread only.
 //
-// The file is read on first use (stale temporary files of an interrupted save are removed then);
-// a corrupt or truncated file is logged, kept aside as "PlayerPrefs.json.corrupt" and read as
-// empty. Changes live in memory until Save (explicit, or the player's clean quit), which replaces
+// The file is read on first use (stale temporary files of an interrupted save are removed then).
+// A damaged entry is dropped alone (logged with its key); a file that cannot be read at all is
+// read as empty. Either way the damaged file is kept under a new name ("PlayerPrefs.json.corrupt",
+// then ".corrupt.1", ...; never over an older copy). Changes live in memory until Save
+// (explicit, or the player's clean quit), which replaces
 // the file atomically; a crash loses only unsaved changes.
 class PlayerPrefs {
  public:

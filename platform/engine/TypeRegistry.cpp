@@ -1,5 +1,6 @@
 #include "platform/engine/TypeRegistry.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace engine {
@@ -35,7 +36,8 @@ TypeRegistry& TypeRegistry::Instance() {
 }
 
 const TypeInfo& TypeRegistry::Add(std::string fullName, const TypeInfo* base, std::type_index cppType,
-                                  std::function<bool(const Object*)> isInstance) {
+                                  std::function<bool(const Object*)> isInstance,
+                                  std::vector<TypeInfo::EnumValue>* enumValues) {
   std::lock_guard lock(mutex_);
   if (const TypeInfo* existing = FindLocked(cppType)) return *existing;
   if (fullName.empty()) throw std::invalid_argument("a registered type needs a full name");
@@ -46,7 +48,15 @@ const TypeInfo& TypeRegistry::Add(std::string fullName, const TypeInfo* base, st
   std::string name = dot == std::string::npos ? fullName : fullName.substr(dot + 1);
   types_.push_back(std::unique_ptr<TypeInfo>(
       new TypeInfo(name, fullName, base, cppType, std::move(isInstance))));
-  const TypeInfo* added = types_.back().get();
+  TypeInfo* added = types_.back().get();
+  if (enumValues != nullptr) {
+    added->isEnum_ = true;
+    added->enumValues_ = std::move(*enumValues);
+    std::stable_sort(added->enumValues_.begin(), added->enumValues_.end(),
+                     [](const TypeInfo::EnumValue& a, const TypeInfo::EnumValue& b) {
+                       return static_cast<std::uint32_t>(a.value) < static_cast<std::uint32_t>(b.value);
+                     });
+  }
   byCppType_.emplace(cppType, added);
   byName_.emplace(std::move(name), added);  // keeps the first type of a simple name
   byFullName_.emplace(std::move(fullName), added);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -35,6 +36,15 @@ class TypeInfo {
   // Always false for types that are not engine objects.
   bool IsInstance(const Object* object) const;
 
+  // Registered enumerations carry their named values.
+  struct EnumValue {
+    std::string name;
+    std::int32_t value;
+  };
+  bool IsEnum() const noexcept { return isEnum_; }
+  // Ascending by the values' bit patterns read as unsigned (negative values last); empty for classes.
+  const std::vector<EnumValue>& GetEnumValues() const noexcept { return enumValues_; }
+
  private:
   friend class TypeRegistry;
   TypeInfo(std::string name, std::string fullName, const TypeInfo* base, std::type_index cppType,
@@ -45,6 +55,8 @@ class TypeInfo {
   const TypeInfo* base_;
   std::type_index cppType_;
   std::function<bool(const Object*)> isInstance_;
+  bool isEnum_ = false;
+  std::vector<EnumValue> enumValues_;
 };
 
 // The process-wide table of registered classes. Registration happens from explicit, ordered lists
@@ -57,6 +69,11 @@ class TypeRegistry {
   // type again returns the first registration; a base must be registered before its derived types.
   template <class T, class Base = void>
   const TypeInfo& Register(std::string fullName);
+
+  // Registers the enumeration E under its full name with its named values (any order; they are kept
+  // in unsigned bit-pattern order). Registering it again returns the first registration.
+  template <class E>
+  const TypeInfo& RegisterEnum(std::string fullName, const std::vector<std::pair<std::string, E>>& values);
 
   const TypeInfo* Find(std::type_index type) const;
   template <class T>
@@ -76,7 +93,8 @@ class TypeRegistry {
  private:
   TypeRegistry() = default;
   const TypeInfo& Add(std::string fullName, const TypeInfo* base, std::type_index cppType,
-                      std::function<bool(const Object*)> isInstance);
+                      std::function<bool(const Object*)> isInstance,
+                      std::vector<TypeInfo::EnumValue>* enumValues = nullptr);
   const TypeInfo* FindLocked(std::type_index type) const;
 
   mutable std::mutex mutex_;
@@ -101,6 +119,16 @@ const TypeInfo& TypeRegistry::Register(std::string fullName) {
     isInstance = [](const Object* object) { return dynamic_cast<const T*>(object) != nullptr; };
   }
   return Add(std::move(fullName), base, std::type_index(typeid(T)), std::move(isInstance));
+}
+
+template <class E>
+const TypeInfo& TypeRegistry::RegisterEnum(std::string fullName,
+                                           const std::vector<std::pair<std::string, E>>& values) {
+  static_assert(std::is_enum_v<E> && sizeof(E) <= sizeof(std::int32_t), "a 32-bit enumeration");
+  std::vector<TypeInfo::EnumValue> named;
+  named.reserve(values.size());
+  for (const auto& [name, value] : values) named.push_back({name, static_cast<std::int32_t>(value)});
+  return Add(std::move(fullName), nullptr, std::type_index(typeid(E)), nullptr, &named);
 }
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #include "services/bi/BIHelper.h"
 
+#include <cstdint>
 #include <memory>
 
 #include <nlohmann/json.hpp>
@@ -42,6 +43,75 @@ void BIHelper::LogLoginProcessJson(const std::string& action, const std::vector<
   LogLoginProcess(action, values.empty() ? std::string() : JsonOf(values.front()));
 }
 
+namespace {
+
+std::any Record(std::shared_ptr<google::protobuf::Message> record) {
+  return std::shared_ptr<const google::protobuf::Message>(std::move(record));
+}
+
+}  // namespace
+
+void BIHelper::LogMapTask(std::uint32_t mapId, const std::string& taskId, std::uint32_t action,
+                          const std::string& reward) {
+  auto record = std::make_shared<PBBIMapTask>();
+  record->set_map_id(mapId);
+  record->set_task_id(taskId);
+  record->set_action(action);
+  record->set_reward(reward);
+  Send("map_task", Record(std::move(record)));
+}
+
+void BIHelper::LogPlot(std::uint32_t plotId, bool skipped) {
+  auto record = std::make_shared<PBBIPlot>();
+  record->set_plot_id(std::to_string(plotId));
+  record->set_action(skipped ? "Skip" : "Next");
+  Send("plot", Record(std::move(record)));
+}
+
+void BIHelper::LogGuide(std::uint32_t groupId, std::uint32_t guideId) {
+  guideGroupId_ = groupId;
+  guideId_ = guideId;
+  auto record = std::make_shared<PBBIGuid>();
+  record->set_guid_id(std::to_string(guideId));
+  record->set_group_id(std::to_string(groupId));
+  Send("guid", Record(std::move(record)));
+}
+
+void BIHelper::LogNaming(const std::string& name, std::int32_t gender, const std::string& result) {
+  auto record = std::make_shared<PBBINaming>();
+  record->set_name(name);
+  record->set_gender(gender);
+  record->set_result(result);
+  Send("naming", Record(std::move(record)));
+}
+
+void BIHelper::LogLoading(const std::string& scene, float seconds) {
+  auto record = std::make_shared<PBBILoading>();
+  record->set_scene(scene);
+  // Truncated toward zero; a time beyond the field's range is held at its ends (NaN gives 0).
+  const double milliseconds = static_cast<double>(seconds) * 1000.0;
+  std::int32_t useTime = 0;
+  if (milliseconds >= 2147483647.0) {
+    useTime = INT32_MAX;
+  } else if (milliseconds <= -2147483648.0) {
+    useTime = INT32_MIN;
+  } else if (milliseconds == milliseconds) {
+    useTime = static_cast<std::int32_t>(milliseconds);
+  }
+  record->set_use_time(useTime);
+  Send("loading", Record(std::move(record)));
+}
+
+void BIHelper::LogPushMessage(const std::string& type, const std::string& title, const std::string& subTitle,
+                              const std::string& content) {
+  auto record = std::make_shared<PBBIPushMessage>();
+  record->set_message_type(type);
+  record->set_title(title);
+  record->set_sub_title(subTitle);
+  record->set_content(content);
+  Send("loading", Record(std::move(record)));
+}
+
 void BIHelper::LogInterface(const std::string& panelName, bool opened) {
   if (!InterfaceWatchList.contains(panelName)) return;
   auto record = std::make_shared<PBBIInterface>();
@@ -76,6 +146,8 @@ void BIHelper::ResetForTests() {
   serverId_ = 0;
   serverIp_.clear();
   key_.clear();
+  guideGroupId_ = 0;
+  guideId_ = 0;
   InterfaceWatchList.clear();
 }
 

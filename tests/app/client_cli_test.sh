@@ -11,10 +11,31 @@ case "$case_name" in
   help)
     "$client" --help > "$work/out" 2>&1 || fail "exit $?"
     grep -q -- "--data-dir" "$work/out" || fail "no option list"
+    # Units and defaults, and the settings that point the client at a server.
+    for text in "default 60" "no frame limit" "no time limit" "seconds of real time" ServerAddrUrl CaFile \
+        PackagedFilesDir CryptoKey CryptoIV; do
+      grep -qF -- "$text" "$work/out" || fail "--help does not tell: $text"
+    done
+    # The README's option list is the one --help shows.
+    readme="$(dirname "$0")/../../README.md"
+    options=$(grep -oE '^ +--[a-z-]+' "$work/out" | tr -d ' ' | sort -u)
+    [ -n "$options" ] || fail "no options found in --help"
+    for option in $options; do
+      [ "$option" = --help ] && continue
+      grep -qF -- "| \`$option" "$readme" || fail "README.md does not list $option"
+    done
+    listed=$(grep -oE '^\| `--[a-z-]+' "$readme" | tr -d '|` ' | sort -u)
+    for option in $listed; do
+      echo "$options" | grep -qx -- "$option" || fail "README.md lists $option, which --help does not show"
+    done
     ;;
   frames)
-    "$client" --data-dir "$work/data" --frames 20 --fps 500 > "$work/out" 2>&1 || fail "exit $?"
+    # No server and no content: the limit ends the run before any script ran, which is a failure.
+    "$client" --data-dir "$work/data" --frames 20 --fps 500 > "$work/out" 2>&1
+    rc=$?
+    [ "$rc" -eq 3 ] || fail "exit $rc, not 3"
     grep -q "quit after 20 frames" "$work/out" || fail "frame count"
+    grep -q "club-client: the scripts never started" "$work/out" || fail "no reason for the failed run"
     [ -d "$work/data" ] || fail "data folder not created"
     ;;
   unknown_option)
@@ -31,8 +52,13 @@ case "$case_name" in
     grep -q "must hold a JSON object" "$work/out" || fail "no reason given"
     ;;
   good_config)
+    # Accepted: the run goes to its limit (one frame, too short for the scripts: exit 3, not 2).
     echo '{"GameId": 7}' > "$work/c.json"
-    "$client" --data-dir "$work" --config "$work/c.json" --frames 1 > "$work/out" 2>&1 || fail "exit $?"
+    "$client" --data-dir "$work" --config "$work/c.json" --frames 1 > "$work/out" 2>&1
+    rc=$?
+    [ "$rc" -eq 3 ] || fail "exit $rc, not 3"
+    grep -q "quit after 1 frames" "$work/out" || fail "the run did not go on"
+    if grep -q "warning" "$work/out"; then fail "a known setting was warned about"; fi
     ;;
   lua_file_mode)
     # File mode: "Main.lua" comes from the "lua" folder of the bundle data path under the data folder.
@@ -41,15 +67,19 @@ case "$case_name" in
     printf 'require "Logic/Game"\nfunction Main() engine.Debug.Log("Main ran: " .. Game.name) end\n' > "$lua/Main.lua"
     printf 'Game = {name = "from file"}\n' > "$lua/Logic/Game.lua"
     echo '{"LuaBundleMode": false}' > "$work/c.json"
-    "$client" --data-dir "$work/data" --config "$work/c.json" --frames 3 --no-update > "$work/out" 2>&1 || fail "exit $?"
+    "$client" --data-dir "$work/data" --config "$work/c.json" --frames 120 --fps 500 --no-update > "$work/out" 2>&1 || fail "exit $?"
     grep -q "Main ran: from file" "$work/out" || fail "Main.lua did not run"
     grep -q "Register lua type cost time: " "$work/out" || fail "no registration time"
     ;;
   lua_bundle_mode)
-    # Bundle mode without a bundle list: no code, the missing "Main.lua" is a warning and the app goes on.
-    "$client" --data-dir "$work/data" --frames 3 --no-update > "$work/out" 2>&1 || fail "exit $?"
+    # Bundle mode without a bundle list: no code, the missing "Main.lua" is a warning and the app
+    # goes on to its limit, then exits non-zero since its scripts never started.
+    "$client" --data-dir "$work/data" --frames 10 --no-update > "$work/out" 2>&1
+    rc=$?
+    [ "$rc" -eq 3 ] || fail "exit $rc, not 3"
     grep -q "cannot open Main.lua" "$work/out" || fail "no warning for the missing Main.lua"
-    grep -q "quit after 3 frames" "$work/out" || fail "the app did not go on"
+    grep -q "quit after 10 frames" "$work/out" || fail "the app did not go on"
+    grep -q "club-client: the scripts never started" "$work/out" || fail "no reason for the failed run"
     ;;
   sigint|sigterm)
     "$client" --data-dir "$work" --seconds 30 > "$work/out" 2>&1 &

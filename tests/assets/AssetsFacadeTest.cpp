@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "assets/AssetBundleMap.h"
+#include "assets/BundleManager.h"
 #include "platform/engine/assets/Sprite.h"
 #include "platform/engine/assets/Texture2D.h"
 #include "platform/engine/media/MeshRenderers.h"
@@ -313,6 +315,57 @@ TEST_F(AssetsFixture, NothingLoadsBeforeTheFacadeStarts) {
   EXPECT_FALSE(called);
   EXPECT_EQ(console.CountContaining(engine::LogType::Warning, "Assets not init yet."), loads.size());
   EXPECT_FALSE(Assets::IsReady());
+}
+
+}  // namespace club::test
+
+namespace club::test {
+
+// The step-wise start: editor mode ends at once; bundle mode registers the root only once its
+// manifest has arrived through file URLs, and keyed bundle files load through the bytes opener.
+TEST_F(AssetsFixture, TheStepwiseStartRegistersTheRootWhenItsManifestHasArrived) {
+  ResourcesSetting::SetPlatform(engine::RuntimePlatform::Android);
+  // Bundles as a web root serves them: keyed for downloaded bytes.
+  AppConfig::BundleFileKey = AppConfig::BundleMemoryKey;
+  BuildContent();
+  // The readable asset map that the local start leaves beside the enciphered one.
+  AssetBundleMap map;
+  AssetBundleMap::Load(Assets::BundleRootPath(), map);
+  ResourcesSetting::AssetLoadMode = 0;
+  Start();
+  ASSERT_TRUE(loader->Roots().empty());
+  engine::Task editor = assets->StartCoroutine(assets->InitAsync());
+  EXPECT_TRUE(editor.IsDone());
+  EXPECT_TRUE(loader->isEditorMode);
+  EXPECT_EQ(AssetLoader::Mode, AssetLoadMode::ForceAsync);
+  EXPECT_EQ(loader->MaxLoadsPerFrame, 2);
+  EXPECT_TRUE(loader->Roots().empty());
+
+  ResourcesSetting::AssetLoadMode = 1;
+  engine::Task start = assets->StartCoroutine(assets->InitAsync());
+  EXPECT_FALSE(loader->isEditorMode);
+  EXPECT_TRUE(loader->Roots().empty());
+  for (int i = 0; i < 100 && !start.IsDone(); ++i) Tick();
+  ASSERT_TRUE(start.IsDone());
+  ASSERT_EQ(loader->Roots().size(), 1u);
+  const std::shared_ptr<BundleManager> root = loader->Roots()[0];
+  EXPECT_NE(root->Manifest(), nullptr);
+  EXPECT_TRUE(root->WebMode);
+  EXPECT_FALSE(root->PreloadShadersOnRegister);
+  ASSERT_TRUE(root->NameFilter);
+  EXPECT_FALSE(root->NameFilter("scene/lobby.bundle"));
+  EXPECT_TRUE(root->NameFilter("ui_panel/panels.bundle"));
+  EXPECT_TRUE(root->NameFilter("ui_scene/x.bundle"));
+
+  std::string got;
+  Assets::LoadPanel("p_testPanel", Assets::PanelCallback([&got](const std::string& name, engine::GameObject* go) {
+                      got = name + "=" + NameOf(go);
+                    }),
+                    5);
+  for (int i = 0; i < 100 && got.empty(); ++i) Tick();
+  EXPECT_EQ(got, "p_testPanel=p_testPanel");
+  for (const std::string& text : console.Texts(engine::LogType::Error)) ADD_FAILURE() << text;
+  for (const std::string& text : console.Texts(engine::LogType::Exception)) ADD_FAILURE() << text;
 }
 
 }  // namespace club::test

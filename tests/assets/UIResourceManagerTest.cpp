@@ -25,6 +25,7 @@
 #include "platform/engine/ui/Image.h"
 #include "platform/engine/ui/RawImage.h"
 #include "tests/assets/BundleRootFixture.h"
+#include "tests/panels/PanelFixture.h"
 
 namespace club::test {
 namespace {
@@ -205,6 +206,81 @@ TEST_F(UIResourceManagerTest, CopiesHoldTheTemplateBundle) {
   engine::DestroyImmediate(delivered[0].instance.Get());
   loader->ClearInvalidObjects();
   EXPECT_EQ(loader->InstanceCount(), 0u);
+}
+
+// Panels opened through the real resource facade: their bundles go once nothing shows them.
+class PanelBundleUnloadTest : public UIResourceManagerTest {
+ protected:
+  PanelBundleUnloadTest() {
+    ClubFramework::PanelManager::ResetForTests();
+    ClubFramework::PanelManager::ResetClassStateForTests();
+    TessorEngine::ClientEvents::ClientEventManager::ResetForTests();
+  }
+  ~PanelBundleUnloadTest() override {
+    ClubFramework::PanelManager::ResetClassStateForTests();
+    ClubFramework::UIConfigManager::GetInstance()->Init(nullptr);
+  }
+  // p_onePanel in one bundle, p_twoPanel in another.
+  void SetUp() override {
+    std::map<std::string, nlohmann::json> files;
+    for (const char* name : {"p_onePanel", "p_twoPanel"}) files[PanelAsset(name)] = Template(name);
+    Build({{"ui_panel/one.bundle", {PanelAsset("p_onePanel")}, {}}, {"ui_panel/two.bundle", {PanelAsset("p_twoPanel")}, {}}},
+          true, files);
+    loader->AddBundleRoot(MakeRoot());
+    ASSERT_NE(UIResourceManager::Instance(), nullptr);
+    engine::GameObject::Create("Canvas")->AddComponent<engine::RectTransform>()->SetSizeDelta({1280, 720});
+    config = std::make_shared<ClubFramework::UIInfo>();
+    config->canvas_count = 4;
+    config->inspection_frequency = 10;
+    config->panel_list = std::make_shared<ClubFramework::UIPanelInfoList>();
+    config->func_list = std::make_shared<ClubFramework::UIFuncList>();
+    for (const char* name : {"p_onePanel", "p_twoPanel"}) {
+      config->panel_list->panel_info.push_back(PanelRecord(name, 1, 1));
+    }
+    ClubFramework::UIConfigManager::GetInstance()->Init(config);
+    ClubFramework::PanelManager::callLuaFuncAdapter = &adapter;
+    panels = ClubFramework::PanelManager::Instance();
+    panels->Initialize();
+  }
+  void Show(const std::string& name) {
+    panels->ShowPanel(name, 1, {}, 0);
+    for (int i = 0; i < 40 && ClubFramework::PanelManager::GetLuaBehaviourByName(name) == nullptr; ++i) {
+      player.Tick(1, 0.125);
+    }
+    ASSERT_NE(ClubFramework::PanelManager::GetLuaBehaviourByName(name), nullptr) << name;
+  }
+  bool Loaded(const std::string& bundle) const { return loader->Roots().at(0)->Loaded().contains(bundle); }
+  std::string LoadedNames() const {
+    std::string names;
+    for (const auto& [name, entry] : loader->Roots().at(0)->Loaded()) names += name + ";";
+    return names;
+  }
+
+  RecordingAdapter adapter;
+  std::shared_ptr<ClubFramework::UIInfo> config;
+  ClubFramework::PanelManager* panels = nullptr;
+};
+
+TEST_F(PanelBundleUnloadTest, HidingAllAndDestroyingUnloadTheBundlesNoPanelHolds) {
+  Show("p_onePanel");
+  Show("p_twoPanel");
+  ASSERT_TRUE(Loaded("ui_panel/one.bundle")) << LoadedNames();
+  ASSERT_TRUE(Loaded("ui_panel/two.bundle")) << LoadedNames();
+  // Past the bundles' resident time.
+  player.Tick(BundleManager::MinResidentFrames + 1, 0.02);
+
+  // A script destroys p_twoPanel's object itself; hiding all lets its bundle go, while the hidden
+  // p_onePanel keeps its own.
+  engine::DestroyImmediate(ClubFramework::PanelManager::GetLuaBehaviourByName("p_twoPanel")->GetGameObject());
+  EXPECT_TRUE(Loaded("ui_panel/two.bundle"));
+  panels->HideAllPanel();
+  EXPECT_FALSE(Loaded("ui_panel/two.bundle"));
+  EXPECT_TRUE(Loaded("ui_panel/one.bundle"));
+  EXPECT_FALSE(ClubFramework::PanelManager::GetLuaBehaviourByName("p_onePanel")->GetGameObject()->ActiveSelf());
+
+  panels->DestroyPanel("p_onePanel");
+  EXPECT_FALSE(Loaded("ui_panel/one.bundle"));
+  EXPECT_TRUE(console.Contains("destroy:p_onePanel"));
 }
 
 }  // namespace

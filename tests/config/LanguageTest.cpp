@@ -3,6 +3,9 @@
 
 #include <map>
 #include <set>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 #include "config/ConfigTableError.h"
 #include "config/LanguageManager.h"
@@ -150,6 +153,93 @@ TEST_F(LanguageManagerTest, SwitchStoresLoadsAndRaisesTheEventOnce) {
   LanguageManager::SetLanguageChangedEvent(std::nullopt);
   EXPECT_TRUE(manager->SetCurrentLanguage("German"));
   EXPECT_EQ(neighbours.events.back(), std::nullopt);
+}
+
+// The built-in texts as the update screen shows them: every English entry, and the titles and the
+// connection and button texts in the eleven other languages.
+TEST(SystemLanguageTest, TheFixedTextsOfEveryLanguage) {
+  const std::vector<std::pair<int, std::string_view>> english = {
+      {0, "Error"},
+      {1, "Update"},
+      {2, "Warning"},
+      {3, "NOTICE"},
+      {4, "DISCONNECTED"},
+      {5, "MAINTENANCED"},
+      {6, "Failed to load local configuration！"},
+      {7, "Failed to load services, updating profiles, please check the network！"},
+      {8, "Failed to get updated configuration resource, please check the network！"},
+      {9, "A new version is available! Select 'Update' to open the store!"},
+      {10, "New version available, please update before playing！"},
+      {11, "The game server cannot be reached.Please check your internet connection."},
+      {12, "Check resource version....."},
+      {13, "file error,please download again！"},
+      {14, "Not connected to Wifi. Do you want to continue to download?"},
+      {15, "Unable to download.Please check your internet connection and try again!"},
+      {16, "No enouph Space,please clear up!"},
+      {17, "Start copying all files."},
+      {18, "Loading configuration..."},
+      {19, "Loading configuration completed"},
+      {20, "Checking resource...."},
+      {21, "Downloading zip file"},
+      {22, "Resource allocated, it will not affect your network...."},
+      {23, "Updating reource...."},
+      {24, "Checking the software version...."},
+      {25, "Checking the resource version...."},
+      {26, "Resource update completed."},
+      {27, "Unziping file, please wait for a second"},
+      {28, "Connect failed!"},
+      {29, "Reconnect failed!"},
+      {30, "Reconnect"},
+      {31, "OK"},
+  };
+  for (const auto& [entry, text] : english) EXPECT_EQ(SystemLanguage::GetEntry(entry, "English"), text) << entry;
+
+  struct Row {
+    std::string_view language;
+    std::vector<std::string_view> texts;
+  };
+  // Entries 0 to 5, by box kind.
+  const std::vector<Row> titles = {
+      {"ChineseSimplified", {"错误", "更新", "警告", "通知", "断开连接", "维护中"}},
+      {"ChineseTraditional", {"錯誤", "更新", "警告", "通知", "斷開連接", "維護中"}},
+      {"Japanese", {"エラー", "アップデート", "警告", "知らせ", "切断", "メンテナンス済み"}},
+      {"Korean", {"오류", "업데이트", "경고", "알아채다", "연결 끊김", "유지 관리됨"}},
+      {"German", {"Fehler", "Aktualisieren", "Warnung", "BEACHTEN", "GETRENNT", "GEWARTET"}},
+      {"French", {"Erreur", "Mise à jour", "Avertissement", "AVIS", "DÉCONNECTÉ", "ENTRETENU"}},
+      {"Italian", {"Errore", "Aggiornamento", "Avvertimento", "AVVISO", "DISCONNESSO", "MANTENUTO"}},
+      {"Portuguese", {"Erro", "Atualizar", "Aviso", "PERCEBER", "DESCONECTADO", "MANUTENÇÃO"}},
+      {"Turkish", {"Hata", "Güncelleme", "Uyarı", "FARK ETME", "BAĞLANTI KESİLDİ", "BAKIMLI"}},
+      {"Spanish", {"Error", "Actualizar", "Advertencia", "AVISO", "DESCONECTADO", "MANTENIDO"}},
+      {"Thai", {"ข้อผิดพลาด", "อัปเดต", "คำเตือน", "สังเกต", "ถูกตัดการเชื่อมต่อ", "บำรุงรักษา"}},
+  };
+  for (const Row& row : titles) {
+    for (int index = 0; index < 6; ++index) {
+      EXPECT_EQ(SystemLanguage::GetTextByIndex(index, row.language), row.texts[static_cast<std::size_t>(index)])
+          << row.language << " " << index;
+    }
+  }
+  // Entries 28 to 31: message codes 10011 to 10014.
+  const std::vector<Row> connection = {
+      {"ChineseSimplified", {"连接失败！", "重新连接失败！", "重新连接", "好的"}},
+      {"ChineseTraditional", {"連線失敗！", "重新連線失敗！", "重新連線", "好的"}},
+      {"Japanese", {"接続に失敗しました!", "再接続に失敗しました!", "再接続", "わかりました"}},
+      {"Korean", {"연결에 실패했습니다!", "다시 연결하지 못했습니다.", "다시 연결", "좋아요"}},
+      {"German", {"Verbindung fehlgeschlagen!", "Die erneute Verbindung ist fehlgeschlagen!", "Wieder verbinden", "OK"}},
+      {"French", {"Échec de la connexion\u00A0!", "Échec de la reconnexion\u00A0!", "Reconnecter", "D'ACCORD"}},
+      {"Italian", {"Connessione fallita!", "Riconnessione fallita!", "Riconnettiti", "OK"}},
+      {"Portuguese", {"Falha na conexão!", "Falha na reconexão!", "Reconectar", "OK"}},
+      {"Turkish", {"Bağlantı başarısız oldu!", "Yeniden bağlanılamadı!", "Yeniden bağlan", "TAMAM"}},
+      {"Spanish", {"¡Error de conexión!", "¡Error al volver a conectar!", "Reconectar", "DE ACUERDO"}},
+      {"Thai", {"การเชื่อมต่อล้มเหลว!", "เชื่อมต่อใหม่ล้มเหลว!", "เชื่อมต่อใหม่", "ตกลง"}},
+  };
+  for (const Row& row : connection) {
+    for (int i = 0; i < 4; ++i) {
+      EXPECT_EQ(SystemLanguage::GetTextByMessageCode(10011 + i, row.language), row.texts[static_cast<std::size_t>(i)])
+          << row.language << " " << 10011 + i;
+    }
+  }
+  EXPECT_EQ(titles.size() + 1, SystemLanguage::kLanguageCount);
+  EXPECT_EQ(connection.size() + 1, SystemLanguage::kLanguageCount);
 }
 
 TEST(SystemLanguageTest, TextsByIndexUpdateCodeAndMessageCodeInEveryLanguage) {

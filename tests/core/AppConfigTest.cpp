@@ -55,6 +55,15 @@ TEST_F(AppConfigTest, SettingsOverrideOnlyWhatTheyName) {
   EXPECT_TRUE(AppConfig::BundleEncrypted);
 }
 
+// Every listed name is one the settings reader reads and checks (the client warns for others).
+TEST_F(AppConfigTest, EveryListedSettingNameIsRead) {
+  ASSERT_FALSE(AppConfig::SettingNames().empty());
+  for (const std::string& name : AppConfig::SettingNames()) {
+    EXPECT_THROW(AppConfig::LoadSettings(nlohmann::json{{name, nlohmann::json::object()}}), std::invalid_argument)
+        << name;
+  }
+}
+
 TEST_F(AppConfigTest, BadValuesNameTheSettingButNeverTheValue) {
   const struct {
     nlohmann::json settings;

@@ -11,6 +11,7 @@
 #include "tests/core/StartUpFixture.h"
 #include "platform/engine/web/WebRequest.h"
 #include "ui/UIParticle.h"
+#include "update/ServiceManager.h"
 
 namespace club::test {
 namespace {
@@ -150,6 +151,29 @@ TEST_F(AppFacadeTest, PauseReachesTheScriptsOnlyAfterTheStartUp) {
   player.Tick();
   player.SetPaused(false);
   EXPECT_EQ(Lua("Game.pauses"), "true;false;");
+}
+
+TEST_F(AppFacadeTest, AStoppedServiceInGameReachesTheScripts) {
+  WriteScript("Main.lua", R"(
+    function Main() MainStarted = true end
+    PlayerDataManager = {}
+    function PlayerDataManager.StopService(title, content, button)
+      Stopped = (Stopped or "") .. title .. "|" .. content .. "|" .. button .. ";"
+    end
+  )");
+  WriteTables(DefaultTables());
+  RunStartUp();
+  ASSERT_TRUE(facade->IsStarted());
+  // In game: no update screen, an answer from a node change.
+  ServiceManager::GetInstance()->HandleServiceConf(
+      YQHttpResult(ServiceManager::StopServiceCode, R"({"title":"Closed","content":"Back soon"})"), {});
+  ServiceManager::GetInstance()->HandleServiceConf(YQHttpResult(ServiceManager::StopServiceCode, "down"), {});
+  EXPECT_EQ(Lua("Stopped"), "Closed|Back soon|Reconnect;title|content|Reconnect;");
+
+  // Without the function the answer is only shown.
+  Lua("(function() PlayerDataManager = nil; return 1 end)()");
+  ServiceManager::GetInstance()->HandleServiceConf(YQHttpResult(ServiceManager::StopServiceCode, "down"), {});
+  EXPECT_EQ(Lua("Stopped"), "Closed|Back soon|Reconnect;title|content|Reconnect;");
 }
 
 TEST_F(AppFacadeTest, TheDebugButtonOpensTheDebugPanel) {

@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include "core/ThreadReaper.h"
+#include "net/socket/FrameAssembler.h"
 #include "net/socket/NetDebugLog.h"
 #include "net/socket/NetMsgID.h"
 #include "tests/core/LogCapture.h"
@@ -417,6 +418,34 @@ TEST_F(GameSocketClientTest, SendingWithoutAWorkerPostsConnectFail) {
   EXPECT_TRUE(log.AnyContains("GameSOcketClient:SendPacket refused a frame body of 0 bytes"));
   EXPECT_EQ(client.SendPoolCount(), 20u);
   EXPECT_EQ(client.ProcessReceived(), 0);
+}
+
+// A frame of exactly the largest body goes out; one byte more is refused before it is queued,
+// and the connection carries on.
+TEST_F(GameSocketClientTest, TheSendSideKeepsToTheFrameCap) {
+  DevServer server;
+  RecordingClient client;
+  ASSERT_TRUE(ConnectTo(client, server));
+  const std::size_t cap = static_cast<std::size_t>(FrameAssembler::MaxBodyLength);
+  std::size_t size = cap - 32;
+  while (NetEnvelope::Encode(10486500, Filled(size)).size() < cap) ++size;
+  ASSERT_EQ(NetEnvelope::Encode(10486500, Filled(size)).size(), cap);
+  ASSERT_EQ(NetEnvelope::Encode(10486501, Filled(size + 1)).size(), cap + 1);
+
+  client.Send(10486500, Filled(size));
+  client.Send(10486501, Filled(size + 1));
+  client.Send(10486502, Bytes{1});
+  server.Command({{"cmd", "wait_message"}, {"id", 10486502}, {"timeout_ms", 20000}});
+  const json received = server.Command({{"cmd", "received"}});
+  std::vector<std::pair<int, std::size_t>> frames;
+  for (const auto& message : received["messages"]) {
+    frames.emplace_back(message["id"].get<int>(), message["body_len"].get<std::size_t>());
+  }
+  EXPECT_EQ(frames, (std::vector<std::pair<int, std::size_t>>{{10486500, cap}, {10486502, NetEnvelope::Encode(10486502, Bytes{1}).size()}}));
+  EXPECT_TRUE(log.AnyContains("GameSOcketClient:SendPacket refused a frame body of " + std::to_string(cap + 1) +
+                              " bytes"));
+  EXPECT_TRUE(client.isAlive());
+  EXPECT_TRUE(client.DrainUntil([&] { return client.SendPoolCount() == 20; }));
 }
 
 TEST_F(GameSocketClientTest, NoticesNeedTheMessageBuilder) {

@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "config/records/Records.pb.h"
+#include "core/NetSendUtil.h"
 #include "net/socket/NetMsgID.h"
 #include "net/socket/NetPendingRequests.h"
 #include "tests/net/NetManagerFixture.h"
@@ -228,6 +229,16 @@ TEST_F(NetManagerTest, TheWatchListsRequestsOldestFirst) {
   net->DisconnectServer();
   EXPECT_EQ(net->UnRspMsgCount(), 0u);
   EXPECT_TRUE(Logged("Following request have no response:\r\nMSG_Ping\r\n"));
+}
+
+// The one-line typed send goes through the single network manager.
+TEST_F(NetManagerTest, NetSendUtilSendsThroughTheSingleManager) {
+  NetManager* single = NetManager::GetInstance();
+  EXPECT_TRUE(club::NetSendUtil::Send(NetMsgID::MSG_Ping, PBPing()));
+  EXPECT_EQ(single->UnRspMsgNames(), std::vector<std::string>{"MSG_Ping"});
+  EXPECT_TRUE(net->UnRspMsgNames().empty());
+  single->DisconnectServer();
+  EXPECT_EQ(single->UnRspMsgCount(), 0u);
 }
 
 TEST_F(NetManagerTest, ServerClockArithmetic) {

@@ -20,6 +20,8 @@
 #include "net/socket/NetMsgID.h"
 #include "platform/engine/Random.h"
 #include "platform/sdk/AnalyticsSdk.h"
+#include "services/TdManager.h"
+#include "services/bi/BIBase.h"
 #include "script/LuaManager.h"
 #include "script/ScriptHostStartUp.h"
 #include "services/account/CustomSDK.h"
@@ -81,6 +83,8 @@ class SignInTest : public NetManagerFixture {
     logs = std::make_unique<LogCapture>();
     net = std::make_unique<NetManager>();
     NetManagertoLua::NetOverride = net.get();
+    // The analytics manager's own start-up calls are not the sign-in's.
+    TdManager::Instance();
     sdk::AnalyticsSdk::Clear();
     AppFacade::Instance().AddManagerSync<NetManagertoLua>("NetManagertoLua", std::make_shared<SyncManagerWrapper>());
     signIn = dynamic_cast<NetManagertoLua*>(AppFacade::Instance().FindManagerComponent("NetManagertoLua"));
@@ -148,6 +152,7 @@ class SignInTest : public NetManagerFixture {
 
 TEST_F(SignInTest, FirstRunWaitsForTheGuestButtonThenSignsInAndHandsOverTheLoginData) {
   DevServer server;
+  BIBase::SetConnectedAddress("");
   AppConfig::SocketPort = server.SocketPort();
 
   // No earlier sign-in: the SDK is not asked.
@@ -188,7 +193,7 @@ TEST_F(SignInTest, FirstRunWaitsForTheGuestButtonThenSignsInAndHandsOverTheLogin
       {sdk::AnalyticsSdk::CallKind::UserSet, "system"}};
   for (std::size_t i = 0; i < expected.size(); ++i) {
     EXPECT_EQ(calls[i].kind, expected[i].first) << i;
-    EXPECT_EQ(calls[i].properties.begin()->first, expected[i].second) << i;
+    EXPECT_EQ(calls[i].properties.begin().key(), expected[i].second) << i;
   }
   EXPECT_EQ(calls[0].properties.at("device_id"), kDeviceId);
   EXPECT_EQ(calls[4].properties.at("system"), "android");
@@ -199,6 +204,7 @@ TEST_F(SignInTest, FirstRunWaitsForTheGuestButtonThenSignsInAndHandsOverTheLogin
 
   // The connection is real: the scripts' login message is answered and the manager logs in.
   ASSERT_TRUE(Settle([&] { return net->IsConnected(); }));
+  EXPECT_EQ(BIBase::ConnectedAddress(), AppConfig::SocketHost) << "the BI context keeps the server's address";
   signIn->SendFromLua(kLoginRequest, Bytes{'h', 'i'});
   ASSERT_TRUE(Settle([&] { return net->IsLoggedIn(); }));
   EXPECT_EQ(server.Command({{"cmd", "wait_message"}, {"id", kLoginRequest}})["message"]["raw_b64"],
@@ -535,7 +541,11 @@ TEST_F(SignInTest, ScriptServices) {
     assert(m:GetStringFormat("{0} of {1}") == "{0} of {1}")
     assert(m:GetStringFormat("{0} of {1}", 3, "five") == "3 of five")
     assert(m:GetStringFormat("{0}:{1}", 0.5, true) == "0.5:True")
-    local ok, err = pcall(function() return m:GetStringFormat("{1}", 1) end)
+    local text = m:GetStringFormat("{0:N2}|{1,4}|{2:D3}|{3,-3}|", 1234.5, "ab", 7, nil)
+    assert(text == "1,234.50|  ab|007|   |", text)
+    local ok, err = pcall(function() return m:GetStringFormat("{0:N2", 1) end)
+    assert(not ok and tostring(err):find("unclosed '{'", 1, true), err)
+    ok, err = pcall(function() return m:GetStringFormat("{1}", 1) end)
     assert(not ok and tostring(err):find("Input string was not in a correct format.", 1, true), err)
 
     local log, warning, error, exception = m:GetLogSetting(nil, nil, nil, nil)

@@ -6,7 +6,10 @@
 #include "platform/engine/PlayerPrefs.h"
 #include "platform/engine/media/Animation.h"
 #include "script/Lua2CsBridge.h"
+#include "platform/sdk/AnalyticsSdk.h"
+#include "platform/sdk/MessagingSdk.h"
 #include "services/AnalyticsFacade.h"
+#include "services/TdManager.h"
 #include "tests/core/StartUpSingletons.h"
 #include "tests/platform/engine_media/MediaAssets.h"
 #include "tests/script/ScriptFixture.h"
@@ -192,8 +195,53 @@ TEST_F(BridgeObjectTest, EventsDeepLinksAndTraces) {
   OrvaneAppLinkObject::CachedSingularDDLMessage.clear();
   Run("link = nil Lua2CsBridge.AddDeepLinkHandler(function(m) link = m end)");
   EXPECT_EQ(Result("link"), "nil");
+  ResetSingletonTypes<FirebaseManager>();
+  sdk::MessagingSdk::Reset();
   Run("Lua2CsBridge.TraceEvent('e', nil) Lua2CsBridge.TraceBIEvent('e', {a = 1, b = 'x'})");
+  ASSERT_EQ(sdk::MessagingSdk::LoggedEvents().size(), 1u) << "the event reached the messaging SDK";
+  EXPECT_EQ(sdk::MessagingSdk::LoggedEvents()[0].name, "e");
+  EXPECT_EQ(sdk::MessagingSdk::LoggedEvents()[0].parameters.size(), 2u);
   Run("Lua2CsBridge.EscapeURL('x', nil)");
+}
+
+// The analytics calls keep the kinds of the table's values: the messaging SDK gets their texts, the
+// analytics SDK the numbers and booleans themselves; other kinds are left out.
+TEST_F(BridgeObjectTest, TraceEventsKeepTheValueKindsOfTheirTables) {
+  ResetSingletonTypes<FirebaseManager, TdManager>();
+  sdk::MessagingSdk::Reset();
+  sdk::AnalyticsSdk::Clear();
+  TdManager::Instance();
+  sdk::AnalyticsSdk::Clear();
+  Run("Lua2CsBridge.TraceBIEvent('e', {n = 12, b = true, s = 'x', f = 0.5, off = false, t = {}, fn = print})");
+  ASSERT_EQ(sdk::MessagingSdk::LoggedEvents().size(), 1u);
+  std::vector<std::string> texts;
+  const auto events = sdk::MessagingSdk::LoggedEvents();
+  for (const auto& parameter : events[0].parameters) {
+    texts.push_back(parameter.name + "=" + parameter.value);
+  }
+  EXPECT_EQ(texts, (std::vector<std::string>{"b=True", "f=0.5", "n=12", "off=False", "s=x"}));
+  Run("Lua2CsBridge.TraceBIEvent('empty', {})");
+  ASSERT_EQ(sdk::MessagingSdk::LoggedEvents().size(), 2u);
+  EXPECT_TRUE(sdk::MessagingSdk::LoggedEvents()[1].parameters.empty());
+
+  Run("Lua2CsBridge.TraceTDEvent('buy', {price = 4.99, n = 12, vip = true, s = 'x'})");
+  Run("Lua2CsBridge.TraceTDUserSetEvent({level = 3, paid = false})");
+  const auto calls = sdk::AnalyticsSdk::Calls();
+  ASSERT_EQ(calls.size(), 2u);
+  EXPECT_EQ(calls[0].kind, sdk::AnalyticsSdk::CallKind::Track);
+  EXPECT_EQ(calls[0].eventName, "buy");
+  EXPECT_EQ(calls[0].properties.dump(), R"({"n":12,"price":4.99,"s":"x","vip":true})");
+  EXPECT_EQ(calls[1].kind, sdk::AnalyticsSdk::CallKind::UserSet);
+  EXPECT_EQ(calls[1].properties.dump(), R"({"level":3,"paid":false})");
+
+  // A failing SDK call is logged and the script goes on.
+  sdk::MessagingSdk::SetLogEventThrows(true);
+  console.Clear();
+  Run("Lua2CsBridge.TraceBIEvent('refused', {n = 1}) after = true");
+  sdk::MessagingSdk::SetLogEventThrows(false);
+  EXPECT_EQ(Result("after"), "true");
+  EXPECT_EQ(console.CountContaining(engine::LogType::Error, "FirebaseManager.LogEvent refused: "), 1u);
+  EXPECT_EQ(sdk::MessagingSdk::LoggedEvents().size(), 2u);
 }
 
 // LogUtils: any count for the logging functions, exact counts for the rest.

@@ -1,6 +1,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include <stdlib.h>
+
 #include "platform/bridge/LuaLooper.h"
 #include "platform/engine/PlayerPrefs.h"
 #include "script/LuaBundleLoader.h"
@@ -156,6 +158,51 @@ TEST_F(LuaManagerTest, DofileRaisesASyntaxErrorAndRequireErrorsReachTheCaller) {
   console.Clear();
   Run("print(nil, true, 1.5, 'a')");
   EXPECT_FALSE(console.Contains("1.5"));
+}
+
+// Only shipped code runs: a module of the same name in the working folder, on LUA_PATH or on
+// LUA_CPATH is never found, in bundle mode (nothing outside the bundles) nor in file mode (only
+// the script folder). The searcher list keeps its five entries.
+TEST_F(LuaManagerTest, RequireNeverReachesTheWorkingFolderOrLuaPath) {
+  test_support::TempDir outside;
+  const std::filesystem::path previous = std::filesystem::current_path();
+  for (const char* folder : {"cwd", "envpath"}) {
+    std::filesystem::create_directories(outside.Path() / folder / "Logic");
+    std::ofstream(outside.Path() / folder / "Logic" / "LoginManager.lua")
+        << "planted = '" << folder << "' return {}";
+  }
+  std::filesystem::current_path(outside.Path() / "cwd");
+  const std::string envPath = (outside.Path() / "envpath").string() + "/?.lua;;";
+  const std::string envCPath = (outside.Path() / "envpath").string() + "/?.so;;";
+  ::setenv("LUA_PATH", envPath.c_str(), 1);
+  ::setenv("LUA_CPATH", envCPath.c_str(), 1);
+  struct Mode {
+    bool bundles;
+    std::string path;  // package.path after the start-up
+  };
+  const Mode modes[] = {{true, ""}, {false, Util::DataPath() + "lua/?.lua"}};
+  for (const Mode& mode : modes) {
+    SCOPED_TRACE(mode.bundles ? "bundle mode" : "file mode");
+    AppConfig::LuaBundleMode = mode.bundles;
+    WriteScript("Main.lua", "function Main() end");
+    Start();
+    EXPECT_EQ(Result("package.path"), mode.path);
+    EXPECT_EQ(Result("package.cpath"), "");
+    EXPECT_EQ(Result("#package.loaders"), "5");
+    std::string missing;
+    try {
+      Run("require 'Logic/LoginManager'");
+    } catch (const std::exception& error) {
+      missing = error.what();
+    }
+    EXPECT_NE(missing.find("module 'Logic/LoginManager' not found"), std::string::npos) << missing;
+    EXPECT_EQ(missing.find(outside.Path().string()), std::string::npos) << missing;
+    EXPECT_EQ(missing.find("./"), std::string::npos) << missing;
+    EXPECT_EQ(Result("planted"), "nil");
+  }
+  ::unsetenv("LUA_PATH");
+  ::unsetenv("LUA_CPATH");
+  std::filesystem::current_path(previous);
 }
 
 // The debugger address is a plain string: a quote in it is not code.

@@ -7,9 +7,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cctype>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
 #include <vector>
@@ -74,6 +76,23 @@ std::string LoopbackHttpServer::LastHeader(const std::string& path, const std::s
   return header == found->second.end() ? std::string() : header->second;
 }
 
+std::string LoopbackHttpServer::LastBody(const std::string& path) const {
+  std::lock_guard lock(mutex_);
+  const auto found = bodies_.find(path);
+  return found == bodies_.end() || found->second.empty() ? std::string() : found->second.back();
+}
+
+std::vector<std::string> LoopbackHttpServer::Bodies(const std::string& path) const {
+  std::lock_guard lock(mutex_);
+  const auto found = bodies_.find(path);
+  return found == bodies_.end() ? std::vector<std::string>() : found->second;
+}
+
+void LoopbackHttpServer::SetReply(const std::string& path, Reply reply) {
+  std::lock_guard lock(mutex_);
+  replies_[path] = std::move(reply);
+}
+
 void LoopbackHttpServer::Serve(std::stop_token stop) {
   while (!stop.stop_requested()) {
     pollfd watch{fd_, POLLIN, 0};
@@ -82,7 +101,7 @@ void LoopbackHttpServer::Serve(std::stop_token stop) {
     const int client = ::accept4(fd_, nullptr, nullptr, SOCK_CLOEXEC);
     if (client < 0) continue;
     try {
-      Answer(client);
+      Answer(client, stop);
     } catch (const std::exception&) {
       // A broken exchange ends that connection only.
     }
@@ -90,7 +109,7 @@ void LoopbackHttpServer::Serve(std::stop_token stop) {
   }
 }
 
-void LoopbackHttpServer::Answer(int client) {
+void LoopbackHttpServer::Answer(int client, const std::stop_token& stop) {
   std::string request;
   char buffer[4096];
   while (request.find("\r\n\r\n") == std::string::npos && request.size() < 65536) {
@@ -116,29 +135,56 @@ void LoopbackHttpServer::Answer(int client) {
     value.erase(0, value.find_first_not_of(' '));
     headers[Lower(line.substr(0, colon))] = value;
   }
+  // The body follows the head; bounded, so that a test cannot make the server grow without end.
+  std::size_t length = 0;
+  if (const auto found = headers.find("content-length"); found != headers.end()) {
+    length = std::min<std::size_t>(std::stoul(found->second), 1U << 20);
+  }
+  std::string body = request.substr(request.find("\r\n\r\n") + 4);
+  while (body.size() < length) {
+    pollfd watch{client, POLLIN, 0};
+    if (::poll(&watch, 1, 2000) <= 0) return;
+    const ssize_t got = ::recv(client, buffer, sizeof(buffer), 0);
+    if (got <= 0) return;
+    body.append(buffer, static_cast<std::size_t>(got));
+  }
+  body.resize(std::min(body.size(), length));
+  std::optional<Reply> reply;
   {
     std::lock_guard lock(mutex_);
     ++counts_[path];
     headers_[path] = std::move(headers);
+    bodies_[path].push_back(std::move(body));
+    if (const auto found = replies_.find(path); found != replies_.end()) reply = found->second;
   }
   ++total_;
+  while (hang_.load() && !stop.stop_requested()) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  if (hang_.load()) return;
+  if (reply) {
+    const std::string head = "HTTP/1.1 " + std::to_string(reply->status) + " Reply\r\nContent-Length: " +
+                             std::to_string(reply->body.size()) + "\r\nContent-Type: " + reply->contentType +
+                             "\r\nConnection: close\r\n\r\n";
+    SendAll(client, head.data(), head.size());
+    SendAll(client, reply->body.data(), reply->body.size());
+    return;
+  }
 
-  std::vector<char> body;
+  std::vector<char> content;
   bool found = false;
   const std::filesystem::path relative = std::filesystem::path(path).relative_path().lexically_normal();
   const bool inside = method == "GET" && !relative.empty() && *relative.begin() != "..";
   if (inside) {
     std::ifstream file(root_ / relative, std::ios::binary);
     if (file && std::filesystem::is_regular_file(root_ / relative)) {
-      body.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+      content.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
       found = true;
     }
   }
   const std::string head = std::string(found ? "HTTP/1.1 200 OK" : "HTTP/1.1 404 Not Found") +
-                           "\r\nContent-Length: " + std::to_string(body.size()) +
+                           "\r\nContent-Length: " + std::to_string(content.size()) +
                            "\r\nContent-Type: application/octet-stream\r\nConnection: close\r\n\r\n";
   SendAll(client, head.data(), head.size());
-  SendAll(client, body.data(), body.size());
+  SendAll(client, content.data(), content.size());
 }
 
 }  // namespace test_support

@@ -5,15 +5,25 @@
 #include <map>
 #include <mutex>
 #include <string>
+#include <stop_token>
 #include <thread>
+#include <vector>
 
 namespace test_support {
 
 // A small HTTP/1.1 server on 127.0.0.1 serving the files under a folder by their path (GET only,
 // one connection at a time, "Connection: close"); anything missing or outside the folder is a 404.
-// It counts the requests per path and keeps the headers of the latest one, for tests of clients.
+// It counts the requests per path and keeps the headers and body of the latest one, for tests of
+// clients. A path may be given a fixed reply (any method), and the server may be told to hang:
+// it then reads each request and answers nothing until the hang is lifted or the server ends.
 class LoopbackHttpServer {
  public:
+  struct Reply {
+    int status = 200;
+    std::string body;
+    std::string contentType = "application/json";
+  };
+
   explicit LoopbackHttpServer(std::filesystem::path root);
   LoopbackHttpServer(const LoopbackHttpServer&) = delete;
   LoopbackHttpServer& operator=(const LoopbackHttpServer&) = delete;
@@ -26,10 +36,17 @@ class LoopbackHttpServer {
   int TotalRequests() const { return total_.load(); }
   // The value of a header (name in lower case) of the latest request of the path, or "".
   std::string LastHeader(const std::string& path, const std::string& name) const;
+  // The body of the latest request of the path (read by its Content-Length), or "".
+  std::string LastBody(const std::string& path) const;
+  // Every body received on the path, in order.
+  std::vector<std::string> Bodies(const std::string& path) const;
+  // Answers every request of the path with this reply instead of a file.
+  void SetReply(const std::string& path, Reply reply);
+  void SetHang(bool hang) { hang_.store(hang); }
 
  private:
   void Serve(std::stop_token stop);
-  void Answer(int client);
+  void Answer(int client, const std::stop_token& stop);
 
   std::filesystem::path root_;
   int fd_ = -1;
@@ -37,6 +54,9 @@ class LoopbackHttpServer {
   mutable std::mutex mutex_;
   std::map<std::string, int> counts_;
   std::map<std::string, std::map<std::string, std::string>> headers_;
+  std::map<std::string, std::vector<std::string>> bodies_;
+  std::map<std::string, Reply> replies_;
+  std::atomic<bool> hang_{false};
   std::atomic<int> total_{0};
   std::jthread thread_;
 };

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 #include "config/records/Records.pb.h"
@@ -51,6 +52,9 @@ class BITest : public UpdateFixture {
 TEST_F(BITest, EventsBeforeInitAreDroppedQuietly) {
   const std::size_t logged = console.Count();
   BIHelper::LogLoginProcess("hotfix_xml");
+  BIHelper::LogPlot(7, true);
+  BIHelper::LogLoading("s_main", 1.0f);
+  BIHelper::Send("custom", std::string("text"));
   EXPECT_TRUE(sent.empty());
   EXPECT_EQ(console.Count(), logged);
 }
@@ -87,9 +91,62 @@ TEST_F(BITest, LoginProcessRecordAndBase) {
 TEST_F(BITest, MissingEventTypeFallsBackToSixWithAnError) {
   Install(std::nullopt);
   BIHelper::LogLoginProcess("hotfix_xml");
-  ASSERT_EQ(sent.size(), 1u);
+  BIHelper::LogPlot(1, false);
+  ASSERT_EQ(sent.size(), 2u);
   EXPECT_EQ(sent[0].type, 6);
-  EXPECT_TRUE(console.Contains("BIBase.eventType not has value return Default 6"));
+  EXPECT_EQ(sent[1].type, 6);
+  EXPECT_EQ(console.CountContaining("BIBase.eventType not has value return Default 6"), 1u);
+}
+
+TEST_F(BITest, EachEventKindCarriesItsPayload) {
+  Install(9);
+  const struct {
+    std::function<void()> log;
+    const char* kind;
+    const char* payload;
+  } rows[] = {
+      {[] { BIHelper::LogMapTask(3, "t9", 2, "gold"); }, "map_task",
+       R"(map_id: 3 task_id: "t9" action: 2 reward: "gold")"},
+      {[] { BIHelper::LogPlot(7, true); }, "plot", R"(plot_id: "7" action: "Skip")"},
+      {[] { BIHelper::LogPlot(8, false); }, "plot", R"(plot_id: "8" action: "Next")"},
+      {[] { BIHelper::LogGuide(4, 41); }, "guid", R"(guid_id: "41" group_id: "4")"},
+      {[] { BIHelper::LogNaming("Ann", 2, "ok"); }, "naming", R"(name: "Ann" gender: 2 result: "ok")"},
+      {[] { BIHelper::LogLoading("s_main", 1.2345f); }, "loading", R"(scene: "s_main" use_time: 1234)"},
+      {[] { BIHelper::LogLoading("s_far", 1e10f); }, "loading", R"(scene: "s_far" use_time: 2147483647)"},
+      {[] { BIHelper::LogPushMessage("daily", "T", "S", "C"); }, "loading",
+       R"(message_type: "daily" title: "T" sub_title: "S" content: "C")"},
+  };
+  for (const auto& row : rows) {
+    sent.clear();
+    row.log();
+    ASSERT_EQ(sent.size(), 1u) << row.kind;
+    EXPECT_EQ(std::any_cast<std::string>(Get(sent[0].event, "msg_type")), row.kind);
+    const auto& payload = *std::any_cast<std::shared_ptr<const google::protobuf::Message>>(Get(sent[0].event, "payload"));
+    EXPECT_EQ(payload.ShortDebugString(), row.payload) << row.kind;
+  }
+  // The guide pair stays in the context.
+  EXPECT_EQ(BIHelper::GetGuideGroupId(), 4u);
+  EXPECT_EQ(BIHelper::GetGuideId(), 41u);
+
+  // A script's own kind with a text payload.
+  sent.clear();
+  BIHelper::Send("shop_open", std::string("{\"id\":5}"));
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(std::any_cast<std::string>(Get(sent[0].event, "msg_type")), "shop_open");
+  EXPECT_EQ(std::any_cast<std::string>(Get(sent[0].event, "payload")), "{\"id\":5}");
+}
+
+TEST_F(BITest, TheRoleKeyIsReadableAndNoCallNeedsASender) {
+  BIHelper::InitRoleInfo("quest-key", "r1", "Ann", 3, 12);
+  EXPECT_EQ(BIHelper::GetKey(), "quest-key");
+  EXPECT_EQ(BIHelper::GetRoleId(), "r1");
+  BIBase::Init("1.14", "unused", nullptr, 9);
+  const std::size_t logged = console.Count();
+  BIHelper::LogPlot(1, true);
+  BIHelper::LogGuide(1, 2);
+  BIHelper::LogLoading("s", 0.5f);
+  BIHelper::Send("x", std::string("y"));
+  EXPECT_EQ(console.Count(), logged) << "events without a sender are dropped quietly";
 }
 
 TEST_F(BITest, PanelActivityIsReportedOnlyForWatchedPanels) {

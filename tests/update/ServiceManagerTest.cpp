@@ -100,6 +100,34 @@ TEST_F(ServiceManagerTest, ReplyTable) {
   EXPECT_EQ(posted.size(), before + 1);
 }
 
+TEST_F(ServiceManagerTest, AnInstanceMadeByNewOwnsItsRepliesAndContinuations) {
+  const auto mine = [](const std::string& control) {
+    return Reply(0, "ok", nlohmann::ordered_json{{"val", R"({"bod_ndefz_diluno":")" + control + R"("})"}});
+  };
+  std::unique_ptr<ServiceManager> made = ServiceManager::New();
+  replies = {mine("<first/>"), mine("<again/>")};
+  made->FirstLoadServerAddr();
+  ASSERT_TRUE(made->yqDataResult.has_value());
+  EXPECT_FALSE(service()->yqDataResult.has_value());
+  bool done = false;
+  made->LoadServerAddr([&done] { done = true; });
+  EXPECT_TRUE(done);
+  EXPECT_EQ(made->UpdateControlText(), "<again/>");
+  EXPECT_EQ(service()->UpdateControlText(), "");
+
+  // A reply that arrives after the object is gone is dropped.
+  ServiceManager::ReplyCallback held;
+  ServiceManager::SetPoster([&held](const std::string&, const nlohmann::ordered_json&,
+                                    ServiceManager::ReplyCallback callback) { held = std::move(callback); });
+  done = false;
+  made->LoadServerAddr([&done] { done = true; });
+  made.reset();
+  ASSERT_TRUE(held);
+  held(mine("<late/>"));
+  EXPECT_FALSE(done);
+  EXPECT_EQ(service()->UpdateControlText(), "");
+}
+
 TEST_F(ServiceManagerTest, MalformedFieldsKeepTheirValuesAndNeverStall) {
   AppConfig::SocketPort = 8101;
   AppConfig::ServicePort = 443;

@@ -41,10 +41,19 @@ def fail(text):
     sys.exit(2)
 
 
+def file_mode():
+    """The mode a plain new file gets (0666 less the umask, 0644 as a rule): what is written here is
+    served by servers that may run as another user."""
+    mask = os.umask(0)
+    os.umask(mask)
+    return 0o666 & ~mask
+
+
 def write_atomic(path, data):
     os.makedirs(os.path.dirname(path) or ".", exist_ok=True)
     fd, temp = tempfile.mkstemp(prefix=os.path.basename(path) + ".tmp-", dir=os.path.dirname(path) or ".")
     try:
+        os.fchmod(fd, file_mode())
         with os.fdopen(fd, "wb") as out:
             out.write(data)
             out.flush()

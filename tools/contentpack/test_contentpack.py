@@ -61,6 +61,16 @@ class ContentPackTest(unittest.TestCase):
     def tearDownClass(cls):
         cls.temp.cleanup()
 
+    def test_every_output_is_readable_by_other_users(self):
+        # A server running as another user must be able to read what it serves.
+        mask = os.umask(0o022)
+        os.umask(mask)
+        for root, _dirs, files in os.walk(self.out):
+            for name in files:
+                path = os.path.join(root, name)
+                mode = os.stat(path).st_mode & 0o777
+                self.assertEqual(mode & 0o044, 0o044 & ~mask, "%s has mode %o" % (path, mode))
+
     def test_first_install_archive_is_enciphered_and_carries_its_enciphered_file_list(self):
         archive = decipher(read(os.path.join(self.out, "packaged", "androidBundle")))
         self.assertEqual(archive[:6], b"7z\xbc\xaf\x27\x1c")

@@ -21,6 +21,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from peer.control import Control, ControlServer  # noqa: E402
 from peer.game_socket import GameSocketServer  # noqa: E402
 from peer.http_services import HttpServices, make_tls_context  # noqa: E402
+from peer.kcp import KcpEchoServer  # noqa: E402
 from peer.settings import Settings, SettingsError, read_payload_file  # noqa: E402
 from peer.state import Options, State  # noqa: E402
 from peer.tls_ca import TlsError, make_test_ca  # noqa: E402
@@ -186,11 +187,14 @@ def main(argv):
     state.stop_requested = stop
     control = Control(state)
     game = GameSocketServer(state)
+    kcp_echo = KcpEchoServer(state)
     services = HttpServices(state, control)
     control_server = ControlServer(control)
-    state.ports.update(socket=game.port, http=services.serve("http"), https=services.serve("https", tls),
-                       control=control_server.port, ca=os.path.abspath(ca_file), pid=os.getpid())
+    state.ports.update(socket=game.port, kcp=kcp_echo.port, http=services.serve("http"),
+                       https=services.serve("https", tls), control=control_server.port,
+                       ca=os.path.abspath(ca_file), pid=os.getpid())
     game.start()
+    kcp_echo.start()
     control_server.start()
 
     if args.exit_on_stdin_eof:
@@ -216,6 +220,7 @@ def main(argv):
         return 2
     finally:
         game.stop()
+        kcp_echo.stop()
         control_server.stop()
         services.stop()
         if temp_dir:

@@ -526,7 +526,7 @@ class LifecycleTest(unittest.TestCase):
                 f.write(b"\x0a\x02ok")
             server = Devserver("--ports-file", ports_file, "--encrypt", "--login-response", login_file,
                                "--login-request-id", "77", "--time-zone", "3")
-            self.assertEqual(sorted(server.ports), ["ca", "control", "http", "https", "pid", "socket"])
+            self.assertEqual(sorted(server.ports), ["ca", "control", "http", "https", "kcp", "pid", "socket"])
             self.assertTrue(all(isinstance(server.ports[k], int) and server.ports[k] > 0
                                 for k in ("socket", "http", "https", "control")))
             with open(ports_file) as f:

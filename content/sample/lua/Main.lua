@@ -9,6 +9,7 @@ require "Logic/LoginManager"
 require "Logic/PlayerDataManager"
 require "View/p_loginCtrl"
 require "View/p_waitCtrl"
+require "View/p_WeekNetworkCtrl"
 require "View/p_lobbyCtrl"
 require "View/p_TipsCtrl"
 

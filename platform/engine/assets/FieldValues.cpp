@@ -65,6 +65,13 @@ Vector2 Vector2Value(const json& fields, const char* key, const Vector2& current
   return Vector2{v[0], v[1]};
 }
 
+Vector3 Vector3Value(const json& fields, const char* key, const Vector3& current) {
+  if (!fields.contains(key)) return current;
+  float v[3];
+  ReadNumbers(fields, key, v, 3);
+  return Vector3{v[0], v[1], v[2]};
+}
+
 Rect RectValue(const json& fields, const char* key, const Rect& current) {
   if (!fields.contains(key)) return current;
   float v[4];
@@ -83,6 +90,9 @@ json ToJson(const Color& color) {
 }
 json ToJson(const Vector2& vector) {
   return json::array({vector.x, vector.y});
+}
+json ToJson(const Vector3& vector) {
+  return json::array({vector.x, vector.y, vector.z});
 }
 json ToJson(const Rect& rect) {
   return json::array({rect.x, rect.y, rect.width, rect.height});

@@ -21,6 +21,7 @@ bool Bool(const nlohmann::json& fields, const char* key, bool current);
 std::string String(const nlohmann::json& fields, const char* key, const std::string& current);
 Color ColorValue(const nlohmann::json& fields, const char* key, const Color& current);
 Vector2 Vector2Value(const nlohmann::json& fields, const char* key, const Vector2& current);
+Vector3 Vector3Value(const nlohmann::json& fields, const char* key, const Vector3& current);
 Rect RectValue(const nlohmann::json& fields, const char* key, const Rect& current);
 // A whole number 0 .. count-1.
 int EnumIndex(const nlohmann::json& fields, const char* key, int current, int count);
@@ -32,6 +33,7 @@ Enum EnumValue(const nlohmann::json& fields, const char* key, Enum current, int 
 
 nlohmann::json ToJson(const Color& color);
 nlohmann::json ToJson(const Vector2& vector);
+nlohmann::json ToJson(const Vector3& vector);
 nlohmann::json ToJson(const Rect& rect);
 
 }  // namespace engine::field_values

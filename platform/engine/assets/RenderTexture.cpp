@@ -1,11 +1,53 @@
 #include "platform/engine/assets/RenderTexture.h"
 
 #include <algorithm>
+#include <mutex>
+#include <utility>
 
 #include "platform/engine/assets/AssetStore.h"
+#include "platform/engine/Ref.h"
 #include "platform/engine/assets/Texture2D.h"
 
 namespace engine {
+
+namespace {
+
+Ref<RenderTexture>& ActiveTarget() {
+  static Ref<RenderTexture> active;
+  return active;
+}
+
+std::mutex drawerMutex;
+RenderTargetDrawer::Drawer& InstalledDrawer() {
+  static RenderTargetDrawer::Drawer drawer;
+  return drawer;
+}
+
+}  // namespace
+
+RenderTexture* RenderTexture::GetActive() {
+  return ActiveTarget().Get();
+}
+
+void RenderTexture::SetActive(RenderTexture* texture) {
+  ActiveTarget() = texture;
+}
+
+void RenderTargetDrawer::Set(Drawer drawer) {
+  std::lock_guard lock(drawerMutex);
+  InstalledDrawer() = std::move(drawer);
+}
+
+void RenderTargetDrawer::Draw(const Object& view, RenderTexture& target) {
+  Drawer drawer;
+  {
+    std::lock_guard lock(drawerMutex);
+    drawer = InstalledDrawer();
+  }
+  if (!target.Create() || !drawer) return;
+  drawer(view, target);
+  target.MarkChanged();
+}
 
 RenderTexture::RenderTexture(int width, int height, int depth, RenderTextureFormat format)
     : Texture("", std::clamp(width, 0, Texture2D::kMaxSide), std::clamp(height, 0, Texture2D::kMaxSide)),

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <span>
 #include <vector>
 
@@ -18,6 +19,11 @@ class RenderTexture : public Texture {
   // A new render texture owned by the asset store (not yet created).
   static RenderTexture* New(int width, int height, int depth,
                             RenderTextureFormat format = RenderTextureFormat::ARGB32);
+
+  // The render target that Texture2D::ReadPixels reads (null: the screen). Held weakly: a destroyed
+  // texture reads as null.
+  static RenderTexture* GetActive();
+  static void SetActive(RenderTexture* texture);
 
   int GetDepth() const noexcept { return depth_; }
   RenderTextureFormat GetFormat() const noexcept { return format_; }
@@ -47,6 +53,16 @@ class RenderTexture : public Texture {
   bool useMipMap_ = false;
   bool created_ = false;
   std::vector<Color32> texels_;
+};
+
+// What draws a view (a camera) into its render texture. The UI rasteriser installs it; without one
+// a view draws nothing.
+class RenderTargetDrawer {
+ public:
+  using Drawer = std::function<void(const Object& view, RenderTexture& target)>;
+  static void Set(Drawer drawer);
+  // Creates the target's surface when it has none, then draws into it.
+  static void Draw(const Object& view, RenderTexture& target);
 };
 
 }  // namespace engine

@@ -6,6 +6,7 @@
 #include "platform/engine/Console.h"
 #include "platform/engine/assets/AssetStore.h"
 #include "platform/engine/assets/PngCodec.h"
+#include "platform/engine/assets/RenderTexture.h"
 
 namespace engine {
 namespace {
@@ -163,7 +164,11 @@ std::vector<std::uint8_t> Texture2D::EncodeToPNG() const {
 
 void Texture2D::ReadPixels(Rect source, int destX, int destY) {
   if (!CheckReadable("ReadPixels")) return;
-  const ScreenImage screen = ScreenPixels::Get();
+  // The active render target when there is one, else the screen.
+  RenderTexture* active = RenderTexture::GetActive();
+  const ScreenImage screen = active != nullptr && active->IsCreated()
+                                 ? ScreenImage{active->GetWidth(), active->GetHeight(), active->GetTexels()}
+                                 : ScreenPixels::Get();
   const bool screenValid = screen.width > 0 && screen.height > 0 &&
                            screen.pixels.size() == static_cast<std::size_t>(screen.width) * screen.height;
   const int sx = static_cast<int>(std::floor(source.x));

@@ -66,8 +66,9 @@ class Texture2D : public Texture {
   bool LoadImage(std::span<const std::uint8_t> bytes, bool markNonReadable = false);
   // Empty for a non-readable texture (logged).
   std::vector<std::uint8_t> EncodeToPNG() const;
-  // Copies a rectangle of the screen image to (destX, destY); parts outside the screen read as
-  // opaque black, parts outside this texture are dropped.
+  // Copies a rectangle of the active render target (RenderTexture::GetActive), else of the screen
+  // image, to (destX, destY); parts outside the source read as opaque black, parts outside this
+  // texture are dropped.
   void ReadPixels(Rect source, int destX, int destY);
 
   // The texels whatever the readable flag (renderers and the rasteriser).

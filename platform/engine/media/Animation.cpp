@@ -7,6 +7,7 @@
 
 #include "platform/engine/GameObject.h"
 #include "platform/engine/assets/AnimationClip.h"
+#include "platform/engine/media/AnimationEvents.h"
 #include "platform/engine/media/ClipSampler.h"
 #include "platform/engine/media/MediaRuntime.h"
 
@@ -75,9 +76,11 @@ bool Animation::Play(std::string_view name) {
   for (const auto& state : states_) {
     if (state.get() != target) {
       state->enabled_ = false;
+      state->stepped_ = false;
       state->time_ = 0;
     }
   }
+  if (!target->enabled_) target->stepped_ = false;
   target->enabled_ = true;
   target->weight_ = 1;
   return true;
@@ -95,6 +98,7 @@ bool Animation::Play() {
 void Animation::Stop() {
   for (const auto& state : states_) {
     state->enabled_ = false;
+    state->stepped_ = false;
     state->time_ = 0;
   }
 }
@@ -102,6 +106,7 @@ void Animation::Stop() {
 void Animation::Stop(std::string_view name) {
   if (AnimationState* state = GetState(name)) {
     state->enabled_ = false;
+    state->stepped_ = false;
     state->time_ = 0;
   }
 }
@@ -126,17 +131,35 @@ void Animation::Sample() {
 
 void Animation::StepFrame(float deltaTime) {
   if (!std::isfinite(deltaTime)) return;
+  struct Crossing {
+    Ref<AnimationClip> clip;
+    float from;
+    float to;
+    bool fresh;
+  };
+  std::vector<Crossing> crossings;
   for (const auto& state : states_) {
     if (!state->enabled_) continue;
+    const float before = state->time_;
     state->time_ += deltaTime * state->speed_;
+    crossings.push_back({state->clip_, before, state->time_, !state->stepped_});
+    state->stepped_ = true;
   }
   Sample();
+  // Receivers may change the clip list or destroy the object: the crossings are a copy.
+  Ref<GameObject> object(GetGameObject());
+  for (const Crossing& crossing : crossings) {
+    AnimationClip* clip = crossing.clip.Get();
+    if (object == nullptr || IsDestroyed()) return;
+    if (clip != nullptr) AnimationEventMethods::FireCrossed(*clip, *object, crossing.from, crossing.to, crossing.fresh);
+  }
   for (const auto& state : states_) {
     if (!state->enabled_ || state->IsLooping()) continue;
     const float length = state->GetLength();
     const bool ended = state->speed_ >= 0 ? state->time_ >= length : state->time_ <= 0;
     if (ended) {
       state->enabled_ = false;
+      state->stepped_ = false;
       state->time_ = 0;
     }
   }

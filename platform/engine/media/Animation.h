@@ -39,12 +39,14 @@ class AnimationState {
   float speed_ = 1;
   float weight_ = 1;
   bool enabled_ = false;
+  bool stepped_ = false;  // a step has played it since it was started
 };
 
 // The clip-list animation component: clips added under names, played one at a time (Play stops
 // the others). A playing clip advances by game time in the frame's Animation phase and is applied
 // to the object; a clip that does not loop stops at its end (time back to 0). Sample applies the
-// enabled clips at their current times without advancing.
+// enabled clips at their current times without advancing. A step fires the events of each playing
+// clip whose times its playback crosses (AnimationEventMethods), an event at 0 at the first step.
 class Animation : public MonoBehaviour {
  public:
   Animation() = default;

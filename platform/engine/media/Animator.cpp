@@ -9,6 +9,8 @@
 #include "platform/engine/assets/AnimationClip.h"
 #include "platform/engine/assets/AnimatorController.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Guard.h"
+#include "platform/engine/media/AnimationEvents.h"
 #include "platform/engine/media/ClipSampler.h"
 #include "platform/engine/media/MediaRuntime.h"
 
@@ -49,6 +51,11 @@ bool AnimatorStateInfo::IsName(std::string_view stateName) const {
          stateName[layerName.size()] == '.' && stateName.ends_with(name);
 }
 
+Animator::Animator(const Animator& other)
+    : MonoBehaviour(other), controller_(other.controller_), speed_(other.speed_) {
+  ResetLayers();
+}
+
 void Animator::SetRuntimeAnimatorController(RuntimeAnimatorController* controller) {
   controller_ = controller;
   ResetLayers();
@@ -56,6 +63,7 @@ void Animator::SetRuntimeAnimatorController(RuntimeAnimatorController* controlle
 
 void Animator::BuildGraph() {
   graph_.clear();
+  parameters_.clear();
   graphOf_ = controller_.Get();
   if (graphOf_ == nullptr) return;
   auto readStates = [](const nlohmann::json& list, GraphLayer& layer) {
@@ -70,6 +78,11 @@ void Animator::BuildGraph() {
         state.speed = speed->get<float>();
         if (!std::isfinite(state.speed)) state.speed = 1;
       }
+      if (auto names = entry.find("behaviours"); names != entry.end() && names->is_array()) {
+        for (const nlohmann::json& name : *names) {
+          if (name.is_string()) state.behaviours.push_back(name.get<std::string>());
+        }
+      }
       layer.states.push_back(std::move(state));
     }
   };
@@ -77,6 +90,18 @@ void Animator::BuildGraph() {
   const nlohmann::json empty = nlohmann::json::object();
   const nlohmann::json& data =
       machine != nullptr && machine->GetData().is_object() ? machine->GetData() : empty;
+  if (auto parameters = data.find("parameters"); parameters != data.end() && parameters->is_array()) {
+    for (const nlohmann::json& entry : *parameters) {
+      if (!entry.is_object() || TextOr(entry, "type", "bool") != "bool") continue;
+      BoolParameter parameter;
+      parameter.name = TextOr(entry, "name", "");
+      if (parameter.name.empty() || FindParameter(parameter.name) != nullptr) continue;
+      if (auto value = entry.find("default"); value != entry.end() && value->is_boolean()) {
+        parameter.value = value->get<bool>();
+      }
+      parameters_.push_back(std::move(parameter));
+    }
+  }
   if (auto layers = data.find("layers"); layers != data.end() && layers->is_array()) {
     for (const nlohmann::json& entry : *layers) {
       if (!entry.is_object()) continue;
@@ -123,9 +148,65 @@ AnimationClip* Animator::ClipOf(const GraphState& state) const {
 void Animator::ResetLayers() {
   BuildGraph();
   layers_.assign(graph_.size(), LayerRun{});
+  behaviours_.assign(graph_.size(), {});
   for (std::size_t i = 0; i < layers_.size(); ++i) {
     layers_[i].current = graph_[i].states.empty() ? -1 : graph_[i].defaultState;
+    for (const GraphState& state : graph_[i].states) {
+      std::vector<std::shared_ptr<StateMachineBehaviour>> made;
+      for (const std::string& name : state.behaviours) {
+        if (std::unique_ptr<StateMachineBehaviour> behaviour = StateMachineBehaviour::Create(name))
+          made.push_back(std::move(behaviour));
+      }
+      behaviours_[i].push_back(std::move(made));
+    }
   }
+}
+
+void Animator::EnterState(int layer, int state) {
+  if (layer < 0 || state < 0 || static_cast<std::size_t>(layer) >= behaviours_.size()) return;
+  const auto& states = behaviours_[static_cast<std::size_t>(layer)];
+  if (static_cast<std::size_t>(state) >= states.size()) return;
+  // A copy: a behaviour may change the controller, which makes new instances.
+  const std::vector<std::shared_ptr<StateMachineBehaviour>> entered = states[static_cast<std::size_t>(state)];
+  if (entered.empty()) return;
+  const AnimatorStateInfo info = Describe(layer, state, 0);
+  for (const auto& behaviour : entered) {
+    Guarded(this, [&] { behaviour->OnStateEnter(*this, info, layer); });
+  }
+}
+
+void Animator::FireEvents(int layer, float from, bool includeFrom) {
+  GameObject* object = GetGameObject();
+  if (object == nullptr || static_cast<std::size_t>(layer) >= layers_.size()) return;
+  const LayerRun& run = layers_[static_cast<std::size_t>(layer)];
+  const GraphState* shown = StateAt(layer, run.current);
+  AnimationClip* clip = shown != nullptr ? ClipOf(*shown) : nullptr;
+  if (clip == nullptr) return;
+  AnimationEventMethods::FireCrossed(*clip, *object, from, run.currentTime, includeFrom);
+}
+
+Animator::BoolParameter* Animator::FindParameter(std::string_view name) {
+  for (BoolParameter& parameter : parameters_) {
+    if (parameter.name == name) return &parameter;
+  }
+  return nullptr;
+}
+
+void Animator::SetBool(std::string_view name, bool value) {
+  if (controller_.Get() != graphOf_ || !controller_) ResetLayers();
+  if (BoolParameter* parameter = FindParameter(name)) {
+    parameter->value = value;
+    return;
+  }
+  Console::LogWarning("Parameter '" + std::string(name) + "' does not exist.", this);
+}
+
+bool Animator::GetBool(std::string_view name) const {
+  for (const BoolParameter& parameter : parameters_) {
+    if (parameter.name == name) return parameter.value;
+  }
+  Console::LogWarning("Parameter '" + std::string(name) + "' does not exist.", this);
+  return false;
 }
 
 std::vector<AnimationClip*> Animator::GetAnimationClips() const {
@@ -222,10 +303,9 @@ void Animator::RequestState(std::string_view stateName, int layer, Request reque
 void Animator::StepFrame(float deltaTime) {
   if (controller_.Get() != graphOf_ || !controller_) ResetLayers();
   const float advance = std::isfinite(deltaTime) ? deltaTime * speed_ : 0;
-  for (std::size_t index = 0; index < layers_.size(); ++index) {
-    LayerRun& run = layers_[index];
+  for (std::size_t index = 0; index < layers_.size() && index < graph_.size(); ++index) {
     const int layer = static_cast<int>(index);
-    if (run.hasRequest) {
+    if (LayerRun& run = layers_[index]; run.hasRequest) {
       run.hasRequest = false;
       const Request& request = run.request;
       const float targetLength = StateLength(layer, request.state);
@@ -236,13 +316,27 @@ void Animator::StepFrame(float deltaTime) {
         run.current = request.state;
         run.currentTime = start;
         run.next = -1;
+        run.entered = false;
       } else {
         run.next = request.state;
         run.nextTime = start;
         run.fadeSeconds = fade;
         run.fadeElapsed = 0;
+        EnterState(layer, request.state);
+        if (graphOf_ != controller_.Get() || index >= layers_.size()) return;
       }
     }
+    const bool fresh = !layers_[index].entered;
+    if (fresh) {
+      layers_[index].entered = true;
+      EnterState(layer, layers_[index].current);
+      // A behaviour that swapped the controller restarted every layer: the next step goes on.
+      if (graphOf_ != controller_.Get() || index >= layers_.size()) return;
+    }
+    LayerRun& run = layers_[index];
+    const int shownBefore = run.current;
+    const float currentFrom = run.currentTime;
+    const float nextFrom = run.nextTime;
     const GraphState* current = StateAt(layer, run.current);
     run.currentTime += advance * (current != nullptr ? current->speed : 1);
     if (run.next >= 0) {
@@ -255,6 +349,12 @@ void Animator::StepFrame(float deltaTime) {
         run.next = -1;
       }
     }
+    if (run.current == shownBefore) {
+      FireEvents(layer, currentFrom, fresh);
+    } else {
+      FireEvents(layer, nextFrom, false);
+    }
+    if (graphOf_ != controller_.Get() || index >= layers_.size()) return;
     // Poses are not blended: the current state's clip is applied.
     const GraphState* shown = StateAt(layer, run.current);
     AnimationClip* clip = shown != nullptr ? ClipOf(*shown) : nullptr;

@@ -9,6 +9,7 @@
 #include "platform/engine/Ref.h"
 #include "platform/engine/assets/AnimationClip.h"
 #include "platform/engine/assets/AnimatorController.h"
+#include "platform/engine/media/StateMachineBehaviour.h"
 
 namespace engine {
 
@@ -38,8 +39,17 @@ struct AnimatorStateInfo {
 // every layer by the frame's game time times the animator's speed (a disabled animator stands still and keeps
 // its state). During a cross-fade the current state is the one being left, the next state the target; once
 // the fade has run its time, the target becomes current, keeping the time it ran.
+// The controller also declares bool parameters ({"parameters": [{"name": "enter", "type": "bool",
+// "default": false}]}) and a state its behaviours ("behaviours": [names], see StateMachineBehaviour),
+// whose OnStateEnter runs at the step that enters the state. The events of the shown clip fire as
+// the step's playback crosses their times (AnimationEventMethods).
 class Animator : public MonoBehaviour {
  public:
+  Animator() = default;
+  // A copy runs the same controller from its first states, with its own behaviours and the
+  // parameters' defaults.
+  Animator(const Animator& other);
+
   // Stable hashes for state names (the same text gives the same number in every run).
   static int StringToHash(std::string_view name);
 
@@ -72,6 +82,10 @@ class Animator : public MonoBehaviour {
   AnimatorStateInfo GetNextAnimatorStateInfo(int layer) const;
   bool IsInTransition(int layer) const;
 
+  // Bool parameters of the controller; an unknown name is a warning (GetBool then gives false).
+  void SetBool(std::string_view name, bool value);
+  bool GetBool(std::string_view name) const;
+
   // Advances by `deltaTime` seconds of game time (the Animation phase's call).
   void StepFrame(float deltaTime);
 
@@ -93,6 +107,11 @@ class Animator : public MonoBehaviour {
     std::string name;
     std::string clip;
     float speed = 1;
+    std::vector<std::string> behaviours;
+  };
+  struct BoolParameter {
+    std::string name;
+    bool value = false;
   };
   struct GraphLayer {
     std::string name;
@@ -108,6 +127,7 @@ class Animator : public MonoBehaviour {
     float fadeElapsed = 0;
     bool hasRequest = false;
     Request request;
+    bool entered = false;  // the current state's behaviours were told
   };
 
   void BuildGraph();
@@ -118,12 +138,19 @@ class Animator : public MonoBehaviour {
   AnimatorStateInfo Describe(int layer, int state, float seconds) const;
   void RequestState(std::string_view stateName, int layer, Request request, const char* what);
   void ResetLayers();
+  void EnterState(int layer, int state);
+  // The shown clip's events crossed from `from` to the current time.
+  void FireEvents(int layer, float from, bool includeFrom);
+  BoolParameter* FindParameter(std::string_view name);
 
   Ref<RuntimeAnimatorController> controller_;
   float speed_ = 1;
   std::vector<GraphLayer> graph_;
   const RuntimeAnimatorController* graphOf_ = nullptr;
   std::vector<LayerRun> layers_;
+  std::vector<BoolParameter> parameters_;
+  // Per layer, per state: this animator's behaviour instances.
+  std::vector<std::vector<std::vector<std::shared_ptr<StateMachineBehaviour>>>> behaviours_;
 };
 
 }  // namespace engine

@@ -102,6 +102,9 @@ Vector3 Camera::ScreenToWorldPoint(const Vector3& screen) const {
 
 void Camera::Render() {
   ++renderCount_;
+  if (RenderTexture* target = targetTexture_.Get()) {
+    Guarded(this, [this, target] { RenderTargetDrawer::Draw(*this, *target); });
+  }
   // A copy: a handler may add or remove handlers.
   const auto handlers = detail::MediaRuntime::Get().renderHandlers;
   for (const auto& [id, handler] : handlers) {

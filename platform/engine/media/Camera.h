@@ -63,7 +63,8 @@ class Camera : public MonoBehaviour {
   Vector3 WorldToScreenPoint(const Vector3& world) const;
   Vector3 ScreenToWorldPoint(const Vector3& screen) const;
 
-  // Draws the view now (also when disabled), through the render handlers.
+  // Draws the view now (also when disabled): into the target texture when there is one (through the
+  // installed RenderTargetDrawer), then through the render handlers.
   void Render();
   int GetRenderCount() const noexcept { return renderCount_; }
 

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <functional>
+#include <set>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -44,6 +46,8 @@ class MediaRuntime {
 
   // What draws a camera's view (see Camera::AddRenderHandler).
   std::vector<std::pair<int, std::function<void(Camera&)>>> renderHandlers;
+  // Clip event names already warned about for having no receiver.
+  std::set<std::string> warnedClipEvents;
   int nextRenderHandlerId = 1;
 
   // One Animation phase: every registered animator, animation and particle system, by the

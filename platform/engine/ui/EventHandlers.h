@@ -9,7 +9,7 @@ namespace engine::UI {
 // Interfaces that components implement to receive the event system's events on their object.
 // Pointer down, up, click, begin drag, drag, end drag, drop and scroll go to the first object from
 // the hit one upwards that has a handler of the kind; enter and exit to every object entered or
-// left; select, deselect and update-selected to the selected object.
+// left; select, deselect, update-selected and submit to the selected object.
 class IPointerEnterHandler {
  public:
   virtual ~IPointerEnterHandler() = default;
@@ -79,6 +79,11 @@ class IUpdateSelectedHandler {
  public:
   virtual ~IUpdateSelectedHandler() = default;
   virtual void OnUpdateSelected(BaseEventData& data) = 0;
+};
+class ISubmitHandler {
+ public:
+  virtual ~ISubmitHandler() = default;
+  virtual void OnSubmit(BaseEventData& data) = 0;
 };
 
 // Delivery of one event to handler components (enabled, on active objects), each call guarded.

@@ -384,6 +384,14 @@ GameObject* EventSystem::Drag(std::string_view path, Vector2 delta, int steps) {
   return Drag(GameObject::Find(path), delta, steps);
 }
 
+GameObject* EventSystem::Submit() {
+  GameObject* selected = State().GetSelected();
+  if (selected == nullptr) return nullptr;
+  BaseEventData data;
+  data.selected = selected;
+  return ExecuteEvents::ExecuteHierarchy(selected, data, &ISubmitHandler::OnSubmit);
+}
+
 GameObject* EventSystem::ScrollAt(Vector2 screenPoint, Vector2 delta) {
   GameObject* handled = State().Scroll(screenPoint, delta);
   State().ForgetPointer(EventSystemState::kTestPointer);

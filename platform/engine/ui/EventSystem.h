@@ -43,6 +43,9 @@ class EventSystem {
   static GameObject* Drag(std::string_view path, Vector2 delta, int steps = 5);
   // Sends a scroll event at the point; returns the object that took it.
   static GameObject* ScrollAt(Vector2 screenPoint, Vector2 delta);
+  // Sends a submit event to the selected object and the objects above it (the first with a
+  // handler takes it); returns that object, null when nothing is selected or none handles it.
+  static GameObject* Submit();
   // The centre of the object's rectangle in screen pixels; false without a rectangle on a canvas.
   static bool ScreenPointOf(GameObject* object, Vector2& screenPoint);
 };

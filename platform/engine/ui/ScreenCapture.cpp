@@ -5,9 +5,11 @@
 #include <span>
 
 #include "platform/engine/AtomicFileWriter.h"
+#include "platform/engine/Behaviour.h"
 #include "platform/engine/Console.h"
 #include "platform/engine/Screen.h"
 #include "platform/engine/assets/PngCodec.h"
+#include "platform/engine/assets/RenderTexture.h"
 #include "platform/engine/assets/Texture2D.h"
 #include "platform/engine/ui/Canvas.h"
 #include "platform/engine/ui/CanvasGroup.h"
@@ -199,21 +201,41 @@ std::vector<Color32>& ScreenBuffer() {
   return buffer;
 }
 
-}  // namespace
-
-std::vector<Color32> ScreenCapture::Render(int& width, int& height) {
-  width = Screen::GetWidth();
-  height = Screen::GetHeight();
+// Draws the batches that `wanted` accepts, in draw order.
+template <class Filter>
+std::vector<Color32> RenderBatches(int width, int height, Filter wanted) {
   Canvas2D target(width, height);
   UISystem& system = UISystem::Get();
   system.Layout();
   for (const DrawBatch& batch : system.BuildDrawOrder()) {
+    if (!wanted(*batch.canvas)) continue;
     const ScreenCamera* camera = batch.canvas->GetRenderCamera();
     for (const Graphic* graphic : batch.graphics) {
       if (graphic->IsActiveAndEnabled()) DrawGraphic(target, *graphic, camera);
     }
   }
   return target.Pixels();
+}
+
+}  // namespace
+
+std::vector<Color32> ScreenCapture::Render(int& width, int& height) {
+  width = Screen::GetWidth();
+  height = Screen::GetHeight();
+  // A canvas drawn by a camera that is switched off is not on the screen.
+  return RenderBatches(width, height, [](const Canvas& canvas) {
+    const Canvas* root = canvas.GetRootCanvas();
+    if (root->GetRenderMode() == RenderMode::ScreenSpaceOverlay) return true;
+    const auto* camera = dynamic_cast<const Behaviour*>(root->GetWorldCamera());
+    return camera == nullptr || camera->IsActiveAndEnabled();
+  });
+}
+
+std::vector<Color32> ScreenCapture::RenderView(const Object& view, int width, int height) {
+  return RenderBatches(width, height, [&view](const Canvas& canvas) {
+    const Canvas* root = canvas.GetRootCanvas();
+    return root->GetRenderMode() != RenderMode::ScreenSpaceOverlay && root->GetWorldCamera() == &view;
+  });
 }
 
 bool ScreenCapture::WritePng(const std::filesystem::path& path) {
@@ -233,6 +255,14 @@ bool ScreenCapture::WritePng(const std::filesystem::path& path) {
     return false;
   }
   return true;
+}
+
+void ScreenCapture::InstallViewDrawer() {
+  RenderTargetDrawer::Set([](const Object& view, RenderTexture& target) {
+    const std::vector<Color32> pixels = RenderView(view, target.GetWidth(), target.GetHeight());
+    std::span<Color32> texels = target.GetTexels();
+    std::copy_n(pixels.begin(), std::min(pixels.size(), texels.size()), texels.begin());
+  });
 }
 
 void ScreenCapture::InstallScreenSource() {

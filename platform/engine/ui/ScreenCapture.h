@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "platform/engine/Object.h"
 #include "platform/engine/ui/Color.h"
 
 namespace engine::UI {
@@ -13,12 +14,18 @@ namespace engine::UI {
 // (Texture2D::ReadPixels).
 class ScreenCapture {
  public:
-  // Lays the canvases out first; rows from the bottom up.
+  // Lays the canvases out first; rows from the bottom up. Canvases drawn by a camera component that
+  // is disabled or inactive are left out.
   static std::vector<Color32> Render(int& width, int& height);
+  // The canvases that the view (a camera) draws, not overlays, into an image of that size.
+  static std::vector<Color32> RenderView(const Object& view, int width, int height);
   // The screen as a PNG file, written atomically; false (and logged) on failure.
   static bool WritePng(const std::filesystem::path& path);
   // Makes Texture2D::ReadPixels read the rendered screen (done when the toolkit starts).
   static void InstallScreenSource();
+  // Makes cameras with a target texture draw the canvases they show into it (done when the toolkit
+  // starts).
+  static void InstallViewDrawer();
 };
 
 }  // namespace engine::UI

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Mathf.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/ui/EventData.h"
 #include "platform/engine/ui/LayoutUtility.h"
@@ -16,32 +17,11 @@
 namespace engine::UI {
 namespace {
 
-// A critically damped spring towards target (the elastic pull back).
-float SmoothDamp(float current, float target, float& velocity, float smoothTime, float deltaTime) {
-  smoothTime = std::max(0.0001f, smoothTime);
-  const float omega = 2 / smoothTime;
-  const float x = omega * deltaTime;
-  const float exp = 1 / (1 + x + 0.48f * x * x + 0.235f * x * x * x);
-  const float change = current - target;
-  const float temp = (velocity + omega * change) * deltaTime;
-  velocity = (velocity - omega * temp) * exp;
-  float output = target + (change + temp) * exp;
-  if ((target - current > 0) == (output > target)) {
-    output = target;
-    velocity = 0;
-  }
-  return output;
-}
-
 // How far the content follows a pointer that pulls it past the edge: less the further it goes.
 float RubberDelta(float overStretching, float viewSize) {
   if (viewSize <= 0) return 0;
   return (1 - 1 / (std::fabs(overStretching) * 0.55f / viewSize + 1)) * viewSize *
          (overStretching < 0 ? -1.0f : 1.0f);
-}
-
-bool Approximately(float a, float b) {
-  return std::fabs(a - b) < std::max(1e-6f * std::max(std::fabs(a), std::fabs(b)), 1e-5f);
 }
 
 }  // namespace
@@ -263,7 +243,7 @@ void ScrollRect::LateUpdate() {
           const float smoothTime = scrolling_ ? elasticity_ * 3 : elasticity_;
           const float from = AxisOf(position, axis);
           SetAxis(position, axis,
-                  SmoothDamp(from, from + AxisOf(offset, axis), speed, smoothTime, deltaTime));
+                  Mathf::SmoothDamp(from, from + AxisOf(offset, axis), speed, smoothTime, deltaTime));
           if (std::fabs(speed) < 1) speed = 0;
         } else if (inertia_) {
           speed *= std::pow(decelerationRate_, deltaTime);
@@ -306,7 +286,7 @@ float ScrollRect::NormalizedOnAxis(int axis) {
   const float view = AxisOf(viewBounds_.Size(), axis);
   const float viewMin = AxisOf(viewBounds_.min, axis);
   const float contentMin = AxisOf(contentBounds_.min, axis);
-  if (content <= view || Approximately(content, view)) return viewMin > contentMin ? 1.0f : 0.0f;
+  if (content <= view || Mathf::Approximately(content, view)) return viewMin > contentMin ? 1.0f : 0.0f;
   return (viewMin - contentMin) / (content - view);
 }
 

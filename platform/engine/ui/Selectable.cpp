@@ -63,10 +63,14 @@ Selectable::SelectionState Selectable::GetCurrentSelectionState() const {
 }
 
 void Selectable::ApplyState() {
+  DoStateTransition(GetCurrentSelectionState(), true);
+}
+
+void Selectable::DoStateTransition(SelectionState state, bool /*instant*/) {
   Graphic* graphic = targetGraphic_.Get();
   if (graphic == nullptr || transition_ != Transition::ColorTint) return;
   Color tint = colors_.normalColor;
-  switch (GetCurrentSelectionState()) {
+  switch (state) {
     case SelectionState::Normal:
       tint = colors_.normalColor;
       break;

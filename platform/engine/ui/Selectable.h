@@ -16,6 +16,9 @@ struct ColorBlock {
   Color selectedColor{0.96f, 0.96f, 0.96f, 1};
   Color disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
   float colorMultiplier = 1;
+  // Seconds a state change takes to show (the headless toolkit shows it at once; the timing is
+  // for callers that wait for it).
+  float fadeDuration = 0.1f;
   bool operator==(const ColorBlock&) const = default;
 };
 
@@ -64,6 +67,9 @@ class Selectable : public MonoBehaviour,
   void OnEnable() override;
   void OnDisable() override;
   void ApplyState();
+  // Shows a state on the target graphic, whatever the current one is; `instant` skips the fade
+  // (shown at once either way here).
+  virtual void DoStateTransition(SelectionState state, bool instant);
 
  private:
   bool interactable_ = true;

@@ -33,26 +33,6 @@ void ReadEnabled(Behaviour& b, const json& fields) {
   b.SetEnabled(Bool(fields, "enabled", b.IsEnabled()));
 }
 
-// A field holding a reference into the tree (null clears it at once).
-template <class T, class Assign>
-void ReadObjectRef(const json& fields, const char* key, TemplateReader& reader, Assign assign) {
-  auto it = fields.find(key);
-  if (it == fields.end()) return;
-  if (it->is_null()) {
-    assign(nullptr);
-    return;
-  }
-  if (!it->is_object() || !it->contains("object"))
-    throw std::runtime_error(std::string(key) + " is not a reference");
-  const std::string name = key;
-  reader.Object(*it, [assign, name](Object* target) {
-    T* typed = dynamic_cast<T*>(target);
-    if (target != nullptr && typed == nullptr)
-      Console::LogWarning(std::string("template field ") + name + " refers to an object of another type");
-    assign(typed);
-  });
-}
-
 template <class T>
 std::shared_ptr<T> ReadAssetRef(const json& fields, const char* key, TemplateReader& reader) {
   const json& value = fields.at(key);
@@ -173,6 +153,7 @@ ColorBlock ReadColors(const json& fields, const ColorBlock& current) {
   colors.selectedColor = ColorValue(*it, "selectedColor", colors.selectedColor);
   colors.disabledColor = ColorValue(*it, "disabledColor", colors.disabledColor);
   colors.colorMultiplier = Float(*it, "colorMultiplier", colors.colorMultiplier);
+  colors.fadeDuration = Float(*it, "fadeDuration", colors.fadeDuration);
   return colors;
 }
 
@@ -181,7 +162,7 @@ void ReadSelectable(Selectable& s, const json& fields, TemplateReader& reader) {
   s.SetInteractable(Bool(fields, "interactable", s.GetInteractable()));
   s.SetTransition(EnumValue(fields, "transition", s.GetTransition(), 2));
   s.SetColors(ReadColors(fields, s.GetColors()));
-  ReadObjectRef<Graphic>(fields, "targetGraphic", reader, [&s](Graphic* g) { s.SetTargetGraphic(g); });
+  ReadObjectReference<Graphic>(fields, "targetGraphic", reader, [&s](Graphic* g) { s.SetTargetGraphic(g); });
 }
 
 void WriteSelectable(const Selectable& s, json& fields, TemplateWriter& writer) {
@@ -192,7 +173,8 @@ void WriteSelectable(const Selectable& s, json& fields, TemplateWriter& writer) 
   fields["colors"] = {
       {"normalColor", ToJson(c.normalColor)},     {"highlightedColor", ToJson(c.highlightedColor)},
       {"pressedColor", ToJson(c.pressedColor)},   {"selectedColor", ToJson(c.selectedColor)},
-      {"disabledColor", ToJson(c.disabledColor)}, {"colorMultiplier", c.colorMultiplier}};
+      {"disabledColor", ToJson(c.disabledColor)}, {"colorMultiplier", c.colorMultiplier},
+      {"fadeDuration", c.fadeDuration}};
   fields["targetGraphic"] = writer.Object(s.GetTargetGraphic());
 }
 
@@ -207,7 +189,7 @@ void RegisterCanvasFields() {
         c.SetOverrideSorting(Bool(fields, "overrideSorting", c.GetOverrideSorting()));
         if (fields.contains("sortingLayer")) c.SetSortingLayerName(String(fields, "sortingLayer", ""));
         c.SetReferencePixelsPerUnit(Float(fields, "referencePixelsPerUnit", c.GetReferencePixelsPerUnit()));
-        ReadObjectRef<Component>(fields, "worldCamera", reader,
+        ReadObjectReference<Component>(fields, "worldCamera", reader,
                                  [&c](Component* camera) { c.SetWorldCamera(camera); });
       },
       [](const Canvas& c, json& fields, TemplateWriter& writer) {
@@ -345,23 +327,14 @@ void RegisterGraphicFields() {
 }
 
 void RegisterControlFields() {
-  ComponentFields::Register<Button>(
-      "engine.UI.Button",
-      [](Button& b, const json& fields, TemplateReader& reader) {
-        ReadSelectable(b, fields, reader);
-        ReadPersistentCalls(b.GetOnClick(), fields, "onClick", reader);
-      },
-      [](const Button& b, json& fields, TemplateWriter& writer) {
-        WriteSelectable(b, fields, writer);
-        fields["onClick"] = WritePersistentCalls(b.GetOnClick(), writer);
-      });
+  ComponentFields::Register<Button>("engine.UI.Button", &ReadButtonFields, &WriteButtonFields);
   ComponentFields::Register<Toggle>(
       "engine.UI.Toggle",
       [](Toggle& t, const json& fields, TemplateReader& reader) {
         ReadSelectable(t, fields, reader);
         t.SetIsOnWithoutNotify(Bool(fields, "isOn", t.GetIsOn()));
-        ReadObjectRef<Graphic>(fields, "graphic", reader, [&t](Graphic* g) { t.SetGraphic(g); });
-        ReadObjectRef<ToggleGroup>(fields, "group", reader, [&t](ToggleGroup* g) { t.SetGroup(g); });
+        ReadObjectReference<Graphic>(fields, "graphic", reader, [&t](Graphic* g) { t.SetGraphic(g); });
+        ReadObjectReference<ToggleGroup>(fields, "group", reader, [&t](ToggleGroup* g) { t.SetGroup(g); });
         ReadPersistentCalls(t.GetOnValueChanged(), fields, "onValueChanged", reader);
       },
       [](const Toggle& t, json& fields, TemplateWriter& writer) {
@@ -384,6 +357,32 @@ void RegisterControlFields() {
 }
 
 }  // namespace
+
+void ReadSelectableFields(Selectable& selectable, const json& fields, TemplateReader& reader) {
+  ReadSelectable(selectable, fields, reader);
+}
+
+void WriteSelectableFields(const Selectable& selectable, json& fields, TemplateWriter& writer) {
+  WriteSelectable(selectable, fields, writer);
+}
+
+void ReadButtonFields(Button& button, const json& fields, TemplateReader& reader) {
+  ReadSelectable(button, fields, reader);
+  ReadPersistentCalls(button.GetOnClick(), fields, "onClick", reader);
+}
+
+void WriteButtonFields(const Button& button, json& fields, TemplateWriter& writer) {
+  WriteSelectable(button, fields, writer);
+  fields["onClick"] = WritePersistentCalls(button.GetOnClick(), writer);
+}
+
+void ReadEventCalls(UIEvent<>& event, const json& fields, const char* key, TemplateReader& reader) {
+  ReadPersistentCalls(event, fields, key, reader);
+}
+
+json WriteEventCalls(const UIEvent<>& event, TemplateWriter& writer) {
+  return WritePersistentCalls(event, writer);
+}
 
 void RegisterUIComponentFields() {
   RegisterCanvasFields();

@@ -61,7 +61,10 @@ UISystem& UISystem::Get() {
   if (StillValid(binding)) return *binding.system;
   RegisterUITypes();
   static std::once_flag screenSource;
-  std::call_once(screenSource, [] { ScreenCapture::InstallScreenSource(); });
+  std::call_once(screenSource, [] {
+    ScreenCapture::InstallScreenSource();
+    ScreenCapture::InstallViewDrawer();
+  });
   // The old state is dropped only after the new one is in place: its references may reach back.
   std::unique_ptr<UISystem> old = std::move(binding.system);
   binding.system = std::make_unique<UISystem>();

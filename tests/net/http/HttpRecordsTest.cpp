@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "net/http/TrafficLogFilter.h"
 #include "net/http/YQHttpResult.h"
 #include "tests/net/http/HttpTestSupport.h"
+#include "tests/support/ConsoleCapture.h"
 
 using namespace club;
 
@@ -183,6 +185,30 @@ TEST(HttpChannelTest, DispatchInOrderIncludingResponsesQueuedMeanwhileAndClearDr
   channel->Clear();
   channel->DispatchResponses();
   EXPECT_TRUE(delivered.empty());
+}
+
+TEST(HttpChannelTest, AThrowingCallbackCostsTheRestOfTheBatchNothing) {
+  test_support::ConsoleCapture console{false};
+  RecordingManager manager;
+  auto channel = std::make_shared<HttpChannel>();
+  channel->SetManager(&manager);
+  channel->SetBaseUrl("http://h");
+  std::vector<int> delivered;
+  for (int i = 0; i < 3; ++i) {
+    channel->Get(
+        "p" + std::to_string(i), nullptr,
+        [&delivered, i](auto&, auto&) {
+          delivered.push_back(i);
+          if (i == 1) throw std::runtime_error("handler broke");
+        },
+        false, 0);
+  }
+  for (auto& task : manager.sent) channel->OnResponse(task.request, channel->NewResponse());
+  channel->DispatchResponses();
+  EXPECT_EQ(delivered, (std::vector<int>{0, 1, 2}));
+  EXPECT_EQ(channel->QueuedResponseCount(), 0u);
+  EXPECT_EQ(console.CountContaining(engine::LogType::Error, "handler broke"), 1u);
+  EXPECT_EQ(console.CountContaining(engine::LogType::Error, "http://h/p1"), 1u);
 }
 
 TEST(InspectFilterTest, LinesRedactCredentialsAndReportGzipAndLengths) {

@@ -255,4 +255,39 @@ TEST_F(YQNetworkScriptedTest, DownloadOfServiceReplies) {
   EXPECT_EQ(ReadFile(path), R"({"code":0,"msg":"fine"})");
 }
 
+// What a hostile service writes into its reply reaches the terminal escaped: it can neither clear
+// the screen nor forge a log line of its own. A long reply shows its length and a prefix only.
+TEST_F(YQNetworkScriptedTest, HostileReplyReachesTheTerminalEscaped) {
+  const std::string hostile = "{\"code\":1,\"msg\":\"\x1b[2J\x1b]0;owned\x07\r\nLog: forged\"}";
+  Script("/hostile", {{"body_text", hostile}});
+  engine::Console::SetEcho(true);
+  testing::internal::CaptureStderr();
+  const auto result = Post(own_.Get().Https("/hostile"), nlohmann::ordered_json{{"a", 1}});
+  const std::string terminal = testing::internal::GetCapturedStderr();
+  engine::Console::SetEcho(false);
+  ASSERT_TRUE(result);
+  // Raw control bytes are not JSON: the reply is refused, and the terminal is told why.
+  EXPECT_EQ(result->Code, 10000);
+  EXPECT_NE(terminal.find("club-client: the service at " + own_.Get().Https("/hostile") +
+                          " answered with something that is not JSON"),
+            std::string::npos)
+      << terminal;
+  EXPECT_NE(terminal.find("[HTTP] response : {\"code\":1,\"msg\":\"\\x1B[2J\\x1B]0;owned\\x07\\x0D\\x0ALog: forged\"}\n"),
+            std::string::npos)
+      << terminal;
+  EXPECT_EQ(terminal.find('\x1b'), std::string::npos);
+  EXPECT_EQ(terminal.find('\r'), std::string::npos);
+  EXPECT_EQ(terminal.find("\nLog: forged"), std::string::npos);
+
+  const std::string data = Enciphered(std::string(4000, 'x'));
+  const std::string whole = R"({"code":0,"data":")" + data + "\"}";
+  Script("/long", {{"body_text", whole}});
+  console.Clear();
+  ASSERT_TRUE(Post(own_.Get().Https("/long"), nlohmann::ordered_json{{"a", 1}}));
+  EXPECT_EQ(console.CountContaining("[HTTP] response : " + whole.substr(0, 64) + "... (" +
+                                    std::to_string(whole.size()) + " bytes)"),
+            1u);
+  EXPECT_FALSE(console.Contains(data));
+}
+
 }  // namespace

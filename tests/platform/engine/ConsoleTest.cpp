@@ -55,6 +55,36 @@ TEST(Console, MainThreadHandlersGetWorkerMessagesAtTheNextFrame) {
   EXPECT_FALSE(console.Contains("nested"));
 }
 
+TEST(Console, TerminalTextEscapesControlBytesAndBrokenUtf8) {
+  struct Case {
+    std::string text;
+    std::string shown;
+  };
+  const Case cases[] = {
+      {"plain text\tand a tab", "plain text\tand a tab"},
+      {"\x1b[2Jcleared", "\\x1B[2Jcleared"},
+      {"one\r\n[2026-01-01 00:00:00.000][1]forged", "one\\x0D\\x0A[2026-01-01 00:00:00.000][1]forged"},
+      {std::string("nul\0byte", 8), "nul\\x00byte"},
+      {"del\x7f", "del\\x7F"},
+      {"\xe5\x93\x8d\xe5\xba\x94 \xc3\xa9 \xf0\x9f\x83\x8f", "\xe5\x93\x8d\xe5\xba\x94 \xc3\xa9 \xf0\x9f\x83\x8f"},
+      {"lone \xff and \xc3", "lone \\xFF and \\xC3"},
+      {"overlong \xc0\xaf", "overlong \\xC0\\xAF"},
+      {"surrogate \xed\xa0\x80", "surrogate \\xED\\xA0\\x80"},
+      {"beyond \xf4\x90\x80\x80", "beyond \\xF4\\x90\\x80\\x80"},
+      {"cut \xe5\x93", "cut \\xE5\\x93"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(engine::Console::EscapeForTerminal(c.text), c.shown) << c.shown;
+
+  // The echo shows the escaped text; handlers get the text as it was logged.
+  engine::Player player;
+  test_support::ConsoleCapture console(true);
+  testing::internal::CaptureStderr();
+  engine::Console::LogWarning("reply \x1b]0;owned\x07\r\nLog: forged");
+  const std::string echoed = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(echoed, "Warning: reply \\x1B]0;owned\\x07\\x0D\\x0ALog: forged\n");
+  EXPECT_EQ(console.Texts(), std::vector<std::string>{"reply \x1b]0;owned\x07\r\nLog: forged"});
+}
+
 TEST(Console, ManyThreadsLogSafely) {
   test_support::ConsoleCapture console(false);
   {

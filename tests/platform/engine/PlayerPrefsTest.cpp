@@ -1,6 +1,8 @@
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 #include <unistd.h>
 
@@ -122,8 +124,6 @@ TEST_F(PlayerPrefsTest, TornOrDamagedFileIsLoggedAndReadAsEmpty) {
       "",                                                  // empty
       std::string("\0\0\0\0", 4),                          // zeros, as after a power cut
       "[1,2,3]",                                           // not our layout
-      R"({"format":1,"values":{"a":{"i":99999999999}}})",  // integer out of range
-      R"({"format":1,"values":{"a":{"x":1}}})",            // unknown kind
   };
   for (const std::string& text : cases) {
     std::ofstream(PlayerPrefs::GetFilePath(), std::ios::binary | std::ios::trunc) << text;
@@ -140,6 +140,63 @@ TEST_F(PlayerPrefsTest, TornOrDamagedFileIsLoggedAndReadAsEmpty) {
     Restart();
     EXPECT_EQ(PlayerPrefs::GetInt("after"), 1);
   }
+}
+
+TEST_F(PlayerPrefsTest, ADamagedEntryDropsOnlyThatEntry) {
+  // "QV.LoginType" and the others around the damaged entry must survive it.
+  const std::string damaged[] = {
+      R"({"i":99999999999})",           // integer out of range
+      R"({"i":18446744073709551615})",  // beyond 64 bits
+      R"({"x":1})",                     // unknown kind
+      R"({"s":7})",                     // text kind holding a number
+      R"({"f":"big"})",                 // float kind holding a word
+      R"([1])",                         // not an entry
+      R"({"s":"a","i":1})",             // two kinds at once
+  };
+  for (const std::string& entry : damaged) {
+    PlayerPrefs::DeleteAll();
+    std::filesystem::create_directories(PlayerPrefs::GetFilePath().parent_path());
+    std::ofstream(PlayerPrefs::GetFilePath(), std::ios::binary | std::ios::trunc)
+        << R"({"format":1,"values":{"QV.LoginType":{"i":2},"bad":)" << entry
+        << R"(,"UserLangSave":{"s":"English"},"vol":{"f":0.5}}})";
+    Restart();
+    console.Clear();
+    EXPECT_EQ(PlayerPrefs::GetInt("QV.LoginType"), 2) << entry;
+    EXPECT_EQ(PlayerPrefs::GetString("UserLangSave"), "English") << entry;
+    EXPECT_EQ(PlayerPrefs::GetFloat("vol"), 0.5f) << entry;
+    EXPECT_FALSE(PlayerPrefs::HasKey("bad")) << entry;
+    EXPECT_EQ(console.CountContaining(engine::LogType::Error, "\"bad\""), 1u) << entry;
+    // The next save rewrites the file without the damaged entry.
+    ASSERT_TRUE(PlayerPrefs::SaveIfChanged()) << entry;
+    Restart();
+    console.Clear();
+    EXPECT_EQ(PlayerPrefs::GetInt("QV.LoginType"), 2) << entry;
+    EXPECT_EQ(console.CountContaining(engine::LogType::Error, "unreadable"), 0u) << entry;
+  }
+}
+
+TEST_F(PlayerPrefsTest, EachDamagedFileIsKeptUnderItsOwnName) {
+  const std::string texts[] = {"first damage {", R"({"format":1,"values":{"a":{"x":1}}})", "third damage {"};
+  std::filesystem::create_directories(PlayerPrefs::GetFilePath().parent_path());
+  for (const std::string& text : texts) {
+    std::ofstream(PlayerPrefs::GetFilePath(), std::ios::binary | std::ios::trunc) << text;
+    Restart();
+    EXPECT_FALSE(PlayerPrefs::HasKey("a"));
+    ASSERT_TRUE(PlayerPrefs::Save());
+  }
+  // Every damaged file is still there, byte for byte, none written over another.
+  std::vector<std::string> kept;
+  for (const auto& entry : std::filesystem::directory_iterator(dir.Path() / "data")) {
+    if (entry.path().filename().string().find(".corrupt") == std::string::npos) continue;
+    std::ifstream in(entry.path(), std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    kept.push_back(text.str());
+  }
+  std::sort(kept.begin(), kept.end());
+  std::vector<std::string> expected(std::begin(texts), std::end(texts));
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(kept, expected);
 }
 
 TEST_F(PlayerPrefsTest, StaleTemporaryFilesGoAtStart) {

@@ -2,6 +2,7 @@
 // in the log, never a crash.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "platform/engine/Engine.h"
@@ -40,9 +41,12 @@ std::size_t TocSize(const std::vector<std::uint8_t>& bytes) {
 // Rewrites the table of contents (and its checksum), as a hostile builder could.
 std::vector<std::uint8_t> WithToc(std::vector<std::uint8_t> bytes, const std::string& toc) {
   const std::size_t oldSize = TocSize(bytes);
-  std::vector<std::uint8_t> out(bytes.begin(), bytes.begin() + 32);
-  out.insert(out.end(), toc.begin(), toc.end());
-  out.insert(out.end(), bytes.begin() + 32 + static_cast<std::ptrdiff_t>(oldSize), bytes.end());
+  const auto rest = bytes.begin() + 32 + static_cast<std::ptrdiff_t>(oldSize);
+  // Sized once and filled: GCC 12 misreads the growth of a 32-byte vector by insert at -O2.
+  std::vector<std::uint8_t> out(32 + toc.size() + static_cast<std::size_t>(bytes.end() - rest));
+  std::copy(bytes.begin(), bytes.begin() + 32, out.begin());
+  std::copy(toc.begin(), toc.end(), out.begin() + 32);
+  std::copy(rest, bytes.end(), out.begin() + 32 + static_cast<std::ptrdiff_t>(toc.size()));
   const auto size = static_cast<std::uint32_t>(toc.size());
   std::memcpy(out.data() + 12, &size, 4);
   const std::uint32_t crc = Crc32({reinterpret_cast<const std::uint8_t*>(toc.data()), toc.size()});

@@ -36,7 +36,8 @@ class Recorder : public MonoBehaviour,
                  public IScrollHandler,
                  public ISelectHandler,
                  public IDeselectHandler,
-                 public IUpdateSelectedHandler {
+                 public IUpdateSelectedHandler,
+                 public ISubmitHandler {
  public:
   explicit Recorder(std::vector<std::string>* journal = nullptr) : journal_(journal) {}
   void OnPointerEnter(PointerEventData&) override { Note("enter"); }
@@ -55,6 +56,7 @@ class Recorder : public MonoBehaviour,
   void OnSelect(BaseEventData&) override { Note("select"); }
   void OnDeselect(BaseEventData&) override { Note("deselect"); }
   void OnUpdateSelected(BaseEventData&) override { Note("updateSelected"); }
+  void OnSubmit(BaseEventData&) override { Note("submit"); }
   std::shared_ptr<Component> Clone() const override { return CloneOf(*this); }
 
  private:
@@ -111,6 +113,20 @@ TEST_F(Events, ClickDeliversEnterDownUpClickInOrder) {
   journal_.clear();
   EXPECT_EQ(EventSystem::ClickAt({640 + 150, 360 + 150}), back_->GetGameObject());
   EXPECT_EQ(journal_.front(), "Back.enter");
+}
+
+TEST_F(Events, SubmitGoesToTheSelectedObjectOrTheFirstHandlerAboveIt) {
+  EXPECT_EQ(EventSystem::Submit(), nullptr);  // nothing selected
+  EventSystem::SetSelectedGameObject(front_->GetGameObject());
+  journal_.clear();
+  EXPECT_EQ(EventSystem::Submit(), front_->GetGameObject());
+  EXPECT_EQ(journal_, (std::vector<std::string>{"Front.submit"}));
+  // A selected object without a handler passes it up.
+  GameObject* plain = ui_test::MakeUi<Image>("Plain", back_->GetGameObject(), {0, 0, 10, 10})->GetGameObject();
+  EventSystem::SetSelectedGameObject(plain);
+  journal_.clear();
+  EXPECT_EQ(EventSystem::Submit(), back_->GetGameObject());
+  EXPECT_EQ(journal_, (std::vector<std::string>{"Back.submit"}));
 }
 
 TEST_F(Events, DragMovesPastTheThresholdAndEndsWithDrop) {

@@ -1,0 +1,206 @@
+#include "net/socket/SocketClientCore.h"
+
+#include <climits>
+#include <exception>
+#include <utility>
+
+#include "core/LogHook.h"
+#include "net/socket/NetDebugLog.h"
+
+namespace Tessor::Engine::QVNetwork {
+
+using club::BitMemStream;
+using club::LogHook;
+
+void SocketClientCore::MessageToBytesHook::Set(MessageToBytes function) {
+  const std::lock_guard lock(mutex_);
+  function_ = std::move(function);
+}
+
+SocketClientCore::MessageToBytes SocketClientCore::MessageToBytesHook::Get() const {
+  const std::lock_guard lock(mutex_);
+  return function_;
+}
+
+SocketClientCore::SocketClientCore(int receivePoolSize, int sendPoolSize, NoticeSource notices,
+                                   std::size_t sendPoolKeep)
+    : notices_(notices), sendPoolKeep_(sendPoolKeep) {
+  {
+    const std::lock_guard lock(recvMutex);
+    recvPool.reserve(static_cast<std::size_t>(receivePoolSize));
+    for (int i = 0; i < receivePoolSize; ++i) recvPool.push_back(std::make_unique<BitMemStream>(true));
+  }
+  const std::lock_guard lock(sendMutex);
+  sendPool.reserve(static_cast<std::size_t>(sendPoolSize));
+  for (int i = 0; i < sendPoolSize; ++i) sendPool.push_back(std::make_unique<BitMemStream>(false));
+}
+
+std::int32_t SocketClientCore::NextGeneration() {
+  std::int32_t current = generation.load();
+  std::int32_t next = 0;
+  do {
+    next = current == INT32_MAX ? 1 : current + 1;
+  } while (!generation.compare_exchange_weak(current, next));
+  return next;
+}
+
+void SocketClientCore::ResetCounters() {
+  biRecv = 0;
+  biSend = 0;
+  totalRecv = 0;
+  totalSend = 0;
+}
+
+SocketClientCore::PacketPtr SocketClientCore::TakeRecvPacket() {
+  PacketPtr packet;
+  {
+    const std::lock_guard lock(recvMutex);
+    if (!recvPool.empty()) {
+      packet = std::move(recvPool.back());
+      recvPool.pop_back();
+    }
+  }
+  if (!packet) {
+    LogHook::Warning("m_TmpRecvQueue is empty!");
+    packet = std::make_unique<BitMemStream>(true);
+  }
+  packet->Reset();
+  if (!packet->IsReading()) packet->SwitchMode();
+  return packet;
+}
+
+SocketClientCore::PacketPtr SocketClientCore::TakeSendPacket() {
+  PacketPtr packet;
+  {
+    const std::lock_guard lock(sendMutex);
+    if (!sendPool.empty()) {
+      packet = std::move(sendPool.back());
+      sendPool.pop_back();
+    }
+  }
+  if (!packet) {
+    LogHook::Warning("m_TmpSendQueue is empty!");
+    packet = std::make_unique<BitMemStream>(false);
+  }
+  if (packet->IsReading()) packet->SwitchMode();
+  packet->Reset();
+  return packet;
+}
+
+void SocketClientCore::ReturnRecv(PacketPtr packet) {
+  if (!packet) return;
+  const std::lock_guard lock(recvMutex);
+  recvPool.push_back(std::move(packet));
+}
+
+void SocketClientCore::ReturnSend(PacketPtr packet) {
+  if (!packet) return;
+  const std::lock_guard lock(sendMutex);
+  if (sendPool.size() <= sendPoolKeep_) sendPool.push_back(std::move(packet));
+}
+
+void SocketClientCore::QueueReceived(PacketPtr packet, const std::function<bool()>& stillCurrent) {
+  {
+    const std::lock_guard lock(recvMutex);
+    if (stillCurrent()) {
+      recvQueue.push_back(std::move(packet));
+      recvQueued.store(recvQueue.size(), std::memory_order_release);
+      return;
+    }
+  }
+  ReturnRecv(std::move(packet));
+}
+
+void SocketClientCore::PostLocal(std::int32_t id, const std::function<bool()>& stillCurrent) {
+  const MessageToBytes toBytes = notices_.hook ? notices_.hook->Get() : MessageToBytes();
+  if (!toBytes) {
+    if (notices_.reportMissing) notices_.reportMissing(id);
+    return;
+  }
+  const Bytes body = toBytes(id);
+  PacketPtr packet = TakeRecvPacket();
+  packet->SetContent(body, 0, static_cast<int>(body.size()));
+  QueueReceived(std::move(packet), stillCurrent);
+}
+
+void SocketClientCore::ReturnQueuedPackets() {
+  {
+    const std::lock_guard lock(recvMutex);
+    for (auto& packet : recvQueue) recvPool.push_back(std::move(packet));
+    recvQueue.clear();
+    recvQueued.store(0, std::memory_order_release);
+  }
+  const std::lock_guard lock(sendMutex);
+  for (auto& packet : sendQueue) sendPool.push_back(std::move(packet));
+  sendQueue.clear();
+}
+
+int SocketClientCore::Drain(const std::function<void(BitMemStream&)>& handle) {
+  int count = 0;
+  while (true) {
+    if (recvQueued.load(std::memory_order_acquire) == 0) break;
+    PacketPtr packet;
+    {
+      const std::lock_guard lock(recvMutex);
+      if (recvQueue.empty()) break;
+      packet = std::move(recvQueue.front());
+      recvQueue.pop_front();
+      recvQueued.store(recvQueue.size(), std::memory_order_release);
+    }
+    // Back to the pool however the handler ends.
+    struct ReturnToPool {
+      SocketClientCore& core;
+      PacketPtr& packet;
+      ~ReturnToPool() { core.ReturnRecv(std::move(packet)); }
+    } guard{*this, packet};
+    handle(*packet);
+    ++count;
+  }
+  return count;
+}
+
+std::size_t SocketClientCore::ReceivePoolCount() const {
+  const std::lock_guard lock(recvMutex);
+  return recvPool.size();
+}
+
+std::size_t SocketClientCore::SendPoolCount() const {
+  const std::lock_guard lock(sendMutex);
+  return sendPool.size();
+}
+
+void SocketClientCore::IdleWait(club::SocketBase& transport, int sliceCount,
+                                const std::function<bool()>& stillCurrent) {
+  for (int slice = 0; slice < sliceCount; ++slice) {
+    if (!stillCurrent() || isDestroy.load()) return;
+    {
+      const std::lock_guard lock(sendMutex);
+      if (!sendQueue.empty()) return;
+    }
+    if (transport.Poll(1000, club::SelectMode::SelectRead)) return;
+  }
+}
+
+SocketWorker::SocketWorker(std::shared_ptr<club::SocketBase> transport, std::string name,
+                           club::WorkerThread::Body body)
+    : transport_(std::move(transport)), thread_(std::move(name), std::move(body)) {}
+
+void SocketWorker::RequestStop(SocketClientCore& core) {
+  const std::lock_guard lock(core.socketMutex);
+  core.NextGeneration();
+  thread_.RequestStop();
+  // Wakes a worker blocked in a connect or poll; the worker itself closes the descriptor.
+  if (transport_) transport_->Shutdown();
+}
+
+void SocketWorker::Finish(const std::string& closeLabel) {
+  thread_.Release();
+  if (!transport_) return;
+  try {
+    transport_->Close();
+  } catch (const std::exception& error) {
+    club::NetDebugLog::Exception(closeLabel + error.what());
+  }
+}
+
+}  // namespace Tessor::Engine::QVNetwork

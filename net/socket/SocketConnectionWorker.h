@@ -1,0 +1,103 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <stop_token>
+#include <string>
+#include <string_view>
+
+#include "net/socket/HostResolver.h"
+#include "net/socket/SocketBase.h"
+#include "net/socket/SocketClientCore.h"
+
+namespace Tessor::Engine::QVNetwork {
+
+// How one kind of socket client runs its worker: where each kind of line goes and with which
+// texts, and the few steps that differ between the clients.
+struct SocketWorkerStyle {
+  using Line = void (*)(std::string_view text);
+  // The connect phase's failures (resolve, socket, connect error).
+  Line log;
+  // Caught socket failures of the steps and of the close.
+  Line exception;
+  // Failed sends and receives.
+  Line warning;
+  // Connects that did not start or finish, and their details.
+  Line error;
+  // Whatever ends the serving loop: "<prefix>Socket Error " and the socket error line.
+  Line loopError;
+  std::string_view prefix;
+  std::string_view socketErrorLine;
+  std::string_view closeLabel;
+  // Tick the transport's clock and ask it whether data can be read (else poll it for reading).
+  bool tickTransport = false;
+  // Decipher received bodies while the packet cipher is on.
+  bool decipher = false;
+  // Write a warning when a receive gives no bytes.
+  bool warnEmptyReceive = false;
+};
+
+// The worker of one connection: resolve (at most 1000 ms), connect (at most 3000 ms), then serve
+// until the stream breaks or the worker is stopped. It re-checks the generation after every wait,
+// closes its own socket and resets its own state as it ends, and posts nothing once stopped.
+class SocketConnectionWorker {
+ public:
+  static constexpr int ResolveTimeoutMs = 1000;
+  static constexpr int ConnectTimeoutMs = 3000;
+  static constexpr int IdleSleepMs = 10;
+  // Traffic counters add this much per successful send or receive call.
+  static constexpr int CallOverheadBytes = 40;
+
+  SocketConnectionWorker(const SocketWorkerStyle& style, std::shared_ptr<SocketClientCore> core,
+                         std::shared_ptr<club::SocketBase> transport, club::HostResolver::Function resolver,
+                         std::string host, int port, std::int32_t start, std::optional<std::int32_t> connectedId,
+                         std::stop_token stop);
+
+  void Run();
+
+  // Starts the worker of a new connection on a thread of its own, under the core's socket lock
+  // and with a fresh generation. The thread keeps the core and the transport alive.
+  static std::unique_ptr<SocketWorker> Start(const SocketWorkerStyle& style, std::string threadName,
+                                             std::shared_ptr<SocketClientCore> core,
+                                             std::shared_ptr<club::SocketBase> transport,
+                                             club::HostResolver::Function resolver, std::string host, int port,
+                                             std::optional<std::int32_t> connectedId);
+
+ private:
+  bool Current() const;
+  void Post(std::int32_t id);
+  void CloseTransport();
+  void ResetData();
+  void StopQuietly();
+  // The connection ended or could not be made; the reason goes into one failure line.
+  void StopWithNotice(std::string_view reason);
+  void FailConnect(std::string_view reason);
+  void TellConnectFailure(std::string_view reason) const;
+  std::string Where() const;
+  bool Connect();
+  void Serve();
+  bool IdleWait();
+  bool ReceiveStep();
+  bool SendStep();
+  void LoopError(std::string_view text) const;
+
+  const SocketWorkerStyle& style_;
+  std::shared_ptr<SocketClientCore> s_;
+  std::shared_ptr<club::SocketBase> transport_;
+  club::HostResolver::Function resolver_;
+  std::string host_;
+  int port_;
+  std::int32_t start_;
+  std::optional<std::int32_t> connectedId_;
+  std::stop_token stop_;
+
+  // The frame being sent: its packet (whose buffer is the send buffer), offset and bytes left.
+  bool sending_ = false;
+  SocketClientCore::PacketPtr packet_;
+  int offset_ = 0;
+  int remaining_ = 0;
+  std::string endReason_ = "the connection ended";  // why the last step ended the connection
+};
+
+}  // namespace Tessor::Engine::QVNetwork

@@ -1,0 +1,174 @@
+#!/usr/bin/python3
+"""Service and socket failures of club-client against the devserver: each run breaks one thing
+(no server, a wrong CA file, TLS refused, HTTP 500, a slow or garbage reply, a refusal, a non-XML
+update control, a cut game socket, an undecipherable frame, a server error frame) and checks the one
+"club-client:" line that tells its reason. The table of cases and the lines the client printed are
+shown at the end.
+
+    failure_lines.py --build BUILD_DIR [--case NAME]...
+"""
+import argparse
+import json
+import os
+import re
+import socket
+import subprocess
+import sys
+import tempfile
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.dirname(os.path.dirname(HERE))
+sys.path.insert(0, os.path.join(ROOT, "scripts"))
+import main_road  # noqa: E402  (the demo's content, devserver and settings helpers)
+
+SERVER_ADDR_PATH = "/api/v2/get-server-addr"
+SERVICE_KEY = "bod_ndefz_diluno"
+LINE_WAIT_SECONDS = 60
+
+
+def closed_port():
+    with socket.socket() as s:
+        s.bind(("127.0.0.1", 0))
+        return s.getsockname()[1]
+
+
+def other_ca(work):
+    key, cert = os.path.join(work, "other-ca.key"), os.path.join(work, "other-ca.pem")
+    subprocess.run(["openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", key, "-out", cert,
+                    "-days", "2", "-subj", "/CN=not the devserver's authority"],
+                   check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    return cert
+
+
+def cases(server, work):
+    ports = server.ports
+    https = "https://127.0.0.1:%d%s" % (ports["https"], SERVER_ADDR_PATH)
+    socket_where = r"127\.0\.0\.1:%d" % ports["socket"]
+    # name, settings, devserver commands before the run, commands once the game socket is up, line
+    return [
+        ("no server", {"ServerAddrUrl": "https://127.0.0.1:%d%s" % (closed_port(), SERVER_ADDR_PATH)}, [], [],
+         r"club-client: the service at https://127\.0\.0\.1:\d+/api/v2/get-server-addr cannot be reached: "
+         r".*(?i:connect)"),
+        ("wrong CA file", {"CaFile": other_ca(work)}, [], [],
+         r"club-client: the service at %s cannot be reached: .*(?i:certificate|SSL)" % re.escape(https)),
+        ("TLS refused", {"ServerAddrUrl": "https://127.0.0.1:%d%s" % (ports["http"], SERVER_ADDR_PATH)}, [], [],
+         r"club-client: the service at https://127\.0\.0\.1:%d/api/v2/get-server-addr cannot be reached: "
+         r".*(?i:SSL|TLS)" % ports["http"]),
+        ("HTTP 500", {}, [{"cmd": "json_on", "path": SERVER_ADDR_PATH, "status": 500, "body_text": "oops"}], [],
+         r"club-client: the service at %s cannot be reached: HTTP status 500" % re.escape(https)),
+        ("slow reply", {}, [{"cmd": "json_on", "path": SERVER_ADDR_PATH, "delay_ms": 6000, "body_text": "{}"}], [],
+         r"club-client: the service at %s cannot be reached: .*(?i:time)" % re.escape(https)),
+        ("garbage reply", {}, [{"cmd": "json_on", "path": SERVER_ADDR_PATH, "body_text": "<html>\x1b[2J</html>"}],
+         [], r"club-client: the service at %s answered with something that is not JSON: 17 bytes" % re.escape(https)),
+        ("service refusal", {},
+         [{"cmd": "json_on", "path": SERVER_ADDR_PATH, "reply": {"code": 7, "msg": "closed for maintenance"}}], [],
+         r"club-client: the server-address service refused the request: code 7: closed for maintenance"),
+        ("non-XML update control", {}, [{"cmd": "set", "val": json.dumps({SERVICE_KEY: "this is not XML"})}], [],
+         r"club-client: the update control is not usable: not an update-control XML document \(15 bytes\)"),
+        ("cut game socket", {}, [], [{"cmd": "cut", "how": "close", "now": True}],
+         r"club-client: the connection to the game server %s is lost: the server closed the connection"
+         % socket_where),
+        ("undecipherable frame", {}, [{"cmd": "set", "encrypt": True}], [{"cmd": "garbage", "size": 40}],
+         r"club-client: the connection to the game server %s is lost: .*could not be deciphered" % socket_where),
+        ("garbage frame", {}, [], [{"cmd": "garbage", "size": 40}],
+         r"club-client: a frame from the game server is dropped: its \d+ bytes are not a message envelope"),
+        ("server error frame", {}, [], [{"cmd": "error", "code": 7, "message": "the table is full"}],
+         r"club-client: the game server answered with an error: code 7: \"the table is full\""),
+    ]
+
+
+def run_case(client, server, base_settings, work, case):
+    name, overrides, before, after, pattern = case
+    server.command(cmd="reset")
+    for command in before:
+        server.command(**command)
+    with open(base_settings, encoding="utf-8") as f:
+        settings = json.load(f)
+    # The runs install a few megabytes; a build machine's nearly full disk must not stop them first.
+    settings["FreeDiskMegabytes"] = 100000
+    settings.update(overrides)
+    tag = name.replace(" ", "-")
+    settings_path = os.path.join(work, tag + "-settings.json")
+    main_road.write_atomic(settings_path, json.dumps(settings).encode())
+    # One data folder for every run: the first run that gets through installs the content, the
+    # later ones start from it.
+    data_dir = os.path.join(work, "data")
+    log_path = os.path.join(work, tag + ".log")
+    accepted = server.command(cmd="status")["accepted"]
+    with open(log_path, "wb") as log:
+        process = subprocess.Popen([client, "--data-dir", data_dir, "--config", settings_path, "--seconds",
+                                    str(LINE_WAIT_SECONDS + 30), "--press", "p_loginPanel/btnGuest"],
+                                   stdout=log, stderr=subprocess.STDOUT)
+    try:
+        if after:
+            # The first of these runs installs the content first; the control connection's own
+            # time-out is shorter than that, so wait in slices.
+            deadline = time.monotonic() + LINE_WAIT_SECONDS
+            while True:
+                try:
+                    server.command(cmd="wait_connection", count=accepted + 1, timeout_ms=10000)
+                    break
+                except main_road.RoadFailure:
+                    if time.monotonic() > deadline or process.poll() is not None:
+                        return None
+            time.sleep(1.0)  # the client has signed in and its worker is reading by now
+            for command in after:
+                server.command(**command)
+        regex = re.compile(pattern)
+        deadline = time.monotonic() + LINE_WAIT_SECONDS
+        while time.monotonic() < deadline:
+            with open(log_path, encoding="utf-8", errors="replace") as f:
+                for line in f:
+                    if regex.search(line):
+                        return line.strip()
+            if process.poll() is not None:
+                break
+            time.sleep(0.2)
+        return None
+    finally:
+        if process.poll() is None:
+            process.terminate()
+            try:
+                process.wait(timeout=20)
+            except subprocess.TimeoutExpired:
+                process.kill()
+                process.wait()
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--build", required=True)
+    parser.add_argument("--case", action="append", help="run only this case (repeatable)")
+    args = parser.parse_args()
+    build = os.path.abspath(args.build)
+    client = os.path.join(build, "app", "club-client")
+    with tempfile.TemporaryDirectory(prefix="club-failures-") as work:
+        content = main_road.make_content(build, work)
+        server = main_road.Devserver(work, content, main_road.make_login_response(work))
+        try:
+            base_settings = main_road.client_settings(work, content, server)
+            failed = []
+            table = []
+            for case in cases(server, work):
+                if args.case and case[0] not in args.case:
+                    continue
+                line = run_case(client, server, base_settings, work, case)
+                table.append((case[0], line))
+                if line is None:
+                    failed.append(case[0])
+                    log = os.path.join(work, case[0].replace(" ", "-") + ".log")
+                    with open(log, encoding="utf-8", errors="replace") as f:
+                        tail = f.readlines()[-15:]
+                    print("FAIL: %s: no line matching %r; the client's last lines:\n%s"
+                          % (case[0], case[4], "".join("    " + t for t in tail)))
+            width = max(len(name) for name, _ in table)
+            for name, line in table:
+                print("%-*s  %s" % (width, name, line if line else "(no line)"))
+            return 1 if failed else 0
+        finally:
+            server.close()
+
+
+if __name__ == "__main__":
+    sys.exit(main())

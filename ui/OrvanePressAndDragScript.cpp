@@ -1,0 +1,54 @@
+#include "ui/OrvanePressAndDragScript.h"
+
+#include <nlohmann/json.hpp>
+
+#include "platform/engine/Instantiate.h"
+#include "platform/engine/Object.h"
+#include "platform/engine/ui/Slider.h"
+
+namespace club {
+
+OrvanePressAndDragScript::OrvanePressAndDragScript(const OrvanePressAndDragScript& other)
+    : engine::MonoBehaviour(other),
+      engine::UI::IPointerDownHandler(other),
+      engine::UI::IDragHandler(other),
+      engine::UI::IPointerUpHandler(other),
+      slider(other.slider) {}
+
+engine::UI::Slider& OrvanePressAndDragScript::RequireSlider() const {
+  engine::UI::Slider* target = slider.Get();
+  if (target == nullptr) {
+    throw engine::NullReferenceError("OrvanePressAndDragScript on " + GetName() + " has no slider");
+  }
+  return *target;
+}
+
+void OrvanePressAndDragScript::OnPointerDown(engine::UI::PointerEventData& data) {
+  RequireSlider().OnPointerDown(data);
+  if (mOnBeginDragHandler) mOnBeginDragHandler(&data);
+}
+
+void OrvanePressAndDragScript::OnDrag(engine::UI::PointerEventData& data) {
+  RequireSlider().OnDrag(data);
+  if (mOnDragHandler) mOnDragHandler(&data);
+}
+
+void OrvanePressAndDragScript::OnPointerUp(engine::UI::PointerEventData& data) {
+  RequireSlider().OnPointerUp(data);
+  if (mOnEndDragHandler) mOnEndDragHandler(&data);
+}
+
+void OrvanePressAndDragScript::RemapReferences(const engine::CloneMap& map) { slider = map.Remap(slider); }
+
+void OrvanePressAndDragScript::DumpFields(nlohmann::json& fields) const {
+  engine::MonoBehaviour::DumpFields(fields);
+  fields["slider"] = slider ? nlohmann::json(slider->GetName()) : nlohmann::json(nullptr);
+}
+
+void OrvanePressAndDragScript::OnDestroy() {
+  mOnBeginDragHandler = nullptr;
+  mOnDragHandler = nullptr;
+  mOnEndDragHandler = nullptr;
+}
+
+}  // namespace club

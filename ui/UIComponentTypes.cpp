@@ -1,0 +1,225 @@
+#include "ui/UIComponentTypes.h"
+
+#include <nlohmann/json.hpp>
+
+#include "platform/engine/TypeRegistry.h"
+#include "platform/engine/assets/ComponentFields.h"
+#include "platform/engine/assets/FieldValues.h"
+#include "platform/engine/media/AnimationEvents.h"
+#include "platform/engine/media/MediaTypes.h"
+#include "platform/engine/media/StateMachineBehaviour.h"
+#include "platform/engine/ui/Slider.h"
+#include "platform/engine/ui/SortingLayer.h"
+#include "platform/engine/ui/Text.h"
+#include "platform/engine/ui/UIComponentFields.h"
+#include "platform/engine/ui/UITypes.h"
+#include "ui/ButtonBase.h"
+#include "ui/ButtonColor.h"
+#include "ui/ButtonScale.h"
+#include "ui/ButtonTween.h"
+#include "ui/EventTriggerListener.h"
+#include "ui/HeadAnimator.h"
+#include "ui/LayerOrder.h"
+#include "ui/NumberText.h"
+#include "ui/OrvaneAniFinishHandler.h"
+#include "ui/OrvaneDynamicLayer.h"
+#include "ui/OrvanePressAndDragScript.h"
+#include "ui/TextBubbleAutoSize.h"
+#include "ui/UIFieldValues.h"
+#include "ui/UIFollowTarget.h"
+#include "ui/VellicorRenderLayChange.h"
+#include "ui/VoiceButtonEX.h"
+
+namespace club {
+
+namespace {
+
+namespace fv = engine::field_values;
+using nlohmann::json;
+using engine::TemplateReader;
+using engine::TemplateWriter;
+
+void ReadButtonBase(GameUI::ButtonBase& b, const json& f, TemplateReader& r) {
+  engine::UI::ReadButtonFields(b, f, r);
+  b.duration = fv::Float(f, "duration", b.duration);
+}
+
+void WriteButtonBase(const GameUI::ButtonBase& b, json& f, TemplateWriter& w) {
+  engine::UI::WriteButtonFields(b, f, w);
+  f["duration"] = b.duration;
+}
+
+void RegisterEventComponents() {
+  engine::ComponentFields::Register<EventTriggerListener>("EventTriggerListener", nullptr, nullptr);
+  engine::ComponentFields::Register<OrvanePressAndDragScript>(
+      "OrvanePressAndDragScript",
+      [](OrvanePressAndDragScript& c, const json& f, TemplateReader& r) {
+        engine::Ref<OrvanePressAndDragScript> self(&c);
+        engine::UI::ReadObjectReference<engine::UI::Slider>(f, "slider", r, [self](engine::UI::Slider* slider) {
+          if (OrvanePressAndDragScript* target = self.Get()) target->slider = slider;
+        });
+      },
+      [](const OrvanePressAndDragScript& c, json& f, TemplateWriter& w) { f["slider"] = w.Object(c.slider.Get()); });
+  engine::ComponentFields::Register<OrvaneAniFinishHandler>("OrvaneAniFinishHandler", nullptr, nullptr);
+  engine::AnimationEventMethods::Register<OrvaneAniFinishHandler>("AniFinish",
+                                                                  [](OrvaneAniFinishHandler& c) { c.AniFinish(); });
+  engine::StateMachineBehaviour::Register<HeadAnimator>("HeadAnimator");
+}
+
+void RegisterButtons() {
+  engine::ComponentFields::Register<GameUI::ButtonBase>("GameUI.ButtonBase", &ReadButtonBase, &WriteButtonBase);
+  engine::ComponentFields::Register<GameUI::ButtonColor>(
+      "GameUI.ButtonColor",
+      [](GameUI::ButtonColor& c, const json& f, TemplateReader& r) {
+        ReadButtonBase(c, f, r);
+        c.pressColor = fv::ColorValue(f, "pressColor", c.pressColor);
+        c.recursive = fv::Bool(f, "recursive", c.recursive);
+      },
+      [](const GameUI::ButtonColor& c, json& f, TemplateWriter& w) {
+        WriteButtonBase(c, f, w);
+        f["pressColor"] = fv::ToJson(c.pressColor);
+        f["recursive"] = c.recursive;
+      });
+  engine::ComponentFields::Register<GameUI::ButtonScale>(
+      "GameUI.ButtonScale",
+      [](GameUI::ButtonScale& c, const json& f, TemplateReader& r) {
+        ReadButtonBase(c, f, r);
+        c.pressScale = fv::Vector3Value(f, "pressScale", c.pressScale);
+        c.m_AnimationCurveUp = ui_fields::Curve(f, "m_AnimationCurveUp", c.m_AnimationCurveUp);
+      },
+      [](const GameUI::ButtonScale& c, json& f, TemplateWriter& w) {
+        WriteButtonBase(c, f, w);
+        f["pressScale"] = fv::ToJson(c.pressScale);
+        f["m_AnimationCurveUp"] = ui_fields::ToJson(c.m_AnimationCurveUp);
+      });
+  engine::ComponentFields::Register<GameUI::ButtonTween>(
+      "GameUI.ButtonTween",
+      [](GameUI::ButtonTween& c, const json& f, TemplateReader&) {
+        c.SetEnabled(fv::Bool(f, "enabled", c.IsEnabled()));
+        c.m_IsColor = fv::Bool(f, "m_IsColor", c.m_IsColor);
+        c.pressColor = fv::ColorValue(f, "pressColor", c.pressColor);
+        c.recursive = fv::Bool(f, "recursive", c.recursive);
+        c.m_IsSacle = fv::Bool(f, "m_IsSacle", c.m_IsSacle);
+        c.pressScale = fv::Vector3Value(f, "pressScale", c.pressScale);
+        c.m_AnimationCurveUp = ui_fields::Curve(f, "m_AnimationCurveUp", c.m_AnimationCurveUp);
+      },
+      [](const GameUI::ButtonTween& c, json& f, TemplateWriter&) {
+        f["enabled"] = c.IsEnabled();
+        f["m_IsColor"] = c.m_IsColor;
+        f["pressColor"] = fv::ToJson(c.pressColor);
+        f["recursive"] = c.recursive;
+        f["m_IsSacle"] = c.m_IsSacle;
+        f["pressScale"] = fv::ToJson(c.pressScale);
+        f["m_AnimationCurveUp"] = ui_fields::ToJson(c.m_AnimationCurveUp);
+      });
+  engine::ComponentFields::Register<VoiceButtonEX>(
+      "VoiceButtonEX",
+      [](VoiceButtonEX& c, const json& f, TemplateReader& r) {
+        engine::UI::ReadSelectableFields(c, f, r);
+        c.m_VoiceName = fv::String(f, "m_VoiceName", c.m_VoiceName);
+        engine::UI::ReadEventCalls(c.GetOnClick(), f, "m_OnClick", r);
+      },
+      [](const VoiceButtonEX& c, json& f, TemplateWriter& w) {
+        engine::UI::WriteSelectableFields(c, f, w);
+        f["m_VoiceName"] = c.m_VoiceName;
+        f["m_OnClick"] = engine::UI::WriteEventCalls(c.GetOnClick(), w);
+      });
+}
+
+void RegisterTextAndFollow() {
+  engine::ComponentFields::Register<TextBubbleAutoSize>(
+      "TextBubbleAutoSize",
+      [](TextBubbleAutoSize& c, const json& f, TemplateReader&) {
+        c.m_offset_x = fv::Float(f, "m_offset_x", c.m_offset_x);
+        c.m_offset_y = fv::Float(f, "m_offset_y", c.m_offset_y);
+        c.m_min_size = fv::Float(f, "m_min_size", c.m_min_size);
+        c.m_text_offset = fv::Float(f, "m_text_offset", c.m_text_offset);
+        c.m_iscenter = fv::Bool(f, "m_iscenter", c.m_iscenter);
+        c.m_multline = fv::Bool(f, "m_multline", c.m_multline);
+        c.m_isFlip = fv::Bool(f, "m_isFlip", c.m_isFlip);
+        c.m_Lower_corner_alignment = fv::Bool(f, "m_Lower_corner_alignment", c.m_Lower_corner_alignment);
+      },
+      [](const TextBubbleAutoSize& c, json& f, TemplateWriter&) {
+        f["m_offset_x"] = c.m_offset_x;
+        f["m_offset_y"] = c.m_offset_y;
+        f["m_min_size"] = c.m_min_size;
+        f["m_text_offset"] = c.m_text_offset;
+        f["m_iscenter"] = c.m_iscenter;
+        f["m_multline"] = c.m_multline;
+        f["m_isFlip"] = c.m_isFlip;
+        f["m_Lower_corner_alignment"] = c.m_Lower_corner_alignment;
+      });
+  engine::ComponentFields::Register<UIFollowTarget>("UIFollowTarget", nullptr, nullptr);
+  engine::ComponentFields::Register<NumberText>(
+      "NumberText",
+      [](NumberText& c, const json& f, TemplateReader& r) {
+        engine::Ref<NumberText> self(&c);
+        engine::UI::ReadObjectReference<engine::UI::Text>(f, "m_TextNum", r, [self](engine::UI::Text* text) {
+          if (NumberText* target = self.Get()) target->m_TextNum = text;
+        });
+      },
+      [](const NumberText& c, json& f, TemplateWriter& w) { f["m_TextNum"] = w.Object(c.m_TextNum.Get()); });
+}
+
+void RegisterLayers() {
+  engine::ComponentFields::Register<LayerOrder>(
+      "LayerOrder",
+      [](LayerOrder& c, const json& f, TemplateReader&) {
+        c.layerName = fv::String(f, "layerName", c.layerName);
+        c.order = fv::Int(f, "order", c.order);
+        c.isUI = fv::Bool(f, "isUI", c.isUI);
+      },
+      [](const LayerOrder& c, json& f, TemplateWriter&) {
+        f["layerName"] = c.layerName;
+        f["order"] = c.order;
+        f["isUI"] = c.isUI;
+      });
+  engine::ComponentFields::Register<OrvaneDynamicLayer>(
+      "OrvaneDynamicLayer",
+      [](OrvaneDynamicLayer& c, const json& f, TemplateReader&) {
+        c.AutoUpdateLayer = fv::Bool(f, "AutoUpdateLayer", c.AutoUpdateLayer);
+      },
+      [](const OrvaneDynamicLayer& c, json& f, TemplateWriter&) { f["AutoUpdateLayer"] = c.AutoUpdateLayer; });
+  engine::ComponentFields::Register<VellicorRenderLayChange>(
+      "VellicorRenderLayChange",
+      [](VellicorRenderLayChange& c, const json& f, TemplateReader&) {
+        c.orderLayer = fv::Int(f, "orderLayer", c.orderLayer);
+        c.renderQueue = fv::Int(f, "renderQueue", c.renderQueue);
+        c.recursive = fv::Bool(f, "recursive", c.recursive);
+      },
+      [](const VellicorRenderLayChange& c, json& f, TemplateWriter&) {
+        f["orderLayer"] = c.orderLayer;
+        f["renderQueue"] = c.renderQueue;
+        f["recursive"] = c.recursive;
+      });
+}
+
+}  // namespace
+
+void RegisterUIComponentTypes() {
+  engine::TypeRegistry& types = engine::TypeRegistry::Instance();
+  if (types.Of<EventTriggerListener>() != nullptr) return;
+  engine::UI::RegisterUITypes();
+  engine::RegisterMediaTypes();
+  types.Register<EventTriggerListener, engine::MonoBehaviour>("EventTriggerListener");
+  types.Register<OrvanePressAndDragScript, engine::MonoBehaviour>("OrvanePressAndDragScript");
+  types.Register<OrvaneAniFinishHandler, engine::MonoBehaviour>("OrvaneAniFinishHandler");
+  types.Register<GameUI::ButtonBase, engine::UI::Button>("GameUI.ButtonBase");
+  types.Register<GameUI::ButtonColor, GameUI::ButtonBase>("GameUI.ButtonColor");
+  types.Register<GameUI::ButtonScale, GameUI::ButtonBase>("GameUI.ButtonScale");
+  types.Register<GameUI::ButtonTween, engine::MonoBehaviour>("GameUI.ButtonTween");
+  types.Register<VoiceButtonEX, engine::UI::Selectable>("VoiceButtonEX");
+  types.Register<TextBubbleAutoSize, engine::MonoBehaviour>("TextBubbleAutoSize");
+  types.Register<UIFollowTarget, engine::MonoBehaviour>("UIFollowTarget");
+  types.Register<NumberText, engine::MonoBehaviour>("NumberText");
+  types.Register<LayerOrder, engine::MonoBehaviour>("LayerOrder");
+  types.Register<OrvaneDynamicLayer, engine::MonoBehaviour>("OrvaneDynamicLayer");
+  types.Register<VellicorRenderLayChange, engine::MonoBehaviour>("VellicorRenderLayChange");
+  RegisterEventComponents();
+  RegisterButtons();
+  RegisterTextAndFollow();
+  RegisterLayers();
+  engine::UI::SortingLayer::Add("UI");
+}
+
+}  // namespace club
