@@ -13,6 +13,7 @@
 #include "core/LogManager.h"
 #include "platform/engine/LaunchSettings.h"
 #include "platform/engine/Player.h"
+#include "script/OrvaneApplicationTablePause.h"
 #include "ui/UIComponentTypes.h"
 
 namespace club {
@@ -45,6 +46,7 @@ void CoreStartUp::Run() {
   RegisterPlatformTypes();
   // Templates carry the localised text and sprite components, the UI components and the core's small components.
   RegisterLocalisedComponentTypes();
+  OrvaneApplicationTablePause::RegisterType();
   RegisterUIComponentTypes();
   RegisterCoreComponentTypes();
   AppConfig::LoadSettings(engine::LaunchSettings::GetSettings());

@@ -10,8 +10,8 @@
 #include <openssl/err.h>
 #include <openssl/evp.h>
 
-#include "core/LogHook.h"
 #include "platform/engine/AtomicFileWriter.h"
+#include "platform/engine/Console.h"
 
 namespace club {
 
@@ -241,7 +241,7 @@ std::optional<CryptoUtil::Bytes> CryptoUtil::Decrypt(std::span<const std::uint8_
     std::string reason;
     auto plain = TryDecrypt(data, reason);
     if (!plain) {
-        LogHook::Error("解密失败: " + reason);
+        engine::Console::LogError("解密失败: " + reason);
     }
     return plain;
 }
@@ -249,8 +249,8 @@ std::optional<CryptoUtil::Bytes> CryptoUtil::Decrypt(std::span<const std::uint8_
 std::optional<CryptoUtil::Bytes> CryptoUtil::DecryptRange(std::span<const std::uint8_t> buffer, std::int32_t count)
 {
     if (count < 0 || static_cast<std::size_t>(count) > buffer.size()) {
-        LogHook::Error("解密失败: count " + std::to_string(count) + " outside a buffer of " +
-                       std::to_string(buffer.size()) + " bytes");
+        engine::Console::LogError("解密失败: count " + std::to_string(count) + " outside a buffer of " +
+                                  std::to_string(buffer.size()) + " bytes");
         return std::nullopt;
     }
     return Decrypt(buffer.first(static_cast<std::size_t>(count)));
@@ -269,7 +269,7 @@ std::optional<CryptoUtil::Bytes> CryptoUtil::EncryptFile(const std::filesystem::
         }
         return Encrypt(content);
     } catch (const std::exception& error) {
-        LogHook::Error(std::string("加密失败: ") + error.what());
+        engine::Console::LogError(std::string("加密失败: ") + error.what());
         return std::nullopt;
     }
 }

@@ -26,6 +26,7 @@
 #include "net/socket/NetManager.h"
 #include "panels/PanelManager.h"
 #include "platform/engine/Application.h"
+#include "platform/engine/Console.h"
 #include "platform/engine/Gui.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/Screen.h"
@@ -146,8 +147,9 @@ void GameManager::OnDestroy() {
   try {
     // The destruction may come from inside a Lua call: the state goes once that call is over.
     if (LuaManager* lua = club::AppFacade::Instance().LuaManager()) lua->CloseFromScript();
-  } catch (...) {
-    // Errors while closing the Lua state at destruction are of no further use.
+  } catch (const std::exception& error) {
+    // Destruction goes on; the failure is only worth a line.
+    engine::Console::LogWarning(error.what());
   }
 }
 

@@ -1,6 +1,8 @@
 #include "script/CsToLuaCaller.h"
 
 #include "core/AppFacade.h"
+#include "net/socket/BitMemStream.h"
+#include "net/socket/NetManager.h"
 #include "platform/engine/Console.h"
 #include "script/LuaManager.h"
 
@@ -87,6 +89,14 @@ void CsToLuaCaller::AutoLogin() {
 
 void CsToLuaCaller::ShowTipsText(const std::string& text) {
   CallIfPresent("p_TipsCtrl.MsgText", text);
+}
+
+void CsToLuaCaller::DispatchToMessageHandler(const google::protobuf::MessageLite& value,
+                                             const std::string& handlerName) {
+  BitMemStream stream(0, false);
+  stream.WirtePB(value);
+  stream.SwitchMode();
+  QVNetwork::NetManager::GetInstance()->CsToLuaDisposeMessage(handlerName, &stream);
 }
 
 }  // namespace club

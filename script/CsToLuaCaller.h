@@ -5,6 +5,10 @@
 
 #include "core/SingletonBase.h"
 
+namespace google::protobuf {
+class MessageLite;
+}
+
 namespace club {
 
 // The fixed Lua entry points the host itself calls, each by dotted global name through the Lua
@@ -31,6 +35,9 @@ class CsToLuaCaller : public SingletonBase<CsToLuaCaller> {
   // Logs "AutoLogin is null" when the function is missing.
   void AutoLogin();
   void ShowTipsText(const std::string& text);
+  // Hands the message, written to a stream, to the network manager's handler of that name, as if
+  // it had come from the server.
+  void DispatchToMessageHandler(const google::protobuf::MessageLite& value, const std::string& handlerName);
 };
 
 }  // namespace club

@@ -18,7 +18,7 @@
 #include "core/DebugLog.h"
 #include "core/LocalDatabaseManager.h"
 #include "platform/engine/Console.h"
-#include "platform/engine/PlayerPrefs.h"
+#include "platform/engine/media/Animation.h"
 #include "platform/engine/web/WebRequest.h"
 #include "services/AdManager.h"
 #include "services/AnalyticsFacade.h"
@@ -83,8 +83,31 @@ AnalyticsFacade::Parameters ToParameters(const bridge::TableHolder& table) {
   return parameters;
 }
 
-GameConfigManager* Config() {
+// After the quit has released the configuration tables (or the language manager) the look-ups
+// give their empty result; the script's late call is worth a warning in every build.
+void WarnReleased(std::string_view operation, std::string_view what) {
+  engine::Console::LogWarning(fmt::format("Lua2CsBridge.{0}: {1} has been released", operation, what));
+}
+
+GameConfigManager* Config(std::string_view operation) {
+  if (GameConfigManager::IsReleased()) {
+    WarnReleased(operation, "GameConfigManager");
+    return nullptr;
+  }
   return GameConfigManager::GetInstance();
+}
+
+// The configuration tables and the current language, or null.
+GameConfigManager* ConfigWithLanguage(std::string_view operation, std::string& language) {
+  if (LanguageManager::IsReleased()) {
+    WarnReleased(operation, "LanguageManager");
+    return nullptr;
+  }
+  GameConfigManager* config = Config(operation);
+  LanguageManager* languages = config != nullptr ? LanguageManager::Instance() : nullptr;
+  if (languages == nullptr) return nullptr;
+  language = languages->CurrentLanguage();
+  return config;
 }
 
 void Fill(std::optional<std::string> record, bridge::Bytes& bytes) {
@@ -101,6 +124,16 @@ IAPManager* Lua2CsBridge::GetIapManger() {
 Tessor::Common::ObjectManager* Lua2CsBridge::ClubObjectMgr() {
   using Tessor::Common::ObjectManager;
   return ObjectManager::IsReleased() ? nullptr : ObjectManager::Instance();
+}
+
+bridge::TableHolder Lua2CsBridge::GetType(bridge::LuaState& state, const std::string& fullName) {
+  const bridge::ClassInfo* cls = state.FindClass(fullName);
+  if (cls == nullptr || !cls->registered) return nullptr;
+  lua_State* L = state.GetMain();
+  lua_rawgeti(L, LUA_REGISTRYINDEX, cls->ref);
+  bridge::TableHolder type = state.MakeTable(L, -1);
+  lua_pop(L, 1);
+  return type;
 }
 
 engine::Component* Lua2CsBridge::GetPanelManager() {
@@ -155,11 +188,13 @@ void Lua2CsBridge::CancelAllNotifications() {
 }
 
 void Lua2CsBridge::GetXMLData(const std::string& name, std::string& typeName, bridge::Bytes& bytes) {
-  Fill(Config()->GetXMLData(name, typeName), bytes);
+  GameConfigManager* config = Config("GetXMLData");
+  Fill(config != nullptr ? config->GetXMLData(name, typeName) : std::nullopt, bytes);
 }
 
 void Lua2CsBridge::GetISheetData(std::uint32_t key, bool flag, std::string& typeName, bridge::Bytes& bytes) {
-  Fill(Config()->GetISheetData(key, typeName), bytes);
+  GameConfigManager* config = Config("GetISheetData");
+  Fill(config != nullptr ? config->GetISheetData(key, typeName) : std::nullopt, bytes);
   if (bytes.empty()) {
     // Both forms of the flag write the same warning.
     if (flag) {
@@ -171,22 +206,36 @@ void Lua2CsBridge::GetISheetData(std::uint32_t key, bool flag, std::string& type
 }
 
 void Lua2CsBridge::GetSSheetData(const std::string& key, std::string& typeName, bridge::Bytes& bytes) {
-  const std::string language = LanguageManager::Instance()->CurrentLanguage();
-  Fill(Config()->GetSSheetData(language, key, typeName), bytes);
+  std::string language;
+  GameConfigManager* config = ConfigWithLanguage("GetSSheetData", language);
+  Fill(config != nullptr ? config->GetSSheetData(language, key, typeName) : std::nullopt, bytes);
 }
 
 void Lua2CsBridge::GetMessageCodeData(std::int32_t code, std::string& typeName, bridge::Bytes& bytes) {
-  Fill(Config()->GetMessageCodeData(code, typeName), bytes);
+  GameConfigManager* config = Config("GetMessageCodeData");
+  Fill(config != nullptr ? config->GetMessageCodeData(code, typeName) : std::nullopt, bytes);
 }
 
 void Lua2CsBridge::GetLocalizationText(const std::string& key, std::string& text) {
-  const std::string language = LanguageManager::Instance()->CurrentLanguage();
-  std::shared_ptr<const ConfLang> record = Config()->GetLocalizedData<ConfLang>(key, language);
+  std::string language;
+  GameConfigManager* config = ConfigWithLanguage("GetLocalizationText", language);
+  std::shared_ptr<const ConfLang> record =
+      config != nullptr ? config->GetLocalizedData<ConfLang>(key, language) : nullptr;
   text = record ? record->text() : key;
 }
 
 void Lua2CsBridge::RestSheetDataByBlockName(const std::string& blockName) {
-  Config()->ResetSheetDataByBlockName(blockName);
+  if (GameConfigManager* config = Config("RestSheetDataByBlockName")) config->ResetSheetDataByBlockName(blockName);
+}
+
+void Lua2CsBridge::ResetAni(engine::Animation* animation, const std::string& clipName) {
+  if (animation == nullptr) throw engine::NullReferenceError("ResetAni: the animation is nil");
+  animation->Play(clipName);
+  engine::AnimationState* state = animation->GetState(clipName);
+  if (state == nullptr) return;
+  state->SetTime(0);
+  animation->Sample();
+  state->SetEnabled(false);
 }
 
 void Lua2CsBridge::Push(std::int32_t eventId) {
@@ -226,7 +275,7 @@ bool Lua2CsBridge::IsDebug() {
   return AppConfig::IsDebug;
 }
 std::string Lua2CsBridge::ResVersion() {
-  return std::to_string(engine::PlayerPrefs::GetInt("ResVersionKey", 0));
+  return AppConfig::ResVersion();
 }
 std::string Lua2CsBridge::DeleteAccountUrl() {
   return AppConfig::DeleteAccountUrl();

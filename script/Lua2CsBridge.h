@@ -10,6 +10,9 @@
 namespace Tessor::Common {
 class ObjectManager;
 }
+namespace engine {
+class Animation;
+}
 
 namespace club {
 
@@ -22,6 +25,9 @@ class Lua2CsBridge {
  public:
   static IAPManager* GetIapManger();
   static Tessor::Common::ObjectManager* ClubObjectMgr();
+  // The bound class of that full name ("ClubFramework.PanelManager") as scripts see types (its
+  // class table), or nothing.
+  static bridge::TableHolder GetType(bridge::LuaState& state, const std::string& fullName);
   // The components registered under "PanelManager" and "NetManagertoLua", or null.
   static engine::Component* GetPanelManager();
   static engine::Component* GetNetManager();
@@ -43,6 +49,8 @@ class Lua2CsBridge {
   // The localised text of the key in the current language, or the key itself.
   static void GetLocalizationText(const std::string& key, std::string& text);
   static void RestSheetDataByBlockName(const std::string& blockName);
+  // Shows the clip's first frame and holds it there; a nil animation is a null reference.
+  static void ResetAni(engine::Animation* animation, const std::string& clipName);
 
   static void Push(std::int32_t eventId);
   static std::int32_t GetPlatform() { return 2; }

@@ -43,7 +43,6 @@ void LuaBinder::Bind(bridge::LuaState& L) {
   engine_DebugWrap::Register(L);
   engine_PlayerPrefsWrap::Register(L);
   engine_LogTypeWrap::Register(L);
-  engine_TaskWrap::Register(L);
   L.BeginModule("UI");
   engine_UI_GraphicWrap::Register(L);
   engine_UI_TextWrap::Register(L);

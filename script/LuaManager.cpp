@@ -16,11 +16,13 @@
 #include "core/ManagerNames.h"
 #include "core/TypeNames.h"
 #include "core/Util.h"
+#include "platform/bridge/LuaCoroutines.h"
 #include "platform/bridge/BaseFunctions.h"
 #include "platform/bridge/LuaLooper.h"
 #include "platform/bridge/NativeModules.h"
 #include "platform/engine/Console.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Player.h"
 #include "platform/engine/web/WebRequest.h"
 #include "platform/luapb/LuaPb.h"
 #include "script/LuaBinder.h"
@@ -128,6 +130,8 @@ engine::Task LuaManager::InitStart(std::int32_t mode) {
   OpenCJson(L);
   lua_settop(L, 0);
   LuaBinder::Bind(*state_);
+  // Scripts wait on frames and on the host tasks that bindings return (coroutine.waitfor).
+  bridge::RegisterCoroutineSupport(*state_);
   club::ServiceManager::StopServiceHook = &CallScriptStopService;
   co_await LoadLuaBundles(mode);
   // The VM's own searchers look only where the loader does: the script folder in file mode,
@@ -344,10 +348,18 @@ void LuaManager::Close() {
 }
 
 void LuaManager::CloseFromScript() {
+  if (!state_ || !state_->IsRunning()) {
+    Close();
+    return;
+  }
   if (engine::Component* looper = looper_.Get()) engine::DestroyImmediate(looper);
   looper_.Reset();
-  if (state_) retired_.push_back(std::move(state_));
-  if (loader_) retiredLoaders_.push_back(std::move(loader_));
+  auto retired = std::make_shared<RetiredState>(RetiredState{std::move(loader_), std::move(state_)});
+  // The next frame's completions release it, whether or not this component is still there (its
+  // destruction may be what closed the state); without a running player it waits for Update or
+  // for this component's own end.
+  engine::Player* player = engine::Player::Current();
+  if (player == nullptr || !player->GetCompletions().Post([retired] {})) retired_.push_back(std::move(retired));
 }
 
 }  // namespace ClubFramework

@@ -51,8 +51,9 @@ class LuaManager : public engine::MonoBehaviour, public club::LuaCallAdapter {
   bridge::FunctionHolder GetFunction(const std::string& name);
   void LuaGC();
   void Close();
-  // Close for a call from inside the state: the state is released at the next frame, after the
-  // call that asked for it has returned.
+  // Close for a call that may come from inside the state (a script's Close, or the destruction of
+  // the manager's object from a script): while a call into the state is running, the state is
+  // released at the next frame, after that call has returned; otherwise at once.
   void CloseFromScript();
 
   // The call adapter: the function of the dotted name with the arguments; skipped when missing.
@@ -92,11 +93,8 @@ class LuaManager : public engine::MonoBehaviour, public club::LuaCallAdapter {
   const std::vector<std::string>& GetBundleLines() const { return bundleLines_; }
 
  protected:
-  void Update() override {
-    retired_.clear();
-    retiredLoaders_.clear();
-  }
-  void OnDestroy() override { Close(); }
+  void Update() override { retired_.clear(); }
+  void OnDestroy() override { CloseFromScript(); }
 
  private:
   static inline bool mainRun_ = false;
@@ -108,8 +106,12 @@ class LuaManager : public engine::MonoBehaviour, public club::LuaCallAdapter {
   std::unique_ptr<bridge::LuaState> state_;
   engine::Ref<engine::Component> looper_;
   std::vector<std::string> bundleLines_;
-  std::vector<std::unique_ptr<bridge::LuaState>> retired_;
-  std::vector<std::unique_ptr<club::LuaBundleLoader>> retiredLoaders_;
+  // A state (with its loader) that was closed while it ran a call: kept until that call is over.
+  struct RetiredState {
+    std::unique_ptr<club::LuaBundleLoader> loader;
+    std::unique_ptr<bridge::LuaState> state;
+  };
+  std::vector<std::shared_ptr<RetiredState>> retired_;
 };
 
 template <class... A>

@@ -6,8 +6,10 @@ list(APPEND CLUB_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/LuaBinder.cpp
   ${CMAKE_CURRENT_LIST_DIR}/LuaBundleLoader.cpp
   ${CMAKE_CURRENT_LIST_DIR}/LuaCodeBundle.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/LuaHotfixSettings.cpp
   ${CMAKE_CURRENT_LIST_DIR}/LuaManager.cpp
   ${CMAKE_CURRENT_LIST_DIR}/LuaSettings.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/OrvaneApplicationTablePause.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ScriptHostStartUp.cpp
   ${CMAKE_CURRENT_LIST_DIR}/LuaCallAdapter.h
   ${CMAKE_CURRENT_LIST_DIR}/SystemDelegates.h)

@@ -54,9 +54,9 @@ int LogBody(lua_State* L, bridge::LuaState&) {
 
 void engine_ObjectWrap::Register(bridge::LuaState& L) {
   L.BeginClass<engine::Object>("Object");
-  L.Function("Destroy", Fixed<[](engine::Object* o) { engine::Destroy(o); }>);
-  L.Function("DestroyImmediate", Fixed<[](engine::Object* o) { engine::DestroyImmediate(o); }>);
-  L.Function("DontDestroyOnLoad", Fixed<[](engine::Object* o) { engine::DontDestroyOnLoad(o); }>);
+  L.Function("Destroy", bridge::Static(Fixed<[](engine::Object* o) { engine::Destroy(o); }>));
+  L.Function("DestroyImmediate", bridge::Static(Fixed<[](engine::Object* o) { engine::DestroyImmediate(o); }>));
+  L.Function("DontDestroyOnLoad", bridge::Static(Fixed<[](engine::Object* o) { engine::DontDestroyOnLoad(o); }>));
   L.Function("__eq", &bridge::EngineEquals);
   L.Function("__tostring", &bridge::ObjectToString);
   L.Variable("name", Get<[](engine::Object& o) { return o.GetName(); }>,
@@ -177,12 +177,6 @@ void engine_LogTypeWrap::Register(bridge::LuaState& L) {
   L.EnumValue("Exception", engine::LogType::Exception);
   L.Function("IntToEnum", &bridge::IntToEnum);
   L.EndEnum();
-}
-
-void engine_TaskWrap::Register(bridge::LuaState& L) {
-  L.BeginClass<engine::Task>("Task", "engine.Task");
-  L.Variable("IsDone", Get<[](engine::Task& t) { return t.IsDone(); }>, nullptr);
-  L.EndClass();
 }
 
 void engine_PlayerPrefsWrap::Register(bridge::LuaState& L) {

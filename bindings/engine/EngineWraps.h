@@ -42,9 +42,6 @@ struct engine_DebugWrap {
 struct engine_LogTypeWrap {
   static void Register(bridge::LuaState& L);
 };
-struct engine_TaskWrap {
-  static void Register(bridge::LuaState& L);
-};
 struct engine_PlayerPrefsWrap {
   static void Register(bridge::LuaState& L);
 };

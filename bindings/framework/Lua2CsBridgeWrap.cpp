@@ -1,6 +1,7 @@
 #include "assets/ObjectManager.h"
 #include "bindings/framework/FrameworkWraps.h"
 #include "core/LocalDatabaseManager.h"
+#include "platform/engine/media/Animation.h"
 #include "script/Lua2CsBridge.h"
 #include "services/IAPManager.h"
 
@@ -38,6 +39,7 @@ void Lua2CsBridgeWrap::Register(bridge::LuaState& L) {
   L.BeginStaticLibrary("Lua2CsBridge");
   L.Function("GetIapManger", Fixed<&Lua2CsBridge::GetIapManger>);
   L.Function("ClubObjectMgr", Fixed<&Lua2CsBridge::ClubObjectMgr>);
+  L.Function("GetType", Fixed<&Lua2CsBridge::GetType>);
   L.Function("GetPanelManager", Fixed<&Lua2CsBridge::GetPanelManager>);
   L.Function("GetNetManager", Fixed<&Lua2CsBridge::GetNetManager>);
   L.Function("GetLocalDatabaseMgrManager", Fixed<&Lua2CsBridge::GetLocalDatabaseMgrManager>);
@@ -52,6 +54,7 @@ void Lua2CsBridgeWrap::Register(bridge::LuaState& L) {
   L.Function("GetLocalizationText", Fixed<&Lua2CsBridge::GetLocalizationText>);
   L.Function("GetMessageCodeData", Fixed<&Lua2CsBridge::GetMessageCodeData>);
   L.Function("RestSheetDataByBlockName", Fixed<&Lua2CsBridge::RestSheetDataByBlockName>);
+  L.Function("ResetAni", Fixed<&Lua2CsBridge::ResetAni>);
   L.Function("Push", Fixed<&Lua2CsBridge::Push>);
   L.Function("GetPlatform", Fixed<&Lua2CsBridge::GetPlatform>);
   L.Function("TraceEvent", Fixed<&Lua2CsBridge::TraceEvent>);

@@ -310,7 +310,7 @@ void ByteMemStream::Grow(int size) {
   Bytes grown(static_cast<std::size_t>(size));
   const std::size_t keep =
       std::min({buffer_.size(), grown.size(), static_cast<std::size_t>(std::max(position_, 0)) + 1});
-  std::memcpy(grown.data(), buffer_.data(), keep);
+  if (keep > 0) std::memcpy(grown.data(), buffer_.data(), keep);  // an empty stream has no buffer to copy
   buffer_ = std::move(grown);
   end_ = size;
 }

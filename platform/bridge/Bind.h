@@ -3,8 +3,10 @@
 #include <array>
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <tuple>
 #include <type_traits>
+#include <typeinfo>
 #include <utility>
 
 #include "platform/bridge/Stack.h"
@@ -151,11 +153,57 @@ struct Layout<std::tuple<A...>, HasSelf> {
   static constexpr int kOuts = (0 + ... + (kIsOut<A> ? 1 : 0));
 };
 
+// The self of an instance member: a live proxy of a C at position 1. Another value fails as an
+// argument error ("C expected, got X"), nil (or an empty slot) as a null reference, a destroyed
+// engine object with the destroyed-object text.
 template <class C>
 C* GetSelf(lua_State* L, LuaState& state) {
-  C* self = Stack<C*>::Get(L, state, 1);
+  ObjectSlot* slot = nullptr;
+  C* self = GetObject<std::remove_const_t<C>>(L, state, 1, &slot);
   if (self == nullptr) throw engine::NullReferenceError(std::string(texts::kNullReference));
+  if (slot->engineObject != nullptr && slot->engineObject->IsDestroyed())
+    throw engine::NullReferenceError(std::string(texts::kDestroyedObject));
   return self;
+}
+
+// The class of the object that a free function takes as its first argument (void when the first
+// argument is no object): what may make the function an instance member.
+template <class P>
+struct ObjectParam {
+  using Class = void;
+};
+template <class C>
+requires(!std::is_same_v<std::remove_const_t<C>, lua_State> && BoundClass<C>)
+struct ObjectParam<C*> {
+  using Class = std::remove_const_t<C>;
+};
+template <class C>
+requires BoundClass<C>
+struct ObjectParam<std::shared_ptr<C>> {
+  using Class = std::remove_const_t<C>;
+};
+template <class C>
+struct ObjectParam<engine::Ref<C>> {
+  using Class = std::remove_const_t<C>;
+};
+
+template <class Args>
+struct FirstObjectOf {
+  using Class = void;
+};
+template <class A, class... Rest>
+struct FirstObjectOf<std::tuple<A, Rest...>> {
+  using Class = std::conditional_t<kIsInjected<A>, typename FirstObjectOf<std::tuple<Rest...>>::Class,
+                                   typename ObjectParam<std::remove_cvref_t<A>>::Class>;
+};
+
+template <class C>
+constexpr const std::type_info* TypeOrNull() {
+  if constexpr (std::is_void_v<C>) {
+    return nullptr;
+  } else {
+    return &typeid(C);
+  }
 }
 
 template <class P>
@@ -216,10 +264,28 @@ struct Invoker {
     return Read<P>(Ls, state, position);
   }
 
+  // A free function's first object, which is its self when the function is an instance member.
+  using FirstObject = std::conditional_t<std::is_void_v<Self>, typename FirstObjectOf<Args>::Class, void>;
+  static constexpr bool kMember = !std::is_void_v<Self>;
+  static constexpr const std::type_info* kFirstObject = TypeOrNull<FirstObject>();
+
+  // The frame's self check of an instance member, before any argument is read.
+  static void CheckSelf(lua_State* Ls, LuaState& state) {
+    if constexpr (!std::is_void_v<Self>) {
+      GetSelf<Self>(Ls, state);
+    } else if constexpr (!std::is_void_v<FirstObject>) {
+      if (CurrentInfo(Ls).instance) GetSelf<FirstObject>(Ls, state);
+    }
+  }
+
   template <std::size_t... I>
   static int Call(lua_State* Ls, LuaState& state, [[maybe_unused]] int given, std::index_sequence<I...>) {
     Self* self = nullptr;
-    if constexpr (!std::is_void_v<Self>) self = GetSelf<Self>(Ls, state);
+    if constexpr (!std::is_void_v<Self>) {
+      self = GetSelf<Self>(Ls, state);
+    } else {
+      CheckSelf(Ls, state);
+    }
     // Braced initialisation reads the arguments in position order.
     std::tuple<Stored<std::tuple_element_t<I, Args>>...> values{ReadOrDefault<I>(Ls, state, given)...};
     auto invoke = [&]() -> decltype(auto) {
@@ -284,7 +350,8 @@ int FixedBody(lua_State* L, LuaState& state) {
 // out parameters) pushed. F is a member function pointer (self at position 1, converted as an
 // object of its class, nil failing as a null reference), a free function or a captureless lambda.
 template <auto F>
-inline constexpr lua_CFunction Fixed = &Guarded<&detail::FixedBody<F>>;
+inline constexpr BoundFunction Fixed = {&Guarded<&detail::FixedBody<F>>, detail::Invoker<F>::kMember,
+                                        detail::Invoker<F>::kFirstObject};
 
 // One overload case of a function with several forms: its count is F's, and when several cases
 // share a count, the type tests of the positions from FirstTested (1-based, self included; 0 for
@@ -295,6 +362,7 @@ struct Case {
   static bool Matches(int given) noexcept { return given == I::L::kCount; }
   static bool Test(lua_State* L, LuaState& state, int given) { return I::Test(L, state, FirstTested, given); }
   static int Call(lua_State* L, LuaState& state, int given) { return I::Call(L, state, given); }
+  static void CheckSelf(lua_State* L, LuaState& state) { I::CheckSelf(L, state); }
 };
 
 // A case whose trailing parameters have defaults: one form per count from (count - defaults) to
@@ -307,17 +375,30 @@ struct DefaultsFrom {
   }
   static bool Test(lua_State* L, LuaState& state, int given) { return I::Test(L, state, FirstTested, given); }
   static int Call(lua_State* L, LuaState& state, int given) { return I::Call(L, state, given); }
+  static void CheckSelf(lua_State* L, LuaState& state) { I::CheckSelf(L, state); }
 };
 template <auto F, auto... D>
 using Defaults = DefaultsFrom<F, 0, D...>;
 
 namespace detail {
 
+// The first of the types that is not void (void when all are).
+template <class... T>
+struct FirstNonVoid {
+  using Type = void;
+};
+template <class T, class... Rest>
+struct FirstNonVoid<T, Rest...> {
+  using Type = std::conditional_t<std::is_void_v<T>, typename FirstNonVoid<Rest...>::Type, T>;
+};
+
 template <class... Cases>
 int OverloadsBody(lua_State* L, LuaState& state) {
   int given = lua_gettop(L);
   int matching = (0 + ... + (Cases::Matches(given) ? 1 : 0));
   int results = -1;
+  // A bad self is reported as such, not as a failed type test of the cases.
+  if (matching > 1) ((Cases::Matches(given) && (Cases::CheckSelf(L, state), true)) || ...);
   if (matching == 1) {
     // The count alone selects: every argument is converted by its kind.
     ((Cases::Matches(given) && (results = Cases::Call(L, state, given), true)) || ...);
@@ -336,7 +417,10 @@ int OverloadsBody(lua_State* L, LuaState& state) {
 // their type tests in the listed order; no fitting case gives "invalid arguments to method: " with
 // the full name, the member and a traceback.
 template <class... Cases>
-inline constexpr lua_CFunction Overloads = &Guarded<&detail::OverloadsBody<Cases...>>;
+inline constexpr BoundFunction Overloads = {&Guarded<&detail::OverloadsBody<Cases...>>,
+                                            (Cases::I::kMember || ...),
+                                            detail::TypeOrNull<typename detail::FirstNonVoid<
+                                                typename Cases::I::FirstObject...>::Type>()};
 
 // ---- constructors ----
 
@@ -428,14 +512,20 @@ C* RawSelf(lua_State* L, LuaState& state, ObjectSlot** slotOut) {
 }
 
 // Runs an instance accessor; a failure with no object at position 1, or with an object that
-// reports itself equal to null, becomes "attempt to index {name} on a nil value".
-template <class C, class Access>
+// reports itself equal to null, becomes "attempt to index {name} on a nil value". A plain data
+// member of a destroyed object still reads and writes (the proxy holds its memory); an accessor
+// function is not called on it.
+template <class C, bool PlainField = false, class Access>
 int InstanceAccess(lua_State* L, LuaState& state, Access&& access) {
   ObjectSlot* slot = nullptr;
   C* self = nullptr;
   try {
     self = RawSelf<C>(L, state, &slot);
     if (self == nullptr) throw engine::NullReferenceError(std::string(texts::kNullReference));
+    if constexpr (!PlainField) {
+      if (slot->engineObject != nullptr && slot->engineObject->IsDestroyed())
+        throw engine::NullReferenceError(std::string(texts::kDestroyedObject));
+    }
     return access(self);
   } catch (const std::exception&) {
     bool reportsNull =
@@ -465,7 +555,7 @@ int ReaderBody(lua_State* L, LuaState& state) {
   using F = decltype(M);
   if constexpr (std::is_member_object_pointer_v<F>) {
     using C = typename PointerToMember<F>::Class;
-    return InstanceAccess<C>(L, state, [&](C* self) {
+    return InstanceAccess<C, true>(L, state, [&](C* self) {
       PushResult(L, state, self->*M);
       return 1;
     });
@@ -502,7 +592,7 @@ int WriterBody(lua_State* L, LuaState& state) {
   if constexpr (std::is_member_object_pointer_v<F>) {
     using C = typename PointerToMember<F>::Class;
     using T = typename PointerToMember<F>::Type;
-    return InstanceAccess<C>(L, state, [&](C* self) {
+    return InstanceAccess<C, true>(L, state, [&](C* self) {
       self->*M = Stack<std::remove_cv_t<T>>::Get(L, state, 2);
       return 0;
     });
@@ -539,30 +629,47 @@ int WriterBody(lua_State* L, LuaState& state) {
 
 }  // namespace detail
 
+namespace detail {
+// Whether the accessor M reads or writes an object's member (rather than a static value).
+template <auto M, int StaticArity>
+constexpr bool IsInstanceAccessor() {
+  using F = decltype(M);
+  if constexpr (std::is_member_object_pointer_v<F> || std::is_member_function_pointer_v<F>) {
+    return true;
+  } else if constexpr (std::is_pointer_v<F> && !std::is_function_v<std::remove_pointer_t<F>>) {
+    return false;
+  } else {
+    return ArityOf<F>() != StaticArity;
+  }
+}
+}  // namespace detail
+
 // A variable reader: a data member (&C::field), a const member function (&C::GetX), a static
 // variable (&C::counter), a lambda taking the object (C& or C*) or, for statics, nothing.
 // Instance readers fetch position 1 without a type check and do not check the count.
 template <auto M>
-inline constexpr lua_CFunction Get = &Guarded<&detail::ReaderBody<M>>;
+inline constexpr BoundFunction Get = {&Guarded<&detail::ReaderBody<M>>, detail::IsInstanceAccessor<M, 0>(),
+                                      nullptr};
 // A variable writer: a data member, a member function taking the value, a static variable, a
 // lambda (object, value) or, for statics, (value). The value is at position 2.
 template <auto M>
-inline constexpr lua_CFunction Set = &Guarded<&detail::WriterBody<M>>;
+inline constexpr BoundFunction Set = {&Guarded<&detail::WriterBody<M>>, detail::IsInstanceAccessor<M, 1>(),
+                                      nullptr};
 // Reader and writer of a data member or static variable (read-only when it is const).
 namespace detail {
 template <auto M>
-constexpr lua_CFunction FieldWriter() {
+constexpr BoundFunction FieldWriter() {
   using F = decltype(M);
   if constexpr (std::is_member_object_pointer_v<F>) {
     if constexpr (std::is_const_v<typename PointerToMember<F>::Type>) {
       return nullptr;
     } else {
-      return &Guarded<&WriterBody<M>>;
+      return Set<M>;
     }
   } else if constexpr (std::is_const_v<std::remove_pointer_t<F>>) {
     return nullptr;
   } else {
-    return &Guarded<&WriterBody<M>>;
+    return Set<M>;
   }
 }
 }  // namespace detail

@@ -41,16 +41,18 @@ void* ClassInfo::CastTo(void* ptr, const ClassInfo* target) const noexcept {
   return cls == target ? ptr : nullptr;
 }
 
-void ClassInfo::RecordMember(const std::string& name, bool isFunction, bool canRead, bool canWrite) {
+void ClassInfo::RecordMember(const std::string& name, bool isFunction, bool canRead, bool canWrite,
+                             bool isInstance) {
   for (MemberRecord& member : members) {
     if (member.name == name) {
       member.isFunction = isFunction;
       member.canRead = canRead;
       member.canWrite = canWrite;
+      member.isInstance = isInstance;
       return;
     }
   }
-  members.push_back({name, isFunction, canRead, canWrite});
+  members.push_back({name, isFunction, canRead, canWrite, isInstance});
 }
 
 }  // namespace bridge

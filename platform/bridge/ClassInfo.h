@@ -25,6 +25,8 @@ struct MemberRecord {
   bool isFunction = true;
   bool canRead = false;
   bool canWrite = false;
+  // An instance member: its self (position 1) is checked by the frame.
+  bool isInstance = false;
 };
 
 // A class as the bridge knows it: its Lua table (which is also its proxies' metatable), its names,
@@ -64,7 +66,7 @@ struct ClassInfo {
   bool IsA(const ClassInfo* other) const noexcept;
   // Casts a pointer of this class to `target` along the base chain; null when `target` is not a base.
   void* CastTo(void* ptr, const ClassInfo* target) const noexcept;
-  void RecordMember(const std::string& name, bool isFunction, bool canRead, bool canWrite);
+  void RecordMember(const std::string& name, bool isFunction, bool canRead, bool canWrite, bool isInstance);
 };
 
 }  // namespace bridge

@@ -337,7 +337,9 @@ void LuaState::PCall(lua_State* L, int nargs, int nresults) {
   int base = lua_gettop(L) - nargs;
   lua_pushcfunction(L, &TracebackHandler);
   lua_insert(L, base);
+  ++callDepth_;
   int status = lua_pcall(L, nargs, nresults, base);
+  --callDepth_;
   lua_remove(L, base);
   if (status == 0) return;
   std::string message;
@@ -548,13 +550,24 @@ void LuaState::EndClass() {
   current_ = nullptr;
 }
 
-const FunctionInfo* LuaState::AddFunctionInfo(const ClassInfo* cls, std::string_view name) {
-  functionInfos_.push_back(FunctionInfo{cls, std::string(name)});
+const FunctionInfo* LuaState::AddFunctionInfo(const ClassInfo* cls, std::string_view name, bool instance) {
+  functionInfos_.push_back(FunctionInfo{cls, std::string(name), instance});
   return &functionInfos_.back();
 }
 
-void LuaState::Function(std::string_view name, lua_CFunction function) {
-  if (function == nullptr)
+bool LuaState::IsInstanceMember(const BoundFunction& function) const noexcept {
+  if (current_ == nullptr || current_->kind != ClassKind::Class) return false;
+  if (function.member) return true;
+  if (function.firstObject == nullptr) return false;
+  const std::type_index first(*function.firstObject);
+  for (const ClassInfo* cls = current_; cls != nullptr; cls = cls->base) {
+    if (cls->cppType == first) return true;
+  }
+  return false;
+}
+
+void LuaState::Function(std::string_view name, BoundFunction function) {
+  if (function.function == nullptr)
     throw HostFailure("registration fault: function " + std::string(name) + " is null");
   RequireModule("Function");
   if (current_ != nullptr) {
@@ -562,21 +575,23 @@ void LuaState::Function(std::string_view name, lua_CFunction function) {
   } else {
     lua_rawgeti(L_, LUA_REGISTRYINDEX, modules_.back().ref);
   }
+  const bool instance = IsInstanceMember(function);
   lua_pushlstring(L_, name.data(), name.size());
   lua_pushlightuserdata(L_, this);
-  lua_pushlightuserdata(L_, const_cast<FunctionInfo*>(AddFunctionInfo(current_, name)));
-  lua_pushcclosure(L_, function, 2);
+  lua_pushlightuserdata(L_, const_cast<FunctionInfo*>(AddFunctionInfo(current_, name, instance)));
+  lua_pushcclosure(L_, function.function, 2);
   lua_rawset(L_, -3);
   lua_pop(L_, 1);
-  if (current_ != nullptr) current_->RecordMember(std::string(name), true, false, false);
+  if (current_ != nullptr) current_->RecordMember(std::string(name), true, false, false, instance);
 }
 
-void LuaState::Variable(std::string_view name, lua_CFunction reader, lua_CFunction writer) {
+void LuaState::Variable(std::string_view name, BoundFunction reader, BoundFunction writer) {
   if (current_ == nullptr)
     throw HostFailure("registration fault: variable " + std::string(name) + " outside a class");
-  const FunctionInfo* info = AddFunctionInfo(current_, name);
+  const bool instance = IsInstanceMember(reader) || IsInstanceMember(writer);
+  const FunctionInfo* info = AddFunctionInfo(current_, name, instance);
   int refs[2] = {current_->gettersRef, current_->settersRef};
-  lua_CFunction functions[2] = {reader, writer};
+  lua_CFunction functions[2] = {reader.function, writer.function};
   for (int i = 0; i < 2; ++i) {
     lua_rawgeti(L_, LUA_REGISTRYINDEX, refs[i]);
     lua_pushlstring(L_, name.data(), name.size());
@@ -590,7 +605,8 @@ void LuaState::Variable(std::string_view name, lua_CFunction reader, lua_CFuncti
     lua_rawset(L_, -3);
     lua_pop(L_, 1);
   }
-  current_->RecordMember(std::string(name), false, reader != nullptr, writer != nullptr);
+  current_->RecordMember(std::string(name), false, reader.function != nullptr, writer.function != nullptr,
+                         instance);
 }
 
 void LuaState::AddEnumValue(std::string_view name, std::int64_t value) {
@@ -607,7 +623,7 @@ void LuaState::AddEnumValue(std::string_view name, std::int64_t value) {
   lua_pushcclosure(L_, &EnumValueReader, 3);
   lua_rawset(L_, -3);
   lua_pop(L_, 1);
-  current_->RecordMember(std::string(name), false, true, false);
+  current_->RecordMember(std::string(name), false, true, false, false);
 }
 
 // ---- classes and objects ----

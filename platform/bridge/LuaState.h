@@ -12,6 +12,7 @@
 #include <string_view>
 #include <type_traits>
 #include <typeindex>
+#include <typeinfo>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -31,16 +32,42 @@ namespace bridge {
 class CallbackWrapper;
 
 // What a registered native function knows of itself (its second upvalue): the Lua name of the
-// member and the class it belongs to, for the misuse texts.
+// member and the class it belongs to, for the misuse texts, and whether it is an instance member
+// (its self at position 1 is checked before the call).
 struct FunctionInfo {
   const ClassInfo* cls = nullptr;
   std::string name;
+  bool instance = false;
 };
+
+// A native function with what the binding templates know of its self. `member`: a member of an
+// object (a member function, an instance variable's reader or writer). `firstObject`: the type of
+// the object that a free function takes first; registered in that type's class or a class that
+// derives from it, the function is an instance member of that class. A bare lua_CFunction is
+// neither.
+struct BoundFunction {
+  lua_CFunction function = nullptr;
+  bool member = false;
+  const std::type_info* firstObject = nullptr;
+
+  constexpr BoundFunction() = default;
+  constexpr BoundFunction(std::nullptr_t) {}
+  constexpr BoundFunction(lua_CFunction f) : function(f) {}
+  constexpr BoundFunction(lua_CFunction f, bool isMember, const std::type_info* first)
+      : function(f), member(isMember), firstObject(first) {}
+  constexpr operator lua_CFunction() const { return function; }
+};
+
+// The same function registered as a static member: a free function whose first argument is an
+// object of its own class that may be nil or destroyed (engine.Object.Destroy).
+constexpr BoundFunction Static(BoundFunction function) {
+  return BoundFunction(function.function);
+}
 
 // The reader and writer of a variable (either may be null).
 struct VariableFunctions {
-  lua_CFunction reader = nullptr;
-  lua_CFunction writer = nullptr;
+  BoundFunction reader;
+  BoundFunction writer;
 };
 
 // The userdata of an object proxy and of an enumeration value.
@@ -107,6 +134,9 @@ class LuaState {
   // Lua error pops the function and arguments and throws HostFailure with the Lua message (with
   // traceback) and, as inner cause, the last host failure.
   void PCall(lua_State* L, int nargs, int nresults);
+  // True while a host call into this state (PCall, DoString, CallGlobal, callbacks) has not
+  // returned: closing the state then would pull it from under the running code.
+  bool IsRunning() const noexcept { return callDepth_ > 0; }
   // Pushes the value at a dotted global path ("a.b.c") by raw reads (nil when missing).
   void PushGlobal(lua_State* L, std::string_view path);
   // Defined in Call.h: calls a global function by dotted path.
@@ -152,8 +182,8 @@ class LuaState {
 
   // In the open class, library or module: a function, a variable (reader and writer, either may be
   // null). Registering a name again replaces the first entry.
-  void Function(std::string_view name, lua_CFunction function);
-  void Variable(std::string_view name, lua_CFunction reader, lua_CFunction writer);
+  void Function(std::string_view name, BoundFunction function);
+  void Variable(std::string_view name, BoundFunction reader, BoundFunction writer);
   void Variable(std::string_view name, VariableFunctions functions) {
     Variable(name, functions.reader, functions.writer);
   }
@@ -207,7 +237,7 @@ class LuaState {
   const ValueTypes& GetValueTypes() const noexcept { return valueTypes_; }
 
   // ---- internals shared with the binding templates ----
-  const FunctionInfo* AddFunctionInfo(const ClassInfo* cls, std::string_view name);
+  const FunctionInfo* AddFunctionInfo(const ClassInfo* cls, std::string_view name, bool instance = false);
   // Makes a host failure of the message and the caught failure, stores it as the last host failure
   // and pushes the message.
   void RecordFailure(std::string message, std::exception_ptr cause);
@@ -218,6 +248,8 @@ class LuaState {
 
  private:
   ClassInfo* ClassFor(std::type_index type, std::size_t typeKey);
+  // Whether the function is an instance member of the open class.
+  bool IsInstanceMember(const BoundFunction& function) const noexcept;
   ClassInfo* BeginClassCommon(ClassInfo* cls, ClassInfo* base, ClassKind kind, std::string_view luaName,
                               std::string_view fullName, std::string_view defaultName);
   void FinishDelegateClass(ClassInfo* cls);
@@ -241,6 +273,7 @@ class LuaState {
   ObjectTable objects_;
   ValueTypes valueTypes_;
   int frameRef_ = LUA_NOREF;
+  int callDepth_ = 0;
   int proxiesRef_ = LUA_NOREF;
   std::deque<std::unique_ptr<ClassInfo>> classes_;
   std::vector<ClassInfo*> byTypeKey_;

@@ -25,6 +25,8 @@ inline constexpr std::string_view kInvalidArgumentsPrefix = "invalid arguments t
 inline constexpr std::string_view kInvalidCtorPrefix = "invalid arguments to ctor method: ";
 // The platform's own null-reference and invalid-cast failures.
 inline constexpr std::string_view kNullReference = "object reference not set to an instance of an object";
+// A member called on a destroyed engine object.
+inline constexpr std::string_view kDestroyedObject = "the object is null or has been destroyed";
 std::string InvalidCast(std::string_view from, std::string_view to);
 // A host callback or function holder called after its Lua state was closed.
 inline constexpr std::string_view kFunctionDisposed =

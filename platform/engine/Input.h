@@ -77,6 +77,10 @@ enum class KeyCode {
   F10,
   F11,
   F12,
+  RightShift = 303,
+  LeftShift,
+  RightControl,
+  LeftControl,
   Menu = 319,
 };
 

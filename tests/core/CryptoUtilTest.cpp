@@ -13,7 +13,7 @@
 #include <openssl/evp.h>
 
 #include "core/CryptoUtil.h"
-#include "tests/core/LogCapture.h"
+#include "tests/support/ConsoleCapture.h"
 
 namespace club {
 namespace {
@@ -269,15 +269,15 @@ TEST_F(CryptoUtilTest, BadReceivedBodiesFailTheReceiveAndLogTheReason)
     CryptoUtil::Enabled = true;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        test::LogCapture log;
+        test_support::ConsoleCapture log(false);
         Bytes buffer = c.body;
         std::int32_t count = c.count;
         EXPECT_THROW(CryptoUtil::DecryptPacket(buffer, count), CryptoError);
         EXPECT_EQ(buffer, c.body);
         EXPECT_EQ(count, c.count);
-        const auto lines = log.Lines();
+        const auto lines = log.Entries();
         ASSERT_EQ(lines.size(), 1u);
-        EXPECT_EQ(lines[0].level, LogHook::Level::Error);
+        EXPECT_EQ(lines[0].type, engine::LogType::Error);
         EXPECT_EQ(lines[0].text.rfind("解密失败: ", 0), 0u) << lines[0].text;
         EXPECT_EQ(lines[0].text.find(Aes256.Key), std::string::npos);
         EXPECT_EQ(lines[0].text.find(Hex(CryptoUtil::Key())), std::string::npos);
@@ -307,9 +307,9 @@ TEST_F(CryptoUtilTest, EncryptFileAndWriteFile)
     EXPECT_EQ(CryptoUtil::EncryptFile(folder.Path() / "plain.bin"), CryptoUtil::Encrypt(plain));
 
     {
-        test::LogCapture log;
+        test_support::ConsoleCapture log(false);
         EXPECT_FALSE(CryptoUtil::EncryptFile(folder.Path() / "missing.bin").has_value());
-        const auto lines = log.Lines();
+        const auto lines = log.Entries();
         ASSERT_EQ(lines.size(), 1u);
         EXPECT_EQ(lines[0].text.rfind("加密失败: ", 0), 0u) << lines[0].text;
     }

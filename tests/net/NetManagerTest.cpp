@@ -385,5 +385,19 @@ TEST_F(NetManagerServerTest, ReconnectsAfterTheServerCutsTheLink) {
   EXPECT_EQ(server.Command({{"cmd", "status"}})["accepted"], 2);
 }
 
+// With the packet cipher on, a frame the client cannot decipher ends the connection, and the
+// failure is on the engine's error log, which every build keeps (the log manager's lines are
+// silent outside debug builds).
+TEST_F(NetManagerServerTest, AnUndecipherableFrameReachesTheEngineErrorLog) {
+  static_assert(!AppConfig::IsDebug);
+  DevServer server({"--encrypt"});
+  CryptoUtil::Enabled = true;
+  ListenTo({100010}, trace);
+  ASSERT_TRUE(ConnectTo(server));
+  server.Command({{"cmd", "garbage"}, {"size", 33}});
+  ASSERT_TRUE(Settle([&] { return EventCount(trace, 100010) > 0; }));
+  EXPECT_EQ(console.CountContaining(engine::LogType::Error, "解密失败: "), 1u);
+}
+
 }  // namespace
 }  // namespace club::test

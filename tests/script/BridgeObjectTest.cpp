@@ -1,12 +1,19 @@
+#include <algorithm>
+
 #include "core/GameManager.h"
 #include "core/LogUtils.h"
+#include "platform/bridge/Conformance.h"
+#include "platform/engine/PlayerPrefs.h"
+#include "platform/engine/media/Animation.h"
 #include "script/Lua2CsBridge.h"
 #include "platform/sdk/AnalyticsSdk.h"
 #include "platform/sdk/MessagingSdk.h"
 #include "services/AnalyticsFacade.h"
 #include "services/TdManager.h"
 #include "tests/core/StartUpSingletons.h"
+#include "tests/platform/engine_media/MediaAssets.h"
 #include "tests/script/ScriptFixture.h"
+#include "update/ServiceManager.h"
 
 namespace club::test {
 namespace {
@@ -35,6 +42,11 @@ TEST_F(BridgeObjectTest, BridgeObjectMembersFromScripts) {
   EXPECT_EQ(Result("Lua2CsBridge.HasAd()"), "false");
   EXPECT_EQ(Result("Lua2CsBridge.IsDebug"), "false");
   EXPECT_EQ(Result("Lua2CsBridge.DeleteAccountUrl .. Lua2CsBridge.ServerId .. '|'"), "|");
+  // The resource version: the packaged one until an update stores its own.
+  engine::PlayerPrefs::DeleteKey("ResVersionKey");
+  EXPECT_EQ(Result("Lua2CsBridge.ResVersion"), std::to_string(ServiceManager::PackResVersion.ToInt()));
+  engine::PlayerPrefs::SetInt("ResVersionKey", 10150003);
+  EXPECT_EQ(Result("Lua2CsBridge.ResVersion"), "10150003");
 
   // Ticks: a 64-bit value both ways, past 2^53.
   Run("Lua2CsBridge.Ticks = int64.new('9007199254740993')");
@@ -46,7 +58,6 @@ TEST_F(BridgeObjectTest, BridgeObjectMembersFromScripts) {
   EXPECT_EQ(AppConfig::GameToken, "tok");
   Run("Lua2CsBridge.GameToken = nil");
   EXPECT_EQ(AppConfig::GameToken, "");
-  EXPECT_NE(ErrorOf("Lua2CsBridge.IsDebug = true"), "");
 
   // OnCallLuaFunc: the same bytes back; the length is logged also without a function.
   Run("got = nil Lua2CsBridge.OnCallLuaFunc('a\\0b', function(s) got = s end)");
@@ -54,10 +65,95 @@ TEST_F(BridgeObjectTest, BridgeObjectMembersFromScripts) {
   console.Clear();
   Run("Lua2CsBridge.OnCallLuaFunc('xy', nil)");
   EXPECT_TRUE(console.Contains("OnCallLuaFunc length:>>2"));
-  EXPECT_NE(ErrorOf("Lua2CsBridge.OnCallLuaFunc(nil, function() called = true end)"), "");
+}
+
+// Each misuse of the bridge object, the game manager and the Lua manager ends in a Lua error with
+// its own text, and the script function it was given is not called.
+TEST_F(BridgeObjectTest, MisuseGivesTheTextOfEachCase) {
+  using bridge::texts::BadArgument;
+  using bridge::texts::Expected;
+  using bridge::texts::ReadOnlyVariable;
+  engine::GameObject* holder = engine::GameObject::Create("holder");
+  holder->SetActive(false);
+  lua->GetState()->PushObject(lua->GetState()->GetMain(), holder->AddComponent<ClubFramework::GameManager>());
+  lua_setglobal(lua->GetState()->GetMain(), "gm");
+  OrvaneAppLinkObject::CachedSingularDDLMessage = "club://join/7";
+  struct Case {
+    const char* code;
+    std::string error;
+  };
+  const Case cases[] = {
+      {"Lua2CsBridge.IsDebug = true", ReadOnlyVariable("Lua2CsBridge", "IsDebug")},
+      {"Lua2CsBridge.ResVersion = '1'", ReadOnlyVariable("Lua2CsBridge", "ResVersion")},
+      {"Lua2CsBridge.OnCallLuaFunc(nil, function() called = true end)", "OnCallLuaFunc: the data is nil"},
+      {"Lua2CsBridge.OnCallLuaFunc({}, nil)", BadArgument(1, "OnCallLuaFunc", Expected("string or byte[]", "table"))},
+      {"Lua2CsBridge.OnJsonCallFunc(nil, function() called = true end)", "OnJsonCallFunc: the text is nil"},
+      {"Lua2CsBridge.TraceBIEvent('e', nil)", "the parameter table is nil"},
+      {"Lua2CsBridge.TraceTDEvent('e', nil)", "the parameter table is nil"},
+      {"Lua2CsBridge.TraceTDUserSetEvent(5)", BadArgument(1, "TraceTDUserSetEvent", Expected("table", "number"))},
+      {"Lua2CsBridge.TraceBIEvent('e', 'x')", BadArgument(2, "TraceBIEvent", Expected("table", "string"))},
+      {"Lua2CsBridge.GetISheetData('k', true, nil, nil)",
+       BadArgument(1, "GetISheetData", Expected("number", "string"))},
+      {"Lua2CsBridge.GetISheetData(1, nil, nil, nil)", BadArgument(2, "GetISheetData", Expected("boolean", "nil"))},
+      {"Lua2CsBridge.AddDeepLinkHandler(nil)", "the callback is null"},
+      {"Lua2CsBridge.Push('x')", BadArgument(1, "Push", Expected("number", "string"))},
+      {"Lua2CsBridge.Push()", bridge::texts::NoOverload(0)},
+      {"gm.isDebug = 1", BadArgument(2, "isDebug", Expected("boolean", "number"))},
+      {"gm.FPS = 3", ReadOnlyVariable("ClubFramework.GameManager", "FPS")},
+      {"ClubFramework.LuaManager.OutLog = 1", BadArgument(2, "OutLog", Expected("boolean", "number"))},
+      {"ClubFramework.LuaManager.DoFile(5, 'x')",
+       BadArgument(1, "DoFile", Expected("ClubFramework.LuaManager", "number"))},
+      {"LogUtils.RegisterLogType(3)", BadArgument(1, "RegisterLogType", Expected("engine.LogType", "number"))},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ErrorOf(c.code), c.error) << c.code;
   EXPECT_EQ(Result("called"), "nil");
-  EXPECT_NE(ErrorOf("Lua2CsBridge.OnCallLuaFunc({}, nil)").find("string or byte[] expected, got table"),
-            std::string::npos);
+  EXPECT_FALSE(ClubFramework::LuaManager::OutLog);
+  OrvaneAppLinkObject::CachedSingularDDLMessage.clear();
+}
+
+// The registered names in the order scripts see them.
+TEST_F(BridgeObjectTest, TheBridgeObjectRegistersItsMembersInOrder) {
+  EXPECT_EQ(bridge::conformance::Names(*lua->GetState(), "Lua2CsBridge"),
+            (std::vector<std::string>{
+                "GetIapManger", "ClubObjectMgr", "GetType", "GetPanelManager", "GetNetManager",
+                "GetLocalDatabaseMgrManager", "OnCallLuaFunc", "OnJsonCallFunc", "SetNoticeGranted",
+                "InitLocalPushMessage", "CancelAllNotifications", "GetXMLData", "GetISheetData", "GetSSheetData",
+                "GetLocalizationText", "GetMessageCodeData", "RestSheetDataByBlockName", "ResetAni", "Push",
+                "GetPlatform", "TraceEvent", "TraceBIEvent", "TraceTDEvent", "TraceTDUserSetEvent",
+                "AddDeepLinkHandler", "EscapeURL", "HasAd", "IsDebug", "ResVersion", "DeleteAccountUrl",
+                "GameToken", "Ticks", "ServerId", "AFConversionData"}));
+}
+
+// GetType finds a bound class by its full name; ResetAni shows a clip's first frame and holds it.
+TEST_F(BridgeObjectTest, GetTypeAndResetAni) {
+  EXPECT_EQ(Result("Lua2CsBridge.GetType('ClubFramework.PanelManager') == ClubFramework.PanelManager"), "true");
+  EXPECT_EQ(Result("Lua2CsBridge.GetType('QVNetwork.NetManager') == QVNetwork.NetManager"), "true");
+  EXPECT_EQ(Result("Lua2CsBridge.GetType('No.Such.Type')"), "nil");
+  EXPECT_EQ(ErrorOf("Lua2CsBridge.GetType()"), bridge::texts::NoOverload(0));
+
+  const nlohmann::json slide = {{{"property", "localPosition.x"},
+                                 {"keys",
+                                  {{{"time", 0}, {"value", 0}, {"outTangent", 10}},
+                                   {{"time", 1}, {"value", 10}, {"inTangent", 10}}}}}};
+  std::shared_ptr<engine::AnimationClip> clip = media_test::MakeAnimationClip("pop", 1.0f, false, slide);
+  auto* animation = engine::GameObject::Create("Widget")->AddComponent<engine::Animation>();
+  animation->AddClip(clip.get(), "pop");
+  bridge::LuaState& state = *lua->GetState();
+  bridge::Stack<engine::Animation*>::Push(state.GetMain(), state, animation);
+  lua_setglobal(state.GetMain(), "anim");
+  animation->Play("pop");
+  player.Tick(2, 0.25);
+  engine::Transform* transform = animation->GetTransform();
+  EXPECT_NEAR(transform->GetLocalPosition().x, 5.0f, 1e-4f);
+  Run("Lua2CsBridge.ResetAni(anim, 'pop')");
+  EXPECT_NEAR(transform->GetLocalPosition().x, 0.0f, 1e-6f);
+  player.Tick(3, 0.25);
+  EXPECT_NEAR(transform->GetLocalPosition().x, 0.0f, 1e-6f);
+  EXPECT_FALSE(animation->IsPlaying("pop"));
+  Run("Lua2CsBridge.ResetAni(anim, 'no such clip')");
+  EXPECT_EQ(ErrorOf("Lua2CsBridge.ResetAni(nil, 'pop')"), "ResetAni: the animation is nil");
+  EXPECT_EQ(ErrorOf("Lua2CsBridge.ResetAni(Lua2CsBridge.GetType('QVNetwork.NetManager'), 'pop')"),
+            bridge::texts::BadArgument(1, "ResetAni", bridge::texts::Expected("engine.Animation", "table")));
 }
 
 // The JSON payload may hold account data: its start and length are logged, never the whole text.
@@ -69,12 +165,30 @@ TEST_F(BridgeObjectTest, OnJsonCallFuncLogsOnlyThePrefixAndLength) {
   EXPECT_TRUE(console.Contains("OnJsonCallback data:>>" + std::string(20, 'p') + std::string(12, 'x') +
                                " lenght:>>60"));
   EXPECT_FALSE(console.Contains(secret));
-  EXPECT_NE(ErrorOf("Lua2CsBridge.OnJsonCallFunc(nil, function() called = true end)"), "");
-  EXPECT_EQ(Result("called"), "nil");
 }
 
 TEST_F(BridgeObjectTest, EventsDeepLinksAndTraces) {
-  Run("Lua2CsBridge.Push(12345)");  // no listener: nothing happens
+  // Push raises the event at once: with no listener it is gone, nothing waits for a later tick.
+  using TessorEngine::ClientEvents::ClientEvent;
+  using TessorEngine::ClientEvents::ClientEventManager;
+  ClientEventManager& events = *ClientEventManager::Instance();
+  const std::size_t freeBefore = events.FreeCount();
+  Run("Lua2CsBridge.Push(12345)");
+  EXPECT_EQ(events.DelayedCount(), 0u);
+  EXPECT_EQ(events.FreeCount(), std::max<std::size_t>(freeBefore, 1));  // the event went back to the pool
+  int heard = 0;
+  bool withoutArgs = false;
+  const ClientEventManager::EventDelegate listener([&](ClientEvent& event) {
+    ++heard;
+    withoutArgs = !event.GetParams().has_value();
+  });
+  events.AddListener(12345, listener);
+  player.Tick(2);
+  EXPECT_EQ(heard, 0);
+  Run("Lua2CsBridge.Push(12345)");
+  EXPECT_EQ(heard, 1);  // before Push returned
+  EXPECT_TRUE(withoutArgs);
+  events.RemoveListener(12345, listener);
   OrvaneAppLinkObject::CachedSingularDDLMessage = "club://join/7";
   Run("Lua2CsBridge.AddDeepLinkHandler(function(m) link = m end)");
   EXPECT_EQ(Result("link"), "club://join/7");
@@ -87,8 +201,6 @@ TEST_F(BridgeObjectTest, EventsDeepLinksAndTraces) {
   ASSERT_EQ(sdk::MessagingSdk::LoggedEvents().size(), 1u) << "the event reached the messaging SDK";
   EXPECT_EQ(sdk::MessagingSdk::LoggedEvents()[0].name, "e");
   EXPECT_EQ(sdk::MessagingSdk::LoggedEvents()[0].parameters.size(), 2u);
-  EXPECT_NE(ErrorOf("Lua2CsBridge.TraceBIEvent('e', nil)"), "");
-  EXPECT_NE(ErrorOf("Lua2CsBridge.TraceTDUserSetEvent(5)"), "");
   Run("Lua2CsBridge.EscapeURL('x', nil)");
 }
 
@@ -143,7 +255,6 @@ TEST_F(BridgeObjectTest, LogUtilsFromScripts) {
   EXPECT_EQ(console.CountContaining(engine::LogType::Warning, "w"), 1u);
   EXPECT_EQ(ErrorOf("LogUtils.UpdateTime(1)"), "no overload for method takes '1' arguments");
   EXPECT_EQ(ErrorOf("LogUtils.RegisterLogger()"), "no overload for method takes '0' arguments");
-  EXPECT_NE(ErrorOf("LogUtils.RegisterLogType(3)"), "");
   Run("LogUtils.UpdateTime() LogUtils.InitLogWithDuration() LogUtils.FlushFile() "
       "LogUtils.RegisterLogger(nil)");
 }
@@ -161,17 +272,36 @@ TEST_F(BridgeObjectTest, GameManagerFromScripts) {
   EXPECT_TRUE(ClubFramework::GameManager::initialize);
   Run("gm.isDebug = true");
   EXPECT_TRUE(manager->isDebug);
-  EXPECT_NE(ErrorOf("gm.isDebug = 1"), "");
-  EXPECT_TRUE(manager->isDebug);
   Run("gm.m_notchFit = nil");
   EXPECT_EQ(Result("gm.m_notchFit"), "nil");
   EXPECT_EQ(Result("gm.FPS"), "0");
-  EXPECT_NE(ErrorOf("gm.FPS = 3"), "");
   EXPECT_EQ(ErrorOf("ClubFramework.GameManager.OnApplicationQuit()"),
             "no overload for method takes '0' arguments");
   Run("gm:OnApplicationQuit()");
   EXPECT_TRUE(manager->IsQuitting());
   EXPECT_TRUE(LanguageManager::IsReleased()) << "the quit releases the singletons at once";
+  // A script that still asks for tables and texts gets the empty results, with a warning each.
+  struct Lookup {
+    const char* code;
+    const char* result;
+    const char* operation;
+  };
+  const Lookup lookups[] = {
+      {"Lua2CsBridge.GetLocalizationText('hello_key', nil)", "hello_key", "GetLocalizationText"},
+      {"select(2, Lua2CsBridge.GetSSheetData('k', nil, nil))", "", "GetSSheetData"},
+      {"select(2, Lua2CsBridge.GetXMLData('ConfLang', nil, nil))", "", "GetXMLData"},
+      {"select(2, Lua2CsBridge.GetISheetData(7, true, nil, nil))", "", "GetISheetData"},
+      {"select(2, Lua2CsBridge.GetMessageCodeData(7, nil, nil))", "", "GetMessageCodeData"},
+      {"(Lua2CsBridge.RestSheetDataByBlockName('block'))", "nil", "RestSheetDataByBlockName"},
+  };
+  for (const Lookup& lookup : lookups) {
+    console.Clear();
+    EXPECT_EQ(Result(lookup.code), lookup.result) << lookup.code;
+    EXPECT_EQ(console.CountContaining(engine::LogType::Warning,
+                                      std::string("Lua2CsBridge.") + lookup.operation + ": "),
+              1u)
+        << lookup.code;
+  }
   ResetStartUpSingletons();
   EXPECT_EQ(Result("gm == gm"), "true");
   engine::DestroyImmediate(manager);
@@ -192,8 +322,6 @@ TEST_F(BridgeObjectTest, LuaManagerFromScripts) {
   EXPECT_EQ(Result("lm:GetTable('Cfg').a"), "1");
   Run("lm:CallLuaFunc('NoSuchFunction') function Hit() hit = true end lm:CallLuaFunc('Hit')");
   EXPECT_EQ(Result("hit"), "true");
-  EXPECT_NE(ErrorOf("ClubFramework.LuaManager.OutLog = 1"), "");
-  EXPECT_FALSE(ClubFramework::LuaManager::OutLog);
   Run("ClubFramework.LuaManager.OutLog = true");
   EXPECT_TRUE(ClubFramework::LuaManager::OutLog);
   EXPECT_EQ(ErrorOf("lm:DoFile()"), "no overload for method takes '1' arguments");
@@ -201,10 +329,9 @@ TEST_F(BridgeObjectTest, LuaManagerFromScripts) {
   Run("lm:RequireFile('Logic/Extra') lm:RequireFile('Logic/Extra') lm:DoFile('Logic/Extra.lua') lm:LuaGC()");
   EXPECT_EQ(Result("extra"), "2");
   EXPECT_NE(ErrorOf("lm:RequireFile('No/Module')").find("No/Module"), std::string::npos);
-  EXPECT_NE(ErrorOf("ClubFramework.LuaManager.DoFile(5, 'x')"), "");
   // InitStart hands back a task that has not run.
   Run("task = lm:InitStart(true)");
-  EXPECT_EQ(Result("task.IsDone"), "false");
+  EXPECT_EQ(Result("task:IsDone()"), "false");
   EXPECT_EQ(Result("lm == lm"), "true");
   // Close from a script: the state is released after the call, at the next frame.
   Run("lm:Close() after = 'still running'");

@@ -1,3 +1,4 @@
+#include "config/records/Records.pb.h"
 #include "script/CsToLuaCaller.h"
 #include "tests/script/ScriptFixture.h"
 
@@ -86,6 +87,26 @@ TEST_F(CallAdapterTest, CsToLuaCallerEntryPoints) {
 }
 
 // The module tree: classes under their namespace's module, delegate constructors in System.
+// A message dispatched by the host reaches the Lua handler registered under that name as the
+// message's bytes; an unknown name reaches nothing.
+TEST_F(CallAdapterTest, DispatchToMessageHandlerReachesTheNamedLuaHandler) {
+  Run("QVNetwork.NetManager.GetInstance():RegisterCsToLua('CallAdapterTest.Tip', "
+      "function(name, bytes) got = name; raw = bytes end)");
+  ConfLang record;
+  record.set_text("hello there");
+  const std::string wire = record.SerializeAsString();
+  CsToLuaCaller::GetInstance()->DispatchToMessageHandler(record, "CallAdapterTest.Tip");
+  EXPECT_EQ(Result("got"), "CallAdapterTest.Tip");
+  lua_State* L = lua->GetState()->GetMain();
+  lua_getglobal(L, "raw");
+  ASSERT_EQ(lua_type(L, -1), LUA_TSTRING);
+  EXPECT_EQ(std::string(lua_tostring(L, -1), lua_objlen(L, -1)), wire);
+  lua_pop(L, 1);
+  Run("got = nil");
+  CsToLuaCaller::GetInstance()->DispatchToMessageHandler(record, "CallAdapterTest.Other");
+  EXPECT_EQ(Result("got"), "nil");
+}
+
 TEST_F(CallAdapterTest, TheBinderBuildsTheModuleTree) {
   EXPECT_EQ(Result("type(ClubFramework.LuaManager.DoFile)"), "function");
   EXPECT_EQ(Result("type(ClubFramework.GameManager)"), "table");

@@ -4,6 +4,7 @@
 #include <stdlib.h>
 
 #include "platform/bridge/LuaLooper.h"
+#include "platform/engine/PlayerPrefs.h"
 #include "script/LuaBundleLoader.h"
 #include "script/LuaSettings.h"
 #include "tests/script/ScriptFixture.h"
@@ -96,6 +97,50 @@ TEST_F(LuaManagerTest, AfterCloseLookupsAndRequireDoNothing) {
   EXPECT_EQ(lua->GetTable("_G"), nullptr);
   EXPECT_NO_THROW(lua->RequireFile("Logic/Game"));
   EXPECT_NO_THROW(lua->CallLuaFunc("Found"));
+  EXPECT_THROW(held->Call(), bridge::HostFailure);
+}
+
+engine::Task WaitForFlag(const bool* flag) {
+  co_await engine::WaitUntil{[flag] { return *flag; }};
+}
+
+// In the app's state a script waits for a host task with coroutine.waitfor; it resumes in the
+// frame after the task ended.
+TEST_F(LuaManagerTest, ScriptsWaitForHostTasks) {
+  WriteScript("Main.lua", "function Main() end");
+  Start();
+  bool release = false;
+  engine::Task task = host->StartCoroutine(WaitForFlag(&release));
+  bridge::LuaState& state = *lua->GetState();
+  bridge::Stack<engine::Task>::Push(state.GetMain(), state, task);
+  lua_setglobal(state.GetMain(), "task");
+  Run("coroutine.start(function() coroutine.waitfor(task) resumed = task:IsDone() end)");
+  player.Tick(3);
+  EXPECT_EQ(Result("resumed"), "nil");
+  release = true;
+  player.Tick(3);
+  EXPECT_EQ(Result("resumed"), "true");
+  EXPECT_EQ(Result("tostring(task:GetStatus() ~= nil)"), "true");
+}
+
+// A script that destroys the manager's scene object goes on running in its state after the call;
+// the state is released in the next frame.
+TEST_F(LuaManagerTest, DestroyingTheManagersObjectFromAScriptRetiresTheStateAfterTheCall) {
+  WriteScript("Main.lua", "function Main() end");
+  Start();
+  bridge::FunctionHolder held = lua->GetFunction("Main");
+  engine::Ref<LuaManager> manager(lua);
+  Run(R"(
+    engine.Object.DestroyImmediate(engine.GameObject.Find('GameManager'))
+    local t = {}
+    for i = 1, 2000 do t[i] = tostring(i) .. '-' end
+    collectgarbage()
+    engine.PlayerPrefs.SetInt('afterDestroy', #t)
+  )");
+  EXPECT_EQ(engine::PlayerPrefs::GetInt("afterDestroy"), 2000);
+  EXPECT_FALSE(manager);
+  EXPECT_NO_THROW(held->Call());  // the retired state is still there until the frame's completions
+  player.Tick(2);
   EXPECT_THROW(held->Call(), bridge::HostFailure);
 }
 

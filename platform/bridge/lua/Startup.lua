@@ -101,7 +101,7 @@ FixedUpdateBeat = event("FixedUpdateBeat")
 -- A coroutine started with coroutine.start runs at once up to its first wait. Waits:
 -- coroutine.step([frames]) (default 1), coroutine.wait(seconds) (game time),
 -- coroutine.waitrealtime(seconds) (unscaled time), coroutine.waitfor(x) (until x is done: a
--- function returning true, or a host object whose IsDone() or isDone is true, or whose
+-- function returning true, or a host object whose IsDone(), IsDone or isDone is true, or whose
 -- KeepWaiting() is false). Every wait lasts at least until the next frame; waits are checked in
 -- Update after the UpdateBeat listeners. coroutine.stop(co) ends a started coroutine.
 local Wait = {}  -- metatable of the wait requests
@@ -144,6 +144,7 @@ local function Ready(request, dt, udt)
     if type(x) == "function" then return x() and true or false end
     local isDone = x.IsDone
     if type(isDone) == "function" then return isDone(x) and true or false end
+    if type(isDone) == "boolean" then return isDone end
     local keepWaiting = x.KeepWaiting
     if type(keepWaiting) == "function" then return not keepWaiting(x) end
     return x.isDone and true or false

@@ -1,0 +1,26 @@
+#include "script/OrvaneApplicationTablePause.h"
+
+#include "core/AppFacade.h"
+#include "platform/engine/TypeRegistry.h"
+#include "platform/engine/assets/ComponentFields.h"
+#include "script/LuaManager.h"
+
+namespace club {
+
+void OrvaneApplicationTablePause::RegisterType() {
+  engine::TypeRegistry& types = engine::TypeRegistry::Instance();
+  if (types.Of<OrvaneApplicationTablePause>() != nullptr) return;
+  types.Register<OrvaneApplicationTablePause, engine::MonoBehaviour>("OrvaneApplicationTablePause");
+  engine::ComponentFields::Register<OrvaneApplicationTablePause>("OrvaneApplicationTablePause", nullptr, nullptr);
+}
+
+void OrvaneApplicationTablePause::OnApplicationPause(bool paused) {
+  if (!AppFacade::Exists()) return;
+  ClubFramework::LuaManager* lua = AppFacade::Instance().LuaManager();
+  if (lua == nullptr) return;
+  if (bridge::FunctionHolder function = lua->GetFunction("p_PokerDeskCtrl.OnApplicationPause")) {
+    function->Call(paused);
+  }
+}
+
+}  // namespace club
