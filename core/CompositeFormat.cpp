@@ -424,19 +424,19 @@ std::string CompositeFormat::Format(std::string_view format, const std::vector<V
       width = readNumber(kMaxWidth, "alignment");
       skipSpaces();
     }
-    std::string spec;
+    std::string itemFormat;
     if (i < n && format[i] == ':') {
       ++i;
       while (i < n && format[i] != '}') {
         if (format[i] == '{') {
           if (i + 1 < n && format[i + 1] == '{') {
-            spec += '{';
+            itemFormat += '{';
             i += 2;
             continue;
           }
           Refuse("'{' inside a format" + at(i));
         }
-        spec += format[i++];
+        itemFormat += format[i++];
       }
     }
     if (i >= n || format[i] != '}') Refuse("unclosed '{'" + at(itemStart));
@@ -444,7 +444,7 @@ std::string CompositeFormat::Format(std::string_view format, const std::vector<V
     if (index >= static_cast<long>(values.size())) {
       Refuse("index " + std::to_string(index) + " but " + std::to_string(values.size()) + " value(s)" + at(itemStart));
     }
-    std::string text = ValueText(values[static_cast<std::size_t>(index)], spec);
+    std::string text = ValueText(values[static_cast<std::size_t>(index)], itemFormat);
     // Alignment counts characters, not bytes.
     std::size_t length = 0;
     for (const char byte : text) {

@@ -25,7 +25,7 @@ class EditorAndTablePauseTest : public ScriptFixture {
   }
 };
 
-// The files a reload takes: only the "Assets/" spec files mapped into the Lua folder, or the
+// The files a reload takes: only the listed "Assets/" files mapped into the Lua folder, or the
 // .lua files of the search folders, or of the whole Lua folder.
 TEST_F(EditorAndTablePauseTest, ReloadFilesFollowTheSettings) {
   const std::string dataPath = (dataDir.Path() / "data").string();
@@ -36,11 +36,11 @@ TEST_F(EditorAndTablePauseTest, ReloadFilesFollowTheSettings) {
   Touch(fs::path(luaFolder) / "UI" / "notes.txt");
   Touch(fs::path(luaFolder) / "Main.lua");
 
-  LuaHotfixSettings spec;
-  spec.reloadOnlySpecFiles = true;
-  spec.searchFolders = {"UI"};  // not read in this mode
-  spec.specFiles = {"Assets/Scripts/Code/ClubFramework/Lua/Logic/Game.lua", "Scripts/Code/ClubFramework/Lua/Main.lua",
-                    "Assets/Scripts/Code/ClubFramework/Lua/UI/Login.lua"};
+  LuaHotfixSettings listed;
+  listed.reloadOnlySpecFiles = true;
+  listed.searchFolders = {"UI"};  // not read in this mode
+  listed.specFiles = {"Assets/Scripts/Code/ClubFramework/Lua/Logic/Game.lua", "Scripts/Code/ClubFramework/Lua/Main.lua",
+                      "Assets/Scripts/Code/ClubFramework/Lua/UI/Login.lua"};
   LuaHotfixSettings folders;
   folders.searchFolders = {"UI", "Logic"};
   LuaHotfixSettings everything;
@@ -48,7 +48,7 @@ TEST_F(EditorAndTablePauseTest, ReloadFilesFollowTheSettings) {
     const LuaHotfixSettings* settings;
     std::vector<std::string> files;
   } cases[] = {
-      {&spec, {luaFolder + "/Logic/Game.lua", luaFolder + "/UI/Login.lua"}},
+      {&listed, {luaFolder + "/Logic/Game.lua", luaFolder + "/UI/Login.lua"}},
       {&folders, {luaFolder + "/UI/Login.lua", luaFolder + "/Logic/Deep/Rule.lua", luaFolder + "/Logic/Game.lua"}},
       {&everything,
        {luaFolder + "/Logic/Deep/Rule.lua", luaFolder + "/Logic/Game.lua", luaFolder + "/Main.lua",
