@@ -30,8 +30,12 @@ class ResourcesSetting {
     return LowerDataPath() + "/Scripts/Code/ClubFramework/Bridge/Lua/";
   }
 
+  // The load modes: project files through the built-in resources, asset bundles, the web.
+  static constexpr std::int32_t LoaderType_Local = 0;
+  static constexpr std::int32_t LoaderType_AssetBundle = 1;
+  static constexpr std::int32_t LoaderType_www = 2;
   // 1: load assets from bundles; anything else: editor mode.
-  static inline std::int32_t AssetLoadMode = 1;
+  static inline std::int32_t AssetLoadMode = LoaderType_AssetBundle;
   // 1: configuration under the downloaded bundle folder; 0: beside the project.
   static inline std::int32_t ConfigSourceMode = 1;
   static inline std::string BundleExtension = ".bundle";

@@ -1,6 +1,19 @@
 # Resources and assets: resource paths and settings, the containers of the asset system, asset
 # references, requests and the loader, bundle roots with their manifests, maps and streams.
 list(APPEND CLUB_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/AnimCache.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/AnimClipCache.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/BaseLoader.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/BoneCache.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/BundleLoader.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/LoaderBundleViews.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/LoaderGroup.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/LoaderManager.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/MaterialCache.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/MeshCache.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ModelCache.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ResourceLoader.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/WebLoader.cpp
   ${CMAKE_CURRENT_LIST_DIR}/AssetBundleMap.cpp
   ${CMAKE_CURRENT_LIST_DIR}/AssetLoadBatch.cpp
   ${CMAKE_CURRENT_LIST_DIR}/AssetLoader.cpp
@@ -35,6 +48,7 @@ list(APPEND CLUB_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/BundleEntry.h
   ${CMAKE_CURRENT_LIST_DIR}/BundleNames.h
   ${CMAKE_CURRENT_LIST_DIR}/CallbackList.h
+  ${CMAKE_CURRENT_LIST_DIR}/LoaderTypes.h
   ${CMAKE_CURRENT_LIST_DIR}/ComponentPool.h
   ${CMAKE_CURRENT_LIST_DIR}/IBundleManifest.h
   ${CMAKE_CURRENT_LIST_DIR}/IRecyclable.h

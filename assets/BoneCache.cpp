@@ -1,0 +1,17 @@
+#include "assets/BoneCache.h"
+
+namespace club {
+
+void BoneCache::OnLoaded(LoaderGroup* group) {
+  std::string key;
+  BaseLoader* main = LoadedMain(group, key);
+  if (main == nullptr) return;
+  if (auto* object = main->GetAsset<engine::GameObject>()) Add(key, object);
+}
+
+engine::Object* BoneCache::Get(const std::string& key, engine::GameObject* owner, bool instantiate) {
+  if (key.empty()) return nullptr;
+  return GetTemplate(key, owner, instantiate);
+}
+
+}  // namespace club
