@@ -18,7 +18,8 @@ namespace {
 // its own (made once, kept across scene changes).
 engine::MonoBehaviour* TaskHost() {
   if (AppFacade::Exists()) {
-    auto* manager = dynamic_cast<LoaderManager*>(AppFacade::Instance().FindManagerComponent(ManagerNames::Loader));
+    auto* manager =
+        dynamic_cast<LoaderManager*>(AppFacade::Instance().FindManagerComponent(ManagerNames::Loader));
     if (engine::IsAlive(manager) && !manager->IsShutDown()) return manager;
   }
   static engine::Ref<CoroutineHost> host;
@@ -28,10 +29,10 @@ engine::MonoBehaviour* TaskHost() {
 
 }  // namespace
 
-std::shared_ptr<LoaderGroup> LoaderGroup::Create(const std::vector<std::string>& paths, LoaderGroupCallback callback,
-                                                 bool unloadAllOnRelease, club::AssetType assetType,
-                                                 LoadSourceType loadSource, bool fromWeb,
-                                                 std::optional<std::vector<std::any>> args) {
+std::shared_ptr<LoaderGroup> LoaderGroup::Create(const std::vector<std::string>& paths,
+                                                 LoaderGroupCallback callback, bool unloadAllOnRelease,
+                                                 club::AssetType assetType, LoadSourceType loadSource,
+                                                 bool fromWeb, std::optional<std::vector<std::any>> args) {
   std::shared_ptr<LoaderGroup> group(new LoaderGroup());
   const LoaderCallback onDone([group](BaseLoader* loader) { group->OnLoaderDone(loader); });
   for (const std::string& path : paths) {
@@ -54,16 +55,18 @@ std::shared_ptr<LoaderGroup> LoaderGroup::Create(const std::vector<std::string>&
 }
 
 bool LoaderGroup::IsDone() const {
-  return std::all_of(loaders_.begin(), loaders_.end(), [](const LoaderPtr& loader) { return loader->IsDone; });
+  return std::all_of(loaders_.begin(), loaders_.end(),
+                     [](const LoaderPtr& loader) { return loader->IsDone; });
 }
 
 bool LoaderGroup::HasError() const {
-  return std::any_of(loaders_.begin(), loaders_.end(), [](const LoaderPtr& loader) { return !loader->Error.empty(); });
+  return std::any_of(loaders_.begin(), loaders_.end(),
+                     [](const LoaderPtr& loader) { return !loader->Error.empty(); });
 }
 
 std::int32_t LoaderGroup::DoneCount() const {
-  return static_cast<std::int32_t>(
-      std::count_if(loaders_.begin(), loaders_.end(), [](const LoaderPtr& loader) { return loader->IsDone; }));
+  return static_cast<std::int32_t>(std::count_if(loaders_.begin(), loaders_.end(),
+                                                 [](const LoaderPtr& loader) { return loader->IsDone; }));
 }
 
 float LoaderGroup::Progress() const {
@@ -146,7 +149,8 @@ void LoaderGroup::Fire() {
     try {
       callback(this);
     } catch (const std::exception& error) {
-      engine::Console::LogException(std::runtime_error(std::string("LoaderGroup callback failed: ") + error.what()));
+      engine::Console::LogException(
+          std::runtime_error(std::string("LoaderGroup callback failed: ") + error.what()));
     }
   }
   CheckRelease();

@@ -21,9 +21,10 @@ class LoaderGroup : public std::enable_shared_from_this<LoaderGroup> {
   // Loads every non-empty path through LoaderManager::Instance. The callback runs once, guarded,
   // when the last loader has finished; a group of no usable path (no manager, say) calls it one
   // frame later.
-  static std::shared_ptr<LoaderGroup> Create(const std::vector<std::string>& paths, LoaderGroupCallback callback,
-                                             bool unloadAllOnRelease, club::AssetType assetType,
-                                             LoadSourceType loadSource, bool fromWeb,
+  static std::shared_ptr<LoaderGroup> Create(const std::vector<std::string>& paths,
+                                             LoaderGroupCallback callback, bool unloadAllOnRelease,
+                                             club::AssetType assetType, LoadSourceType loadSource,
+                                             bool fromWeb,
                                              std::optional<std::vector<std::any>> args = std::nullopt);
 
   LoaderGroup(const LoaderGroup&) = delete;

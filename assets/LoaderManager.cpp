@@ -52,7 +52,8 @@ LoaderPtr LoaderManager::Load(const std::string& path, LoaderCallback callback, 
 std::shared_ptr<LoaderGroup> LoaderManager::LoadGroup(const std::vector<std::string>& paths,
                                                       LoaderGroupCallback callback, bool unloadAllOnRelease,
                                                       club::AssetType assetType, LoadSourceType loadSource,
-                                                      bool fromWeb, std::optional<std::vector<std::any>> args) {
+                                                      bool fromWeb,
+                                                      std::optional<std::vector<std::any>> args) {
   return LoaderGroup::Create(paths, std::move(callback), unloadAllOnRelease, assetType, loadSource, fromWeb,
                              std::move(args));
 }
@@ -66,8 +67,8 @@ LoaderPtr LoaderManager::Find(const std::string& path) const {
   return nullptr;
 }
 
-LoaderPtr LoaderManager::GetOrCreate(const std::string& path, bool unloadAllOnRelease, LoadSourceType loadSource,
-                                     bool fromWeb) {
+LoaderPtr LoaderManager::GetOrCreate(const std::string& path, bool unloadAllOnRelease,
+                                     LoadSourceType loadSource, bool fromWeb) {
   if (LoaderPtr found = Find(path)) {
     found->UnloadAllOnRelease = unloadAllOnRelease;
     return found;

@@ -59,7 +59,8 @@ class LoaderManager : public engine::MonoBehaviour {
   void OnDestroy() override;
 
  private:
-  LoaderPtr GetOrCreate(const std::string& path, bool unloadAllOnRelease, LoadSourceType loadSource, bool fromWeb);
+  LoaderPtr GetOrCreate(const std::string& path, bool unloadAllOnRelease, LoadSourceType loadSource,
+                        bool fromWeb);
   LoaderPtr Find(const std::string& path) const;
   void OnLoaderFinished(BaseLoader* loader);
   void StartLoad(const LoaderPtr& loader);

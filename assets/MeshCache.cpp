@@ -4,17 +4,6 @@
 
 namespace club {
 
-void MeshCache::OnLoaded(LoaderGroup* group) {
-  std::string key;
-  BaseLoader* main = LoadedMain(group, key);
-  if (main == nullptr) return;
-  group->LoadDependencyAssets();
-  if (auto* object = main->GetAsset<engine::GameObject>()) {
-    object->SetName("_t_" + key);
-    Add(key, object);
-  }
-}
-
 bool MeshCache::Unregister(const std::string& key, engine::GameObject* copy) {
   if (!engine::IsAlive(copy)) return false;
   if (key.empty()) {

@@ -48,7 +48,8 @@ engine::Object* ResourceLoader::InstantiateMainAsset() {
   engine::Object* asset = asset_.Get();
   if (asset == nullptr) return nullptr;
   // Textures and video clips are shared, never copied.
-  if (dynamic_cast<engine::Texture*>(asset) != nullptr || dynamic_cast<engine::VideoClip*>(asset) != nullptr) {
+  if (dynamic_cast<engine::Texture*>(asset) != nullptr ||
+      dynamic_cast<engine::VideoClip*>(asset) != nullptr) {
     return asset;
   }
   engine::Object* copy = engine::InstantiateAsset(asset);

@@ -55,7 +55,8 @@ engine::Texture2D* WebLoader::Texture() {
   if (!textureDecoded_) {
     textureDecoded_ = true;
     auto texture = std::make_shared<engine::Texture2D>(2, 2);
-    if (texture->LoadImage(request_->GetData())) texture_ = engine::AssetStore::Instance().Adopt(std::move(texture));
+    if (texture->LoadImage(request_->GetData()))
+      texture_ = engine::AssetStore::Instance().Adopt(std::move(texture));
   }
   return texture_.Get();
 }

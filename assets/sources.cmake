@@ -4,14 +4,14 @@ list(APPEND CLUB_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/AnimCache.cpp
   ${CMAKE_CURRENT_LIST_DIR}/AnimClipCache.cpp
   ${CMAKE_CURRENT_LIST_DIR}/BaseLoader.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/BoneCache.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/BoneCache.h
   ${CMAKE_CURRENT_LIST_DIR}/BundleLoader.cpp
   ${CMAKE_CURRENT_LIST_DIR}/LoaderBundleViews.cpp
   ${CMAKE_CURRENT_LIST_DIR}/LoaderGroup.cpp
   ${CMAKE_CURRENT_LIST_DIR}/LoaderManager.cpp
   ${CMAKE_CURRENT_LIST_DIR}/MaterialCache.cpp
   ${CMAKE_CURRENT_LIST_DIR}/MeshCache.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/ModelCache.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ModelCache.h
   ${CMAKE_CURRENT_LIST_DIR}/ResourceLoader.cpp
   ${CMAKE_CURRENT_LIST_DIR}/WebLoader.cpp
   ${CMAKE_CURRENT_LIST_DIR}/AssetBundleMap.cpp

@@ -62,7 +62,8 @@ class ResourceCachePaths {
   // The file ending of the kind: the project file's in local mode, else the bundle's.
   static std::string KindExtension(CacheAssetKind kind);
   // One path: key and ending without a prefix, else prefix, kind folder, "/", key and ending.
-  static std::vector<std::string> BuildPaths(const std::string& key, const std::string& prefix, CacheAssetKind kind);
+  static std::vector<std::string> BuildPaths(const std::string& key, const std::string& prefix,
+                                             CacheAssetKind kind);
 };
 
 // The base of the typed caches of character and item parts (T derives from ResourceCache<T>). One
@@ -92,15 +93,7 @@ class ResourceCache : public engine::MonoBehaviour {
 
   // Stores the loaded template of a finished group (the first loader's copy as a scene object,
   // named "_t_<key>"); typed caches store their own kind.
-  virtual void OnLoaded(LoaderGroup* group) {
-    std::string key;
-    BaseLoader* main = LoadedMain(group, key);
-    if (main == nullptr) return;
-    if (auto* object = main->GetAsset<engine::GameObject>()) {
-      object->SetName("_t_" + key);
-      Add(key, object);
-    }
-  }
+  virtual void OnLoaded(LoaderGroup* group) { StoreLoadedObject(group, true, false); }
 
   // A parked object of the key, else the template (or a new copy of it), recording the owner.
   virtual engine::Object* Get(const std::string& key, engine::GameObject* owner, bool instantiate) {
@@ -148,8 +141,8 @@ class ResourceCache : public engine::MonoBehaviour {
       // A failed key is loaded again by the next request (its loaders may reset soon after).
       if (group->HasError()) cache->ForgetRequest(key, group);
     });
-    std::shared_ptr<LoaderGroup> group = manager->LoadGroup(paths, std::move(onLoaded), false, AssetType_Player,
-                                                            Type_Default, false, std::vector<std::any>{key});
+    std::shared_ptr<LoaderGroup> group = manager->LoadGroup(
+        paths, std::move(onLoaded), false, AssetType_Player, Type_Default, false, std::vector<std::any>{key});
     requests_[key] = group;
     return group;
   }
@@ -197,6 +190,19 @@ class ResourceCache : public engine::MonoBehaviour {
     return group->GetLoader(0);
   }
 
+  // The first loader's copy as a scene object becomes the key's template, named "_t_<key>" when
+  // `named`; with `dependencies` the other loaders' assets are loaded first, from the last.
+  void StoreLoadedObject(LoaderGroup* group, bool named, bool dependencies) {
+    std::string key;
+    BaseLoader* main = LoadedMain(group, key);
+    if (main == nullptr) return;
+    if (dependencies) group->LoadDependencyAssets();
+    if (auto* object = main->GetAsset<engine::GameObject>()) {
+      if (named) object->SetName("_t_" + key);
+      Add(key, object);
+    }
+  }
+
   // The template (or a copy of it) after recording the owner; null without a template.
   engine::Object* GetTemplate(const std::string& key, engine::GameObject* owner, bool instantiate) {
     engine::Object* asset = FindTemplate(key);
@@ -205,7 +211,9 @@ class ResourceCache : public engine::MonoBehaviour {
     return instantiate ? engine::InstantiateAsset(asset) : asset;
   }
 
-  MultiMap<std::string, engine::Ref<engine::Object>, EngineRefPolicy<engine::Object>>& Parked() { return parked_; }
+  MultiMap<std::string, engine::Ref<engine::Object>, EngineRefPolicy<engine::Object>>& Parked() {
+    return parked_;
+  }
 
  private:
   engine::Task LoadRoutine(std::string key, std::string prefix, Callback callback) {

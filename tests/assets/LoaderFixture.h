@@ -83,8 +83,8 @@ class LoaderFixture : public ::testing::Test {
   }
 
   LoaderManager* Manager() { return LoaderManager::Instance(); }
-  LoaderPtr Load(const std::string& path, LoaderCallback callback = {}, club::AssetType type = AssetType_Default,
-                 bool fromWeb = false) {
+  LoaderPtr Load(const std::string& path, LoaderCallback callback = {},
+                 club::AssetType type = AssetType_Default, bool fromWeb = false) {
     return Manager()->Load(path, std::move(callback), false, type, Type_Default, fromWeb);
   }
 

@@ -45,7 +45,8 @@ TEST_F(LoaderManagerTest, TheFirstInstanceRegistersTheManagerThatTheFacadeThenFi
   EXPECT_EQ(facade.FindManagerComponent(ManagerNames::Loader), manager);
   EXPECT_EQ(LoaderManager::Instance(), manager);
   EXPECT_EQ(manager->GetGameObject()->GetName(), "LoaderManager");
-  EXPECT_EQ(manager->GetGameObject()->GetScene(), engine::SceneManager::Current()->GetDontDestroyOnLoadScene());
+  EXPECT_EQ(manager->GetGameObject()->GetScene(),
+            engine::SceneManager::Current()->GetDontDestroyOnLoadScene());
   EXPECT_EQ(LoaderManager::MaxRunning, 10);
   EXPECT_EQ(manager->Load("", {}, false, AssetType_Default, Type_Default, false), nullptr);
 }
@@ -55,10 +56,9 @@ TEST_F(LoaderManagerTest, AfterTheShutdownThereIsNoManagerAndGroupsAreEmptyButSt
   LoaderPtr running = Load(Path(0));
   ASSERT_FALSE(running->IsDone);
   std::string seen;
-  auto pending = LoaderGroup::Create({Path(0)}, LoaderGroupCallback([&](LoaderGroup* group) {
-                                       seen = group->GetLoader(0)->Error;
-                                     }),
-                                     false, AssetType_Default, Type_Default, false);
+  auto pending = LoaderGroup::Create(
+      {Path(0)}, LoaderGroupCallback([&](LoaderGroup* group) { seen = group->GetLoader(0)->Error; }), false,
+      AssetType_Default, Type_Default, false);
   AppFacade::Instance().ShutdownAll();
   EXPECT_EQ(LoaderManager::Instance(), nullptr);
   // Loads in progress end with the shutdown's error and their groups fire.
@@ -70,7 +70,8 @@ TEST_F(LoaderManagerTest, AfterTheShutdownThereIsNoManagerAndGroupsAreEmptyButSt
   Tick();  // the manager's object goes at the end of the frame
   console.Clear();
   EXPECT_EQ(LoaderManager::Instance(), nullptr);
-  EXPECT_EQ(console.CountContaining(engine::LogType::Error, "Manager not Add or StartUp yet : LoaderManager"), 1u);
+  EXPECT_EQ(console.CountContaining(engine::LogType::Error, "Manager not Add or StartUp yet : LoaderManager"),
+            1u);
   int fired = 0;
   auto group = LoaderGroup::Create({Path(0)}, LoaderGroupCallback([&](LoaderGroup*) { ++fired; }), false,
                                    AssetType_Default, Type_Default, false);
@@ -146,9 +147,9 @@ TEST_F(LoaderManagerTest, ARequestOfAFinishedPathCallsBackNextFrameHoldingTheLoa
   int called = 0;
   int countSeen = -1;
   EXPECT_EQ(Load(Path(0), LoaderCallback([&](BaseLoader* done) {
-              ++called;
-              countSeen = done->RefCount();
-            })),
+                   ++called;
+                   countSeen = done->RefCount();
+                 })),
             loader);
   EXPECT_EQ(called, 0);
   EXPECT_EQ(loader->RefCount(), 1);

@@ -139,9 +139,9 @@ TEST_F(LoaderTest, BadBundleFilesAndEscapingPathsEndDoneWithTheError) {
   WriteFile(dir.Path() / "outside.bundle", good);
   const std::string escape = "../../../outside.bundle";
   ASSERT_TRUE(std::filesystem::exists(BundleDir() + escape));
-  for (const std::string& path : std::vector<std::string>{"bad/missing.bundle", "bad/empty.bundle", "bad/truncated.bundle",
-                                 "bad/hostile.bundle", escape, std::string("item/../../../outside.bundle"),
-                                 (dir.Path() / "outside.bundle").string()}) {
+  for (const std::string& path : std::vector<std::string>{
+           "bad/missing.bundle", "bad/empty.bundle", "bad/truncated.bundle", "bad/hostile.bundle", escape,
+           std::string("item/../../../outside.bundle"), (dir.Path() / "outside.bundle").string()}) {
     SCOPED_TRACE(path);
     int called = 0;
     LoaderPtr loader = Load(path, LoaderCallback([&](BaseLoader*) { ++called; }));
@@ -169,8 +169,9 @@ TEST_F(LoaderTest, AThrowingRequesterLeavesTheOthersAndTheReleaseIntact) {
                           }));
   Load("item/boots.bundle", LoaderCallback([&](BaseLoader*) { calls.push_back("second"); }));
   bool groupFired = false;
-  auto group = LoaderGroup::Create({"item/boots.bundle"}, LoaderGroupCallback([&](LoaderGroup*) { groupFired = true; }),
-                                   false, AssetType_Default, Type_Default, false);
+  auto group = LoaderGroup::Create({"item/boots.bundle"},
+                                   LoaderGroupCallback([&](LoaderGroup*) { groupFired = true; }), false,
+                                   AssetType_Default, Type_Default, false);
   ASSERT_TRUE(Settle(loader));
   EXPECT_EQ(calls, (std::vector<std::string>{"first", "second"}));
   EXPECT_TRUE(groupFired);
@@ -192,7 +193,8 @@ class ResourceLoaderTest : public LoaderTest {
     WriteFile(root / "ui/hero.prefab",
               R"({"kind": "template", "root": {"name": "hero", "components": [], "children": []}})");
     WriteFile(root / "ui/intro.mp4", "not really a film");
-    WriteFile(root / "ui/intro.mp4.import.json", R"({"length": 1, "width": 4, "height": 4, "frameRate": 30})");
+    WriteFile(root / "ui/intro.mp4.import.json",
+              R"({"length": 1, "width": 4, "height": 4, "frameRate": 30})");
     engine::Resources::SetRoot(root);
   }
   ~ResourceLoaderTest() override { engine::Resources::SetRoot({}); }
@@ -323,8 +325,8 @@ TEST_F(WebLoaderTest, ANotFoundAndATimeOutEndDoneWithTheRequestsError) {
 
   server.SetHang(true);
   const auto start = std::chrono::steady_clock::now();
-  LoaderPtr hung = Load(server.Url("/slow.png"), LoaderCallback([&](BaseLoader*) { ++called; }),
-                        AssetType_Default, true);
+  LoaderPtr hung =
+      Load(server.Url("/slow.png"), LoaderCallback([&](BaseLoader*) { ++called; }), AssetType_Default, true);
   ASSERT_TRUE(TickUntil([&] { return hung->IsDone; }, 15));
   EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(2500));
   EXPECT_NE(hung->Error, "");

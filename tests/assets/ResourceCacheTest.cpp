@@ -29,7 +29,8 @@ class TestPartCache : public ResourceCache<TestPartCache> {
 namespace test {
 namespace {
 
-const char* const kTemplate = R"({"kind": "template", "root": {"name": "%s", "components": [], "children": []}})";
+const char* const kTemplate =
+    R"({"kind": "template", "root": {"name": "%s", "components": [], "children": []}})";
 
 std::string TemplateJson(const std::string& name) {
   std::string text = kTemplate;
@@ -186,15 +187,18 @@ TEST_F(ResourceCacheTest, PathsFollowTheKindTheItemTypeAndTheLoadMode) {
   for (const Case& c : {
            Case{ResourcesSetting::LoaderType_Local, Character_Type, Asset_Bone,
                 "Assets/Arts/export/character/bone/K.prefab"},
-           Case{ResourcesSetting::LoaderType_Local, Item_Type, Asset_Mesh, "Assets/Arts/export/item/mesh/K.mesh"},
+           Case{ResourcesSetting::LoaderType_Local, Item_Type, Asset_Mesh,
+                "Assets/Arts/export/item/mesh/K.mesh"},
            Case{ResourcesSetting::LoaderType_Local, GameObject_Type, Asset_Anim,
                 "Assets/Arts/export/GameObject/animation/K.overrideController"},
-           Case{ResourcesSetting::LoaderType_Local, Item_Type, Asset_Material, "Assets/Arts/export/item/material/K.mat"},
+           Case{ResourcesSetting::LoaderType_Local, Item_Type, Asset_Material,
+                "Assets/Arts/export/item/material/K.mat"},
            Case{ResourcesSetting::LoaderType_Local, Type_Count, Asset_GameObject, "K.prefab"},
            Case{ResourcesSetting::LoaderType_AssetBundle, Item_Type, Asset_Mesh, "item/mesh/K_mesh.bundle"},
            Case{ResourcesSetting::LoaderType_AssetBundle, Character_Type, Asset_Material,
                 "character/material/K_mat.bundle"},
-           Case{ResourcesSetting::LoaderType_AssetBundle, GameObject_Type, Asset_GameObject, "GameObject/object/K.bundle"},
+           Case{ResourcesSetting::LoaderType_AssetBundle, GameObject_Type, Asset_GameObject,
+                "GameObject/object/K.bundle"},
            Case{ResourcesSetting::LoaderType_www, Item_Type, Asset_Anim, "item/animation/K_ani.bundle"},
            Case{ResourcesSetting::LoaderType_AssetBundle, Item_Type, Asset_Num, "item//K.bundle"},
            Case{ResourcesSetting::LoaderType_AssetBundle, Type_Count, Asset_Num, "K.bundle"},
@@ -253,8 +257,8 @@ TEST_F(ResourceCacheTest, TypedCachesStoreTheirOwnKinds) {
   content.File("Assets/Arts/export/item/animation/walk.anim", R"({"length": 1.5})");
   content.File("Assets/Arts/export/item/animation/idle.controller",
                R"({"clips": [{"asset": "Assets/Arts/export/item/animation/walk.anim"}]})");
-  content.Bundle("item/animation/idle_ani.bundle",
-                 {"Assets/Arts/export/item/animation/idle.controller", "Assets/Arts/export/item/animation/walk.anim"});
+  content.Bundle("item/animation/idle_ani.bundle", {"Assets/Arts/export/item/animation/idle.controller",
+                                                    "Assets/Arts/export/item/animation/walk.anim"});
   content.File("Assets/Arts/export/item/clips/jump.anim", R"({"length": 0.5})");
   content.Bundle("clips/jump.bundle", {"Assets/Arts/export/item/clips/jump.anim"});
   Part("object", "table", false);
@@ -264,7 +268,8 @@ TEST_F(ResourceCacheTest, TypedCachesStoreTheirOwnKinds) {
   bool done = false;
   AnimCache::Instance()->LoadAsync("idle", Item_Type, [&](const std::string&) { done = true; });
   ASSERT_TRUE(Await(done));
-  auto* controller = dynamic_cast<engine::RuntimeAnimatorController*>(AnimCache::Instance()->FindTemplate("idle"));
+  auto* controller =
+      dynamic_cast<engine::RuntimeAnimatorController*>(AnimCache::Instance()->FindTemplate("idle"));
   ASSERT_NE(controller, nullptr);
   EXPECT_EQ(controller->GetName(), "_t_idle");
 

@@ -38,9 +38,9 @@ Object* InstantiateAsset(const Object* original) {
   if (const auto* component = dynamic_cast<const Component*>(original)) return Instantiate(component);
   if (const auto* material = dynamic_cast<const Material*>(original)) return Material::NewCopy(*material);
   for (Object* (*copy)(const Object*) :
-       {&CopyExactly<TextAsset>, &CopyExactly<AudioClip>, &CopyExactly<VideoClip>, &CopyExactly<AnimationClip>,
-        &CopyExactly<AnimatorController>, &CopyExactly<AnimatorOverrideController>, &CopyExactly<Mesh>,
-        &CopyExactly<Texture2D>}) {
+       {&CopyExactly<TextAsset>, &CopyExactly<AudioClip>, &CopyExactly<VideoClip>,
+        &CopyExactly<AnimationClip>, &CopyExactly<AnimatorController>,
+        &CopyExactly<AnimatorOverrideController>, &CopyExactly<Mesh>, &CopyExactly<Texture2D>}) {
     if (Object* made = copy(original)) return made;
   }
   Console::LogError("InstantiateAsset: a " + original->GetTypeName() + " cannot be copied");
