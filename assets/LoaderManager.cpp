@@ -59,12 +59,8 @@ std::shared_ptr<LoaderGroup> LoaderManager::LoadGroup(const std::vector<std::str
 }
 
 LoaderPtr LoaderManager::Find(const std::string& path) const {
-  for (const std::vector<LoaderPtr>* list : {&finished_, &running_, &waiting_}) {
-    for (const LoaderPtr& loader : *list) {
-      if (loader->Path == path) return loader;
-    }
-  }
-  return nullptr;
+  const auto found = byPath_.find(path);
+  return found != byPath_.end() ? found->second : nullptr;
 }
 
 LoaderPtr LoaderManager::GetOrCreate(const std::string& path, bool unloadAllOnRelease,
@@ -88,6 +84,7 @@ LoaderPtr LoaderManager::GetOrCreate(const std::string& path, bool unloadAllOnRe
   loader->LoadSource = loadSource;
   loader->SetManager(this);
   loader->AddCallback(LoaderCallback(this, &LoaderManager::OnLoaderFinished));
+  byPath_[path] = loader;
   if (static_cast<std::int32_t>(running_.size()) < MaxRunning) {
     StartLoad(loader);
   } else {
@@ -137,7 +134,10 @@ engine::Task LoaderManager::DeliverNextFrame(LoaderPtr loader, LoaderCallback ca
 void LoaderManager::RemoveFinished(const LoaderPtr& loader) {
   if (loader == nullptr || loader->RefCount() >= 1 || !loader->AutoRelease) return;
   const auto found = std::find(finished_.begin(), finished_.end(), loader);
-  if (found != finished_.end()) finished_.erase(found);
+  if (found == finished_.end()) return;
+  finished_.erase(found);
+  const auto indexed = byPath_.find(loader->Path);
+  if (indexed != byPath_.end() && indexed->second == loader) byPath_.erase(indexed);
 }
 
 void LoaderManager::Shutdown() {
@@ -149,6 +149,7 @@ void LoaderManager::Shutdown() {
   running_.clear();
   waiting_.clear();
   finished_.clear();
+  byPath_.clear();
   for (const LoaderPtr& loader : unfinished) loader->Abort(ShutdownError);
   // Loaders that ended in the callbacks above came back to the finished list.
   finished_.clear();

@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "assets/BaseLoader.h"
@@ -71,6 +72,8 @@ class LoaderManager : public engine::MonoBehaviour {
   std::vector<LoaderPtr> waiting_;
   std::vector<LoaderPtr> running_;
   std::vector<LoaderPtr> finished_;
+  // Every loader of the three lists by its path (one loader per path), for the look-up of a request.
+  std::unordered_map<std::string, LoaderPtr> byPath_;
   std::int64_t nextSequence_ = 0;
   bool shutDown_ = false;
 

@@ -51,12 +51,18 @@ class ResourcesSetting {
   static inline const std::string UIIcon = "ui_icon";
   static inline const std::string Audio = "audio";
   static inline const std::string Object = "object";
+  static inline const std::string Block = "block";
 
   // Configuration folders: tables (downloaded, project) and utilities (downloaded, project).
   static inline const std::string ConfFolder = "conf";
   static inline const std::string ProjectConfDataFolder = "conf/data_dat";
   static inline const std::string UtilConfFolder = "conf";
   static inline const std::string ProjectConfProtoFolder = "conf/data_proto";
+
+  // The block ("obs") data of scenes in local mode.
+  static inline const std::string BlockDataFolder = "conf/scene/obs";
+  // Video clips: "{folder}/{name}", with the suffix in editor mode.
+  static inline const std::string VedioClipSuffix = ".mp4";
 
   // Art folders (project-relative).
   static inline const std::string EffectPrefabFolder = "Assets/Arts/effect/prefab";

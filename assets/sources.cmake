@@ -1,6 +1,10 @@
 # Resources and assets: resource paths and settings, the containers of the asset system, asset
 # references, requests and the loader, bundle roots with their manifests, maps and streams.
 list(APPEND CLUB_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/BundleManifestRegistry.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/CinemaLoader.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/SceneLoader.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/VideoLoader.cpp
   ${CMAKE_CURRENT_LIST_DIR}/AnimCache.cpp
   ${CMAKE_CURRENT_LIST_DIR}/AnimClipCache.cpp
   ${CMAKE_CURRENT_LIST_DIR}/BaseLoader.cpp

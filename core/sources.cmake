@@ -27,6 +27,7 @@ list(APPEND CLUB_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/NetStateWatcher.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SceneObjectUtil.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ResourceCache.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/SceneLoadManager.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ScreenshotTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SkinnedBoneBinder.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TickClock.cpp
