@@ -29,39 +29,66 @@ std::unique_ptr<BundleManifestRegistry>& Holder() {
 
 std::string ResourceTypeName(ResourceType type) {
   switch (type) {
-    case ResourceType::None: return "None";
-    case ResourceType::Particle: return "Particle";
-    case ResourceType::UIPrefab: return "UIPrefab";
-    case ResourceType::UIIcon: return "UIIcon";
-    case ResourceType::UITexture: return "UITexture";
-    case ResourceType::UISpine: return "UISpine";
-    case ResourceType::UIParticle: return "UIParticle";
-    case ResourceType::Cinema: return "Cinema";
-    case ResourceType::Scene: return "Scene";
-    case ResourceType::Spine: return "Spine";
-    case ResourceType::Object: return "Object";
-    case ResourceType::Audio: return "Audio";
-    case ResourceType::Vedio: return "Vedio";
-    case ResourceType::IFix: return "IFix";
-    case ResourceType::Atlas: return "Atlas";
-    case ResourceType::Shader: return "Shader";
+    case ResourceType::None:
+      return "None";
+    case ResourceType::Particle:
+      return "Particle";
+    case ResourceType::UIPrefab:
+      return "UIPrefab";
+    case ResourceType::UIIcon:
+      return "UIIcon";
+    case ResourceType::UITexture:
+      return "UITexture";
+    case ResourceType::UISpine:
+      return "UISpine";
+    case ResourceType::UIParticle:
+      return "UIParticle";
+    case ResourceType::Cinema:
+      return "Cinema";
+    case ResourceType::Scene:
+      return "Scene";
+    case ResourceType::Spine:
+      return "Spine";
+    case ResourceType::Object:
+      return "Object";
+    case ResourceType::Audio:
+      return "Audio";
+    case ResourceType::Vedio:
+      return "Vedio";
+    case ResourceType::IFix:
+      return "IFix";
+    case ResourceType::Atlas:
+      return "Atlas";
+    case ResourceType::Shader:
+      return "Shader";
   }
   return std::to_string(static_cast<std::int32_t>(type));
 }
 
 std::string ResourceTypeFolder(ResourceType type) {
   switch (type) {
-    case ResourceType::Particle: return ResourcesSetting::Particle;
-    case ResourceType::UIPrefab: return ResourcesSetting::UIPrefab;
-    case ResourceType::UIIcon: return ResourcesSetting::UIIcon;
-    case ResourceType::UITexture: return ResourcesSetting::UITexture;
-    case ResourceType::UISpine: return ResourcesSetting::UISpine;
-    case ResourceType::UIParticle: return ResourcesSetting::UIParticle;
-    case ResourceType::Scene: return ResourcesSetting::Scene;
-    case ResourceType::Object: return ResourcesSetting::Object;
-    case ResourceType::Audio: return ResourcesSetting::Audio;
-    case ResourceType::Vedio: return ResourcesSetting::Vedio;
-    default: return {};
+    case ResourceType::Particle:
+      return ResourcesSetting::Particle;
+    case ResourceType::UIPrefab:
+      return ResourcesSetting::UIPrefab;
+    case ResourceType::UIIcon:
+      return ResourcesSetting::UIIcon;
+    case ResourceType::UITexture:
+      return ResourcesSetting::UITexture;
+    case ResourceType::UISpine:
+      return ResourcesSetting::UISpine;
+    case ResourceType::UIParticle:
+      return ResourcesSetting::UIParticle;
+    case ResourceType::Scene:
+      return ResourcesSetting::Scene;
+    case ResourceType::Object:
+      return ResourcesSetting::Object;
+    case ResourceType::Audio:
+      return ResourcesSetting::Audio;
+    case ResourceType::Vedio:
+      return ResourcesSetting::Vedio;
+    default:
+      return {};
   }
 }
 
@@ -125,11 +152,13 @@ void BundleManifestRegistry::CallReady() {
   try {
     callback();
   } catch (const std::exception& error) {
-    engine::Console::LogWarning(std::string("BundleManifestRegistry: the ready callback failed: ") + error.what());
+    engine::Console::LogWarning(std::string("BundleManifestRegistry: the ready callback failed: ") +
+                                error.what());
   }
 }
 
-std::vector<std::string> BundleManifestRegistry::GetDependencies(const std::string& name, ResourceType type) const {
+std::vector<std::string> BundleManifestRegistry::GetDependencies(const std::string& name,
+                                                                 ResourceType type) const {
   const std::string folder = ResourceTypeFolder(type);
   const std::string& extension = ResourcesSetting::BundleExtension;
   const std::string bundle = name.find(ResourceTypeName(type)) != std::string::npos
@@ -140,7 +169,8 @@ std::vector<std::string> BundleManifestRegistry::GetDependencies(const std::stri
   const engine::AssetBundleManifest* manifest = found != manifests_.end() ? found->second.Get() : nullptr;
   if (manifest == nullptr) return {};
   std::vector<std::string> paths{folder + "/" + bundle};
-  for (const std::string& dependency : manifest->GetAllDependencies(bundle)) paths.push_back(folder + "/" + dependency);
+  for (const std::string& dependency : manifest->GetAllDependencies(bundle))
+    paths.push_back(folder + "/" + dependency);
   return paths;
 }
 

@@ -17,8 +17,8 @@ namespace club {
 // instance); released at quit.
 class CinemaLoader : public TessorEngine::Utility::MonoBehaviourSingle<CinemaLoader> {
  public:
-  using CinemaLoadedCallback =
-      std::function<void(const std::string& cinemaName, engine::GameObject* gObj, const std::vector<std::any>& args)>;
+  using CinemaLoadedCallback = std::function<void(const std::string& cinemaName, engine::GameObject* gObj,
+                                                  const std::vector<std::any>& args)>;
 
   // The template itself is delivered with an empty argument list; a failed load logs "load cinema
   // failed." with the name and delivers nothing.

@@ -35,11 +35,13 @@ std::optional<std::vector<std::uint8_t>> ReadWhole(const std::string& path) {
 
 }  // namespace
 
-void SceneLoader::LoadScene(const std::string& sceneName, LoadedCallback callback, std::vector<std::any> args) {
+void SceneLoader::LoadScene(const std::string& sceneName, LoadedCallback callback,
+                            std::vector<std::any> args) {
   StartCoroutine(LoadSceneTask(sceneName, std::move(callback), std::move(args)));
 }
 
-engine::Task SceneLoader::LoadSceneTask(std::string sceneName, LoadedCallback callback, std::vector<std::any> args) {
+engine::Task SceneLoader::LoadSceneTask(std::string sceneName, LoadedCallback callback,
+                                        std::vector<std::any> args) {
   stage1_.reset();
   stage2_.reset();
   stage3_.reset();
@@ -68,7 +70,8 @@ engine::Task SceneLoader::LoadSceneTask(std::string sceneName, LoadedCallback ca
     try {
       callback(sceneName, success, args);
     } catch (const std::exception& error) {
-      engine::Console::LogWarning(std::string("SceneLoader: the callback of ") + sceneName + " failed: " + error.what());
+      engine::Console::LogWarning(std::string("SceneLoader: the callback of ") + sceneName +
+                                  " failed: " + error.what());
     }
   }
   loading_ = false;
@@ -107,24 +110,26 @@ engine::Task SceneLoader::ReadBlock(std::string blockName, std::shared_ptr<std::
   }
   if (ResourcesSetting::AssetLoadMode == ResourcesSetting::LoaderType_Local) {
     *out = ReadWhole(BlockFilePath(blockName));
-    if (!out->has_value()) engine::Console::LogWarning("SceneLoader: no block file " + BlockFilePath(blockName));
+    if (!out->has_value())
+      engine::Console::LogWarning("SceneLoader: no block file " + BlockFilePath(blockName));
     co_return;
   }
   LoaderManager* manager = LoaderManager::Instance();
-  LoaderPtr loader = manager != nullptr ? manager->Load(BlockBundlePath(blockName), {}, false, AssetType_Block,
-                                                        Type_RunAssets, false)
+  LoaderPtr loader = manager != nullptr ? manager->Load(BlockBundlePath(blockName), {}, false,
+                                                        AssetType_Block, Type_RunAssets, false)
                                         : nullptr;
   if (loader == nullptr) co_return;
   co_await loader->WaitUntilDone();
   if (!loader->Error.empty()) {
-    engine::Console::LogWarning("SceneLoader: the block bundle of " + blockName + " failed: " + loader->Error);
+    engine::Console::LogWarning("SceneLoader: the block bundle of " + blockName +
+                                " failed: " + loader->Error);
     co_return;
   }
   if (auto* text = loader->LoadAsset<engine::TextAsset>(Lower(blockName))) *out = text->GetBytes();
 }
 
-void SceneLoader::CallBlockCallback(const BlockLoadedCallback& callback, const std::string& name, const Bytes* bytes,
-                                    bool reload) {
+void SceneLoader::CallBlockCallback(const BlockLoadedCallback& callback, const std::string& name,
+                                    const Bytes* bytes, bool reload) {
   if (!callback) return;
   try {
     callback(name, bytes, reload);
@@ -152,7 +157,8 @@ float SceneLoader::Stage4Progress() const {
 }
 
 float SceneLoader::Progress() const {
-  return Stage1Progress() * 0.2f + Stage2Progress() * 0.2f + Stage3Progress() * 0.3f + Stage4Progress() * 0.3f;
+  return Stage1Progress() * 0.2f + Stage2Progress() * 0.2f + Stage3Progress() * 0.3f +
+         Stage4Progress() * 0.3f;
 }
 
 engine::Task SceneLoader::ReleaseUnusedAssets() {

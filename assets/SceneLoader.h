@@ -22,9 +22,11 @@ class LoaderGroup;
 class SceneLoader : public TessorEngine::Utility::MonoBehaviourSingle<SceneLoader> {
  public:
   using Bytes = std::vector<std::uint8_t>;
-  using LoadedCallback = std::function<void(const std::string& loadName, bool success, const std::vector<std::any>& args)>;
+  using LoadedCallback =
+      std::function<void(const std::string& loadName, bool success, const std::vector<std::any>& args)>;
   // The bytes are null when the block could not be read.
-  using BlockLoadedCallback = std::function<void(const std::string& blockName, const Bytes* bytes, bool reload)>;
+  using BlockLoadedCallback =
+      std::function<void(const std::string& blockName, const Bytes* bytes, bool reload)>;
 
   // Starts the scene load task; the callback (optional) gets the name, whether the scene was
   // reached, and the arguments.
@@ -61,8 +63,8 @@ class SceneLoader : public TessorEngine::Utility::MonoBehaviourSingle<SceneLoade
   engine::Task LoadSceneTask(std::string sceneName, LoadedCallback callback, std::vector<std::any> args);
   engine::Task LoadBlockTask(std::string blockName, BlockLoadedCallback callback);
   engine::Task ReadBlock(std::string blockName, std::shared_ptr<std::optional<Bytes>> out);
-  static void CallBlockCallback(const BlockLoadedCallback& callback, const std::string& name, const Bytes* bytes,
-                                bool reload);
+  static void CallBlockCallback(const BlockLoadedCallback& callback, const std::string& name,
+                                const Bytes* bytes, bool reload);
 
   std::string currentScene_;
   bool loading_ = false;

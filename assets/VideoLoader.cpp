@@ -11,8 +11,8 @@ namespace club {
 
 namespace {
 
-void Deliver(const VideoLoader::VideoLoadedCallback& callback, const std::string& name, engine::VideoClip* clip,
-             const std::vector<std::any>& args) {
+void Deliver(const VideoLoader::VideoLoadedCallback& callback, const std::string& name,
+             engine::VideoClip* clip, const std::vector<std::any>& args) {
   if (!callback) return;
   try {
     callback(name, clip, args);
@@ -30,26 +30,27 @@ std::string VideoLoader::ClipPath(const std::string& name) {
   return path;
 }
 
-void VideoLoader::LoadVideoClip(const std::string& name, VideoLoadedCallback callback, std::vector<std::any> args) {
+void VideoLoader::LoadVideoClip(const std::string& name, VideoLoadedCallback callback,
+                                std::vector<std::any> args) {
   AssetLoader* loader = AssetLoader::Instance();
   if (loader == nullptr) {
     engine::Console::LogWarning("load video clip failed." + name);
     Deliver(callback, name, nullptr, args);
     return;
   }
-  loader->LoadAsync<engine::VideoClip>(
-      ClipPath(name), GetGameObject(), AssetLoadCallback([name, callback, args](AssetLoadRequest* done) {
-        auto* clip = dynamic_cast<engine::VideoClip*>(done->Asset());
-        if (clip == nullptr) {
-          engine::Console::LogWarning("load video clip failed." + name);
-          Deliver(callback, name, nullptr, args);
-          return;
-        }
-        clip->SetName(name);
-        Deliver(callback, name, clip, args);
-        engine::Console::LogWarning("video asset is not managed yet!");
-      }),
-      -65);
+  loader->LoadAsync<engine::VideoClip>(ClipPath(name), GetGameObject(),
+                                       AssetLoadCallback([name, callback, args](AssetLoadRequest* done) {
+                                         auto* clip = dynamic_cast<engine::VideoClip*>(done->Asset());
+                                         if (clip == nullptr) {
+                                           engine::Console::LogWarning("load video clip failed." + name);
+                                           Deliver(callback, name, nullptr, args);
+                                           return;
+                                         }
+                                         clip->SetName(name);
+                                         Deliver(callback, name, clip, args);
+                                         engine::Console::LogWarning("video asset is not managed yet!");
+                                       }),
+                                       -65);
 }
 
 }  // namespace club

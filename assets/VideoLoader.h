@@ -17,8 +17,8 @@ namespace club {
 class VideoLoader : public TessorEngine::Utility::MonoBehaviourSingle<VideoLoader> {
  public:
   // The clip is null when the load failed.
-  using VideoLoadedCallback =
-      std::function<void(const std::string& vedioName, engine::VideoClip* gObj, const std::vector<std::any>& args)>;
+  using VideoLoadedCallback = std::function<void(const std::string& vedioName, engine::VideoClip* gObj,
+                                                 const std::vector<std::any>& args)>;
 
   // "Assets/Arts/vedio/<name>", with ".mp4" in editor mode; the callback comes with the named clip,
   // or with none after a failed load.

@@ -60,8 +60,8 @@ bool SceneLoadManager::OpenFirstPanel(std::int32_t counter, const std::string& s
 }
 
 void SceneLoadManager::RaiseProgress(std::int32_t counter, const std::string& sceneName) {
-  TessorEngine::ClientEvents::ClientEventHelper::PushEvent(ProgressEvent,
-                                                           TessorEngine::ClientEvents::ClientEvent::Args{counter, sceneName});
+  TessorEngine::ClientEvents::ClientEventHelper::PushEvent(
+      ProgressEvent, TessorEngine::ClientEvents::ClientEvent::Args{counter, sceneName});
 }
 
 engine::Task SceneLoadManager::BundleLoadTask(std::string sceneName) {

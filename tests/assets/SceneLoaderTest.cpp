@@ -1,6 +1,7 @@
 // The scene loader (scene switches through the asset facade, block data from files and block
 // bundles), the bundle manifest registry over manifests built by the bundle tool, and the video
 // and cinema loaders.
+#include <algorithm>
 #include <fstream>
 #include <stdexcept>
 
@@ -10,6 +11,9 @@
 #include "assets/LoaderManager.h"
 #include "assets/SceneLoader.h"
 #include "assets/VideoLoader.h"
+#include "core/ClientEventHelper.h"
+#include "core/SceneLoadManager.h"
+#include "platform/engine/assets/SceneLoading.h"
 #include "core/AppFacade.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/SceneManager.h"
@@ -111,10 +115,12 @@ TEST_F(SceneLoaderTest, ASceneLoadReportsWhetherTheSceneWasReached) {
 
   // A throwing callback is logged and the loading flag still clears.
   bool thrown = false;
-  loader->LoadScene("", [&](const std::string&, bool, const std::vector<std::any>&) {
-    thrown = true;
-    throw std::runtime_error("scene callback broke");
-  }, {});
+  loader->LoadScene("",
+                    [&](const std::string&, bool, const std::vector<std::any>&) {
+                      thrown = true;
+                      throw std::runtime_error("scene callback broke");
+                    },
+                    {});
   ASSERT_TRUE(Await(thrown));
   EXPECT_FALSE(loader->IsLoading());
   EXPECT_EQ(console.CountContaining(engine::LogType::Warning, "scene callback broke"), 1u);
@@ -124,7 +130,8 @@ TEST_F(SceneLoaderTest, TheSameSceneKeepsTheLoaderGroupAndAnotherReleasesIt) {
   BuildScenesAndBlocks();
   Start();
   SceneLoader* loader = SceneLoader::Instance();
-  auto group = LoaderGroup::Create({"block/forest_obs.bundle"}, {}, false, AssetType_Scene, Type_Default, false);
+  auto group =
+      LoaderGroup::Create({"block/forest_obs.bundle"}, {}, false, AssetType_Scene, Type_Default, false);
   group->Retain();
   BaseLoader* block = group->GetLoader(0);
   loader->SetLoaderGroup(group);
@@ -155,18 +162,21 @@ TEST_F(SceneLoaderTest, BlocksComeFromTheirBundlesEachToItsOwnCaller) {
   loader->LoadBlock("Forest", record);
   loader->LoadBlock("Lake", record);
   for (int i = 0; i < 20 && calls.size() < 2; ++i) Tick();
-  EXPECT_EQ(calls, (std::vector<std::string>{"Forest=obstacles of forest reload", "Lake=obstacles of lake reload"}));
+  EXPECT_EQ(calls,
+            (std::vector<std::string>{"Forest=obstacles of forest reload", "Lake=obstacles of lake reload"}));
   EXPECT_EQ(loader->CurrentBlock(), "Lake");
   calls.clear();
   loader->LoadBlock("Lake", record);
   EXPECT_EQ(calls, std::vector<std::string>{"Lake=obstacles of lake held"});
 
   calls.clear();
-  for (const char* bad : {"Marsh", "../../AssetBundle/ui_panel/panels", "/etc/passwd"}) loader->LoadBlock(bad, record);
+  for (const char* bad : {"Marsh", "../../AssetBundle/ui_panel/panels", "/etc/passwd"})
+    loader->LoadBlock(bad, record);
   loader->LoadBlock("", record);
   for (int i = 0; i < 20 && calls.size() < 4; ++i) Tick();
   // A missing bundle fails inside the request, so these all answer at once.
-  EXPECT_EQ(calls, (std::vector<std::string>{"Marsh=<none> reload", "../../AssetBundle/ui_panel/panels=<none> reload",
+  EXPECT_EQ(calls, (std::vector<std::string>{"Marsh=<none> reload",
+                                             "../../AssetBundle/ui_panel/panels=<none> reload",
                                              "/etc/passwd=<none> reload", "=<none> reload"}));
   EXPECT_EQ(console.CountContaining(engine::LogType::Error, "refused the block name"), 2u);
 }
@@ -178,12 +188,10 @@ TEST_F(SceneLoaderTest, LocalModeReadsBlockFiles) {
   std::ofstream(dir.Path() / "conf/scene/obs/Forest.obs") << "local forest";
   ResourcesSetting::AssetLoadMode = ResourcesSetting::LoaderType_Local;
   std::vector<std::string> calls;
-  SceneLoader::Instance()->LoadBlock("Forest", [&](const std::string& name, const SceneLoader::Bytes* bytes, bool) {
-    calls.push_back(name + "=" + Text(bytes));
-  });
-  SceneLoader::Instance()->LoadBlock("Marsh", [&](const std::string& name, const SceneLoader::Bytes* bytes, bool) {
-    calls.push_back(name + "=" + Text(bytes));
-  });
+  SceneLoader::Instance()->LoadBlock("Forest", [&](const std::string& name, const SceneLoader::Bytes* bytes,
+                                                   bool) { calls.push_back(name + "=" + Text(bytes)); });
+  SceneLoader::Instance()->LoadBlock("Marsh", [&](const std::string& name, const SceneLoader::Bytes* bytes,
+                                                  bool) { calls.push_back(name + "=" + Text(bytes)); });
   Tick(2);
   std::filesystem::current_path(before);
   ResourcesSetting::AssetLoadMode = ResourcesSetting::LoaderType_AssetBundle;
@@ -199,8 +207,12 @@ TEST_F(SceneLoaderTest, TheManifestRegistryTurnsNamesIntoBundlePaths) {
     std::vector<std::pair<std::string, std::vector<std::string>>> bundles;  // name, dependencies
   };
   const std::vector<Root> roots = {
-      {"ui_icon", ResourceType::UIIcon, {{"uiicon_common.bundle", {}}, {"uiicon_gold.bundle", {"uiicon_common.bundle"}}}},
-      {"cinema_m", ResourceType::Cinema, {{"cinema_base.bundle", {}}, {"cinema_intro.bundle", {"cinema_base.bundle"}}}},
+      {"ui_icon",
+       ResourceType::UIIcon,
+       {{"uiicon_common.bundle", {}}, {"uiicon_gold.bundle", {"uiicon_common.bundle"}}}},
+      {"cinema_m",
+       ResourceType::Cinema,
+       {{"cinema_base.bundle", {}}, {"cinema_intro.bundle", {"cinema_base.bundle"}}}},
       {"ui_panel_m", ResourceType::UIPrefab, {{"uiprefabshop.bundle", {}}}},
   };
   BundleManifestRegistry& registry = BundleManifestRegistry::Instance();
@@ -279,7 +291,8 @@ TEST_F(SceneLoaderTest, VideoClipsAndCinemaTemplatesAreDeliveredOrReportedMissin
   EXPECT_TRUE(console.Contains("load video clip failed.missing"));
 
   calls.clear();
-  auto cinema = [&calls](const std::string& name, engine::GameObject* object, const std::vector<std::any>& args) {
+  auto cinema = [&calls](const std::string& name, engine::GameObject* object,
+                         const std::vector<std::any>& args) {
     calls.push_back(name + ":" + (object != nullptr ? object->GetName() : std::string("none")) + ":" +
                     std::to_string(args.size()));
   };
@@ -288,6 +301,35 @@ TEST_F(SceneLoaderTest, VideoClipsAndCinemaTemplatesAreDeliveredOrReportedMissin
   Settle();
   EXPECT_EQ(calls, std::vector<std::string>{"intro:intro:0"});
   EXPECT_TRUE(console.Contains("load cinema failed.nothing"));
+}
+
+// A bundle scene that takes longer than the count: the count waits at 99 until the scene is there,
+// then reaches 100.
+TEST_F(SceneLoaderTest, TheBundleCountWaitsBelow100UntilTheSceneHasLoaded) {
+  BuildScenesAndBlocks();
+  Start();
+  SceneLoadManager::ResetForTests();
+  ASSERT_FALSE(SceneLoadManager::BuiltInScenes().contains("City"));
+  engine::SceneLoadOperation::SetPreparationFrames(150);
+  std::vector<int> counters;
+  const TessorEngine::ClientEvents::ClientEventManager::EventDelegate listener(
+      [&counters](TessorEngine::ClientEvents::ClientEvent& event) {
+        counters.push_back(std::any_cast<std::int32_t>((*event.GetParams())[0]));
+      });
+  TessorEngine::ClientEvents::ClientEventHelper::RegisterEvent(SceneLoadManager::ProgressEvent, listener);
+  SceneLoadManager::Instance()->LoadScene("City");
+  for (int i = 0; i < 400 && (counters.empty() || counters.back() < 100); ++i) Tick();
+  engine::SceneLoadOperation::SetPreparationFrames(1);
+  TessorEngine::ClientEvents::ClientEventHelper::UnRegisterEvent(SceneLoadManager::ProgressEvent, listener);
+  ASSERT_FALSE(counters.empty());
+  EXPECT_EQ(counters.front(), 0);
+  EXPECT_EQ(counters.back(), 100);
+  EXPECT_EQ(*std::max_element(counters.begin(), counters.end()), 100);
+  EXPECT_GT(std::count(counters.begin(), counters.end(), 99), 1);
+  EXPECT_EQ(std::count(counters.begin(), counters.end(), 100), 1);
+  EXPECT_TRUE(std::is_sorted(counters.begin(), counters.end()));
+  EXPECT_EQ(engine::SceneManager::Current()->GetActiveScene()->GetName(), "City");
+  SceneLoadManager::ResetForTests();
 }
 
 }  // namespace
