@@ -9,6 +9,7 @@
 #include "core/AppFacade.h"
 #include "core/ClientEventHelper.h"
 #include "panels/PanelManager.h"
+#include "platform/engine/Console.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/assets/Resources.h"
 #include "platform/engine/assets/SceneLoading.h"
@@ -71,7 +72,12 @@ engine::Task SceneLoadManager::BundleLoadTask(std::string sceneName) {
   RaiseProgress(counter, sceneName);
   co_await engine::NextFrame{};
   const engine::Ref<SceneLoadManager> self(this);
-  if (SceneLoader* loader = SceneLoader::Instance()) {
+  SceneLoader* loader = SceneLoader::Instance();
+  if (loader == nullptr) {
+    // Nothing would ever call back: count to the end as for a scene that could not be had.
+    engine::Console::LogError("SceneLoadManager: no scene loader for " + sceneName);
+    loaded_ = true;
+  } else {
     loader->LoadScene(sceneName,
                       [self](const std::string&, bool, const std::vector<std::any>&) {
                         if (SceneLoadManager* live = self.Get()) live->loaded_ = true;
