@@ -1,11 +1,11 @@
 #include "assets/BundleLoader.h"
 
-#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <vector>
 
 #include "assets/BundleFileStream.h"
+#include "assets/BundleNames.h"
 #include "assets/ResourcePaths.h"
 #include "core/AppConfig.h"
 #include "platform/engine/Console.h"
@@ -31,26 +31,12 @@ BundleLoader::BundleLoader() {
   engine::Console::LogWarning("----new BundleLoader");
 }
 
-bool BundleLoader::IsSafeBundlePath(const std::string& path) {
-  if (path.empty() || path.front() == '/' || path.front() == '\\') return false;
-  const std::filesystem::path parsed(path);
-  if (parsed.is_absolute() || parsed.has_root_name()) return false;
-  std::size_t start = 0;
-  while (start <= path.size()) {
-    std::size_t end = path.find_first_of("/\\", start);
-    if (end == std::string::npos) end = path.size();
-    if (path.compare(start, end - start, "..") == 0 && end - start == 2) return false;
-    start = end + 1;
-  }
-  return true;
-}
-
 engine::Task BundleLoader::LoadRoutine() {
   return Run(std::static_pointer_cast<BundleLoader>(shared_from_this()));
 }
 
 engine::Task BundleLoader::Run(std::shared_ptr<BundleLoader> self) {
-  if (!IsSafeBundlePath(self->Path)) {
+  if (!BundleNames::IsSafeRelativePath(self->Path)) {
     engine::Console::LogError("BundleLoader: refused the path \"" + self->Path +
                               "\": it must stay inside the bundle folder");
     self->Finish(kFailed);

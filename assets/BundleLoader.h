@@ -34,9 +34,6 @@ class BundleLoader : public BaseLoader {
   }
   using BaseLoader::LoadAsset;
 
-  // A relative path that stays inside the bundle folder: not absolute, no ".." segment.
-  static bool IsSafeBundlePath(const std::string& path);
-
  private:
   static engine::Task Run(std::shared_ptr<BundleLoader> self);
 

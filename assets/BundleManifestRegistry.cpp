@@ -1,10 +1,9 @@
 #include "assets/BundleManifestRegistry.h"
 
-#include <algorithm>
-#include <cctype>
 #include <exception>
 #include <filesystem>
 
+#include "assets/BundleNames.h"
 #include "assets/LoaderGroup.h"
 #include "assets/LoaderManager.h"
 #include "assets/ResourcesSetting.h"
@@ -13,12 +12,6 @@
 namespace club {
 
 namespace {
-
-std::string Lower(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return text;
-}
 
 std::unique_ptr<BundleManifestRegistry>& Holder() {
   static std::unique_ptr<BundleManifestRegistry> registry;
@@ -162,8 +155,8 @@ std::vector<std::string> BundleManifestRegistry::GetDependencies(const std::stri
   const std::string folder = ResourceTypeFolder(type);
   const std::string& extension = ResourcesSetting::BundleExtension;
   const std::string bundle = name.find(ResourceTypeName(type)) != std::string::npos
-                                 ? Lower(name) + extension
-                                 : Lower(ResourceTypeName(type)) + "_" + Lower(name) + extension;
+                                 ? BundleNames::Lower(name) + extension
+                                 : BundleNames::Lower(ResourceTypeName(type)) + "_" + BundleNames::Lower(name) + extension;
   if (name.empty()) return {};
   const auto found = manifests_.find(type);
   const engine::AssetBundleManifest* manifest = found != manifests_.end() ? found->second.Get() : nullptr;

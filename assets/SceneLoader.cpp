@@ -1,13 +1,11 @@
 #include "assets/SceneLoader.h"
 
-#include <algorithm>
-#include <cctype>
 #include <exception>
 #include <fstream>
 #include <iterator>
 
 #include "assets/Assets.h"
-#include "assets/BundleLoader.h"
+#include "assets/BundleNames.h"
 #include "assets/LoaderGroup.h"
 #include "assets/LoaderManager.h"
 #include "assets/ResourcesSetting.h"
@@ -18,12 +16,6 @@
 namespace club {
 
 namespace {
-
-std::string Lower(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return text;
-}
 
 std::optional<std::vector<std::uint8_t>> ReadWhole(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -104,7 +96,7 @@ engine::Task SceneLoader::ReadBlock(std::string blockName, std::shared_ptr<std::
   if (blockName.empty()) co_return;
   currentBlock_ = blockName;
   blockBytes_.reset();
-  if (!BundleLoader::IsSafeBundlePath(blockName)) {
+  if (!BundleNames::IsSafeRelativePath(blockName)) {
     engine::Console::LogError("SceneLoader: refused the block name \"" + blockName + "\"");
     co_return;
   }
@@ -125,7 +117,7 @@ engine::Task SceneLoader::ReadBlock(std::string blockName, std::shared_ptr<std::
                                 " failed: " + loader->Error);
     co_return;
   }
-  if (auto* text = loader->LoadAsset<engine::TextAsset>(Lower(blockName))) *out = text->GetBytes();
+  if (auto* text = loader->LoadAsset<engine::TextAsset>(BundleNames::Lower(blockName))) *out = text->GetBytes();
 }
 
 void SceneLoader::CallBlockCallback(const BlockLoadedCallback& callback, const std::string& name,
@@ -143,7 +135,7 @@ std::string SceneLoader::BlockFilePath(const std::string& blockName) {
 }
 
 std::string SceneLoader::BlockBundlePath(const std::string& blockName) {
-  return ResourcesSetting::Block + "/" + Lower(blockName) + "_obs" + ResourcesSetting::BundleExtension;
+  return ResourcesSetting::Block + "/" + BundleNames::Lower(blockName) + "_obs" + ResourcesSetting::BundleExtension;
 }
 
 float SceneLoader::StageProgress(bool done, const engine::AsyncOperation* operation) {
