@@ -134,6 +134,22 @@ TEST_F(WebImageCacheTest, AReleasedUrlLoadsAgainFromItsFileAndPreloadingWaitsFor
   EXPECT_EQ(server.Requests("/img/a.png"), 1);
 }
 
+TEST_F(WebImageCacheTest, ASecondLoadBesideTheFirstKeepsTheTextureItsUsersHold) {
+  const std::string url = ServePng("/img/a.png");
+  engine::Texture2D* got = nullptr;
+  Manager()->LoadImage(url, Callback([&](engine::Texture2D* t) { got = t; }));
+  Manager()->RreLoadImageToDic(url);  // a second load of the same URL, side by side
+  ASSERT_TRUE(TickUntil([&] { return got != nullptr && server.Requests("/img/a.png") == 2; }));
+  Frames(3);
+  const engine::Ref<engine::Texture2D> held(got);
+  ASSERT_EQ(Entry(url)->GetTexture(), got);
+  EXPECT_EQ(Entry(url)->GetUseCount(), 1);
+  // The user's release still reaches the texture it holds.
+  Manager()->ReleaseImage(got);
+  Frames(1);
+  EXPECT_FALSE(held);
+}
+
 TEST_F(WebImageCacheTest, TheSweepRunsAtEvery901stCallAndOnlyAboveTheLimit) {
   ASSERT_EQ(Manager()->GetCacheLimit(), 10);
   struct Case {
