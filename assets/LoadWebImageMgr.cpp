@@ -85,7 +85,9 @@ engine::Task LoadWebImageMgr::LoadRoutine(std::string url) {
   engine::Texture2D* texture = WebCacheFile::TakeTexture(*request, kOwner);
   request->Dispose();
   if (texture == nullptr) {
-    FailWaiters(url);
+    // The waiters get none (unless a load beside this one filled the entry meanwhile), and the
+    // list goes, so that the next request for the URL loads it again.
+    DeliverWaiters(url);
     co_return;
   }
   StoreEntry(url, texture);
@@ -108,6 +110,7 @@ void LoadWebImageMgr::StoreEntry(const std::string& url, engine::Texture2D* text
 void LoadWebImageMgr::DeliverWaiters(const std::string& url) {
   const auto waiting = waiting_.find(url);
   if (waiting == waiting_.end()) return;
+  // Taken out before the calls: a callback may ask for the URL again.
   const std::vector<TextureCallback> callbacks = std::move(waiting->second);
   waiting_.erase(waiting);
   for (const TextureCallback& callback : callbacks) {
@@ -115,21 +118,6 @@ void LoadWebImageMgr::DeliverWaiters(const std::string& url) {
     engine::Texture2D* texture = entry != cache_.end() ? entry->second.Acquire() : nullptr;
     try {
       callback(texture);
-    } catch (const std::exception& error) {
-      engine::Console::LogException(error, this);
-    }
-  }
-}
-
-void LoadWebImageMgr::FailWaiters(const std::string& url) {
-  const auto waiting = waiting_.find(url);
-  if (waiting == waiting_.end()) return;
-  // Dropped before the calls, so that the next request for the URL starts a new load.
-  const std::vector<TextureCallback> callbacks = std::move(waiting->second);
-  waiting_.erase(waiting);
-  for (const TextureCallback& callback : callbacks) {
-    try {
-      callback(nullptr);
     } catch (const std::exception& error) {
       engine::Console::LogException(error, this);
     }

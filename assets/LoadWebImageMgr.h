@@ -81,8 +81,9 @@ class LoadWebImageMgr : public TessorEngine::Utility::MonoBehaviourSingle<LoadWe
   engine::Task PreLoadRoutine(std::vector<std::string> urls);
   engine::Task DownloadToDisk(std::string url);
   void StoreEntry(const std::string& url, engine::Texture2D* texture);
+  // Calls the URL's waiters with a use of its entry's texture (none when it has none) and drops
+  // the waiting list.
   void DeliverWaiters(const std::string& url);
-  void FailWaiters(const std::string& url);
   static bool SaveFile(const std::string& url, const std::vector<std::uint8_t>& bytes);
 
   std::map<std::string, WebImageEntry> cache_;
