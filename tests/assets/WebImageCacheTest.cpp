@@ -314,6 +314,15 @@ TEST_F(WebImageCacheTest, AWriteThatFailsPartWayLeavesNoFile) {
   EXPECT_EQ(FileNames(Pics()), std::vector<std::string>{LoadWebImageMgr::UrlFileName(url) + ".png"});
 }
 
+TEST_F(WebImageCacheTest, AnUnwritableFolderIsLoggedAndThePictureStillShown) {
+  WriteBytes(Persistent() / "pics", {1});  // a file where the folder should be
+  const std::string url = ServePng("/img/a.png");
+  EXPECT_NE(Load(url), nullptr);
+  EXPECT_FALSE(Manager()->ExistsFile(url));
+  EXPECT_TRUE(console.Contains("cannot create the cache folder"));
+  EXPECT_TRUE(console.Contains("SaveFile"));
+}
+
 TEST_F(WebImageCacheTest, StaleTemporaryFilesAreRemovedAtStart) {
   const std::filesystem::path pics = Persistent() / "pics";
   WriteBytes(pics / "b876851593b9e119ed73f38561576bda.png.tmp-1-2-3", {1, 2});
