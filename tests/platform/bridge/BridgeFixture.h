@@ -26,6 +26,10 @@ struct Tracked {
 };
 
 enum class Color { Red = 1, Green = 2, Blue = 4 };
+// An enumeration without a table of its own: scripts meet it only as values.
+enum class Phase { Idle = 0, Busy = 3 };
+// Never registered at all: numbers stand for its values.
+enum class Loose { A = 0, B = 7 };
 
 // A plain host class.
 class Item {
