@@ -488,7 +488,7 @@ void LuaState::PushObject(lua_State* L, T* object, std::shared_ptr<void> keep) {
       if (strong) keep = std::shared_ptr<void>(strong, const_cast<void*>(key));
     }
   }
-  PushNewProxy(L, ObjectSlot{std::move(keep), typed, key, engineObject, cls, true});
+  PushNewProxy(L, ObjectSlot{std::move(keep), typed, key, engineObject, cls, true, &typeid(Plain), ptr});
 }
 
 }  // namespace bridge

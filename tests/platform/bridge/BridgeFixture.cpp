@@ -64,6 +64,8 @@ void RegisterProbe(bridge::LuaState& lua) {
   lua.Function("PhaseTest", bridge::Overloads<bridge::Case<[](Phase) { return "phase"; }>,
                                               bridge::Case<[](int) { return "number"; }>>);
   lua.Function("Loose", Fixed<[](Loose l) { return l; }>);
+  lua.Function("Opaque", Fixed<[]() { return std::make_shared<Opaque>(); }>);
+  lua.Function("OpaqueValue", Fixed<[](std::shared_ptr<Opaque> o) { return o ? o->value : -1; }>);
   lua.Function("Func", Fixed<[](bridge::FunctionHolder f) { return f != nullptr; }>);
   lua.Function("Table", Fixed<[](bridge::TableHolder t) { return t != nullptr; }>);
   lua.Function("Delegate", Fixed<[](IntDelegate d) { return d ? "callback" : "none"; }>);

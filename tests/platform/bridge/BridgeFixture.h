@@ -67,6 +67,14 @@ class Other {
   int value = 1;
 };
 
+// A plain class without a table: it reaches scripts as a System.Object and converts back by its
+// host type.
+class Opaque {
+ public:
+  virtual ~Opaque() = default;
+  int value = 11;
+};
+
 // Reports itself equal to null once cleared.
 class Nullable {
  public:

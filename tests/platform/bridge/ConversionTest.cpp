@@ -224,6 +224,17 @@ TEST_F(BridgeTest, EnumerationsWithoutATable) {
   EXPECT_EQ(Eval("P.Phase(3)"), "Busy");
 }
 
+// An object of a type without a table is a System.Object to scripts and converts back only to its
+// own host type.
+TEST_F(BridgeTest, ObjectsWithoutATableConvertBackByHostType) {
+  Run("opaque = P.Opaque() item = Test.Item.New()");
+  EXPECT_EQ(Eval("P.OpaqueValue(opaque)"), "11");
+  EXPECT_EQ(Eval("P.OpaqueValue(nil)"), "-1");
+  EXPECT_EQ(Eval("P.Obj(nil)"), "nil");
+  EXPECT_EQ(ErrorOf("P.OpaqueValue(item)").find("bad argument #1 to 'OpaqueValue' ("), 0u);
+  EXPECT_EQ(ErrorOf("P.Obj(opaque)"), "bad argument #1 to 'Obj' (Test.Item expected, got System.Object)");
+}
+
 // The frame's misuse texts.
 TEST_F(BridgeTest, MisuseTexts) {
   Run("item = Test.Item.New()");
