@@ -5,7 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "core/AppConfig.h"
 #include "net/http/HttpAccessorManager.h"
+#include "platform/engine/Application.h"
+#include "platform/engine/PlayerPrefs.h"
+#include "update/ServiceManager.h"
 #include "net/socket/NetMsgID.h"
 #include "platform/bridge/Texts.h"
 #include "tests/net/NetLuaFixture.h"
@@ -347,6 +351,136 @@ TEST_F(HttpTableTest, MisuseAndTheManagersLifetime) {
   EXPECT_EQ(Eval("Http.instance.gameObject.name"), "HttpManager");
   EXPECT_NE(HttpAccessorManager::instance()->GetGameObject(), old);
   EXPECT_EQ(ErrorOf("m:StartRequestJson(base, answer)"), texts::kDestroyedObject);
+}
+
+}  // namespace
+}  // namespace club::test
+
+namespace club::test {
+namespace {
+
+// ---- the service manager ----
+
+constexpr const char* kControl =
+    "<update_control version=\"7\"><version_control><available client_top=\"114\" check_version=\"1\">"
+    "<version_info client_version=\"114\" is_force=\"0\" data_version=\"10140005\" data_addr=\"{content}\"/>"
+    "</available><resource_version><res_info from_version=\"10140000\" to_version=\"10140005\"/>"
+    "</resource_version></version_control><client_download><platform key=\"default\" "
+    "addr=\"https://store.example/{0}\"/></client_download></update_control>";
+
+class ServiceTableTest : public NetLuaFixture {
+ protected:
+  void SetUp() override {
+    NetLuaFixture::SetUp();
+    if (HasFatalFailure()) return;
+    ServiceManager::SetPoster(nullptr);  // the real request
+    engine::Application::SetInternetReachability(engine::NetworkReachability::ReachableViaLocalAreaNetwork);
+    const std::filesystem::path control = std::filesystem::path(Util::DataPath()) / "control.xml";
+    std::ofstream(control) << kControl;
+    server = std::make_unique<DevServer>(std::vector<std::string>{"--update-control", control.string()});
+    AppConfig::ServerAddrUrl =
+        "http://127.0.0.1:" + std::to_string(server->Ports()["http"].get<int>()) + "/api/v2/get-server-addr";
+    Run("codes = {} function told(code) codes[#codes + 1] = code end");
+  }
+  void TearDown() override {
+    server.reset();
+    ServiceManager::ResetForTests();
+    NetLuaFixture::TearDown();
+  }
+  bool Told(int n) {
+    return Until([n] { return std::stoi(Eval("#codes")) >= n; });
+  }
+
+  std::unique_ptr<DevServer> server;
+};
+
+TEST_F(ServiceTableTest, FreshManagerValuesAndStaticVariables) {
+  Run("sm = ServiceManager.New()");
+  const std::vector<std::pair<std::string, std::string>> rows = {
+      {"rawequal(ServiceManager.GetInstance(), ServiceManager.GetInstance())", "true"},
+      {"rawequal(sm, ServiceManager.GetInstance())", "false"},
+      {"sm.DataPath .. sm.ZipDataPath .. sm.CdnDataPath .. sm.ReadmeFilePath .. sm.ZipDataFoldPath", ""},
+      {"sm.AppForceUpgrade", "CC_None"},
+      {"type(sm.AppForceUpgrade)", "userdata"},
+      {"rawequal(sm.AppForceUpgrade, ServiceManager.New().AppForceUpgrade)", "true"},
+      {"sm.ResVersionInt32 .. ' ' .. sm.GetCdnDataVersion .. ' ' .. sm.ZipUpgradeVersion", "-1 -1 -1"},
+      {"sm.ResVersionString", "V0.0.0.0"},
+      {"sm.UpdateControlVersion", "0"},
+      {"sm.IsUpgradeZip", "false"},
+      {"sm.AppUpgradeAddr == ServiceManager.GetInstance().AppUpgradeAddr", "true"},
+      {"sm.m_OnServiceConfLoaded", "nil"},
+      {"ServiceManager.FirstInstall", "QV.FirstInstall"},
+      {"ServiceManager.ClientVersionKey .. ServiceManager.ResVersionKey .. ServiceManager.CdnVersionKey",
+       "ClientVersionKeyResVersionKeyCdnVersionKey"},
+      {"ServiceManager.LocalResVersion", "10140000"},
+      {"ServiceManager.LocalAppVersion .. ServiceManager.AppVersion", "114114"},
+      {"type(ServiceManager.PackResVersion)", "userdata"},
+      {"ServiceManager.StartUpdate and ServiceManager.HasInstallState and ServiceManager.HasUpdateAppState", "true"},
+      {"ServiceManager.isFirstInstall", "true"},
+      {"(function() ServiceManager.isFirstInstall = true return ServiceManager.isFirstInstall end)()", "false"},
+      {"(function() ServiceManager.isFirstInstall = false return ServiceManager.isFirstInstall end)()", "true"},
+      {"(function() ServiceManager.isUseMobile = true return ServiceManager.isUseMobile end)()", "true"},
+      {"type(ServiceManager.ServiceDelegate(nil))", "userdata"},
+  };
+  for (const auto& [expression, expected] : rows) EXPECT_EQ(Eval(expression), expected) << expression;
+  EXPECT_EQ(engine::PlayerPrefs::GetInt("QV.UseMobile"), 1);
+  const std::vector<std::pair<std::string, std::string>> errors = {
+      {"ServiceManager.GetInstance(1)", texts::NoOverload(1)},
+      {"ServiceManager.isUseMobile = 1", "bad argument #2 to 'isUseMobile' (boolean expected, got number)"},
+      {"ServiceManager.isFirstInstall = nil", "bad argument #2 to 'isFirstInstall' (boolean expected, got nil)"},
+      {"return ServiceManager.DataPath", texts::AttemptToIndex("DataPath")},
+      {"return ServiceManager.AppForceUpgrade", texts::AttemptToIndex("AppForceUpgrade")},
+      {"ServiceManager.m_OnServiceConfLoaded = nil", texts::AttemptToIndex("m_OnServiceConfLoaded")},
+      {"sm.DataPath = 'x'", "property ServiceManager.DataPath is read-only"},
+      {"ServiceManager.StartLoadServiceConf(nil, nil)", std::string(texts::kNullReference)},
+      {"ServiceManager.StartLoadServiceConf(sm)", texts::NoOverload(1)},
+      {"ServiceManager.StartLoadServiceConf(sm, 5)",
+       "bad argument #2 to 'StartLoadServiceConf' (ServiceManager.ServiceDelegate expected, got number)"},
+      {"ServiceManager.FirstLoadServerAddr(QVNetwork.NetManager.New())",
+       "bad argument #1 to 'FirstLoadServerAddr' (ServiceManager expected, got QVNetwork.NetManager)"},
+      {"sm:LoadServerAddr(5)", "bad argument #2 to 'LoadServerAddr' (System.Action expected, got number)"},
+  };
+  for (const auto& [code, expected] : errors) EXPECT_EQ(ErrorOf(code).rfind(expected, 0), 0u) << code << ": " << ErrorOf(code);
+  EXPECT_EQ(engine::PlayerPrefs::GetInt("QV.UseMobile"), 1);  // the refused writes stored nothing
+  EXPECT_EQ(ErrorOf("ServiceManager.New(1)").rfind(texts::InvalidCtorArguments("ServiceManager"), 0), 0u);
+}
+
+// The callback hears 0 from a good configuration reply (and is dropped), -22530 from a reply
+// whose update control is unusable (and stays); nil applies the reply silently.
+TEST_F(ServiceTableTest, ConfigurationRepliesFromTheDevserver) {
+  Run("sm = ServiceManager.New() sm:FirstLoadServerAddr() sm:StartLoadServiceConf(told)");
+  EXPECT_EQ(Eval("type(sm.m_OnServiceConfLoaded)"), "userdata");
+  ASSERT_TRUE(Told(1));
+  EXPECT_EQ(Eval("codes[1]"), "0");
+  EXPECT_EQ(Eval("sm.m_OnServiceConfLoaded"), "nil");
+  EXPECT_EQ(Eval("sm.UpdateControlVersion"), "7");
+  EXPECT_EQ(Eval("sm.ResVersionInt32"), "10140005");
+  EXPECT_EQ(Eval("sm.ResVersionString"), "V1.1.40.5");
+  EXPECT_EQ(Eval("sm.IsUpgradeZip"), "true");
+  EXPECT_EQ(Eval("sm.AppForceUpgrade"), "CC_None");
+  EXPECT_EQ(AppConfig::SocketPort, server->Ports()["socket"].get<int>());
+
+  server->Command({{"cmd", "json_on"},
+                   {"path", "/api/v2/get-server-addr"},
+                   {"reply", {{"code", 0}, {"msg", ""}, {"data", {{"server_addr", "127.0.0.1"},
+                                                                   {"server_port", 4321},
+                                                                   {"http_addr", "127.0.0.1"},
+                                                                   {"http_port", 443},
+                                                                   {"encrypt", false},
+                                                                   {"val", "not a control"}}}}}});
+  Run("bad = ServiceManager.New() bad:FirstLoadServerAddr() "
+      "cb = ServiceManager.ServiceDelegate(told) ServiceManager.StartLoadServiceConf(bad, cb)");
+  ASSERT_TRUE(Told(2));
+  EXPECT_EQ(Eval("codes[2]"), "-22530");
+  EXPECT_EQ(Eval("rawequal(bad.m_OnServiceConfLoaded, cb)"), "true");
+  EXPECT_EQ(Eval("bad.UpdateControlVersion"), "0");
+  Run("bad.m_OnServiceConfLoaded = nil");
+  EXPECT_EQ(Eval("bad.m_OnServiceConfLoaded"), "nil");
+
+  Run("quiet = ServiceManager.New() quiet:FirstLoadServerAddr() quiet:StartLoadServiceConf(nil)");
+  ASSERT_TRUE(Until([] { return AppConfig::SocketPort == 4321; }));
+  EXPECT_EQ(Eval("#codes"), "2");
+  EXPECT_EQ(Eval("quiet.m_OnServiceConfLoaded"), "nil");
 }
 
 }  // namespace
