@@ -443,6 +443,12 @@ TEST_F(ServiceTableTest, FreshManagerValuesAndStaticVariables) {
   for (const auto& [code, expected] : errors) EXPECT_EQ(ErrorOf(code).rfind(expected, 0), 0u) << code << ": " << ErrorOf(code);
   EXPECT_EQ(engine::PlayerPrefs::GetInt("QV.UseMobile"), 1);  // the refused writes stored nothing
   EXPECT_EQ(ErrorOf("ServiceManager.New(1)").rfind(texts::InvalidCtorArguments("ServiceManager"), 0), 0u);
+  // Only port 80 is left out of the configuration address.
+  AppConfig::ServiceHost = "svc.example";
+  AppConfig::ServicePort = 80;
+  EXPECT_EQ(Eval("ServiceManager.UpdateControlUrl"), "https://svc.example/client/config?keys=bod_ndefz_diluno");
+  AppConfig::ServicePort = 443;
+  EXPECT_EQ(Eval("ServiceManager.UpdateControlUrl"), "https://svc.example:443/client/config?keys=bod_ndefz_diluno");
 }
 
 // The callback hears 0 from a good configuration reply (and is dropped), -22530 from a reply
