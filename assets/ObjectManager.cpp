@@ -132,13 +132,7 @@ void ObjectManager::Unregister(ObjectInstance* instance) {
 }
 
 engine::Transform* ObjectManager::ActiveRoot() {
-  if (!activeRoot_) {
-    engine::GameObject* root = engine::GameObject::Create("Object_Active");
-    root->GetTransform()->SetLocalPosition(engine::Vector3{-10000, -10000, -10000});
-    engine::DontDestroyOnLoad(root);
-    activeRoot_ = root->GetTransform();
-  }
-  return activeRoot_.Get();
+  return club::ActiveRootOf(activeRoot_, "Object_Active");
 }
 
 void ObjectManager::Update() { pool_.FlushReleased(); }

@@ -1,8 +1,8 @@
 #include "assets/ParticleInstance.h"
 
-#include <exception>
 #include <utility>
 
+#include "assets/GuardedCall.h"
 #include "assets/ParticleManager.h"
 #include "core/SceneObjectUtil.h"
 #include "platform/engine/Console.h"
@@ -11,16 +11,6 @@
 namespace club {
 
 namespace {
-
-// Callbacks handed in by callers run guarded: a failing one is logged and the instance goes on.
-template <class F>
-void Guarded(const char* what, F&& call) {
-  try {
-    call();
-  } catch (const std::exception& error) {
-    engine::Console::LogWarning(std::string(what) + " failed: " + error.what());
-  }
-}
 
 void GiveBack(const std::string& key, engine::GameObject* effect) {
   if (effect != nullptr && ParticleCache::IsAlive()) {
@@ -76,7 +66,7 @@ bool ParticleInstance::OnEffectLoaded(const std::string& key, engine::GameObject
   if (OnParticleLoadedComplete) {
     LoadedCallback callback = std::move(OnParticleLoadedComplete);
     OnParticleLoadedComplete = nullptr;
-    Guarded("particle loaded callback", [&] { callback(this); });
+    GuardedCall("particle loaded callback", [&] { callback(this); });
   }
   return true;
 }
@@ -173,7 +163,7 @@ void ParticleInstance::Clear(bool returnEffect) {
   if (finished_) {
     FinishedCallback finished = std::move(finished_);
     finished_ = nullptr;
-    Guarded("particle finished callback", [&] { finished(); });
+    GuardedCall("particle finished callback", [&] { finished(); });
   }
 }
 
@@ -204,7 +194,7 @@ void ParticleInstance::FireLoaded() {
   if (!loaded_ || !OnParticleLoadedComplete) return;
   LoadedCallback callback = std::move(OnParticleLoadedComplete);
   OnParticleLoadedComplete = nullptr;
-  Guarded("particle loaded callback", [&] { callback(this); });
+  GuardedCall("particle loaded callback", [&] { callback(this); });
 }
 
 void ParticleInstance::SetLayer(std::int32_t layer) {

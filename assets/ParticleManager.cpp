@@ -116,15 +116,7 @@ void ParticleManager::Unregister(ParticleInstance* instance) {
   map.Remove(instance->Type(), ref);
 }
 
-engine::Transform* ParticleManager::ActiveRoot() {
-  if (!activeRoot_) {
-    engine::GameObject* root = engine::GameObject::Create("Fx_Active");
-    root->GetTransform()->SetLocalPosition(engine::Vector3{-10000, -10000, -10000});
-    engine::DontDestroyOnLoad(root);
-    activeRoot_ = root->GetTransform();
-  }
-  return activeRoot_.Get();
-}
+engine::Transform* ParticleManager::ActiveRoot() { return ActiveRootOf(activeRoot_, "Fx_Active"); }
 
 void ParticleManager::Update() { pool_.FlushReleased(); }
 

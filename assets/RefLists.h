@@ -2,10 +2,14 @@
 
 #include <vector>
 
+#include "platform/engine/GameObject.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Ref.h"
+#include "platform/engine/Transform.h"
 
 namespace club {
+
+// Helpers that the caches and the instance managers share.
 
 // Lists of engine references that outlive some of their objects: the dead entries are dropped
 // before a list is read, so that nothing counts or hands out a destroyed object.
@@ -27,5 +31,17 @@ struct DestroyOverCapPolicy {
     return true;
   }
 };
+
+// The holder of a manager's active instances: made on first use far out of sight, at
+// (-10000, -10000, -10000), and kept across scene changes.
+inline engine::Transform* ActiveRootOf(engine::Ref<engine::Transform>& root, const char* name) {
+  if (!root) {
+    engine::GameObject* object = engine::GameObject::Create(name);
+    object->GetTransform()->SetLocalPosition(engine::Vector3{-10000, -10000, -10000});
+    engine::DontDestroyOnLoad(object);
+    root = object->GetTransform();
+  }
+  return root.Get();
+}
 
 }  // namespace club

@@ -2,6 +2,7 @@
 
 #include "config/LocalisedComponentTypes.h"
 #include "core/CoreComponentTypes.h"
+#include "core/ReflectionTypes.h"
 #include "core/PlatformTypes.h"
 #include "core/AppConfig.h"
 #include "net/socket/GameSocketClient.h"
@@ -49,6 +50,7 @@ void CoreStartUp::Run() {
   OrvaneApplicationTablePause::RegisterType();
   RegisterUIComponentTypes();
   RegisterCoreComponentTypes();
+  RegisterReflectionTypes();
   AppConfig::LoadSettings(engine::LaunchSettings::GetSettings());
   CryptoUtil::Configure(AppConfig::Crypto());
 

@@ -25,9 +25,12 @@ list(APPEND CLUB_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/DataPathUtil.cpp
   ${CMAKE_CURRENT_LIST_DIR}/FpsLabel.cpp
   ${CMAKE_CURRENT_LIST_DIR}/NetStateWatcher.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/EnumNameValue.cpp
   ${CMAKE_CURRENT_LIST_DIR}/LayerUtil.cpp
   ${CMAKE_CURRENT_LIST_DIR}/NotchFit.cpp
   ${CMAKE_CURRENT_LIST_DIR}/NotchLibrary.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ReflectionTypes.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ReflectionUtil.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SceneObjectUtil.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ScreenAdapters.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SpyConfig.cpp
