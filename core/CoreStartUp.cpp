@@ -1,5 +1,6 @@
 #include "core/CoreStartUp.h"
 
+#include "assets/VideoComponentTypes.h"
 #include "config/LocalisedComponentTypes.h"
 #include "core/CoreComponentTypes.h"
 #include "core/ReflectionTypes.h"
@@ -49,6 +50,7 @@ void CoreStartUp::Run() {
   RegisterLocalisedComponentTypes();
   OrvaneApplicationTablePause::RegisterType();
   RegisterUIComponentTypes();
+  RegisterVideoComponentTypes();
   RegisterCoreComponentTypes();
   RegisterReflectionTypes();
   AppConfig::LoadSettings(engine::LaunchSettings::GetSettings());
