@@ -28,10 +28,15 @@ list(APPEND CLUB_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/AssetRef.cpp
   ${CMAKE_CURRENT_LIST_DIR}/AssetRefManager.cpp
   ${CMAKE_CURRENT_LIST_DIR}/AssetRefSet.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ObjectInstance.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ObjectManager.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ObjectPoolManager.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ParticleInstance.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ParticleManager.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TemplatePool.cpp
   ${CMAKE_CURRENT_LIST_DIR}/AssetSystemTypes.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Assets.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/AudioCache.cpp
   ${CMAKE_CURRENT_LIST_DIR}/AudioMgr.cpp
   ${CMAKE_CURRENT_LIST_DIR}/BundleDepMap.cpp
   ${CMAKE_CURRENT_LIST_DIR}/DefaultAssetProvider.cpp
@@ -70,7 +75,9 @@ list(APPEND CLUB_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/ListPool.h
   ${CMAKE_CURRENT_LIST_DIR}/PriorityQueue.h
   ${CMAKE_CURRENT_LIST_DIR}/RecyclePool.h
+  ${CMAKE_CURRENT_LIST_DIR}/RefLists.h
   ${CMAKE_CURRENT_LIST_DIR}/SceneLoadWaiter.h
   ${CMAKE_CURRENT_LIST_DIR}/StackPool.h
+  ${CMAKE_CURRENT_LIST_DIR}/TemplateCopyCache.h
   ${CMAKE_CURRENT_LIST_DIR}/TypedObjectPool.h)
 list(APPEND CLUB_LINK_LIBS platform_engine_assets platform_web)

@@ -11,6 +11,7 @@ list(APPEND CLUB_SOURCES
   ui/NumberText.cpp
   ui/OrvaneAniFinishHandler.cpp
   ui/OrvaneDynamicLayer.cpp
+  ui/ObjectSwitcher.cpp
   ui/OrvanePressAndDragScript.cpp
   ui/TextBubbleAutoSize.cpp
   ui/UIComponentTypes.cpp
