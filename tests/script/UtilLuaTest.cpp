@@ -336,5 +336,22 @@ TEST_F(UtilLuaTest, PooledObjectsFromScripts) {
   EXPECT_EQ(table->GetTransform()->GetChildCount(), 0u);
 }
 
+// The pool handles as scripts see them: preloaded copies first, vacated slots kept per pool, a
+// pool made again starting over.
+TEST_F(UtilLuaTest, PoolHandlesFromScripts) {
+  ObjectPoolManager* pools = AddPools("a", 3);
+  ASSERT_NE(pools, nullptr);
+  pools->CreatePool("b", 0, 0, prefab.get());
+  Run("got = {} for i = 1, 4 do got[i] = Util.GetObjByPoolName('a') end");
+  EXPECT_EQ(Result("table.concat(got, ',')"), "0,1,2,3");
+  Run("Util.ReleaseObjByPoolName('a', 1)");
+  EXPECT_EQ(Result("Util.GetObjByPoolName('b')"), "0") << "b has no vacated slot of its own";
+  EXPECT_EQ(Result("Util.GetObjByPoolName('a')"), "1");
+  EXPECT_EQ(Result("Util.GetObjByPoolName('a')"), "4");
+  pools->CreatePool("a", 1, 0, prefab.get());
+  EXPECT_EQ(Result("Util.GetObjByPoolName('a')"), "0");
+  EXPECT_NE(ErrorOf("Util.ReleaseObjByPoolName('a', 3)"), "");
+}
+
 }  // namespace
 }  // namespace club::test
