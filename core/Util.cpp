@@ -296,6 +296,17 @@ void PlaceAt(const std::string& poolName, std::int32_t index, const engine::Vect
   object->SetName(std::to_string(index));
 }
 
+void ReadPosition(const std::string& poolName, std::int32_t index, bool world, float& x, float& y, float& z) {
+  engine::Vector3 position = engine::Vector3::Zero();
+  if (const engine::GameObject* object = Pooled(poolName, index)) {
+    const engine::Transform* transform = object->GetTransform();
+    position = world ? transform->GetPosition() : transform->GetLocalPosition();
+  }
+  x = position.x;
+  y = position.y;
+  z = position.z;
+}
+
 std::optional<std::string>& CachedPBDataPath() {
   static std::optional<std::string> cached;
   return cached;
@@ -671,19 +682,11 @@ void Util::SetObjActive(const std::string& poolName, std::int32_t index, bool ac
 }
 
 void Util::GetObjPostion(const std::string& poolName, std::int32_t index, float& x, float& y, float& z) {
-  const engine::GameObject* object = Pooled(poolName, index);
-  const engine::Vector3 position = object ? object->GetTransform()->GetLocalPosition() : engine::Vector3::Zero();
-  x = position.x;
-  y = position.y;
-  z = position.z;
+  ReadPosition(poolName, index, false, x, y, z);
 }
 
 void Util::GetWorldObjPostion(const std::string& poolName, std::int32_t index, float& x, float& y, float& z) {
-  const engine::GameObject* object = Pooled(poolName, index);
-  const engine::Vector3 position = object ? object->GetTransform()->GetPosition() : engine::Vector3::Zero();
-  x = position.x;
-  y = position.y;
-  z = position.z;
+  ReadPosition(poolName, index, true, x, y, z);
 }
 
 void Util::SetObjPostion(const std::string& poolName, std::int32_t index, engine::Vector3 position) {

@@ -127,21 +127,17 @@ TEST_F(ValueTypeTest, LuaMathsAgreesWithTheEngine) {
 }
 
 TEST_F(ValueTypeTest, WhatIsNoTableIsRefused) {
-  try {
-    lua->DoString("V.Rect('0, 0, 1, 1')");
-    FAIL() << "no error";
-  } catch (const bridge::HostFailure& failure) {
-    EXPECT_NE(std::string(failure.what()).find("bad argument #1 to 'Rect' (Rect expected, got string)"),
-              std::string::npos)
-        << failure.what();
-  }
-  try {
-    lua->DoString("V.V3(5)");
-    FAIL() << "no error";
-  } catch (const bridge::HostFailure& failure) {
-    EXPECT_NE(std::string(failure.what()).find("bad argument #1 to 'V3' (Vector3 expected, got number)"),
-              std::string::npos)
-        << failure.what();
+  const std::pair<const char*, const char*> cases[] = {
+      {"V.V3(5)", "bad argument #1 to 'V3' (Vector3 expected, got number)"},
+      {"V.Rect('0, 0, 1, 1')", "bad argument #1 to 'Rect' (Rect expected, got string)"},
+  };
+  for (const auto& [code, text] : cases) {
+    try {
+      lua->DoString(code);
+      ADD_FAILURE() << "no error: " << code;
+    } catch (const bridge::HostFailure& failure) {
+      EXPECT_NE(std::string(failure.what()).find(text), std::string::npos) << failure.what();
+    }
   }
 }
 
