@@ -189,6 +189,12 @@ TEST_F(UtilTest, TextsAndTimes) {
   } times[] = {{3599, "00:59:59"}, {3600, "01:00:00"}, {90061, "25:01:01"}, {59, "00:00:59"}, {-5, "00:00:-05"},
                {3725, "01:02:05"}, {360000, "100:00:00"}, {-2147483647 - 1, "00:00:-2147483648"}};
   for (const auto& t : times) EXPECT_EQ(Util::FormatTime(t.seconds), t.text) << t.seconds;
+  EXPECT_EQ(Util::RandomInt(3, 4), 3);
+  EXPECT_EQ(Util::RandomInt(5, 5), 5);
+  for (int i = 0; i < 50; ++i) {
+    const std::int32_t value = Util::RandomInt(-2, 2);
+    EXPECT_TRUE(value >= -2 && value < 2) << value;
+  }
   EXPECT_EQ(Util::Uid("room_12_345"), "345");
   EXPECT_EQ(Util::Uid("plain"), "plain");
   EXPECT_EQ(Util::Uid("ends_"), "");

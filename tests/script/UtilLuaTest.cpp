@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "assets/AudioMgr.h"
 #include "assets/ObjectPoolManager.h"
 #include "core/LocalDatabaseManager.h"
 #include "core/ManagerWrapper.h"
@@ -242,6 +243,12 @@ TEST_F(UtilLuaTest, PathsPlatformAndVersions) {
   EXPECT_EQ(BIHelper::GetRoleId(), "r1");
   EXPECT_EQ(BIHelper::GetRoleLevel(), 4);
   EXPECT_EQ(ErrorOf("Util.SetRoleLevel('high')"), "bad argument #1 to 'SetRoleLevel' (number expected, got string)");
+  // The sound shortcuts reach the sound manager's single instance.
+  Run("Util.ChangeAudioVolume(2) Util.StopAllEffSound() Util.StopEffSound('none') Util.StopBgAudio()");
+  EXPECT_FLOAT_EQ(AudioMgr::Instance()->MusicVolume(), 1.0f);
+  Run("Util.ChangeAudioVolume(0.25)");
+  EXPECT_FLOAT_EQ(AudioMgr::Instance()->EffectVolume(), 0.25f);
+  EXPECT_EQ(ErrorOf("Util.ChangeAudioVolume()"), "no overload for method takes '0' arguments");
   // Every log member is silent while the debug switch is off.
   const std::size_t lines = console.Count();
   Run("Util.Log(1, 'a') Util.LogWarning(1, 'b') Util.LogError(1, 'c') Util.LogException(1, 'd')");
