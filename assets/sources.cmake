@@ -34,6 +34,9 @@ list(APPEND CLUB_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/ParticleInstance.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ParticleManager.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TemplatePool.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/CachePoolManager.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/LuaPooledItem.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/TemplateCache.cpp
   ${CMAKE_CURRENT_LIST_DIR}/AssetSystemTypes.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Assets.cpp
   ${CMAKE_CURRENT_LIST_DIR}/AudioCache.cpp

@@ -7,6 +7,7 @@ list(APPEND CLUB_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/framework/ClubFramework_LuaManagerWrap.cpp
   ${CMAKE_CURRENT_LIST_DIR}/framework/Lua2CsBridgeWrap.cpp
   ${CMAKE_CURRENT_LIST_DIR}/framework/LogUtilsWrap.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/framework/UtilWrap.cpp
   ${CMAKE_CURRENT_LIST_DIR}/framework/ClubFramework_LuaBehaviourWrap.cpp
   ${CMAKE_CURRENT_LIST_DIR}/framework/ClubFramework_PanelManagerWrap.cpp
   ${CMAKE_CURRENT_LIST_DIR}/framework/TessorEngine_Utility_MonoBehaviourSingle_ClubFramework_PanelManagerWrap.cpp)

@@ -85,6 +85,9 @@ list(APPEND CLUB_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/TimeUtil.cpp
   ${CMAKE_CURRENT_LIST_DIR}/WorkerThread.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TypeNames.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Md5.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/AsyncInstantiateQueue.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/AsyncInstantiateWorker.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Util.cpp
   ${CMAKE_CURRENT_LIST_DIR}/BlockingQueue.h
   ${CMAKE_CURRENT_LIST_DIR}/DebugLog.h

@@ -21,6 +21,7 @@ void LuaBinder::Bind(bridge::LuaState& L) {
   const float start = engine::Time::GetRealtimeSinceStartup();
 
   L.BeginModule("");
+  UtilWrap::Register(L);
   Lua2CsBridgeWrap::Register(L);
   NetManagertoLuaWrap::Register(L);
   LogUtilsWrap::Register(L);
