@@ -2,6 +2,7 @@
 #include <optional>
 #include <string>
 
+#include "bindings/framework/AddressForms.h"
 #include "bindings/framework/PanelWraps.h"
 #include "panels/LuaBehaviour.h"
 #include "panels/PanelManager.h"
@@ -32,8 +33,21 @@ namespace {
 
 using ClubFramework::LuaBehaviour;
 using ClubFramework::PanelManager;
+using ClubFramework::WidgetAddress;
 using I = std::int32_t;
-using Text = bridge::NullableString;
+
+// The operations of one name with several forms, told apart by their arguments.
+constexpr auto kMoveFull =
+    Pick<void(const WidgetAddress&, float, float, bool, float, float, float, float)>(&PanelManager::SetDOTweenAnimationPlayMove);
+constexpr auto kMoveFlagged =
+    Pick<void(const WidgetAddress&, bool, float, float, float, float)>(&PanelManager::SetDOTweenAnimationPlayMove);
+constexpr auto kMoveShort =
+    Pick<void(const WidgetAddress&, float, float, float, float)>(&PanelManager::SetDOTweenAnimationPlayMove);
+constexpr auto kColorCode = Pick<void(const WidgetAddress&, std::uint64_t)>(&PanelManager::SetImageColor);
+constexpr auto kColorChannels =
+    Pick<void(const WidgetAddress&, float, float, float, float)>(&PanelManager::SetImageColor);
+constexpr auto kClearRef = Pick<void(const WidgetAddress&)>(&PanelManager::ClearImageRef);
+constexpr auto kClearRefOfBehaviour = Pick<void(LuaBehaviour*, std::int32_t)>(&PanelManager::ClearImageRef);
 
 std::shared_ptr<bridge::StringArray> ActiveNames(PanelManager* manager) {
   std::shared_ptr<std::vector<std::string>> names = manager->GetActivePanelNames();
@@ -99,119 +113,90 @@ void ClubFramework_PanelManagerWrap::Register(bridge::LuaState& L) {
   L.Function("UnregisterImageGrayNotice",
              bridge::Fixed<[](PanelManager* m, std::string name) { m->UnregisterImageGrayNotice(name); }>);
   L.Function("IsPanelFading", bridge::Fixed<[](PanelManager* m, std::string name) { return m->IsPanelFading(name); }>);
-  L.Function("SetButtonEnable",
-             bridge::Overloads<bridge::Case<[](I p, I w, bool on) { PanelManager::SetButtonEnable(p, w, on); }>,
-                               bridge::Case<[](I p, I c, I w, bool on) { PanelManager::SetButtonEnable(p, c, w, on); }>,
-                               bridge::Case<[](I p, I c, I g, I w, bool on) {
-                                 PanelManager::SetButtonEnable(p, c, g, w, on);
-                               }>>);
-  L.Function("SetButtonValue",
-             bridge::Overloads<
-                 bridge::Case<[](I p, I w, std::string t) { PanelManager::SetButtonValue(p, w, t); }>,
-                 bridge::Case<[](I p, I c, I w, std::string t) { PanelManager::SetButtonValue(p, c, w, t); }>,
-                 bridge::Case<[](I p, I c, I g, I w, std::string t) { PanelManager::SetButtonValue(p, c, g, w, t); }>>);
-  L.Function("GetButtonValue",
-             bridge::Overloads<bridge::Case<[](I p, I w) { return PanelManager::GetButtonValue(p, w); }>,
-                               bridge::Case<[](I p, I c, I w) { return PanelManager::GetButtonValue(p, c, w); }>,
-                               bridge::Case<[](I p, I c, I g, I w) { return PanelManager::GetButtonValue(p, c, g, w); }>>);
-  L.Function("ButtonAddClick",
-             bridge::Overloads<
-                 bridge::Case<[](I p, I w, System::Action cb) { PanelManager::ButtonAddClick(p, w, cb); }>,
-                 bridge::Case<[](I p, I c, I w, System::Action cb) { PanelManager::ButtonAddClick(p, c, w, cb); }>,
-                 bridge::Case<[](I p, I c, I g, I w, System::Action cb) {
-                   PanelManager::ButtonAddClick(p, c, g, w, cb);
-                 }>>);
-  L.Function("ButtonRemoveClick",
-             bridge::Overloads<bridge::Case<[](I p, I w) { PanelManager::ButtonRemoveClick(p, w); }>,
-                               bridge::Case<[](I p, I c, I w) { PanelManager::ButtonRemoveClick(p, c, w); }>,
-                               bridge::Case<[](I p, I c, I g, I w) { PanelManager::ButtonRemoveClick(p, c, g, w); }>>);
-  L.Function("GetPanelCloneGameObject",
-             bridge::Overloads<bridge::Case<[](I p, I w, I tp, I tc, I tg, I tw) {
-                                 return PanelManager::GetPanelCloneGameObject(p, w, tp, tc, tg, tw);
-                               }>,
-                               bridge::Case<[](I p, I c, I w, I tp, I tc, I tg, I tw) {
-                                 return PanelManager::GetPanelCloneGameObject(p, c, w, tp, tc, tg, tw);
-                               }>,
-                               bridge::Case<[](I p, I c, I g, I w, I tp, I tc, I tg, I tw) {
-                                 return PanelManager::GetPanelCloneGameObject(p, c, g, w, tp, tc, tg, tw);
-                               }>>);
-  L.Function("SetCanvasAlpha",
-             bridge::Overloads<bridge::Case<[](I p, I w, float a) { PanelManager::SetCanvasAlpha(p, w, a); }>,
-                               bridge::Case<[](I p, I c, I w, float a) { PanelManager::SetCanvasAlpha(p, c, w, a); }>,
-                               bridge::Case<[](I p, I c, I g, I w, float a) {
-                                 PanelManager::SetCanvasAlpha(p, c, g, w, a);
-                               }>>);
-  L.Function("SetTextValue",
-             bridge::Overloads<bridge::Case<[](I p, I w, Text t) { PanelManager::SetTextValue(p, w, t); }>,
-                               bridge::Case<[](I p, I c, I w, Text t) { PanelManager::SetTextValue(p, c, w, t); }>,
-                               bridge::Case<[](I p, I c, I g, I w, Text t) {
-                                 PanelManager::SetTextValue(p, c, g, w, t);
-                               }>>);
-  L.Function("GetTextValue",
-             bridge::Overloads<bridge::Case<[](I p, I w) { return PanelManager::GetTextValue(p, w); }>,
-                               bridge::Case<[](I p, I c, I w) { return PanelManager::GetTextValue(p, c, w); }>,
-                               bridge::Case<[](I p, I c, I g, I w) { return PanelManager::GetTextValue(p, c, g, w); }>>);
-  L.Function("GetTextLength",
-             bridge::Overloads<bridge::Case<[](I p, I w) { return PanelManager::GetTextLength(p, w); }>,
-                               bridge::Case<[](I p, I c, I w) { return PanelManager::GetTextLength(p, c, w); }>,
-                               bridge::Case<[](I p, I c, I g, I w) { return PanelManager::GetTextLength(p, c, g, w); }>>);
-  L.Function("SetActive",
-             bridge::Overloads<
-                 bridge::Case<[](PanelManager* m, I p, I w, bool on) { m->SetActive(p, w, on); }>,
-                 bridge::Case<[](PanelManager* m, I p, I c, I w, bool on) { m->SetActive(p, c, w, on); }>,
-                 bridge::Case<[](PanelManager* m, I p, I c, I g, I w, bool on) { m->SetActive(p, c, g, w, on); }>>);
-  L.Function("GetActive",
-             bridge::Overloads<bridge::Case<[](PanelManager* m, I p, I w) { return m->GetActive(p, w); }>,
-                               bridge::Case<[](PanelManager* m, I p, I c, I w) { return m->GetActive(p, c, w); }>,
-                               bridge::Case<[](PanelManager* m, I p, I c, I g, I w) {
-                                 return m->GetActive(p, c, g, w);
-                               }>>);
-  L.Function("GetPath",
-             bridge::Overloads<bridge::Case<[](PanelManager* m, I p, I w) { return m->GetPath(p, w); }>,
-                               bridge::Case<[](PanelManager* m, I p, I c, I w) { return m->GetPath(p, c, w); }>,
-                               bridge::Case<[](PanelManager* m, I p, I c, I g, I w) { return m->GetPath(p, c, g, w); }>>);
-  L.Function("GetPanelComponent",
-             bridge::Overloads<bridge::Case<[](I p, std::string type, std::string path) {
-                                 return PanelManager::GetPanelComponent(p, type, path);
-                               }>,
-                               bridge::Case<[](I p, I c, std::string type, std::string path) {
-                                 return PanelManager::GetPanelComponent(p, c, type, path);
-                               }>,
-                               bridge::Case<[](I p, I c, I g, std::string type, std::string path) {
-                                 return PanelManager::GetPanelComponent(p, c, g, type, path);
-                               }>>);
-  L.Function("GetUIPositionInCanvas",
-             bridge::Overloads<bridge::Case<[](I p, I w, float& x, float& y) {
-                                 PanelManager::GetUIPositionInCanvas(p, w, x, y);
-                               }>,
-                               bridge::Case<[](I p, I c, I w, float& x, float& y) {
-                                 PanelManager::GetUIPositionInCanvas(p, c, w, x, y);
-                               }>,
-                               bridge::Case<[](I p, I c, I g, I w, float& x, float& y) {
-                                 PanelManager::GetUIPositionInCanvas(p, c, g, w, x, y);
-                               }>>);
-  L.Function("GetUIPositionInScreen",
-             bridge::Overloads<bridge::Case<[](I p, I w, float& x, float& y) {
-                                 PanelManager::GetUIPositionInScreen(p, w, x, y);
-                               }>,
-                               bridge::Case<[](I p, I c, I w, float& x, float& y) {
-                                 PanelManager::GetUIPositionInScreen(p, c, w, x, y);
-                               }>,
-                               bridge::Case<[](I p, I c, I g, I w, float& x, float& y) {
-                                 PanelManager::GetUIPositionInScreen(p, c, g, w, x, y);
-                               }>>);
-  L.Function("SetUIRootScale",
-             bridge::Overloads<
-                 bridge::Case<[](I p, float x, float y, float z) { PanelManager::SetUIRootScale(p, x, y, z); }>,
-                 bridge::Case<[](I p, I c, float x, float y, float z) { PanelManager::SetUIRootScale(p, c, x, y, z); }>,
-                 bridge::Case<[](I p, I c, I g, float x, float y, float z) {
-                   PanelManager::SetUIRootScale(p, c, g, x, y, z);
-                 }>>);
-  L.Function("DestroyGameObject",
-             bridge::Overloads<
-                 bridge::Case<[](I p, std::string path) { PanelManager::DestroyGameObject(p, path); }>,
-                 bridge::Case<[](I p, I c, std::string path) { PanelManager::DestroyGameObject(p, c, path); }>,
-                 bridge::Case<[](I p, I c, I g, std::string path) { PanelManager::DestroyGameObject(p, c, g, path); }>>);
+  L.Function("SetButtonEnable", AddressRow<&PanelManager::SetButtonEnable>);
+  L.Function("SetButtonValue", AddressRow<&PanelManager::SetButtonValue>);
+  L.Function("GetButtonValue", AddressRow<&PanelManager::GetButtonValue>);
+  L.Function("ButtonAddClick", AddressRow<&PanelManager::ButtonAddClick>);
+  L.Function("ButtonRemoveClick", AddressRow<&PanelManager::ButtonRemoveClick>);
+  L.Function("GetPanelCloneGameObject", AddressRow<&PanelManager::GetPanelCloneGameObject>);
+  L.Function("GetDOTweenAnimation", AddressRow<&PanelManager::GetDOTweenAnimation>);
+  L.Function("DOTweenAnimationPlayMove", AddressRow<&PanelManager::DOTweenAnimationPlayMove>);
+  // Seven and eight arguments: a start flag after a shorter address, or a longer address.
+  L.Function("SetDOTweenAnimationPlayMove",
+             Rows<AddressCases<kMoveShort, kA2>,
+                  CaseList<bridge::Case<&AddressForms<kMoveFlagged>::A2, 3>, bridge::Case<&AddressForms<kMoveShort>::A3, 3>,
+                           bridge::Case<&AddressForms<kMoveFlagged>::A3, 4>, bridge::Case<&AddressForms<kMoveShort>::A4, 4>>,
+                  AddressCases<kMoveFull>>);
+  L.Function("DOTweenAnimationPlayMove_Type", AddressRow<&PanelManager::DOTweenAnimationPlayMove_Type>);
+  L.Function("DOTweenBezierAnimationPlayMove", AddressRow<&PanelManager::DOTweenBezierAnimationPlayMove>);
+  L.Function("DOTweenAnimationPlayScale", AddressRow<&PanelManager::DOTweenAnimationPlayScale>);
+  L.Function("DOTweenAnimationPlayEnd", AddressRow<&PanelManager::DOTweenAnimationPlayEnd>);
+  L.Function("DOTweenAnimationPlayText", AddressRow<&PanelManager::DOTweenAnimationPlayText>);
+  L.Function("DOTweenAnimationPlayFade", AddressRow<&PanelManager::DOTweenAnimationPlayFade>);
+  L.Function("DOTweenAnimationPlayFade_Type", AddressRow<&PanelManager::DOTweenAnimationPlayFade_Type>);
+  L.Function("DOTweenAnimationPlay", AddressRow<&PanelManager::DOTweenAnimationPlay>);
+  L.Function("DOTweenAnimationPlayAll", AddressRow<&PanelManager::DOTweenAnimationPlayAll>);
+  L.Function("DOTweenAnimationRewind", AddressRow<&PanelManager::DOTweenAnimationRewind>);
+  L.Function("DOTweenAnimationRewindAll", AddressRow<&PanelManager::DOTweenAnimationRewindAll>);
+  L.Function("DOTweenAnimationPlayForward", AddressRow<&PanelManager::DOTweenAnimationPlayForward>);
+  L.Function("DOTweenAnimationPlayBackwards", AddressRow<&PanelManager::DOTweenAnimationPlayBackwards>);
+  L.Function("RemoveAllOnComplete", AddressRow<&PanelManager::RemoveAllOnComplete>);
+  L.Function("SetOnComplete", AddressRow<&PanelManager::SetOnComplete>);
+  L.Function("SetOnPlay", AddressRow<&PanelManager::SetOnPlay>);
+  L.Function("InitDropdownValue", AddressRow<&PanelManager::InitDropdownValue>);
+  L.Function("GetCurDropdowmValue", AddressRow<&PanelManager::GetCurDropdowmValue>);
+  L.Function("AddDropdownChange", AddressRow<&PanelManager::AddDropdownChange>);
+  L.Function("RemoveDropdownChange", AddressRow<&PanelManager::RemoveDropdownChange>);
+  L.Function("SetCanvasAlpha", AddressRow<&PanelManager::SetCanvasAlpha>);
+  L.Function("SetImageValue", AddressRow<&PanelManager::SetImageValue>);
+  L.Function("SetImageValueAndResize", AddressRow<&PanelManager::SetImageValueAndResize>);
+  L.Function("GetImageAtlas", AddressRow<&PanelManager::GetImageAtlas>);
+  L.Function("SetImageFillAmount", AddressRow<&PanelManager::SetImageFillAmount>);
+  // Three to five arguments: a packed 64-bit colour; six to eight: four channels.
+  L.Function("SetImageColor", Rows<AddressCases<kColorCode>, AddressCases<kColorChannels>>);
+  L.Function("SetImageRaycastTarget", AddressRow<&PanelManager::SetImageRaycastTarget>);
+  L.Function("SetImageAlphaHitTestMinimumThreshold", AddressRow<&PanelManager::SetImageAlphaHitTestMinimumThreshold>);
+  L.Function("SetImageGray", AddressRow<&PanelManager::SetImageGray, kA2 | kA3>);
+  L.Function("SetMaterialAttributeValueByName",
+             AddressRow<&PanelManager::SetMaterialAttributeValueByName, kA2 | kA3>);
+  L.Function("SetMaterial", AddressRow<&PanelManager::SetMaterial, kA2 | kA3>);
+  L.Function("SetImageAlpha", AddressRow<&PanelManager::SetImageAlpha, kA2 | kA3>);
+  L.Function("SetImageEnable", AddressRow<&PanelManager::SetImageEnable>);
+  // Two arguments: two numbers, else a behaviour and a component index.
+  L.Function("ClearImageRef", Rows<AddressCases<kClearRef>, CaseList<bridge::Case<kClearRefOfBehaviour>>>);
+  L.Function("SetInputFieldValue", AddressRow<&PanelManager::SetInputFieldValue>);
+  L.Function("SetInputLimit", AddressRow<&PanelManager::SetInputLimit>);
+  L.Function("SetInputType", AddressRow<&PanelManager::SetInputType>);
+  L.Function("SelectInputAll", AddressRow<&PanelManager::SelectInputAll>);
+  L.Function("GetInputFieldValue", AddressRow<&PanelManager::GetInputFieldValue>);
+  L.Function("SetSliderValue", AddressRow<&PanelManager::SetSliderValue>);
+  L.Function("SetSliderMinValue", AddressRow<&PanelManager::SetSliderMinValue>);
+  L.Function("SetSliderMaxValue", AddressRow<&PanelManager::SetSliderMaxValue>);
+  L.Function("GetSliderValue", AddressRow<&PanelManager::GetSliderValue>);
+  L.Function("GetSliderMinValue", AddressRow<&PanelManager::GetSliderMinValue>);
+  L.Function("GetSliderMaxValue", AddressRow<&PanelManager::GetSliderMaxValue>);
+  L.Function("AddSliderChange", AddressRow<&PanelManager::AddSliderChange>);
+  L.Function("RemoveSliderChange", AddressRow<&PanelManager::RemoveSliderChange>);
+  L.Function("ChangeSliderValue", AddressRow<&PanelManager::ChangeSliderValue>);
+  L.Function("SetTextValue", AddressRow<&PanelManager::SetTextValue>);
+  L.Function("GetTextValue", AddressRow<&PanelManager::GetTextValue>);
+  L.Function("GetTextLength", AddressRow<&PanelManager::GetTextLength>);
+  L.Function("SetTextColor", AddressRow<&PanelManager::SetTextColor>);
+  L.Function("SetTextAlignment", AddressRow<&PanelManager::SetTextAlignment>);
+  L.Function("GetTextPreferredWidth", AddressRow<&PanelManager::GetTextPreferredWidth>);
+  L.Function("SetToggleEnable", AddressRow<&PanelManager::SetToggleEnable>);
+  L.Function("SetToggleisOn", AddressRow<&PanelManager::SetToggleisOn>);
+  L.Function("GetToggleValue", AddressRow<&PanelManager::GetToggleValue>);
+  L.Function("AddToggleChange", AddressRow<&PanelManager::AddToggleChange>);
+  L.Function("RemoveToggleChange", AddressRow<&PanelManager::RemoveToggleChange>);
+  L.Function("SetActive", AddressRow<&PanelManager::SetActive>);
+  L.Function("GetActive", AddressRow<&PanelManager::GetActive>);
+  L.Function("GetPath", AddressRow<&PanelManager::GetPath>);
+  L.Function("GetPanelComponent", AddressRow<&PanelManager::GetPanelComponent>);
+  L.Function("GetUIPositionInCanvas", AddressRow<&PanelManager::GetUIPositionInCanvas>);
+  L.Function("GetUIPositionInScreen", AddressRow<&PanelManager::GetUIPositionInScreen>);
+  L.Function("SetUIRootScale", AddressRow<&PanelManager::SetUIRootScale>);
+  L.Function("DestroyGameObject", AddressRow<&PanelManager::DestroyGameObject>);
   L.Function("__eq", &bridge::EngineEquals);
   L.Function("__tostring", &bridge::ObjectToString);
 
