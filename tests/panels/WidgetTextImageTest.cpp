@@ -3,6 +3,8 @@
 #include <cmath>
 #include <functional>
 
+#include "assets/AssetLoader.h"
+#include "assets/UIResourceManager.h"
 #include "panels/ControlLuaBehaviour.h"
 #include "platform/engine/assets/AssetStore.h"
 #include "platform/engine/assets/Material.h"
@@ -233,6 +235,8 @@ namespace {
 // Through the UI resource facade: a texture name with fewer than five "-" fields names no atlas.
 TEST_F(WidgetTextImageTest, AnAtlasThatCannotLoadIsLoggedAndTheImageComesBack) {
   PanelManager::spriteLoader = {};
+  club::AssetLoader::ResetForTests();
+  club::UIResourceManager::ResetForTests();
   Icon()->SetSprite(MakeSprite("star", "page-0-8x8"));
   PanelManager::SetImageValue({panel, image}, "moon");
   EXPECT_FALSE(Icon()->IsEnabled());
