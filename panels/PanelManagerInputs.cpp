@@ -7,12 +7,10 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/ui/Button.h"
 #include "platform/engine/ui/Dropdown.h"
-#include "platform/engine/ui/Image.h"
 #include "platform/engine/ui/InputField.h"
 #include "platform/engine/ui/Slider.h"
 #include "platform/engine/ui/Text.h"
 #include "platform/engine/ui/Toggle.h"
-#include "platform/engine/ui/ToggleGroup.h"
 #include "platform/tween/Shortcuts.h"
 
 namespace ClubFramework {
