@@ -6,23 +6,16 @@
 // Every iteration runs a Lua loop of 1000 calls.
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
-#include <fstream>
-#include <memory>
 #include <string>
 
-#include "core/AppConfig.h"
-#include "core/Util.h"
+#include "bench/support/ScriptHost.h"
 #include "panels/ControlLuaBehaviour.h"
 #include "panels/PanelManager.h"
 #include "platform/bridge/LuaApi.h"
-#include "platform/engine/Engine.h"
-#include "platform/engine/LaunchSettings.h"
 #include "platform/engine/RectTransform.h"
 #include "platform/engine/ui/Image.h"
 #include "platform/engine/ui/Text.h"
 #include "platform/tween/TweenAnimation.h"
-#include "script/LuaManager.h"
 
 namespace {
 
@@ -59,17 +52,8 @@ int BareMove7(lua_State* L) {
 // A started Lua manager and one panel (id 0): label 1, image 2 and a move tween 3 in its list;
 // a row (0) whose cell (0) holds a label (0) and an image (1).
 struct Host {
-  Host() {
-    folder = std::filesystem::temp_directory_path() / ("club_panels_bench_" + std::to_string(::getpid()));
-    engine::LaunchSettings::SetDataDir(folder);
-    club::AppConfig::LuaBundleMode = false;
-    const std::filesystem::path lua = std::filesystem::path(club::Util::DataPath()) / "lua";
-    std::filesystem::create_directories(lua);
-    std::ofstream(lua / "Main.lua") << "function Main() end";
-    player = std::make_unique<engine::Player>();
-    manager = engine::GameObject::Create("GameManager")->AddComponent<ClubFramework::LuaManager>();
-    manager->StartCoroutine(manager->InitStart(1));
-    player->Tick(2);
+  Host() : script("function Main() end") {
+    manager = script.Start();
     PanelManager::callLuaFuncAdapter = manager;
     PanelManager::Instance()->Initialize();
 
@@ -98,10 +82,6 @@ struct Host {
     lua_register(L, "BareSetColor4", &BareSetColor4);
     lua_register(L, "BareMove7", &BareMove7);
   }
-  ~Host() {
-    player.reset();
-    std::filesystem::remove_all(folder);
-  }
   static engine::GameObject* Make(const std::string& name, engine::GameObject* parent) {
     engine::GameObject* object = engine::GameObject::Create(name, parent);
     object->AddComponent<engine::RectTransform>();
@@ -109,8 +89,7 @@ struct Host {
   }
   lua_State* State() const { return manager->GetState()->GetMain(); }
 
-  std::filesystem::path folder;
-  std::unique_ptr<engine::Player> player;
+  club::bench::ScriptHost script;
   ClubFramework::LuaManager* manager = nullptr;
 };
 
@@ -135,7 +114,7 @@ void RunLoop(benchmark::State& state, const std::string& call) {
       lua_pop(L, 1);
       break;
     }
-    TheHost().player->Tick(1);
+    TheHost().script.player->Tick(1);
   }
   lua_pop(L, 1);
   state.SetItemsProcessed(state.iterations() * 1000);

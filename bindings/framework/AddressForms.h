@@ -33,29 +33,12 @@ template <class Sig>
 constexpr Sig* Pick(Sig* function) {
   return function;
 }
-template <class Sig, class C>
-constexpr Sig C::*PickMember(Sig C::*function) {
-  return function;
-}
 
 namespace address_forms {
 
 using Id = std::int32_t;
 using ClubFramework::BehaviourAddress;
 using ClubFramework::WidgetAddress;
-
-template <class F>
-struct Split;
-template <class R, class A, class... E>
-struct Split<R (*)(A, E...)> {
-  using Self = void;
-  using Address = std::remove_cvref_t<A>;
-};
-template <class R, class C, class A, class... E>
-struct Split<R (C::*)(A, E...)> {
-  using Self = C;
-  using Address = std::remove_cvref_t<A>;
-};
 
 template <auto Op, class F = decltype(Op)>
 struct Generated;
