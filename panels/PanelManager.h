@@ -249,6 +249,76 @@ class PanelManager : public TessorEngine::Utility::MonoBehaviourSingle<PanelMana
   void SetOnPlay(const WidgetAddress& at, bool flag, const System::Action_bool& callback);
   void RemoveAllOnComplete(const WidgetAddress& at);
 
+  // Placing and shaping widgets (PanelManagerTransforms.cpp). "Anchored" positions keep their depth.
+  // On the object of a transform entry:
+  static void SetObjPosition(const WidgetAddress& at, float x, float y);
+  static void SetObjRelativePosition(const WidgetAddress& at, float dx, float dy);
+  static void SetObjOffset_X(const WidgetAddress& at, float x);
+  static float GetObjPositionX(const WidgetAddress& at);
+  static float GetObjPositionY(const WidgetAddress& at);
+  static void SetObjSize(const WidgetAddress& at, float width, float height);
+  // Turns further about the own axes.
+  static void SetObjRotation(const WidgetAddress& at, float x, float y, float z);
+  static void SetObjRotationAbsolute(const WidgetAddress& at, float x, float y, float z);
+  // The transform entry at `targetWidgetId` (same behaviour) moves to the addressed one's world position.
+  static void ResetObj(const WidgetAddress& at, std::int32_t targetWidgetId);
+  static void SetObjName(const WidgetAddress& at, const std::string& name);
+  static void SetObjFirstSibling(const WidgetAddress& at);
+  static void SetObjLastSibling(const WidgetAddress& at);
+  static void SetSiblingIndex(const WidgetAddress& at, std::int32_t index);
+  // On a 2D layout transform entry:
+  static void SetLocalScale(const WidgetAddress& at, float x, float y, float z);
+  static void SetLocalPosition(const WidgetAddress& at, float x, float y, float z);
+  static void GetLocalPosition(const WidgetAddress& at, float& x, float& y, float& z);
+  static void SetLocalRotation(const WidgetAddress& at, float x, float y, float z);
+  static void SetSizeDelta(const WidgetAddress& at, float width, float height);
+  static void GetSizeDelta(const WidgetAddress& at, float& width, float& height);
+  static void SetAnchoredPosition(const WidgetAddress& at, float x, float y);
+  static void GetAnchoredPosition(const WidgetAddress& at, float& x, float& y);
+  static void SetOffsetMin(const WidgetAddress& at, float x, float y);
+  static void GetOffsetMin(const WidgetAddress& at, float& x, float& y);
+  static void SetOffsetMax(const WidgetAddress& at, float x, float y);
+  static void GetOffsetMax(const WidgetAddress& at, float& x, float& y);
+  // On an image entry.
+  static void SetNativeSize(const WidgetAddress& at);
+  // On the object of any entry (its 2D layout transform where layout values are used):
+  // anchored (flag true) or world position (flag false, world z kept).
+  static void SetUIPosition(const WidgetAddress& at, float x, float y, bool anchored);
+  static void SetUIPosition(const WidgetAddress& at, float x, float y);
+  static void GetUIPosition(const WidgetAddress& at, float& x, float& y);
+  static void GetUI3DPosition(const WidgetAddress& at, float& x, float& y, float& z);
+  static void SetUIScale(const WidgetAddress& at, float x, float y, float z);
+  // The scale grows by half of the camera's extra zoom (getCameraScale).
+  static void SetUIScaleWithGameView(const WidgetAddress& at, float x, float y, float z);
+  static void SetUISize(const WidgetAddress& at, float width, float height);
+  // The current rectangle's width and height.
+  static void GetUISize(const WidgetAddress& at, float& width, float& height);
+  static void SetUIRotation(const WidgetAddress& at, float x, float y, float z);
+  // Anchor presets 0-4 (stretch, left, right, top, bottom); then the anchored position is (0, 0).
+  static void SetUIAnchorType(const WidgetAddress& at, std::int32_t type);
+  static void SetUIPos_Size(const WidgetAddress& at, float x, float y, float width, float height);
+  static void SetSibling_Index(const WidgetAddress& at, std::int32_t index);
+  // A new parent by address (parent panel id -1: the current parent), keeping the world position.
+  static void SetParent(const WidgetAddress& at, std::int32_t parentPanelId, std::int32_t parentChildId,
+                        std::int32_t parentGrandChildId, std::int32_t parentWidgetId);
+  // The pointer: in screen pixels; on the root canvas (-10000, -10000 when it has no point there).
+  static void GetMousePos(float& x, float& y, float& z);
+  static void GetUIMousePos(float& x, float& y);
+
+  // Scroll views and grids (PanelManagerTransforms.cpp).
+  static void SetScrollRectVertical(const WidgetAddress& at, bool vertical);
+  static void SetScrollRectHorizontal(const WidgetAddress& at, bool horizontal);
+  // One more listener per call, with the normalised position.
+  static void AddScrollRectChange(const WidgetAddress& at, const System::Action_float_float& callback);
+  // Every run-time listener, whoever added it.
+  static void RemoveScrollValueChanged(const WidgetAddress& at);
+  static void StopMovement(const WidgetAddress& at);
+  static void SetGridLayoutGroupSpacing(const WidgetAddress& at, std::int32_t x, std::int32_t y);
+  static void GetGridLayoutGroupSpacing(const WidgetAddress& at, float& x, float& y);
+  // The address names the template transform; the target transform (same behaviour) takes its
+  // anchored position plus (dx, dy).
+  static void SetObjPositionByTemplate(const WidgetAddress& at, std::int32_t targetWidgetId, float dx, float dy);
+
   // Showing and hiding widgets (any entry); SetActive tells the guide about watched widgets.
   void SetActive(const WidgetAddress& at, bool active);
   bool GetActive(const WidgetAddress& at);

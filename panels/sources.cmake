@@ -9,4 +9,5 @@ list(APPEND CLUB_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/PanelManagerTexts.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PanelManagerInputs.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PanelManagerTweens.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/PanelManagerTransforms.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TextUnescape.cpp)

@@ -46,6 +46,9 @@ constexpr auto kMoveShort =
 constexpr auto kColorCode = Pick<void(const WidgetAddress&, std::uint64_t)>(&PanelManager::SetImageColor);
 constexpr auto kColorChannels =
     Pick<void(const WidgetAddress&, float, float, float, float)>(&PanelManager::SetImageColor);
+constexpr auto kPositionFlagged =
+    Pick<void(const WidgetAddress&, float, float, bool)>(&PanelManager::SetUIPosition);
+constexpr auto kPositionAnchored = Pick<void(const WidgetAddress&, float, float)>(&PanelManager::SetUIPosition);
 constexpr auto kClearRef = Pick<void(const WidgetAddress&)>(&PanelManager::ClearImageRef);
 constexpr auto kClearRefOfBehaviour = Pick<void(LuaBehaviour*, std::int32_t)>(&PanelManager::ClearImageRef);
 
@@ -147,9 +150,26 @@ void ClubFramework_PanelManagerWrap::Register(bridge::LuaState& L) {
   L.Function("GetCurDropdowmValue", AddressRow<&PanelManager::GetCurDropdowmValue>);
   L.Function("AddDropdownChange", AddressRow<&PanelManager::AddDropdownChange>);
   L.Function("RemoveDropdownChange", AddressRow<&PanelManager::RemoveDropdownChange>);
+  L.Function("GetObjPositionY", AddressRow<&PanelManager::GetObjPositionY>);
+  L.Function("GetObjPositionX", AddressRow<&PanelManager::GetObjPositionX>);
+  L.Function("SetObjPosition", AddressRow<&PanelManager::SetObjPosition>);
+  L.Function("SetObjRelativePosition", AddressRow<&PanelManager::SetObjRelativePosition>);
+  L.Function("SetObjPositionByTemplate", AddressRow<&PanelManager::SetObjPositionByTemplate>);
+  L.Function("SetObjSize", AddressRow<&PanelManager::SetObjSize>);
+  L.Function("SetObjRotation", AddressRow<&PanelManager::SetObjRotation>);
+  L.Function("SetObjRotationAbsolute", AddressRow<&PanelManager::SetObjRotationAbsolute>);
+  L.Function("SetObjOffset_X", AddressRow<&PanelManager::SetObjOffset_X>);
+  L.Function("ResetObj", AddressRow<&PanelManager::ResetObj>);
+  L.Function("SetObjName", AddressRow<&PanelManager::SetObjName>);
+  L.Function("SetObjFirstSibling", AddressRow<&PanelManager::SetObjFirstSibling>);
+  L.Function("SetObjLastSibling", AddressRow<&PanelManager::SetObjLastSibling>);
+  L.Function("SetSiblingIndex", AddressRow<&PanelManager::SetSiblingIndex>);
   L.Function("SetCanvasAlpha", AddressRow<&PanelManager::SetCanvasAlpha>);
+  L.Function("SetGridLayoutGroupSpacing", AddressRow<&PanelManager::SetGridLayoutGroupSpacing>);
+  L.Function("GetGridLayoutGroupSpacing", AddressRow<&PanelManager::GetGridLayoutGroupSpacing>);
   L.Function("SetImageValue", AddressRow<&PanelManager::SetImageValue>);
   L.Function("SetImageValueAndResize", AddressRow<&PanelManager::SetImageValueAndResize>);
+  L.Function("SetNativeSize", AddressRow<&PanelManager::SetNativeSize>);
   L.Function("GetImageAtlas", AddressRow<&PanelManager::GetImageAtlas>);
   L.Function("SetImageFillAmount", AddressRow<&PanelManager::SetImageFillAmount>);
   // Three to five arguments: a packed 64-bit colour; six to eight: four channels.
@@ -169,6 +189,23 @@ void ClubFramework_PanelManagerWrap::Register(bridge::LuaState& L) {
   L.Function("SetInputType", AddressRow<&PanelManager::SetInputType>);
   L.Function("SelectInputAll", AddressRow<&PanelManager::SelectInputAll>);
   L.Function("GetInputFieldValue", AddressRow<&PanelManager::GetInputFieldValue>);
+  L.Function("SetLocalScale", AddressRow<&PanelManager::SetLocalScale>);
+  L.Function("SetLocalRotation", AddressRow<&PanelManager::SetLocalRotation>);
+  L.Function("SetLocalPosition", AddressRow<&PanelManager::SetLocalPosition>);
+  L.Function("GetLocalPosition", AddressRow<&PanelManager::GetLocalPosition>);
+  L.Function("SetSizeDelta", AddressRow<&PanelManager::SetSizeDelta>);
+  L.Function("GetSizeDelta", AddressRow<&PanelManager::GetSizeDelta>);
+  L.Function("GetAnchoredPosition", AddressRow<&PanelManager::GetAnchoredPosition>);
+  L.Function("SetAnchoredPosition", AddressRow<&PanelManager::SetAnchoredPosition>);
+  L.Function("SetOffsetMin", AddressRow<&PanelManager::SetOffsetMin>);
+  L.Function("GetOffsetMin", AddressRow<&PanelManager::GetOffsetMin>);
+  L.Function("SetOffsetMax", AddressRow<&PanelManager::SetOffsetMax>);
+  L.Function("GetOffsetMax", AddressRow<&PanelManager::GetOffsetMax>);
+  L.Function("StopMovement", AddressRow<&PanelManager::StopMovement>);
+  L.Function("AddScrollRectChange", AddressRow<&PanelManager::AddScrollRectChange>);
+  L.Function("RemoveScrollValueChanged", AddressRow<&PanelManager::RemoveScrollValueChanged>);
+  L.Function("SetScrollRectVertical", AddressRow<&PanelManager::SetScrollRectVertical>);
+  L.Function("SetScrollRectHorizontal", AddressRow<&PanelManager::SetScrollRectHorizontal>);
   L.Function("SetSliderValue", AddressRow<&PanelManager::SetSliderValue>);
   L.Function("SetSliderMinValue", AddressRow<&PanelManager::SetSliderMinValue>);
   L.Function("SetSliderMaxValue", AddressRow<&PanelManager::SetSliderMaxValue>);
@@ -189,13 +226,34 @@ void ClubFramework_PanelManagerWrap::Register(bridge::LuaState& L) {
   L.Function("GetToggleValue", AddressRow<&PanelManager::GetToggleValue>);
   L.Function("AddToggleChange", AddressRow<&PanelManager::AddToggleChange>);
   L.Function("RemoveToggleChange", AddressRow<&PanelManager::RemoveToggleChange>);
+  L.Function("SetParent", AddressRow<&PanelManager::SetParent>);
   L.Function("SetActive", AddressRow<&PanelManager::SetActive>);
   L.Function("GetActive", AddressRow<&PanelManager::GetActive>);
   L.Function("GetPath", AddressRow<&PanelManager::GetPath>);
   L.Function("GetPanelComponent", AddressRow<&PanelManager::GetPanelComponent>);
+  L.Function("GetMousePos", bridge::Fixed<&PanelManager::GetMousePos>);
+  L.Function("GetUIMousePos", bridge::Fixed<&PanelManager::GetUIMousePos>);
+  L.Function("GetUIPosition", AddressRow<&PanelManager::GetUIPosition>);
   L.Function("GetUIPositionInCanvas", AddressRow<&PanelManager::GetUIPositionInCanvas>);
   L.Function("GetUIPositionInScreen", AddressRow<&PanelManager::GetUIPositionInScreen>);
+  L.Function("GetUI3DPosition", AddressRow<&PanelManager::GetUI3DPosition>);
+  // Five and six arguments: a flag after a shorter address, or a longer address (flag true).
+  L.Function("SetUIPosition",
+             Rows<AddressCases<kPositionAnchored, kA2>,
+                  CaseList<bridge::Case<&AddressForms<kPositionFlagged>::A2, 3>,
+                           bridge::Case<&AddressForms<kPositionAnchored>::A3, 3>,
+                           bridge::Case<&AddressForms<kPositionFlagged>::A3, 4>,
+                           bridge::Case<&AddressForms<kPositionAnchored>::A4, 4>>,
+                  AddressCases<kPositionFlagged, kA4>>);
   L.Function("SetUIRootScale", AddressRow<&PanelManager::SetUIRootScale>);
+  L.Function("SetUIScale", AddressRow<&PanelManager::SetUIScale>);
+  L.Function("SetUIScaleWithGameView", AddressRow<&PanelManager::SetUIScaleWithGameView>);
+  L.Function("SetUISize", AddressRow<&PanelManager::SetUISize>);
+  L.Function("GetUISize", AddressRow<&PanelManager::GetUISize>);
+  L.Function("SetUIRotation", AddressRow<&PanelManager::SetUIRotation>);
+  L.Function("SetUIAnchorType", AddressRow<&PanelManager::SetUIAnchorType>);
+  L.Function("SetUIPos_Size", AddressRow<&PanelManager::SetUIPos_Size>);
+  L.Function("SetSibling_Index", AddressRow<&PanelManager::SetSibling_Index>);
   L.Function("DestroyGameObject", AddressRow<&PanelManager::DestroyGameObject>);
   L.Function("__eq", &bridge::EngineEquals);
   L.Function("__tostring", &bridge::ObjectToString);
