@@ -11,6 +11,7 @@
 #include "platform/engine/assets/Sprite.h"
 #include "platform/engine/assets/Texture2D.h"
 #include "platform/engine/ui/Dropdown.h"
+#include "platform/engine/ui/GridLayoutGroup.h"
 #include "platform/engine/ui/Image.h"
 #include "platform/engine/ui/Slider.h"
 #include "platform/engine/ui/Text.h"
@@ -51,6 +52,7 @@ class WidgetBindingLuaTest : public ScriptFixture {
     dropdown->SetCaptionText(Widget<engine::UI::Text>(dropdown->GetGameObject(), "Label"));
     Move(row);
     Move(kit.get());
+    Widget<engine::UI::GridLayoutGroup>(kit.get(), "grid");
     PanelManager::panelLoader = [this](const std::string& name, PanelManager::PanelLoadCompletion done, std::int32_t,
                                        bool) {
       engine::GameObject* copy = engine::Instantiate(kit.get());
@@ -137,6 +139,22 @@ TEST_F(WidgetBindingLuaTest, CountsOutsideTheFormsAreRefused) {
       {"DOTweenAnimationRewindAll", 2, 4}, {"DOTweenAnimationPlayForward", 2, 4},
       {"DOTweenAnimationPlayBackwards", 2, 4},
       {"SetOnComplete", 4, 6, true}, {"SetOnPlay", 5, 7, true}, {"RemoveAllOnComplete", 3, 5, true},
+      {"SetObjPosition", 4, 6},      {"SetObjRelativePosition", 4, 6}, {"SetObjOffset_X", 3, 5},
+      {"GetObjPositionX", 2, 4},     {"GetObjPositionY", 2, 4},     {"SetObjSize", 4, 6},
+      {"SetObjRotation", 5, 7},      {"SetObjRotationAbsolute", 5, 7}, {"ResetObj", 3, 5},
+      {"SetObjName", 3, 5},          {"SetObjFirstSibling", 2, 4},  {"SetObjLastSibling", 2, 4},
+      {"SetSiblingIndex", 3, 5},     {"SetLocalScale", 5, 7},       {"SetLocalPosition", 5, 7},
+      {"GetLocalPosition", 5, 7},    {"SetLocalRotation", 5, 7},    {"SetSizeDelta", 4, 6},
+      {"GetSizeDelta", 4, 6},        {"SetAnchoredPosition", 4, 6}, {"GetAnchoredPosition", 4, 6},
+      {"SetOffsetMin", 4, 6},        {"GetOffsetMin", 4, 6},        {"SetOffsetMax", 4, 6},
+      {"GetOffsetMax", 4, 6},        {"SetNativeSize", 2, 4},       {"SetUIPosition", 4, 7},
+      {"GetUIPosition", 4, 6},       {"GetUI3DPosition", 5, 7},     {"SetUIScale", 5, 7},
+      {"SetUIScaleWithGameView", 5, 7}, {"SetUISize", 4, 6},        {"GetUISize", 4, 6},
+      {"SetUIRotation", 5, 7},       {"SetUIAnchorType", 3, 5},     {"SetUIPos_Size", 6, 8},
+      {"SetSibling_Index", 3, 5},    {"SetParent", 6, 8},           {"SetScrollRectVertical", 3, 5},
+      {"SetScrollRectHorizontal", 3, 5}, {"AddScrollRectChange", 3, 5}, {"RemoveScrollValueChanged", 2, 4},
+      {"StopMovement", 2, 4},        {"SetGridLayoutGroupSpacing", 4, 6}, {"GetGridLayoutGroupSpacing", 4, 6},
+      {"SetObjPositionByTemplate", 5, 7},
   };
   for (const Member& m : members) {
     for (int count : {m.first - 1, m.last + 1}) {
@@ -244,6 +262,34 @@ TEST_F(WidgetBindingLuaTest, ControlsAndCallbacksFromScripts) {
   )");
   player.Tick(3, 0.1f);
   EXPECT_EQ(Result("heard[#heard]"), "play false");
+}
+
+TEST_F(WidgetBindingLuaTest, PositionsReadByTypeSlotsAndThePointer) {
+  Run("PM.GetPanelComponent(0, 4, 'RectTransform', 'icon')");  // row entry 3
+  Run("PM.GetPanelComponent(0, 'RectTransform', 'label')");      // panel entry 6
+  auto* own = dynamic_cast<engine::RectTransform*>(At<engine::UI::Text>({0, 0})->GetTransform());
+  auto* rowIcon = dynamic_cast<engine::RectTransform*>(At<engine::UI::Image>({0, 4, 0})->GetTransform());
+  // Five arguments: a flag after the two-integer address, or a three-integer address.
+  Run("PM.SetUIPosition(0, 6, 10, 20, false)");
+  EXPECT_EQ(own->GetPosition().XY(), (engine::Vector2{10, 20}));
+  Run("PM.SetUIPosition(0, 4, 3, 10, 20)");
+  EXPECT_EQ(rowIcon->GetAnchoredPosition(), (engine::Vector2{10, 20}));
+  Run("PM.SetUIPosition(0, 6, 1, 2)");
+  EXPECT_EQ(own->GetAnchoredPosition(), (engine::Vector2{1, 2}));
+  EXPECT_EQ(ErrorOf("PM.SetUIPosition(0, 4, 3, 10, 'x')"),
+            "invalid arguments to method: ClubFramework.PanelManager.SetUIPosition");
+  // Result slots count: one too few is refused, unless the count is another form.
+  EXPECT_EQ(ErrorOf("PM.GetUIPosition(0, 6, nil)"), "invalid arguments to method: ClubFramework.PanelManager.GetUIPosition");
+  EXPECT_EQ(Result("select('#', PM.GetUIPosition(0, 4, 3, nil, nil))"), "2");
+  EXPECT_EQ(Result("select(2, PM.GetUIPosition(0, 4, 3, nil, nil))"), "20");
+  // Whole-number spacing: 2.7 and 3.2 arrive as 2 and 3.
+  Run("PM.GetPanelComponent(0, 'RectTransform', 'icon')");  // entry 7: no grid
+  EXPECT_EQ(Result("table.concat({PM.GetGridLayoutGroupSpacing(0, 7, nil, nil)}, ',')"), "0,0");
+  Run("assert(PM.GetPanelComponent(0, 'GridLayoutGroup', 'grid') == 8) PM.SetGridLayoutGroupSpacing(0, 8, 2.7, 3.2)");
+  EXPECT_EQ(Result("table.concat({PM.GetGridLayoutGroupSpacing(0, 8, nil, nil)}, ',')"), "2,3");
+  EXPECT_EQ(ErrorOf("PM.GetMousePos(nil, nil)"), "no overload for method takes '2' arguments");
+  EXPECT_EQ(ErrorOf("PM.GetUIMousePos()"), "no overload for method takes '0' arguments");
+  EXPECT_EQ(Result("select('#', PM.GetMousePos(nil, nil, nil))"), "3");
 }
 
 // The members bound so far keep their places in the class's registration order.
