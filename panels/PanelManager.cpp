@@ -27,6 +27,7 @@
 #include "platform/engine/ui/CanvasGroup.h"
 #include "platform/engine/ui/RectTransformUtility.h"
 #include "script/LuaCallAdapter.h"
+#include "ui/GridLayoutGroupEx.h"
 
 namespace ClubFramework {
 
@@ -77,6 +78,12 @@ engine::GameObject* ObjectAtPath(engine::GameObject* root, const std::string& pa
 
 PanelManager::PanelManager() = default;
 PanelManager::~PanelManager() = default;
+
+void PanelManager::PlaceFirstUnderReverseGrid(engine::GameObject* copy, const engine::GameObject* parent) {
+  if (parent == nullptr) return;
+  const auto* grid = parent->GetComponent<club::GridLayoutGroupEx>();
+  if (grid != nullptr && grid->m_ReverseOrder) copy->GetTransform()->SetAsFirstSibling();
+}
 
 void PanelManager::ResetClassStateForTests() {
   GameEventID_Task_GuideImageGrayChange.reset();
@@ -714,6 +721,7 @@ std::int32_t CloneInto(LuaBehaviour* owner, std::int32_t widgetId, std::int32_t 
   copyTransform->SetLocalScale(templateObject->GetTransform()->GetLocalScale());
   copyTransform->SetLocalPosition(templateObject->GetTransform()->GetLocalPosition());
   copy->SetActive(true);
+  PanelManager::PlaceFirstUnderReverseGrid(copy, target);
   auto* control = copy->GetOrAddComponent<ControlLuaBehaviour>();
   if (control == nullptr) return LuaBehaviour::INVALID_ID;
   control->AddBehaviour(copyTransform);

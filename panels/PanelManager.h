@@ -266,6 +266,11 @@ class PanelManager : public TessorEngine::Utility::MonoBehaviourSingle<PanelMana
   static void SetObjFirstSibling(const WidgetAddress& at);
   static void SetObjLastSibling(const WidgetAddress& at);
   static void SetSiblingIndex(const WidgetAddress& at, std::int32_t index);
+  // A copy beside the source (named `name` unless empty), with control behaviours on both; the
+  // copy's control behaviour's index in the addressed behaviour, or -1.
+  static std::int32_t CloneGameObject(const WidgetAddress& at, const std::optional<std::string>& name);
+  // A copy under a grid that lists in reverse order goes first.
+  static void PlaceFirstUnderReverseGrid(engine::GameObject* copy, const engine::GameObject* parent);
   // On a 2D layout transform entry:
   static void SetLocalScale(const WidgetAddress& at, float x, float y, float z);
   static void SetLocalPosition(const WidgetAddress& at, float x, float y, float z);

@@ -3,7 +3,9 @@
 #include <array>
 #include <cmath>
 
+#include "panels/ControlLuaBehaviour.h"
 #include "panels/PanelManager.h"
+#include "platform/engine/Instantiate.h"
 #include "platform/engine/Console.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Input.h"
@@ -105,6 +107,27 @@ void PanelManager::SetSiblingIndex(const WidgetAddress& at, std::int32_t index) 
   if (engine::GameObject* object = TransformObject(at)) {
     object->GetTransform()->SetSiblingIndex(static_cast<std::size_t>(std::max(index, 0)));
   }
+}
+
+std::int32_t PanelManager::CloneGameObject(const WidgetAddress& at, const std::optional<std::string>& name) {
+  LuaBehaviour* behaviour = at.Behaviour();
+  engine::GameObject* source = behaviour != nullptr ? behaviour->GetGameObjectById(at.widgetId) : nullptr;
+  if (source == nullptr) return LuaBehaviour::INVALID_ID;
+  engine::GameObject* parent = source->GetParent();
+  engine::GameObject* copy = engine::Instantiate(source);
+  if (copy == nullptr) return LuaBehaviour::INVALID_ID;
+  if (name && !name->empty()) copy->SetName(*name);
+  engine::Transform* copyTransform = copy->GetTransform();
+  copyTransform->SetParent(parent != nullptr ? parent->GetTransform() : nullptr, true);
+  copyTransform->SetLocalScale(source->GetTransform()->GetLocalScale());
+  copyTransform->SetLocalPosition(source->GetTransform()->GetLocalPosition());
+  copy->SetActive(true);
+  PlaceFirstUnderReverseGrid(copy, parent);
+  source->GetOrAddComponent<ControlLuaBehaviour>();
+  auto* control = copy->GetOrAddComponent<ControlLuaBehaviour>();
+  if (control == nullptr) return LuaBehaviour::INVALID_ID;
+  control->AddBehaviour(copyTransform);
+  return behaviour->AddBehaviour(control);
 }
 
 void PanelManager::SetLocalScale(const WidgetAddress& at, float x, float y, float z) {

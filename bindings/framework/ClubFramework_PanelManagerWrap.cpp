@@ -121,6 +121,7 @@ void ClubFramework_PanelManagerWrap::Register(bridge::LuaState& L) {
   L.Function("GetButtonValue", AddressRow<&PanelManager::GetButtonValue>);
   L.Function("ButtonAddClick", AddressRow<&PanelManager::ButtonAddClick>);
   L.Function("ButtonRemoveClick", AddressRow<&PanelManager::ButtonRemoveClick>);
+  L.Function("CloneGameObject", AddressRow<&PanelManager::CloneGameObject>);
   L.Function("GetPanelCloneGameObject", AddressRow<&PanelManager::GetPanelCloneGameObject>);
   L.Function("GetDOTweenAnimation", AddressRow<&PanelManager::GetDOTweenAnimation>);
   L.Function("DOTweenAnimationPlayMove", AddressRow<&PanelManager::DOTweenAnimationPlayMove>);

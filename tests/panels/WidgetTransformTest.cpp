@@ -3,7 +3,9 @@
 #include "platform/engine/ui/Canvas.h"
 #include "platform/engine/ui/GridLayoutGroup.h"
 #include "platform/engine/ui/ScrollRect.h"
+#include "panels/ControlLuaBehaviour.h"
 #include "tests/panels/PanelFixture.h"
+#include "ui/GridLayoutGroupEx.h"
 
 namespace club::test {
 namespace {
@@ -34,6 +36,12 @@ class WidgetTransformTest : public PanelFixture {
     auto* contentRect = content->AddComponent<RectTransform>();
     contentRect->SetSizeDelta({100, 400});
     scroll->SetContent(contentRect);
+    engine::GameObject* reverse = engine::GameObject::Create("rev", root);
+    reverse->AddComponent<RectTransform>();
+    reverse->AddComponent<club::GridLayoutGroupEx>()->m_ReverseOrder = true;
+    for (const char* name : {"cell", "other"}) {
+      engine::GameObject::Create(name, reverse)->AddComponent<RectTransform>()->SetLocalPosition({3, 4, 0});
+    }
     panel = Open("p_map");
     box = PanelManager::GetPanelComponent(panel, "RectTransform", "box");
     mark = PanelManager::GetPanelComponent(panel, "RectTransform", "mark");
@@ -216,6 +224,32 @@ TEST_F(WidgetTransformTest, ScrollViewsGridsAndThePointer) {
   canvas->SetName("Elsewhere");
   PanelManager::GetUIMousePos(x, y);
   EXPECT_EQ((Vector2{x, y}), (Vector2{-10000, -10000}));
+}
+
+TEST_F(WidgetTransformTest, ClonesGoFirstUnderReverseGridsAndGetNewIndices) {
+  const int cell = PanelManager::GetPanelComponent(panel, "RectTransform", "rev/cell");
+  const int rev = PanelManager::GetPanelComponent(panel, "RectTransform", "rev");
+  engine::Transform* grid = Rect(rev);
+  const int first = PanelManager::CloneGameObject({panel, cell}, std::nullopt);
+  const int second = PanelManager::CloneGameObject({panel, cell}, std::string("named"));
+  ASSERT_GE(first, 0);
+  EXPECT_NE(second, first) << "a new index every call";
+  engine::GameObject* named = grid->GetChild(0)->GetGameObject();
+  EXPECT_EQ(named->GetName(), "named") << "under a reverse-order grid the copy goes first";
+  EXPECT_EQ(named->GetTransform()->GetLocalPosition(), (Vector3{3, 4, 0}));
+  EXPECT_NE(grid->GetChild(1)->GetGameObject()->GetName(), "cell") << "the engine's copy name";
+  auto* control = PanelManager::GetBehaviour<ClubFramework::ControlLuaBehaviour>(panel, second);
+  ASSERT_NE(control, nullptr);
+  EXPECT_EQ(control->GetGameObject(), named);
+  EXPECT_EQ(PanelManager::GetLuaBehaviourByID2(panel, second)->GetGameObjectById(0), named);
+  EXPECT_NE(Rect(cell)->GetGameObject()->GetComponent<ClubFramework::ControlLuaBehaviour>(), nullptr);
+  // A missing child behaviour copies nothing.
+  const std::size_t children = grid->GetChildCount();
+  EXPECT_EQ(PanelManager::CloneGameObject({panel, 0, cell}, std::string("x")), -1);
+  EXPECT_EQ(grid->GetChildCount(), children);
+  // The targeted copy tests its new parent.
+  PanelManager::GetPanelCloneGameObject({panel, box}, panel, -1, -1, rev);
+  EXPECT_EQ(grid->GetChild(0)->GetGameObject()->GetName().rfind("box", 0), 0u);
 }
 
 }  // namespace
