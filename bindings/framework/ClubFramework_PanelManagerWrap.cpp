@@ -4,7 +4,9 @@
 
 #include "bindings/framework/AddressForms.h"
 #include "bindings/framework/PanelWraps.h"
+#include "platform/bridge/TypeObject.h"
 #include "panels/LuaBehaviour.h"
+#include "platform/engine/GameObject.h"
 #include "panels/PanelManager.h"
 #include "script/LuaManager.h"
 
@@ -56,6 +58,13 @@ std::shared_ptr<bridge::StringArray> ActiveNames(PanelManager* manager) {
   std::shared_ptr<std::vector<std::string>> names = manager->GetActivePanelNames();
   if (!names) return nullptr;
   return std::make_shared<bridge::StringArray>(std::move(*names));
+}
+
+engine::Component* ComponentOfType(PanelManager* manager, bridge::TypeObject type) {
+  return manager->GetGameObject()->GetComponent(type.FullName());
+}
+engine::Component* ComponentNamed(PanelManager* manager, bridge::NullableString name) {
+  return name && !name->empty() ? manager->GetGameObject()->GetComponent(*name) : nullptr;
 }
 
 // Instance properties of a nil or destroyed manager read as a nil index.
@@ -256,6 +265,9 @@ void ClubFramework_PanelManagerWrap::Register(bridge::LuaState& L) {
   L.Function("SetUIPos_Size", AddressRow<&PanelManager::SetUIPos_Size>);
   L.Function("SetSibling_Index", AddressRow<&PanelManager::SetSibling_Index>);
   L.Function("DestroyGameObject", AddressRow<&PanelManager::DestroyGameObject>);
+  // The engine's component look-up on the manager's own object, by type object or by type name.
+  L.Function("GetComponent",
+             bridge::Overloads<bridge::Case<&ComponentOfType, 2>, bridge::Case<&ComponentNamed, 2>>);
   L.Function("__eq", &bridge::EngineEquals);
   L.Function("__tostring", &bridge::ObjectToString);
 

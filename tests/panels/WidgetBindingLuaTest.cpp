@@ -292,6 +292,19 @@ TEST_F(WidgetBindingLuaTest, PositionsReadByTypeSlotsAndThePointer) {
   EXPECT_EQ(Result("select('#', PM.GetMousePos(nil, nil, nil))"), "3");
 }
 
+TEST_F(WidgetBindingLuaTest, ComponentsOfTheManagersOwnObject) {
+  EXPECT_EQ(Result("PM.Instance:GetComponent('Transform') ~= nil"), "true");
+  EXPECT_EQ(Result("PM.Instance:GetComponent(bridge.typeof('engine.Transform')) == PM.Instance:GetComponent('Transform')"),
+            "true");
+  EXPECT_EQ(Result("PM.Instance:GetComponent('Image')"), "nil");
+  EXPECT_EQ(Result("PM.Instance:GetComponent(nil)"), "nil");
+  for (const char* call : {"PM.Instance:GetComponent()", "PM.Instance:GetComponent('Transform', 1)",
+                           "PM.Instance:GetComponent(5)"}) {
+    EXPECT_EQ(ErrorOf(call), "invalid arguments to method: ClubFramework.PanelManager.GetComponent") << call;
+  }
+  EXPECT_NE(ErrorOf("PM.GetComponent(nil, 'Transform')").find("object reference not set"), std::string::npos);
+}
+
 // The members bound so far keep their places in the class's registration order.
 TEST_F(WidgetBindingLuaTest, BoundNamesKeepTheRegistrationOrder) {
   const std::vector<std::string> order = {
