@@ -3,6 +3,7 @@
 //  - SetTextValue and SetImageColor (the packed code) at the shortest and the longest address;
 //  - the type-tested 7-argument form of SetDOTweenAnimationPlayMove (a start flag after a
 //    two-integer address), which also builds and plays a tween on every call.
+//  - SetObjPosition and GetAnchoredPosition (two result slots) at the shortest and longest address.
 // Every iteration runs a Lua loop of 1000 calls.
 #include <benchmark/benchmark.h>
 
@@ -43,14 +44,40 @@ int BareSetColor4(lua_State* L) {
                               static_cast<std::uint64_t>(lua_tonumber(L, 5)));
   return 0;
 }
+int BareSetPosition2(lua_State* L) {
+  PanelManager::SetObjPosition({IntAt(L, 1), IntAt(L, 2)}, FloatAt(L, 3), FloatAt(L, 4));
+  return 0;
+}
+int BareSetPosition4(lua_State* L) {
+  PanelManager::SetObjPosition({IntAt(L, 1), IntAt(L, 2), IntAt(L, 3), IntAt(L, 4)}, FloatAt(L, 5), FloatAt(L, 6));
+  return 0;
+}
+int PushPair(lua_State* L, float x, float y) {
+  lua_pushnumber(L, x);
+  lua_pushnumber(L, y);
+  return 2;
+}
+int BareGetAnchored2(lua_State* L) {
+  float x = 0;
+  float y = 0;
+  PanelManager::GetAnchoredPosition({IntAt(L, 1), IntAt(L, 2)}, x, y);
+  return PushPair(L, x, y);
+}
+int BareGetAnchored4(lua_State* L) {
+  float x = 0;
+  float y = 0;
+  PanelManager::GetAnchoredPosition({IntAt(L, 1), IntAt(L, 2), IntAt(L, 3), IntAt(L, 4)}, x, y);
+  return PushPair(L, x, y);
+}
 int BareMove7(lua_State* L) {
   PanelManager::SetDOTweenAnimationPlayMove({IntAt(L, 1), IntAt(L, 2)}, lua_toboolean(L, 3) != 0, FloatAt(L, 4),
                                             FloatAt(L, 5), FloatAt(L, 6), FloatAt(L, 7));
   return 0;
 }
 
-// A started Lua manager and one panel (id 0): label 1, image 2 and a move tween 3 in its list;
-// a row (0) whose cell (0) holds a label (0) and an image (1).
+// A started Lua manager and one panel (id 0): label 1, image 2, a move tween 3 and its own
+// transform 4 in its list; a row (0) whose cell (0) holds a label (0), an image (1) and its
+// transform (2).
 struct Host {
   Host() : script("function Main() end") {
     manager = script.Start();
@@ -71,9 +98,11 @@ struct Host {
     move->animationType = tween::TweenAnimationKind::LocalMove;
     move->target = mover;
     behaviour->AddBehaviour(move);
+    behaviour->AddBehaviour(panel->GetTransform());
     rowBehaviour->AddBehaviour(cellBehaviour);
     cellBehaviour->AddBehaviour(Make("label", cell)->AddComponent<engine::UI::Text>());
     cellBehaviour->AddBehaviour(Make("image", cell)->AddComponent<engine::UI::Image>());
+    cellBehaviour->AddBehaviour(cell->GetTransform());
 
     lua_State* L = State();
     lua_register(L, "BareSetText2", &BareSetText2);
@@ -81,6 +110,10 @@ struct Host {
     lua_register(L, "BareSetColor2", &BareSetColor2);
     lua_register(L, "BareSetColor4", &BareSetColor4);
     lua_register(L, "BareMove7", &BareMove7);
+    lua_register(L, "BareSetPosition2", &BareSetPosition2);
+    lua_register(L, "BareSetPosition4", &BareSetPosition4);
+    lua_register(L, "BareGetAnchored2", &BareGetAnchored2);
+    lua_register(L, "BareGetAnchored4", &BareGetAnchored4);
   }
   static engine::GameObject* Make(const std::string& name, engine::GameObject* parent) {
     engine::GameObject* object = engine::GameObject::Create(name, parent);
@@ -133,6 +166,17 @@ void BM_SetDOTweenAnimationPlayMove_7_Bound(benchmark::State& s) {
 }
 void BM_SetDOTweenAnimationPlayMove_7_Bare(benchmark::State& s) { RunLoop(s, "BareMove7(0, 3, true, 0, 0, 10, 10)"); }
 
+void BM_SetObjPosition_A2_Bound(benchmark::State& s) { RunLoop(s, "PM.SetObjPosition(0, 4, 1, 2)"); }
+void BM_SetObjPosition_A2_Bare(benchmark::State& s) { RunLoop(s, "BareSetPosition2(0, 4, 1, 2)"); }
+void BM_SetObjPosition_A4_Bound(benchmark::State& s) { RunLoop(s, "PM.SetObjPosition(0, 0, 0, 2, 1, 2)"); }
+void BM_SetObjPosition_A4_Bare(benchmark::State& s) { RunLoop(s, "BareSetPosition4(0, 0, 0, 2, 1, 2)"); }
+void BM_GetAnchoredPosition_A2_Bound(benchmark::State& s) { RunLoop(s, "local x, y = PM.GetAnchoredPosition(0, 4, nil, nil)"); }
+void BM_GetAnchoredPosition_A2_Bare(benchmark::State& s) { RunLoop(s, "local x, y = BareGetAnchored2(0, 4)"); }
+void BM_GetAnchoredPosition_A4_Bound(benchmark::State& s) {
+  RunLoop(s, "local x, y = PM.GetAnchoredPosition(0, 0, 0, 2, nil, nil)");
+}
+void BM_GetAnchoredPosition_A4_Bare(benchmark::State& s) { RunLoop(s, "local x, y = BareGetAnchored4(0, 0, 0, 2)"); }
+
 BENCHMARK(BM_SetTextValue_A2_Bound);
 BENCHMARK(BM_SetTextValue_A2_Bare);
 BENCHMARK(BM_SetTextValue_A4_Bound);
@@ -143,5 +187,13 @@ BENCHMARK(BM_SetImageColor_A4_Bound);
 BENCHMARK(BM_SetImageColor_A4_Bare);
 BENCHMARK(BM_SetDOTweenAnimationPlayMove_7_Bound);
 BENCHMARK(BM_SetDOTweenAnimationPlayMove_7_Bare);
+BENCHMARK(BM_SetObjPosition_A2_Bound);
+BENCHMARK(BM_SetObjPosition_A2_Bare);
+BENCHMARK(BM_SetObjPosition_A4_Bound);
+BENCHMARK(BM_SetObjPosition_A4_Bare);
+BENCHMARK(BM_GetAnchoredPosition_A2_Bound);
+BENCHMARK(BM_GetAnchoredPosition_A2_Bare);
+BENCHMARK(BM_GetAnchoredPosition_A4_Bound);
+BENCHMARK(BM_GetAnchoredPosition_A4_Bare);
 
 }  // namespace
