@@ -18,6 +18,7 @@
 #include "ui/ButtonScale.h"
 #include "ui/ButtonTween.h"
 #include "ui/EventTriggerListener.h"
+#include "ui/GridLayoutGroupEx.h"
 #include "ui/HeadAnimator.h"
 #include "ui/LayerOrder.h"
 #include "ui/NumberText.h"
@@ -126,6 +127,19 @@ void RegisterButtons() {
       });
 }
 
+void RegisterLayouts() {
+  engine::ComponentFields::Register<GridLayoutGroupEx>(
+      "GridLayoutGroupEx",
+      [](GridLayoutGroupEx& c, const json& f, TemplateReader& r) {
+        if (const auto* grid = engine::ComponentFields::Find("engine.UI.GridLayoutGroup")) grid->read(c, f, r);
+        c.m_ReverseOrder = fv::Bool(f, "m_ReverseOrder", c.m_ReverseOrder);
+      },
+      [](const GridLayoutGroupEx& c, json& f, TemplateWriter& w) {
+        if (const auto* grid = engine::ComponentFields::Find("engine.UI.GridLayoutGroup")) grid->write(c, f, w);
+        f["m_ReverseOrder"] = c.m_ReverseOrder;
+      });
+}
+
 void RegisterTextAndFollow() {
   engine::ComponentFields::Register<TextBubbleAutoSize>(
       "TextBubbleAutoSize",
@@ -215,10 +229,12 @@ void RegisterUIComponentTypes() {
   types.Register<LayerOrder, engine::MonoBehaviour>("LayerOrder");
   types.Register<OrvaneDynamicLayer, engine::MonoBehaviour>("OrvaneDynamicLayer");
   types.Register<VellicorRenderLayChange, engine::MonoBehaviour>("VellicorRenderLayChange");
+  types.Register<GridLayoutGroupEx, engine::UI::GridLayoutGroup>("GridLayoutGroupEx");
   RegisterEventComponents();
   RegisterButtons();
   RegisterTextAndFollow();
   RegisterLayers();
+  RegisterLayouts();
   engine::UI::SortingLayer::Add("UI");
 }
 

@@ -6,7 +6,9 @@
 #include <iterator>
 
 #include "platform/engine/Engine.h"
+#include "platform/engine/assets/Material.h"
 #include "platform/engine/assets/PngCodec.h"
+#include "platform/engine/assets/Shader.h"
 #include "platform/engine/assets/Sprite.h"
 #include "platform/engine/assets/Texture2D.h"
 #include "platform/engine/ui/Button.h"
@@ -157,6 +159,29 @@ TEST(Screenshot, ReadPixelsAndPngFilesShowTheScreen) {
   EXPECT_EQ(png->width, 64);
   EXPECT_EQ(png->pixels[static_cast<std::size_t>(8 * 64 + 8)], (Color32{255, 0, 0, 255}));
   EXPECT_FALSE(ScreenCapture::WritePng(dir.Path() / "missing" / "shot.png"));
+}
+
+// An image whose material uses the app's grey shader draws its colour as grey; another material
+// of the same colour does not.
+TEST(Screenshot, TheGreyShaderDrawsGrey) {
+  Player player;
+  Screen::SetResolution(64, 32);
+  Canvas* canvas = ui_test::MakeCanvas();
+  auto* grey = ui_test::MakeUi<Image>("Grey", canvas->GetGameObject(), {-16, 0, 32, 32});
+  grey->SetColor({1, 0, 0, 1});
+  auto shader = std::make_shared<Shader>("Custom/grayShader", std::vector<ShaderProperty>{});
+  auto other = std::make_shared<Shader>("Custom/other", std::vector<ShaderProperty>{});
+  grey->SetMaterial(Material::New(shader.get()));
+  auto* plain = ui_test::MakeUi<Image>("Plain", canvas->GetGameObject(), {16, 0, 32, 32});
+  plain->SetColor({1, 0, 0, 1});
+  plain->SetMaterial(Material::New(other.get()));
+  int width = 0;
+  int height = 0;
+  const std::vector<Color32> pixels = ScreenCapture::Render(width, height);
+  const Color32 left = pixels[static_cast<std::size_t>(16 * width + 16)];
+  const Color32 right = pixels[static_cast<std::size_t>(16 * width + 48)];
+  EXPECT_EQ(left, (Color32{76, 76, 76, 255}));  // 0.299 of full red
+  EXPECT_EQ(right, (Color32{255, 0, 0, 255}));
 }
 
 }  // namespace
