@@ -24,6 +24,7 @@
 #include "ui/OrvaneAniFinishHandler.h"
 #include "ui/OrvaneDynamicLayer.h"
 #include "ui/OrvanePressAndDragScript.h"
+#include "ui/PictureComponentTypes.h"
 #include "ui/TextBubbleAutoSize.h"
 #include "ui/UIFieldValues.h"
 #include "ui/UIFollowTarget.h"
@@ -219,6 +220,7 @@ void RegisterUIComponentTypes() {
   RegisterButtons();
   RegisterTextAndFollow();
   RegisterLayers();
+  RegisterPictureComponentTypes();
   engine::UI::SortingLayer::Add("UI");
 }
 

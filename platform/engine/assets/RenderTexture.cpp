@@ -58,6 +58,10 @@ RenderTexture* RenderTexture::New(int width, int height, int depth, RenderTextur
   return AssetStore::Instance().Adopt(std::make_shared<RenderTexture>(width, height, depth, format));
 }
 
+void RenderTexture::SetAntiAliasing(int samples) noexcept {
+  antiAliasing_ = samples >= 8 ? 8 : samples >= 4 ? 4 : samples >= 2 ? 2 : 1;
+}
+
 bool RenderTexture::SetSize(int width, int height) {
   if (created_ || width < 0 || height < 0 || width > Texture2D::kMaxSide || height > Texture2D::kMaxSide) {
     return false;

@@ -29,6 +29,9 @@ class RenderTexture : public Texture {
   RenderTextureFormat GetFormat() const noexcept { return format_; }
   bool GetUseMipMap() const noexcept { return useMipMap_; }
   void SetUseMipMap(bool on) noexcept { useMipMap_ = on; }
+  // Samples per texel of the surface (1, 2, 4 or 8; other values take the next lower of these).
+  int GetAntiAliasing() const noexcept { return antiAliasing_; }
+  void SetAntiAliasing(int samples) noexcept;
   // Size changes are refused while the surface exists.
   bool SetSize(int width, int height);
 
@@ -51,6 +54,7 @@ class RenderTexture : public Texture {
   int depth_;
   RenderTextureFormat format_;
   bool useMipMap_ = false;
+  int antiAliasing_ = 1;
   bool created_ = false;
   std::vector<Color32> texels_;
 };
