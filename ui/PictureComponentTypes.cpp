@@ -22,6 +22,7 @@
 #include "ui/ParticleMaterialInstance.h"
 #include "ui/ParticleStopCallback.h"
 #include "ui/ParticleSystemPlayer.h"
+#include "ui/SpineAnim.h"
 #include "ui/UIIcon.h"
 #include "ui/UIParticle.h"
 #include "ui/UIRawImage.h"
@@ -83,6 +84,7 @@ void RegisterPictures() {
         f["textureMode"] = c.textureMode;
       });
   engine::ComponentFields::Register<UIRawImage>("UIRawImage", nullptr, nullptr);
+  engine::ComponentFields::Register<SpineAnim>("SpineAnim", nullptr, nullptr);
   engine::ComponentFields::Register<AvatarRtManager>(
       "AvatarRtManager",
       [](AvatarRtManager& c, const json& f, TemplateReader&) {
@@ -185,6 +187,7 @@ void RegisterPictureComponentTypes() {
   engine::TypeRegistry& types = engine::TypeRegistry::Instance();
   types.Register<UIIcon, engine::MonoBehaviour>("UIIcon");
   types.Register<UIRawImage, engine::MonoBehaviour>("UIRawImage");
+  types.Register<SpineAnim, engine::MonoBehaviour>("SpineAnim");
   types.Register<AvatarRtManager, engine::MonoBehaviour>("AvatarRtManager");
   types.Register<CameraRenderTexture, engine::MonoBehaviour>("CameraRenderTexture");
   types.Register<UIParticle, engine::MonoBehaviour>("UIParticle");

@@ -17,6 +17,7 @@ list(APPEND CLUB_SOURCES
   ui/ParticleMaskClip.cpp
   ui/ParticleMaterialInstance.cpp
   ui/PictureComponentTypes.cpp
+  ui/SpineAnim.cpp
   ui/TextBubbleAutoSize.cpp
   ui/UIComponentTypes.cpp
   ui/UIFieldValues.cpp
