@@ -9,6 +9,7 @@
 
 #include "platform/engine/TypeRegistry.h"
 #include "platform/engine/assets/ComponentFields.h"
+#include "platform/engine/assets/DataAsset.h"
 #include "platform/engine/assets/FieldValues.h"
 #include "platform/engine/media/AnimationEvents.h"
 #include "platform/engine/media/Camera.h"
@@ -22,7 +23,9 @@
 #include "ui/ParticleMaterialInstance.h"
 #include "ui/ParticleStopCallback.h"
 #include "ui/ParticleSystemPlayer.h"
+#include "ui/ShadowParameter.h"
 #include "ui/SpineAnim.h"
+#include "ui/SpineAvatarShadow.h"
 #include "ui/UIIcon.h"
 #include "ui/UIParticle.h"
 #include "ui/UIRawImage.h"
@@ -85,6 +88,21 @@ void RegisterPictures() {
       });
   engine::ComponentFields::Register<UIRawImage>("UIRawImage", nullptr, nullptr);
   engine::ComponentFields::Register<SpineAnim>("SpineAnim", nullptr, nullptr);
+  engine::ComponentFields::Register<SpineAvatarShadow>(
+      "SpineAvatarShadow",
+      [](SpineAvatarShadow& c, const json& f, TemplateReader& r) {
+        if (auto it = f.find("_Parameter"); it != f.end()) {
+          c._Parameter = it->is_null() ? nullptr : r.Asset<ShadowParameter>(*it).get();
+        }
+        engine::Ref<SpineAvatarShadow> self(&c);
+        engine::UI::ReadObjectReference<engine::UI::RawImage>(f, "shadowbg", r, [self](engine::UI::RawImage* raw) {
+          if (SpineAvatarShadow* target = self.Get()) target->shadowbg = raw;
+        });
+      },
+      [](const SpineAvatarShadow& c, json& f, TemplateWriter& w) {
+        f["_Parameter"] = w.Asset(c._Parameter.Get());
+        f["shadowbg"] = w.Object(c.shadowbg.Get());
+      });
   engine::ComponentFields::Register<AvatarRtManager>(
       "AvatarRtManager",
       [](AvatarRtManager& c, const json& f, TemplateReader&) {
@@ -188,6 +206,8 @@ void RegisterPictureComponentTypes() {
   types.Register<UIIcon, engine::MonoBehaviour>("UIIcon");
   types.Register<UIRawImage, engine::MonoBehaviour>("UIRawImage");
   types.Register<SpineAnim, engine::MonoBehaviour>("SpineAnim");
+  types.Register<SpineAvatarShadow, engine::MonoBehaviour>("SpineAvatarShadow");
+  engine::DataAssetTypes::Register<ShadowParameter>("ShadowParameter");
   types.Register<AvatarRtManager, engine::MonoBehaviour>("AvatarRtManager");
   types.Register<CameraRenderTexture, engine::MonoBehaviour>("CameraRenderTexture");
   types.Register<UIParticle, engine::MonoBehaviour>("UIParticle");

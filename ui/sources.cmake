@@ -17,7 +17,9 @@ list(APPEND CLUB_SOURCES
   ui/ParticleMaskClip.cpp
   ui/ParticleMaterialInstance.cpp
   ui/PictureComponentTypes.cpp
+  ui/ShadowParameter.cpp
   ui/SpineAnim.cpp
+  ui/SpineAvatarShadow.cpp
   ui/TextBubbleAutoSize.cpp
   ui/UIComponentTypes.cpp
   ui/UIFieldValues.cpp

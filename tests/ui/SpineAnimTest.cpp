@@ -1,5 +1,5 @@
-// The skeletal animation widget: loads by name, requests held until the data arrives, fallbacks,
-// fades, greys and mixes.
+// The skeletal animation widget (loads by name, requests held until the data arrives, fallbacks,
+// fades, greys and mixes) and the avatar shadow.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -11,6 +11,11 @@
 #include "assets/ResourcesSetting.h"
 #include "assets/UIResourceManager.h"
 #include "platform/engine/Input.h"
+#include "platform/engine/Screen.h"
+#include "platform/engine/assets/AssetStore.h"
+#include "platform/engine/assets/Shader.h"
+#include "platform/engine/media/Camera.h"
+#include "platform/engine/ui/RawImage.h"
 #include "platform/skeleton/AnimationState.h"
 #include "platform/skeleton/AnimationStateData.h"
 #include "platform/skeleton/Skeleton.h"
@@ -20,6 +25,7 @@
 #include "platform/skeleton/Skin.h"
 #include "tests/assets/BundleRootFixture.h"
 #include "ui/SpineAnim.h"
+#include "ui/SpineAvatarShadow.h"
 #include "ui/UIComponentTypes.h"
 
 namespace club::test {
@@ -216,6 +222,150 @@ TEST_F(SpineAnimTest, WithoutAGraphicNothingHappens) {
   EXPECT_EQ(calls, 0);
   EXPECT_EQ(anim->GetAnimEndTime(), 0.0f);
   EXPECT_FALSE(anim->IsPlaying());
+}
+
+}  // namespace
+}  // namespace club::test
+
+namespace club::test {
+namespace {
+
+class AvatarShadowTest : public ::testing::Test {
+ protected:
+  AvatarShadowTest() {
+    RegisterUIComponentTypes();
+    skeleton::RegisterSkeletonTypes();
+    engine::Screen::SetResolution(320, 200);
+    camera = engine::GameObject::Create("GuiCamera")->AddComponent<engine::Camera>();
+    parameter = engine::AssetStore::Instance().Adopt(std::make_shared<ShadowParameter>());
+    parameter->slop = 0.5f;
+    parameter->shadowHeight = 2;
+    parameter->offset = {1, 2, 3, 4};
+    parameter->atten = 0.25f;
+    parameter->falloff = 3;
+    parameter->shadowColor = {0.1f, 0.2f, 0.3f, 0.4f};
+  }
+  ~AvatarShadowTest() override {
+    for (engine::Shader* shader : engine::AssetStore::Instance().FindAll<engine::Shader>()) {
+      if (shader->GetName() == SpineAvatarShadow::ShaderName) engine::DestroyImmediate(shader);
+    }
+  }
+  void AddShader() {
+    engine::AssetStore::Instance().Adopt(
+        std::make_shared<engine::Shader>(SpineAvatarShadow::ShaderName, std::vector<engine::ShaderProperty>{}));
+  }
+  SpineAvatarShadow* MakeAvatar(const std::string& name, bool withParameter) {
+    engine::GameObject* object = engine::GameObject::Create(name);
+    object->SetActive(false);
+    object->GetTransform()->SetLocalPosition({10, 20, 0});
+    object->GetTransform()->SetLocalScale({2, 2, 1});
+    object->AddComponent<skeleton::SkeletonGraphic>();
+    auto* shadow = object->AddComponent<SpineAvatarShadow>();
+    if (withParameter) shadow->_Parameter = parameter;
+    engine::GameObject* background = engine::GameObject::Create(name + "_shadow");
+    shadow->shadowbg = background->AddComponent<engine::UI::RawImage>();
+    background->SetActive(false);
+    object->SetActive(true);
+    return shadow;
+  }
+
+  engine::Player player;
+  test_support::ConsoleCapture console{false};
+  engine::Camera* camera = nullptr;
+  ShadowParameter* parameter = nullptr;
+};
+
+TEST_F(AvatarShadowTest, TheShadowIsRecordedOnTheUICameraAndEachAvatarRemovesOnlyItsOwnBuffer) {
+  AddShader();
+  SpineAvatarShadow* first = MakeAvatar("first", true);
+  engine::Material* material = first->GetMaterial();
+  ASSERT_NE(material, nullptr);
+  EXPECT_FLOAT_EQ(material->GetFloat("_Slope"), 0.5f);
+  EXPECT_FLOAT_EQ(material->GetFloat("_Height"), 2);
+  EXPECT_EQ(material->GetVector("_Offsets"), (engine::Vector4{1, 2, 3, 4}));
+  EXPECT_FLOAT_EQ(material->GetFloat("_Atten"), 0.25f);
+  EXPECT_FLOAT_EQ(material->GetFloat("_falloff"), 3);
+  EXPECT_EQ(material->GetColor("_ShadowColor"), (engine::Color{0.1f, 0.2f, 0.3f, 0.4f}));
+
+  first->BuildShadow(true);
+  EXPECT_FLOAT_EQ(material->GetFloat("_Slope"), -0.5f);
+  first->ApplyParameters();
+  EXPECT_FLOAT_EQ(material->GetFloat("_Slope"), -0.5f);
+  const auto buffers = camera->GetCommandBuffers(engine::CameraEvent::BeforeForwardAlpha);
+  ASSERT_EQ(buffers.size(), 1u);
+  EXPECT_EQ(buffers[0], first->GetCommandBuffer());
+  EXPECT_EQ(buffers[0]->name, "Shadow");
+  engine::RenderTexture* texture = first->GetShadowTexture();
+  ASSERT_NE(texture, nullptr);
+  EXPECT_EQ(texture->GetName(), "Spineshadow");
+  EXPECT_EQ(texture->GetWidth(), 320);
+  EXPECT_EQ(texture->GetHeight(), 200);
+  EXPECT_EQ(texture->GetDepth(), 0);
+  EXPECT_EQ(material->GetTexture("_ShadowMap1"), texture);
+  const auto& commands = buffers[0]->GetCommands();
+  ASSERT_EQ(commands.size(), 3u);
+  EXPECT_EQ(commands[0].kind, engine::CommandBuffer::Kind::SetRenderTarget);
+  EXPECT_EQ(commands[0].target.Get(), texture);
+  EXPECT_EQ(commands[1].kind, engine::CommandBuffer::Kind::ClearRenderTarget);
+  EXPECT_TRUE(commands[1].clearDepth && commands[1].clearColor);
+  EXPECT_EQ(commands[1].backgroundColor, (engine::Color{0, 0, 0, 0}));
+  EXPECT_EQ(commands[2].kind, engine::CommandBuffer::Kind::DrawMesh);
+  EXPECT_EQ(commands[2].material.Get(), material);
+  EXPECT_EQ(commands[2].subMeshIndex, 0);
+  EXPECT_EQ(commands[2].shaderPass, 0);
+  EXPECT_NE(commands[2].mesh.Get(), nullptr);
+  // The graphic's local-to-world matrix: scale 2, then the position.
+  const engine::Vector3 corner = commands[2].matrix.MultiplyPoint({1, 1, 0});
+  EXPECT_EQ(corner, (engine::Vector3{12, 22, 0}));
+  EXPECT_EQ(corner, first->GetTransform()->TransformPoint({1, 1, 0}));
+  EXPECT_TRUE(first->shadowbg->GetGameObject()->ActiveSelf());
+  EXPECT_EQ(first->shadowbg->GetTexture(), texture);
+
+  // Built again: the old buffer and texture go first, nothing piles up.
+  const std::size_t lent = engine::RenderTexture::TemporaryCount();
+  first->BuildShadow(false);
+  EXPECT_EQ(engine::RenderTexture::TemporaryCount(), lent);
+  EXPECT_EQ(camera->GetCommandBufferCount(), 1u);
+  EXPECT_FLOAT_EQ(material->GetFloat("_Slope"), 0.5f);
+
+  SpineAvatarShadow* second = MakeAvatar("second", true);
+  second->BuildShadow(false);
+  EXPECT_EQ(camera->GetCommandBufferCount(), 2u);
+  first->ReleaseShadow();
+  const auto left = camera->GetCommandBuffers(engine::CameraEvent::BeforeForwardAlpha);
+  ASSERT_EQ(left.size(), 1u);
+  EXPECT_EQ(left[0], second->GetCommandBuffer());
+  EXPECT_EQ(first->GetShadowTexture(), nullptr);
+  engine::DestroyImmediate(second->GetGameObject());
+  EXPECT_EQ(camera->GetCommandBufferCount(), 0u);
+  EXPECT_EQ(engine::RenderTexture::TemporaryCount(), lent - 1);
+}
+
+TEST_F(AvatarShadowTest, MissingParametersShaderOrCamera) {
+  SpineAvatarShadow* bare = MakeAvatar("bare", false);
+  EXPECT_EQ(console.CountContaining("the shadow param is null"), 1u);
+  // No shader: no material, and the shadow is recorded without one.
+  EXPECT_EQ(bare->GetMaterial(), nullptr);
+  bare->_Parameter = parameter;
+  bare->ApplyParameters();
+  EXPECT_EQ(bare->GetMaterial(), nullptr);
+  bare->BuildShadow(true);
+  ASSERT_TRUE(bare->GetCommandBuffer());
+  EXPECT_EQ(bare->GetCommandBuffer()->GetCommands().back().material.Get(), nullptr);
+  // The shader arrives: the next ApplyParameters makes the material, the one after fills it.
+  AddShader();
+  bare->ApplyParameters();
+  ASSERT_NE(bare->GetMaterial(), nullptr);
+  EXPECT_FALSE(bare->GetMaterial()->HasProperty("_Height"));
+  bare->ApplyParameters();
+  EXPECT_FLOAT_EQ(bare->GetMaterial()->GetFloat("_Height"), 2);
+
+  // Without the UI camera nothing is built.
+  engine::DestroyImmediate(camera->GetGameObject());
+  SpineAvatarShadow* lost = MakeAvatar("lost", true);
+  lost->BuildShadow(false);
+  EXPECT_FALSE(lost->GetCommandBuffer());
+  lost->ReleaseShadow();
 }
 
 }  // namespace

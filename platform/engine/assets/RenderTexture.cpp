@@ -23,7 +23,57 @@ RenderTargetDrawer::Drawer& InstalledDrawer() {
   return drawer;
 }
 
+struct TemporaryPool {
+  std::vector<Ref<RenderTexture>> lent;
+  std::vector<Ref<RenderTexture>> spare;
+};
+
+TemporaryPool& Temporaries() {
+  static TemporaryPool pool;
+  return pool;
+}
+
+constexpr std::size_t kSpareTemporaries = 8;
+
 }  // namespace
+
+RenderTexture* RenderTexture::GetTemporary(int width, int height, int depth, RenderTextureFormat format) {
+  TemporaryPool& pool = Temporaries();
+  std::erase_if(pool.spare, [](const Ref<RenderTexture>& entry) { return !entry; });
+  RenderTexture* texture = nullptr;
+  for (auto it = pool.spare.begin(); it != pool.spare.end(); ++it) {
+    RenderTexture* candidate = it->Get();
+    if (candidate->GetWidth() == width && candidate->GetHeight() == height && candidate->GetDepth() == depth &&
+        candidate->GetFormat() == format) {
+      texture = candidate;
+      pool.spare.erase(it);
+      break;
+    }
+  }
+  if (texture == nullptr) texture = New(width, height, depth, format);
+  texture->Create();
+  pool.lent.emplace_back(texture);
+  return texture;
+}
+
+void RenderTexture::ReleaseTemporary(RenderTexture* texture) {
+  TemporaryPool& pool = Temporaries();
+  auto it = std::find_if(pool.lent.begin(), pool.lent.end(),
+                         [texture](const Ref<RenderTexture>& entry) { return entry.Get() == texture && entry; });
+  if (texture == nullptr || it == pool.lent.end()) return;
+  pool.lent.erase(it);
+  if (pool.spare.size() < kSpareTemporaries) {
+    pool.spare.emplace_back(texture);
+  } else {
+    DestroyImmediate(texture);
+  }
+}
+
+std::size_t RenderTexture::TemporaryCount() {
+  TemporaryPool& pool = Temporaries();
+  std::erase_if(pool.lent, [](const Ref<RenderTexture>& entry) { return !entry; });
+  return pool.lent.size();
+}
 
 RenderTexture* RenderTexture::GetActive() {
   return ActiveTarget().Get();

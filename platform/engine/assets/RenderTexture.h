@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <span>
 #include <vector>
@@ -19,6 +20,15 @@ class RenderTexture : public Texture {
   // A new render texture owned by the asset store (not yet created).
   static RenderTexture* New(int width, int height, int depth,
                             RenderTextureFormat format = RenderTextureFormat::ARGB32);
+
+  // A texture lent for a while: a released one of the same size, depth and format when there is
+  // one, else a new one (created; the caller names it). ReleaseTemporary gives it back; textures
+  // not lent out are ignored. The pool keeps a few given-back textures and destroys the rest.
+  static RenderTexture* GetTemporary(int width, int height, int depth = 0,
+                                     RenderTextureFormat format = RenderTextureFormat::ARGB32);
+  static void ReleaseTemporary(RenderTexture* texture);
+  // Lent out and not given back.
+  static std::size_t TemporaryCount();
 
   // The render target that Texture2D::ReadPixels reads (null: the screen). Held weakly: a destroyed
   // texture reads as null.
