@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "assets/AssetLoader.h"
+#include "assets/LoadWebImageMgr.h"
 #include "assets/RenderTextureAtlas.h"
 #include "assets/UIResourceManager.h"
 #include "platform/engine/Application.h"
@@ -124,6 +125,9 @@ void UIIcon::SetWebTexture(engine::Texture* texture) {
 void UIIcon::ClearWebTexture() {
   engine::UI::RawImage* raw = RawImage();
   if (webUrl_.empty() || raw == nullptr || raw->GetTexture() == nullptr) return;
+  if (engine::Application::IsPlaying()) {
+    if (LoadWebImageMgr* pictures = LoadWebImageMgr::Instance()) pictures->ReleaseImage(raw->GetTexture());
+  }
   raw->SetTexture(nullptr);
   engine::Color colour = raw->GetColor();
   colour.a = 0;

@@ -1,7 +1,9 @@
 // Icons (textures, atlas cells, web pictures, grey), raw images and the render-texture cameras.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
+#include <thread>
 #include <filesystem>
 #include <fstream>
 #include <limits>
@@ -10,6 +12,7 @@
 #include <vector>
 
 #include "assets/AtlasManager.h"
+#include "assets/LoadWebImageMgr.h"
 #include "assets/RenderTextureAtlas.h"
 #include "assets/ResourcesSetting.h"
 #include "assets/UIResourceManager.h"
@@ -23,6 +26,8 @@
 #include "platform/engine/media/Camera.h"
 #include "platform/engine/ui/RawImage.h"
 #include "tests/assets/BundleRootFixture.h"
+#include "tests/support/LoopbackHttpServer.h"
+#include "platform/engine/Application.h"
 #include "ui/AvatarRtManager.h"
 #include "ui/UIComponentTypes.h"
 #include "ui/UIIcon.h"
@@ -146,6 +151,38 @@ TEST_F(PicturesTest, WebIconsStayInvisibleUntilAPictureArrivesAndClearingHidesTh
   EXPECT_EQ(raw->GetTexture(), nullptr);
   EXPECT_EQ(raw->GetColor().a, 0.0f);
   EXPECT_EQ(icon->GetWebUrl(), "http://pictures/a.png");
+}
+
+TEST_F(PicturesTest, AClearedWebPictureGoesBackToTheWebImageCache) {
+  engine::Application::SetPersistentDataPath(dir.Path() / "persistent");
+  WritePng(dir.Path() / "site/face.png", 6);
+  test_support::LoopbackHttpServer server(dir.Path() / "site");
+  const std::string url = server.Url("/face.png");
+  LoadWebImageMgr::ResetForTests();
+  LoadWebImageMgr* pictures = LoadWebImageMgr::Instance();
+  engine::Ref<engine::Texture2D> picture;
+  pictures->LoadImage(url, LoadWebImageMgr::TextureCallback([&](engine::Texture2D* texture) { picture = texture; }));
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!picture && std::chrono::steady_clock::now() < deadline) {
+    player.Tick(1, 1.0 / 64);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  ASSERT_TRUE(picture);
+
+  // What the panel manager does once a wanted picture arrives.
+  UIIcon* icon = MakeIcon("webtexture", true);
+  icon->SetWebUrl(url);
+  icon->ClearWebTexture();
+  icon->SetWebTexture(picture.Get());
+  EXPECT_EQ(RawOf(icon)->GetTexture(), picture.Get());
+  // Its only use given back: the cache destroys it (at the end of the frame).
+  icon->ClearWebTexture();
+  EXPECT_EQ(RawOf(icon)->GetTexture(), nullptr);
+  EXPECT_EQ(RawOf(icon)->GetColor().a, 0.0f);
+  player.Tick(1, 1.0 / 64);
+  EXPECT_FALSE(picture);
+  LoadWebImageMgr::ReleaseSingle();
+  LoadWebImageMgr::ResetForTests();
 }
 
 TEST_F(PicturesTest, GreyWebIconsUseOneMaterialOfTheGreyShaderAtATime) {
