@@ -48,6 +48,15 @@ const json& ListField(const json& fields, const char* key) {
   return *it;
 }
 
+// A reference into the tree: the member takes its target once the tree is built.
+template <class C, class T>
+void ReadReference(C& component, engine::Ref<T> C::*member, const json& fields, const char* key, TemplateReader& reader) {
+  engine::Ref<C> self(&component);
+  engine::UI::ReadObjectReference<T>(fields, key, reader, [self, member](T* target) {
+    if (C* owner = self.Get()) owner->*member = target;
+  });
+}
+
 // A list of references into the tree: the entries take their targets once the tree is built.
 template <class C, class T>
 void ReadReferenceList(C& component, std::vector<engine::Ref<T>> C::*list, const json& fields, const char* key,
@@ -94,10 +103,7 @@ void RegisterPictures() {
         if (auto it = f.find("_Parameter"); it != f.end()) {
           c._Parameter = it->is_null() ? nullptr : r.Asset<ShadowParameter>(*it).get();
         }
-        engine::Ref<SpineAvatarShadow> self(&c);
-        engine::UI::ReadObjectReference<engine::UI::RawImage>(f, "shadowbg", r, [self](engine::UI::RawImage* raw) {
-          if (SpineAvatarShadow* target = self.Get()) target->shadowbg = raw;
-        });
+        ReadReference(c, &SpineAvatarShadow::shadowbg, f, "shadowbg", r);
       },
       [](const SpineAvatarShadow& c, json& f, TemplateWriter& w) {
         f["_Parameter"] = w.Asset(c._Parameter.Get());
@@ -113,10 +119,7 @@ void RegisterPictures() {
       "CameraRenderTexture",
       [](CameraRenderTexture& c, const json& f, TemplateReader& r) {
         c.RTSize = fv::Int(f, "RTSize", c.RTSize);
-        engine::Ref<CameraRenderTexture> self(&c);
-        engine::UI::ReadObjectReference<engine::Camera>(f, "TargetCam", r, [self](engine::Camera* camera) {
-          if (CameraRenderTexture* target = self.Get()) target->TargetCam = camera;
-        });
+        ReadReference(c, &CameraRenderTexture::TargetCam, f, "TargetCam", r);
       },
       [](const CameraRenderTexture& c, json& f, TemplateWriter& w) {
         f["RTSize"] = c.RTSize;
@@ -190,12 +193,7 @@ void RegisterParticles() {
       });
   engine::ComponentFields::Register<ParticleMaskClip>(
       "ParticleMaskClip",
-      [](ParticleMaskClip& c, const json& f, TemplateReader& r) {
-        engine::Ref<ParticleMaskClip> self(&c);
-        engine::UI::ReadObjectReference<engine::UI::Mask>(f, "mask", r, [self](engine::UI::Mask* mask) {
-          if (ParticleMaskClip* target = self.Get()) target->mask = mask;
-        });
-      },
+      [](ParticleMaskClip& c, const json& f, TemplateReader& r) { ReadReference(c, &ParticleMaskClip::mask, f, "mask", r); },
       [](const ParticleMaskClip& c, json& f, TemplateWriter& w) { f["mask"] = w.Object(c.mask.Get()); });
 }
 
