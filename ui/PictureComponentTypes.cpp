@@ -67,8 +67,8 @@ void ReadReferenceList(C& component, std::vector<engine::Ref<T>> C::*list, const
   engine::Ref<C> self(&component);
   for (std::size_t i = 0; i < entries.size(); ++i) {
     if (entries[i].is_null()) continue;
-    const json wrapped = {{"entry", entries[i]}};
-    engine::UI::ReadObjectReference<T>(wrapped, "entry", reader, [self, list, i](T* target) {
+    const json wrapped = {{key, entries[i]}};
+    engine::UI::ReadObjectReference<T>(wrapped, key, reader, [self, list, i](T* target) {
       C* owner = self.Get();
       if (owner != nullptr && i < (owner->*list).size()) (owner->*list)[i] = target;
     });
