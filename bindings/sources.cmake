@@ -22,5 +22,8 @@ list(APPEND CLUB_SOURCES ${CMAKE_CURRENT_LIST_DIR}/listview/ListViewWraps.cpp)
 # The networking classes' tables.
 list(APPEND CLUB_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/net/NetManagertoLuaWrap.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/net/QVNetwork_NetManagerWrap.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/net/QVNetwork_NetManagerWrap.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/net/TessorEngine_Http_HttpAccessorManagerWrap.cpp)
+# The content update's tables.
+list(APPEND CLUB_SOURCES ${CMAKE_CURRENT_LIST_DIR}/update/ServiceManagerWrap.cpp)
 list(APPEND CLUB_LINK_LIBS platform_bridge platform_listview)
