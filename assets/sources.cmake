@@ -38,6 +38,9 @@ list(APPEND CLUB_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/LuaPooledItem.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TemplateCache.cpp
   ${CMAKE_CURRENT_LIST_DIR}/AssetSystemTypes.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/AtlasManager.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/AtlasRegistry.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/AtlasSlot.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Assets.cpp
   ${CMAKE_CURRENT_LIST_DIR}/AudioCache.cpp
   ${CMAKE_CURRENT_LIST_DIR}/AudioMgr.cpp
@@ -53,6 +56,7 @@ list(APPEND CLUB_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/KelmManifest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/LruList.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ResourcePaths.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/RenderTextureAtlas.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ResourcesSetting.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TwoLevelLru.cpp
   ${CMAKE_CURRENT_LIST_DIR}/UIResourceManager.cpp

@@ -25,6 +25,7 @@
 #include "ui/OrvaneAniFinishHandler.h"
 #include "ui/OrvaneDynamicLayer.h"
 #include "ui/OrvanePressAndDragScript.h"
+#include "ui/PictureComponentTypes.h"
 #include "ui/TextBubbleAutoSize.h"
 #include "ui/UIFieldValues.h"
 #include "ui/UIFollowTarget.h"
@@ -235,6 +236,7 @@ void RegisterUIComponentTypes() {
   RegisterTextAndFollow();
   RegisterLayers();
   RegisterLayouts();
+  RegisterPictureComponentTypes();
   engine::UI::SortingLayer::Add("UI");
 }
 
