@@ -24,13 +24,7 @@ using engine::Vector3;
 
 constexpr float kFrame = 0.25f;
 
-testing::AssertionResult Near(Vector3 actual, Vector3 expected, float tolerance = 1e-3f) {
-  if (std::abs(actual.x - expected.x) <= tolerance && std::abs(actual.y - expected.y) <= tolerance &&
-      std::abs(actual.z - expected.z) <= tolerance)
-    return testing::AssertionSuccess();
-  return testing::AssertionFailure() << "(" << actual.x << ", " << actual.y << ", " << actual.z << ") is not ("
-                                     << expected.x << ", " << expected.y << ", " << expected.z << ")";
-}
+using ui_components_test::Near;
 
 class CoinFlyTest : public ui_components_test::UiComponentsTest {
  protected:

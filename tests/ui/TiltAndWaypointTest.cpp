@@ -20,14 +20,7 @@ using engine::Vector3;
 
 constexpr float kFrame = 0.05f;
 
-testing::AssertionResult Near(Vector3 actual, Vector3 expected) {
-  const float tolerance = 1e-3f;
-  if (std::abs(actual.x - expected.x) <= tolerance && std::abs(actual.y - expected.y) <= tolerance &&
-      std::abs(actual.z - expected.z) <= tolerance)
-    return testing::AssertionSuccess();
-  return testing::AssertionFailure() << "(" << actual.x << ", " << actual.y << ", " << actual.z << ") is not ("
-                                     << expected.x << ", " << expected.y << ", " << expected.z << ")";
-}
+using ui_components_test::Near;
 
 class TiltParallaxTest : public ui_components_test::UiComponentsTest {
  protected:
