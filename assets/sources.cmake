@@ -2,6 +2,23 @@
 # references, requests and the loader, bundle roots with their manifests, maps and streams; the
 # web image, avatar and video caches and the video components of panels.
 list(APPEND CLUB_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/BundleManifestRegistry.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/CinemaLoader.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/SceneLoader.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/VideoLoader.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/AnimCache.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/AnimClipCache.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/BaseLoader.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/BoneCache.h
+  ${CMAKE_CURRENT_LIST_DIR}/BundleLoader.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/LoaderBundleViews.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/LoaderGroup.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/LoaderManager.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/MaterialCache.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/MeshCache.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ModelCache.h
+  ${CMAKE_CURRENT_LIST_DIR}/ResourceLoader.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/WebLoader.cpp
   ${CMAKE_CURRENT_LIST_DIR}/AssetBundleMap.cpp
   ${CMAKE_CURRENT_LIST_DIR}/AssetLoadBatch.cpp
   ${CMAKE_CURRENT_LIST_DIR}/AssetLoader.cpp
@@ -46,6 +63,7 @@ list(APPEND CLUB_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/BundleEntry.h
   ${CMAKE_CURRENT_LIST_DIR}/BundleNames.h
   ${CMAKE_CURRENT_LIST_DIR}/CallbackList.h
+  ${CMAKE_CURRENT_LIST_DIR}/LoaderTypes.h
   ${CMAKE_CURRENT_LIST_DIR}/ComponentPool.h
   ${CMAKE_CURRENT_LIST_DIR}/IBundleManifest.h
   ${CMAKE_CURRENT_LIST_DIR}/IRecyclable.h

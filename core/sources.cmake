@@ -26,6 +26,8 @@ list(APPEND CLUB_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/FpsLabel.cpp
   ${CMAKE_CURRENT_LIST_DIR}/NetStateWatcher.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SceneObjectUtil.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ResourceCache.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/SceneLoadManager.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ScreenshotTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SkinnedBoneBinder.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TickClock.cpp
@@ -91,6 +93,7 @@ list(APPEND CLUB_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/Utf8Reader.h
   ${CMAKE_CURRENT_LIST_DIR}/MonoBehaviourSingle.h
   ${CMAKE_CURRENT_LIST_DIR}/MultiMap.h
+  ${CMAKE_CURRENT_LIST_DIR}/ResourceCache.h
   ${CMAKE_CURRENT_LIST_DIR}/SingletonBase.h
   ${CMAKE_CURRENT_LIST_DIR}/SortedKeyList.h)
 list(APPEND CLUB_LINK_LIBS platform_engine platform_engine_assets platform_engine_ui platform_engine_media
