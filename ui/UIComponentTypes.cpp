@@ -17,20 +17,30 @@
 #include "ui/ButtonColor.h"
 #include "ui/ButtonScale.h"
 #include "ui/ButtonTween.h"
+#include "ui/CoinAnimationCSMonoBehaviour.h"
+#include "ui/CoinFlyTestDriver.h"
 #include "ui/EventTriggerListener.h"
 #include "ui/GridLayoutGroupEx.h"
 #include "ui/HeadAnimator.h"
 #include "ui/LayerOrder.h"
+#include "ui/LightSweepEffect.h"
 #include "ui/NumberText.h"
 #include "ui/OrvaneAniFinishHandler.h"
+#include "ui/OrvaneCoinParticleSystem.h"
 #include "ui/OrvaneDynamicLayer.h"
 #include "ui/OrvanePressAndDragScript.h"
 #include "ui/PictureComponentTypes.h"
+#include "ui/OrvanePtcMoveScript.h"
+#include "ui/PathWaypointSync.h"
+#include "ui/PigIcon.h"
 #include "ui/TextBubbleAutoSize.h"
+#include "ui/TiltParallax.h"
 #include "ui/UIFieldValues.h"
 #include "ui/UIFollowTarget.h"
 #include "ui/VellicorRenderLayChange.h"
 #include "ui/VoiceButtonEX.h"
+#include "ui/WaypointList.h"
+#include "ui/WaypointMover.h"
 
 namespace club {
 
@@ -231,6 +241,19 @@ void RegisterUIComponentTypes() {
   types.Register<OrvaneDynamicLayer, engine::MonoBehaviour>("OrvaneDynamicLayer");
   types.Register<VellicorRenderLayChange, engine::MonoBehaviour>("VellicorRenderLayChange");
   types.Register<GridLayoutGroupEx, engine::UI::GridLayoutGroup>("GridLayoutGroupEx");
+  types.Register<OrvanePtcMoveScript, engine::MonoBehaviour>("OrvanePtcMoveScript");
+  types.Register<OrvaneCoinParticleSystem, engine::MonoBehaviour>("OrvaneCoinParticleSystem");
+  types.Register<CoinAnimationCSMonoBehaviour, engine::MonoBehaviour>("CoinAnimationCSMonoBehaviour");
+  types.Register<CoinFlyTestDriver, engine::MonoBehaviour>("CoinFlyTestDriver");
+  types.Register<OrvaneFlashLogoEffectScript, engine::MonoBehaviour>("OrvaneFlashLogoEffectScript");
+  types.Register<FlashLightSweep, engine::MonoBehaviour>("FlashLightSweep");
+  types.Register<OrvaneLogoEffectMonoBehaviour, engine::MonoBehaviour>("OrvaneLogoEffectMonoBehaviour");
+  types.Register<LogoLightSweep, engine::MonoBehaviour>("LogoLightSweep");
+  types.Register<TiltParallax, engine::MonoBehaviour>("TiltParallax");
+  types.Register<WaypointList, engine::MonoBehaviour>("WaypointList");
+  types.Register<WaypointMover, engine::MonoBehaviour>("WaypointMover");
+  types.Register<PathWaypointSync, engine::MonoBehaviour>("PathWaypointSync");
+  types.Register<PigIcon, engine::MonoBehaviour>("PigIcon");
   RegisterEventComponents();
   RegisterButtons();
   RegisterTextAndFollow();

@@ -45,11 +45,12 @@ struct ScreenState {
 // Input as the frame sees it, and what tests fed since the last input phase.
 struct InputState {
   struct Event {
-    enum class Kind { MousePosition, MouseButton, Key, Touch } kind;
+    enum class Kind { MousePosition, MouseButton, Key, Touch, Acceleration } kind;
     Vector2 position;
     int code = 0;  // button, key code or finger id
     bool down = false;
     TouchPhase phase = TouchPhase::Began;
+    Vector3 acceleration;
   };
 
   // At the input phase: this frame's down/up flags and touches from the fed events.
@@ -59,6 +60,7 @@ struct InputState {
   std::vector<int> buttonsHeld, buttonsDown, buttonsUp;
   std::vector<int> keysHeld, keysDown, keysUp;
   std::vector<Touch> touches;
+  Vector3 acceleration;
   bool multiTouch = true;
   std::vector<Event> pending;
 };

@@ -78,6 +78,9 @@ void InputState::BeginFrame() {
           Release(keysHeld, keysUp, event.code);
         }
         break;
+      case Event::Kind::Acceleration:
+        acceleration = event.acceleration;
+        break;
       case Event::Kind::Touch: {
         if (Contains(touchesBegun, event.code)) {
           deferred.push_back(event);
@@ -162,6 +165,16 @@ void Input::FeedMouseButton(int button, bool down) {
 
 void Input::FeedKey(KeyCode key, bool down) {
   State().pending.push_back({detail::InputState::Event::Kind::Key, {}, static_cast<int>(key), down});
+}
+
+Vector3 Input::GetAcceleration() {
+  return State().acceleration;
+}
+
+void Input::FeedAcceleration(Vector3 acceleration) {
+  detail::InputState::Event event{detail::InputState::Event::Kind::Acceleration};
+  event.acceleration = acceleration;
+  State().pending.push_back(event);
 }
 
 void Input::FeedTouch(int fingerId, Vector2 position, TouchPhase phase) {

@@ -111,10 +111,15 @@ class Input {
   static bool AnyKey();
   static bool AnyKeyDown();
 
+  // The device's linear acceleration in units of gravity (a phone lying flat reads (0, 0, -1));
+  // it keeps the last value fed, zero before any.
+  static Vector3 GetAcceleration();
+
   // Test and host feed, applied at the next input phase in the order fed.
   static void FeedMousePosition(Vector2 position);
   static void FeedMouseButton(int button, bool down);
   static void FeedKey(KeyCode key, bool down);
+  static void FeedAcceleration(Vector3 acceleration);
   // A finger's new state: Began adds it, Moved/Stationary move it, Ended/Canceled lift it.
   static void FeedTouch(int fingerId, Vector2 position, TouchPhase phase);
 };

@@ -71,6 +71,28 @@ Quaternion Quaternion::LookRotation(const Vector3& forward, const Vector3& up) {
   return FromBasis(right, trueUp, f);
 }
 
+Quaternion Quaternion::Slerp(const Quaternion& a, const Quaternion& b, float t) {
+  t = std::clamp(t, 0.0f, 1.0f);
+  Quaternion to = b;
+  float cosine = Dot(a, b);
+  if (cosine < 0) {
+    // q and -q are the same rotation: go the short way.
+    to = {-b.x, -b.y, -b.z, -b.w};
+    cosine = -cosine;
+  }
+  float wa = 1 - t;
+  float wb = t;
+  if (cosine < 0.9995f) {
+    const float angle = std::acos(cosine);
+    const float sine = std::sin(angle);
+    wa = std::sin((1 - t) * angle) / sine;
+    wb = std::sin(t * angle) / sine;
+  }
+  // Nearly equal rotations fall back to a normalised straight blend (the sine is too small).
+  return Quaternion{wa * a.x + wb * to.x, wa * a.y + wb * to.y, wa * a.z + wb * to.z, wa * a.w + wb * to.w}
+      .Normalized();
+}
+
 float Quaternion::Angle(const Quaternion& a, const Quaternion& b) {
   const float d = std::min(std::abs(Dot(a, b)), 1.0f);
   return d > 0.999999f ? 0.0f : 2.0f * std::acos(d) * kRadToDeg;

@@ -26,6 +26,8 @@ struct Quaternion {
   static constexpr float Dot(const Quaternion& a, const Quaternion& b) {
     return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w;
   }
+  // Spherical interpolation from a to b, the shorter way round; t is clamped to [0, 1].
+  static Quaternion Slerp(const Quaternion& a, const Quaternion& b, float t);
   // Angle in degrees between two rotations.
   static float Angle(const Quaternion& a, const Quaternion& b);
 

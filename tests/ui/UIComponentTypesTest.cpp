@@ -51,7 +51,10 @@ TEST_F(UIComponentTypesTest, TypesAreRegisteredUnderTheirScriptNames) {
   for (const char* name : {"EventTriggerListener", "OrvanePressAndDragScript", "OrvaneAniFinishHandler",
                            "GameUI.ButtonColor", "GameUI.ButtonTween", "VoiceButtonEX", "TextBubbleAutoSize",
                            "UIFollowTarget", "NumberText", "LayerOrder", "OrvaneDynamicLayer",
-                           "VellicorRenderLayChange"}) {
+                           "VellicorRenderLayChange", "OrvanePtcMoveScript", "OrvaneCoinParticleSystem",
+                           "CoinAnimationCSMonoBehaviour", "CoinFlyTestDriver", "OrvaneFlashLogoEffectScript",
+                           "FlashLightSweep", "OrvaneLogoEffectMonoBehaviour", "LogoLightSweep", "TiltParallax",
+                           "WaypointList", "WaypointMover", "PathWaypointSync", "PigIcon"}) {
     EXPECT_NE(types.FindByFullName(name), nullptr) << name;
   }
 }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "platform/engine/Engine.h"
 #include "platform/engine/ui/Canvas.h"
 #include "tests/platform/engine_ui/UiTestSupport.h"
@@ -19,5 +21,14 @@ class UiComponentsTest : public ::testing::Test {
   test_support::ConsoleCapture console{false};
   engine::UI::Canvas* canvas = ui_test::MakeCanvas();
 };
+
+// Positions equal within `tolerance` per axis.
+inline testing::AssertionResult Near(engine::Vector3 actual, engine::Vector3 expected, float tolerance = 1e-3f) {
+  if (std::abs(actual.x - expected.x) <= tolerance && std::abs(actual.y - expected.y) <= tolerance &&
+      std::abs(actual.z - expected.z) <= tolerance)
+    return testing::AssertionSuccess();
+  return testing::AssertionFailure() << "(" << actual.x << ", " << actual.y << ", " << actual.z << ") is not ("
+                                     << expected.x << ", " << expected.y << ", " << expected.z << ")";
+}
 
 }  // namespace ui_components_test

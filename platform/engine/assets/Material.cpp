@@ -111,7 +111,26 @@ std::vector<std::string> Material::GetTexturePropertyNames() const {
   return names;
 }
 
+void Material::SetTextureOffset(std::string_view name, Vector2 offset) {
+  placements_[std::string(name)].offset = offset;
+}
+
+Vector2 Material::GetTextureOffset(std::string_view name) const {
+  auto it = placements_.find(name);
+  return it != placements_.end() ? it->second.offset : Vector2{0, 0};
+}
+
+void Material::SetTextureScale(std::string_view name, Vector2 scale) {
+  placements_[std::string(name)].scale = scale;
+}
+
+Vector2 Material::GetTextureScale(std::string_view name) const {
+  auto it = placements_.find(name);
+  return it != placements_.end() ? it->second.scale : Vector2{1, 1};
+}
+
 void Material::CopyPropertiesFrom(const Material& other) {
+  placements_ = other.placements_;
   floats_ = other.floats_;
   colors_ = other.colors_;
   vectors_ = other.vectors_;

@@ -41,6 +41,11 @@ class Material : public Object {
   void SetTexture(std::string_view name, Texture* texture);
   Texture* GetTexture(std::string_view name) const;
   std::vector<std::string> GetTexturePropertyNames() const;
+  // Placement of a texture property's image: offset (0, 0) and scale (1, 1) until set.
+  void SetTextureOffset(std::string_view name, Vector2 offset);
+  Vector2 GetTextureOffset(std::string_view name) const;
+  void SetTextureScale(std::string_view name, Vector2 scale);
+  Vector2 GetTextureScale(std::string_view name) const;
 
   // "_MainTex" and "_Color".
   Texture* GetMainTexture() const { return GetTexture("_MainTex"); }
@@ -58,6 +63,11 @@ class Material : public Object {
   std::map<std::string, Color, std::less<>> colors_;
   std::map<std::string, Vector4, std::less<>> vectors_;
   std::map<std::string, std::shared_ptr<Texture>, std::less<>> textures_;
+  struct TexturePlacement {
+    Vector2 offset{0, 0};
+    Vector2 scale{1, 1};
+  };
+  std::map<std::string, TexturePlacement, std::less<>> placements_;
 };
 
 }  // namespace engine

@@ -134,6 +134,19 @@ TEST(Input, TouchesGoThroughTheirPhases) {
   EXPECT_TRUE(Input::GetKeyUp(KeyCode::Space));
 }
 
+TEST(Input, AccelerationKeepsTheLastReadingFedFromTheNextFrame) {
+  engine::Player player;
+  EXPECT_EQ(Input::GetAcceleration(), (engine::Vector3{0, 0, 0}));
+  Input::FeedAcceleration({0.5f, -0.25f, -1});
+  EXPECT_EQ(Input::GetAcceleration(), (engine::Vector3{0, 0, 0})) << "not before the input phase";
+  player.Tick(1);
+  EXPECT_EQ(Input::GetAcceleration(), (engine::Vector3{0.5f, -0.25f, -1}));
+  Input::FeedAcceleration({0.1f, 0, -1});
+  Input::FeedAcceleration({0.2f, 0, -1});
+  player.Tick(2);
+  EXPECT_EQ(Input::GetAcceleration(), (engine::Vector3{0.2f, 0, -1})) << "the last one fed, kept over frames";
+}
+
 class DebugButton : public engine::MonoBehaviour {
  public:
   int presses = 0;

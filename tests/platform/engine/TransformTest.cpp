@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,25 @@ TEST(Quaternion, EulerAnglesComeBackInZeroTo360) {
   }
   // Straight down (gimbal lock): still the same rotation.
   EXPECT_TRUE(SameRotation(Quaternion::Euler(90, 30, 0).EulerAngles(), {90, 30, 0}));
+}
+
+TEST(Quaternion, SlerpTurnsAtAnEvenRateTheShortWayWithinItsEnds) {
+  const Quaternion from = Quaternion::Euler(0, 0, 0);
+  const Quaternion to = Quaternion::Euler(0, 90, 0);
+  EXPECT_TRUE(SameRotation(Quaternion::Slerp(from, to, 0.5f).EulerAngles(), {0, 45, 0}));
+  EXPECT_TRUE(SameRotation(Quaternion::Slerp(from, to, 0.25f).EulerAngles(), {0, 22.5f, 0}));
+  // Out of [0, 1] the ends hold.
+  EXPECT_TRUE(SameRotation(Quaternion::Slerp(from, to, -1).EulerAngles(), {0, 0, 0}));
+  EXPECT_TRUE(SameRotation(Quaternion::Slerp(from, to, 3).EulerAngles(), {0, 90, 0}));
+  // 350 degrees is 10 the other way.
+  EXPECT_TRUE(SameRotation(Quaternion::Slerp(from, Quaternion::Euler(0, 0, 350), 0.5f).EulerAngles(), {0, 0, 355}));
+  // q and -q: the same rotation, no turn at all.
+  const Quaternion negated{-to.x, -to.y, -to.z, -to.w};
+  EXPECT_TRUE(SameRotation(Quaternion::Slerp(to, negated, 0.5f).EulerAngles(), {0, 90, 0}));
+  // Nearly equal rotations stay finite.
+  const Quaternion close = Quaternion::Slerp(to, Quaternion::Euler(0, 90.001f, 0), 0.5f);
+  EXPECT_TRUE(std::isfinite(close.w));
+  EXPECT_NEAR(Quaternion::Dot(close, close), 1.0f, 1e-4f);
 }
 
 TEST(Transform, WorldPlacementFollowsTheParentChain) {

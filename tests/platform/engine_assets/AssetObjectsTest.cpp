@@ -141,7 +141,19 @@ TEST(MaterialTest, PropertiesDefaultsAndCopies) {
   Texture2D* texture = Texture2D::New(1, 1);
   material->SetMainTexture(texture);
 
+  // Texture placement per property: identity until set, carried into copies.
+  EXPECT_EQ(material->GetTextureScale("_LightTex"), (Vector2{1, 1}));
+  EXPECT_EQ(material->GetTextureOffset("_LightTex"), (Vector2{0, 0}));
+  material->SetTextureOffset("_LightTex", {0.5f, 0});
+  material->SetTextureScale("_LightTex", {2, 2});
+  EXPECT_EQ(material->GetTextureOffset("_LightTex"), (Vector2{0.5f, 0}));
+  EXPECT_EQ(material->GetTextureScale("_LightTex"), (Vector2{2, 2}));
+  EXPECT_EQ(material->GetTextureScale("_MainTex"), (Vector2{1, 1})) << "each property on its own";
+
   Material* copy = Material::NewCopy(*material);
+  EXPECT_EQ(copy->GetTextureOffset("_LightTex"), (Vector2{0.5f, 0}));
+  copy->SetTextureOffset("_LightTex", {-1, 0});
+  EXPECT_EQ(material->GetTextureOffset("_LightTex"), (Vector2{0.5f, 0}));
   EXPECT_NE(copy, material);
   EXPECT_EQ(copy->GetShader(), material->GetShader());
   EXPECT_EQ(copy->GetFloat("_Lerp"), 0.3f);

@@ -7,6 +7,7 @@
 #include "platform/engine/RectTransform.h"
 #include "platform/tween/TransformShortcuts.h"
 #include "platform/tween/TweenAnimation.h"
+#include "platform/tween/TweenPath.h"
 #include "tests/support/ConsoleCapture.h"
 
 namespace {
@@ -70,6 +71,38 @@ TEST(TransformShortcutsTest, TheComponentOnACopiedTemplateMovesTheCopy) {
   player.Tick(2, 0.25);
   EXPECT_NEAR(copy->GetTransform()->GetLocalPosition().y, 25, 1e-4);
   EXPECT_EQ(original->GetTransform()->GetLocalPosition().y, 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(TweenPathTest, WaypointsSetByIndexBeforeStartAreTheOnesTravelled) {
+  engine::Player player;
+  test_support::ConsoleCapture console(false);
+  engine::GameObject* mover = engine::GameObject::Create("mover");
+  auto* path = mover->AddComponent<tween::TweenPath>();
+  path->SetWaypoints({{10, 0, 0}, {10, 10, 0}});
+  path->duration = 1;
+  EXPECT_EQ(path->GetWaypointCount(), 2);
+  EXPECT_TRUE(path->SetWaypoint(1, {10, 20, 0}));
+  EXPECT_FALSE(path->SetWaypoint(2, {99, 99, 99})) << "outside the list";
+  EXPECT_FALSE(path->SetWaypoint(-1, {99, 99, 99}));
+  EXPECT_EQ(path->GetWaypoints().size(), 2u);
+  player.Tick(30, 0.05f);
+  ASSERT_NE(path->tween, nullptr) << "built at Start";
+  EXPECT_EQ(mover->GetTransform()->GetPosition(), (Vector3{10, 20, 0})) << "ends on the last waypoint set";
+
+  // A copy carries the waypoints and builds its own tween.
+  engine::GameObject* copy = engine::Instantiate(mover);
+  auto* copied = copy->GetComponent<tween::TweenPath>();
+  EXPECT_EQ(copied->GetWaypoints(), path->GetWaypoints());
+  EXPECT_EQ(copied->tween, nullptr);
+
+  // Without waypoints nothing is built.
+  auto* empty = engine::GameObject::Create("still")->AddComponent<tween::TweenPath>();
+  player.Tick(2, 0.05f);
+  EXPECT_EQ(empty->tween, nullptr);
 }
 
 }  // namespace
