@@ -101,8 +101,14 @@ bool ParseColor(std::string_view text, Color32& color) {
       {"maroon", 0x800000ff}, {"navy", 0x000080ff},      {"olive", 0x808000ff},   {"orange", 0xffa500ff},
       {"purple", 0x800080ff}, {"red", 0xff0000ff},       {"silver", 0xc0c0c0ff},  {"teal", 0x008080ff},
       {"white", 0xffffffff},  {"yellow", 0xffff00ff}};
+  // Names match in any letter case ("Silver", "white").
+  auto sameName = [text](std::string_view name) {
+    return name.size() == text.size() && std::equal(name.begin(), name.end(), text.begin(), [](char a, char b) {
+             return a == (b >= 'A' && b <= 'Z' ? static_cast<char>(b - 'A' + 'a') : b);
+           });
+  };
   for (const Named& named : kNames) {
-    if (named.name == text) {
+    if (sameName(named.name)) {
       color = {static_cast<std::uint8_t>(named.rgba >> 24), static_cast<std::uint8_t>(named.rgba >> 16),
                static_cast<std::uint8_t>(named.rgba >> 8), static_cast<std::uint8_t>(named.rgba)};
       return true;
