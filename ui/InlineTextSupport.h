@@ -6,13 +6,13 @@
 #include <vector>
 
 #include "platform/engine/Rect.h"
+#include "platform/engine/Regex.h"
 #include "platform/engine/Vector.h"
 #include "platform/engine/ui/VertexHelper.h"
 #include "ui/SpriteTextRecords.h"
 
 namespace engine {
 class Mesh;
-class Regex;
 namespace UI {
 class PointerEventData;
 class Text;

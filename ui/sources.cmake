@@ -5,14 +5,24 @@ list(APPEND CLUB_SOURCES
   ui/ButtonFeedback.cpp
   ui/ButtonScale.cpp
   ui/ButtonTween.cpp
+  ui/ChatDemo.cpp
   ui/EventTriggerListener.cpp
   ui/HeadAnimator.cpp
+  ui/InlieSpriteText.cpp
+  ui/InlieText.cpp
+  ui/InlineTextSupport.cpp
   ui/LayerOrder.cpp
+  ui/LineSpriteManager.cpp
   ui/NumberText.cpp
   ui/OrvaneAniFinishHandler.cpp
   ui/OrvaneDynamicLayer.cpp
   ui/OrvanePressAndDragScript.cpp
+  ui/SpriteAsset.cpp
+  ui/SpriteGraphic.cpp
+  ui/SpriteMeshManager.cpp
+  ui/TestText.cpp
   ui/TextBubbleAutoSize.cpp
+  ui/TypewriterText.cpp
   ui/UIComponentTypes.cpp
   ui/UIFieldValues.cpp
   ui/UIFollowTarget.cpp

@@ -187,6 +187,19 @@ std::string Regex::Replace(std::string_view subject,
   return out;
 }
 
+std::size_t Regex::Utf8Offset(std::string_view text, int unit) {
+  int units = 0;
+  std::size_t i = 0;
+  while (i < text.size()) {
+    int step = 0;
+    const std::size_t length = StepUtf8(text, i, step);
+    if (units + step > unit) return i;
+    units += step;
+    i += length;
+  }
+  return text.size();
+}
+
 int Regex::Utf16Length(std::string_view text) {
   int units = 0;
   std::size_t i = 0;

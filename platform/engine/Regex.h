@@ -57,6 +57,8 @@ class Regex {
 
   // UTF-16 units of a UTF-8 text, malformed bytes counting one each.
   static int Utf16Length(std::string_view text);
+  // The byte offset of the character holding that UTF-16 unit (the text's size past its end).
+  static std::size_t Utf8Offset(std::string_view text, int unit);
 
  private:
   struct Compiled;

@@ -24,6 +24,10 @@ TEST(RegexTest, PositionsCountUtf16UnitsNotBytes) {
   EXPECT_EQ(matches[0].Group(2).index, 14);
   EXPECT_FALSE(matches[0].Group(9).success);
   EXPECT_EQ(Regex::Utf16Length(text), 20);
+  EXPECT_EQ(Regex::Utf8Offset(text, 1), 3u);
+  EXPECT_EQ(Regex::Utf8Offset(text, 3), 6u);  // the emoji's second half
+  EXPECT_EQ(Regex::Utf8Offset(text, 4), 10u);
+  EXPECT_EQ(Regex::Utf8Offset(text, 99), text.size());
 }
 
 TEST(RegexTest, SingleLineLetsTheDotMatchALineBreak) {
