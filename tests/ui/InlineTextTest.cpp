@@ -1,10 +1,13 @@
 // The inline-picture texts: quad tags drawn by the scene's sprite manager or by the text itself,
 // links with boxes, underlines and clicks, the frame animation, and malformed markup.
 #include <string>
+
+#include <nlohmann/json.hpp>
 #include <vector>
 
 #include "platform/engine/assets/Texture2D.h"
 #include "platform/engine/ui/EventSystem.h"
+#include "platform/engine/ui/ScreenCapture.h"
 #include "platform/engine/ui/Text.h"
 #include "tests/ui/UiComponentsFixture.h"
 #include "ui/InlieSpriteText.h"
@@ -258,6 +261,26 @@ TEST_F(InlineTextTest, CjkBeforeATagAndALinkCountsUtf16Units) {
   const auto& drawn = text->GetMesh().vertices;
   EXPECT_NEAR(text->m_links[0].boxes.at(0).x, drawn.at(static_cast<std::size_t>(text->m_links[0].firstVertex)).position.x,
               1e-4);
+}
+
+TEST_F(InlineTextTest, TheRasteriserDrawsTheHandedInMeshWithTheAtlasTexture) {
+  auto atlas = MakeAtlas({"smile"});
+  atlas->texSource->SetPixels32(std::vector<engine::UI::Color32>(256 * 128, {255, 0, 0, 255}));
+  atlas->texSource->Apply();
+  SpriteMeshManager* manager = MakeManager(atlas);
+  MakeText<InlieSpriteText>("<quad name=smile size=40 width=1 />", {0, 0, 600, 200});
+  player.Tick(1, 0.01);
+  const Vector3 corner = manager->GetMesh().vertices.at(0);
+  int width = 0;
+  int height = 0;
+  const std::vector<engine::UI::Color32> pixels = engine::UI::ScreenCapture::Render(width, height);
+  // The manager's object sits at the screen centre; sample the middle of the picture.
+  const int x = 640 + static_cast<int>(corner.x) + 20;
+  const int y = 360 + static_cast<int>(corner.y) + 20;
+  EXPECT_EQ(pixels.at(static_cast<std::size_t>(y * width + x)), (engine::UI::Color32{255, 0, 0, 255}));
+  nlohmann::json dump;
+  manager->GetComponent<SpriteGraphic>()->DumpFields(dump);
+  EXPECT_EQ(dump["vertexCount"], 4);
 }
 
 class OwnSpritesTest : public InlineTextTest {
