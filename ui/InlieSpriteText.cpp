@@ -76,21 +76,15 @@ void InlieSpriteText::AddUnderlineQuad(engine::UI::VertexHelper& buffer, const U
 }
 
 void InlieSpriteText::OnPopulateMesh(engine::UI::VertexHelper& helper) {
-  helper.Clear();
-  if (!GetUsedFont()) return;
-  const engine::UI::TextGenerationSettings settings = GetGenerationSettings(GetPixelAdjustedRect().Size());
-  engine::UI::TextGenerator& generator = GetCachedTextGenerator();
-  generator.PopulateWithErrors(m_processedText, settings);
   std::vector<const SpriteTagInfo*> placeholders;
   for (const std::vector<SpriteTagInfo>& frames : m_spriteTags) {
     if (!frames.empty()) placeholders.push_back(&frames.front());
   }
-  inline_text::EmitGlyphs(generator, placeholders, settings.scaleFactor, inline_text::SnapOffset(*this), helper);
+  engine::UI::TextGenerationSettings settings;
+  if (!inline_text::LayOutGlyphs(*this, m_processedText, placeholders, true, helper, settings)) return;
   BuildSpriteInfo(helper.Vertices());
   if (SpriteMeshManager* manager = m_spriteManager.Get()) manager->Rebuild();
-  const int count = helper.GetCurrentVertCount();
-  inline_text::ComputeLinkBoxes(m_links, helper, inline_text::LineBreakRule::Any);
-  inline_text::AddUnderlines(m_links, *this, settings, count, 1.0f, helper);
+  inline_text::AddLinks(m_links, *this, settings, inline_text::LineBreakRule::Any, 1.0f, helper);
 }
 
 void InlieSpriteText::OnPointerClick(engine::UI::PointerEventData& data) {

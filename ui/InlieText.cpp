@@ -124,20 +124,14 @@ void InlieText::AddUnderlineQuad(engine::UI::VertexHelper& buffer, const UIVerte
 
 void InlieText::OnPopulateMesh(engine::UI::VertexHelper& helper) {
   // The toolkit's own build of the raw text would be thrown away here, so it is not made.
-  helper.Clear();
-  if (!GetUsedFont()) return;
-  const engine::UI::TextGenerationSettings settings = GetGenerationSettings(GetPixelAdjustedRect().Size());
-  engine::UI::TextGenerator& generator = GetCachedTextGenerator();
-  generator.PopulateWithErrors(m_processedText, settings);
   std::vector<const SpriteTagInfo*> placeholders;
   placeholders.reserve(m_spriteTags.size());
   for (const SpriteTagInfo& tag : m_spriteTags) placeholders.push_back(&tag);
-  inline_text::EmitGlyphs(generator, placeholders, settings.scaleFactor, inline_text::SnapOffset(*this), helper);
+  engine::UI::TextGenerationSettings settings;
+  if (!inline_text::LayOutGlyphs(*this, m_processedText, placeholders, true, helper, settings)) return;
   BuildSpriteInfo(helper.Vertices());
   BuildSpriteMesh();
-  const int count = helper.GetCurrentVertCount();
-  inline_text::ComputeLinkBoxes(m_links, helper, inline_text::LineBreakRule::Any);
-  inline_text::AddUnderlines(m_links, *this, settings, count, 1.0f, helper);
+  inline_text::AddLinks(m_links, *this, settings, inline_text::LineBreakRule::Any, 1.0f, helper);
 }
 
 void InlieText::Update() {

@@ -176,6 +176,25 @@ void EmitGlyphs(const engine::UI::TextGenerator& generator, const std::vector<co
   }
 }
 
+bool LayOutGlyphs(engine::UI::Text& text, std::string_view processed, const std::vector<const SpriteTagInfo*>& tags,
+                  bool snap, engine::UI::VertexHelper& buffer, engine::UI::TextGenerationSettings& settings) {
+  buffer.Clear();
+  if (!text.GetUsedFont()) return false;
+  settings = text.GetGenerationSettings(text.GetPixelAdjustedRect().Size());
+  engine::UI::TextGenerator& generator = text.GetCachedTextGenerator();
+  generator.PopulateWithErrors(processed, settings);
+  EmitGlyphs(generator, tags, settings.scaleFactor, snap ? SnapOffset(text) : Vector2(0, 0), buffer);
+  return true;
+}
+
+void AddLinks(std::vector<LinkRecord>& links, const engine::UI::Text& text,
+              const engine::UI::TextGenerationSettings& settings, LineBreakRule rule, float direction,
+              engine::UI::VertexHelper& buffer) {
+  const int count = buffer.GetCurrentVertCount();
+  ComputeLinkBoxes(links, buffer, rule);
+  AddUnderlines(links, text, settings, count, direction, buffer);
+}
+
 Vector2 SnapOffset(const engine::UI::Text& text) {
   const engine::Rect rect = text.GetPixelAdjustedRect();
   const Vector2 pivot = engine::UI::Text::GetTextAnchorPivot(text.GetAlignment());

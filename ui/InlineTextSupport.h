@@ -30,6 +30,10 @@ struct SpriteAtlasEntry;
 // processed text (the unit the text generator gives four vertices).
 namespace inline_text {
 
+// How a link box begins a new line: at any vertex left of the box (`Any`), or only at the first
+// vertex of a character at or left of the box's left edge, walking from the second vertex on.
+enum class LineBreakRule { Any, CharacterStart };
+
 // The patterns of the markup ("." also matches a line break).
 const engine::Regex& QuadPattern();
 const engine::Regex& LinkPattern();
@@ -66,12 +70,18 @@ void FillSpriteMesh(const std::vector<SpriteMeshInfo>& quads, engine::Mesh& mesh
 // divided by the pixels per unit and moved by the snapping offset (when not zero).
 void EmitGlyphs(const engine::UI::TextGenerator& generator, const std::vector<const SpriteTagInfo*>& tags,
                 float pixelsPerUnit, engine::Vector2 snapOffset, engine::UI::VertexHelper& buffer);
+// Lays the processed text out with the text's cached generator under its settings for its
+// rectangle, then emits the glyphs as above (snapped when asked); false, and an empty buffer,
+// without a font.
+bool LayOutGlyphs(engine::UI::Text& text, std::string_view processed, const std::vector<const SpriteTagInfo*>& tags,
+                  bool snap, engine::UI::VertexHelper& buffer, engine::UI::TextGenerationSettings& settings);
+// The link boxes over the glyphs in the buffer, then their underlines.
+void AddLinks(std::vector<LinkRecord>& links, const engine::UI::Text& text,
+              const engine::UI::TextGenerationSettings& settings, LineBreakRule rule, float direction,
+              engine::UI::VertexHelper& buffer);
 // Where the alignment's corner of the rectangle lands after pixel snapping, minus where it was.
 engine::Vector2 SnapOffset(const engine::UI::Text& text);
 
-// How a link box begins a new line: at any vertex left of the box (`Any`), or only at the first
-// vertex of a character at or left of the box's left edge, walking from the second vertex on.
-enum class LineBreakRule { Any, CharacterStart };
 void ComputeLinkBoxes(std::vector<LinkRecord>& links, const engine::UI::VertexHelper& buffer, LineBreakRule rule);
 // One opaque blue band per box, 0.2 × font size high, above (`direction` 1) or below (−1) the box's
 // bottom edge, made from the vertices of a laid-out "_".

@@ -22,16 +22,9 @@ void TestText::AddUnderlineQuad(engine::UI::VertexHelper& buffer, const UIVertex
 
 void TestText::OnPopulateMesh(engine::UI::VertexHelper& helper) {
   // The toolkit's own build, of the text with its links coloured (the stored text is left alone).
-  helper.Clear();
-  if (!GetUsedFont()) return;
-  const std::string processed = BuildLinkText();
-  const engine::UI::TextGenerationSettings settings = GetGenerationSettings(GetPixelAdjustedRect().Size());
-  engine::UI::TextGenerator& generator = GetCachedTextGenerator();
-  generator.PopulateWithErrors(processed, settings);
-  inline_text::EmitGlyphs(generator, {}, settings.scaleFactor, {0, 0}, helper);
-  const int count = helper.GetCurrentVertCount();
-  inline_text::ComputeLinkBoxes(m_links, helper, inline_text::LineBreakRule::CharacterStart);
-  inline_text::AddUnderlines(m_links, *this, settings, count, -1.0f, helper);
+  engine::UI::TextGenerationSettings settings;
+  if (!inline_text::LayOutGlyphs(*this, BuildLinkText(), {}, false, helper, settings)) return;
+  inline_text::AddLinks(m_links, *this, settings, inline_text::LineBreakRule::CharacterStart, -1.0f, helper);
 }
 
 void TestText::OnPointerClick(engine::UI::PointerEventData& data) {

@@ -6,38 +6,15 @@
 #include <stdexcept>
 
 #include "platform/engine/Console.h"
+#include "platform/engine/Utf8.h"
 
 namespace engine {
 namespace {
 
-// Bytes taken by the character at i and the UTF-16 units it makes: a malformed sequence is one
-// byte, one unit.
+// Bytes taken by the character at i and the UTF-16 units it makes.
 std::size_t StepUtf8(std::string_view text, std::size_t i, int& units) {
-  const auto b0 = static_cast<unsigned char>(text[i]);
-  units = 1;
-  std::size_t length = 0;
   char32_t cp = 0;
-  if (b0 < 0x80) return 1;
-  if ((b0 & 0xE0) == 0xC0) {
-    length = 2;
-    cp = b0 & 0x1F;
-  } else if ((b0 & 0xF0) == 0xE0) {
-    length = 3;
-    cp = b0 & 0x0F;
-  } else if ((b0 & 0xF8) == 0xF0) {
-    length = 4;
-    cp = b0 & 0x07;
-  } else {
-    return 1;
-  }
-  if (i + length > text.size()) return 1;
-  for (std::size_t k = 1; k < length; ++k) {
-    const auto b = static_cast<unsigned char>(text[i + k]);
-    if ((b & 0xC0) != 0x80) return 1;
-    cp = (cp << 6) | (b & 0x3F);
-  }
-  static constexpr char32_t kMin[] = {0, 0, 0x80, 0x800, 0x10000};
-  if (cp < kMin[length] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 1;
+  const std::size_t length = DecodeUtf8(text, i, cp);
   units = cp > 0xFFFF ? 2 : 1;
   return length;
 }
