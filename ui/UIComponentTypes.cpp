@@ -38,6 +38,7 @@
 #include "ui/SpriteTextClickLogger.h"
 #include "ui/TestText.h"
 #include "ui/TextBubbleAutoSize.h"
+#include "ui/TextSpacing.h"
 #include "ui/TypewriterText.h"
 #include "ui/UIFieldValues.h"
 #include "ui/UIFollowTarget.h"
@@ -303,6 +304,25 @@ void RegisterInlineTexts() {
       [](const LineSpriteDemo& c, json& f, TemplateWriter& w) { f["lsManager"] = w.Object(c.lsManager.Get()); });
 }
 
+template <class T>
+void RegisterSpacing(const char* name) {
+  engine::ComponentFields::Register<T>(
+      name,
+      [](T& c, const json& f, TemplateReader&) {
+        c.SetEnabled(fv::Bool(f, "enabled", c.IsEnabled()));
+        c.Spacing = fv::Float(f, "Spacing", c.Spacing);
+      },
+      [](const T& c, json& f, TemplateWriter&) {
+        f["enabled"] = c.IsEnabled();
+        f["Spacing"] = c.Spacing;
+      });
+}
+
+void RegisterMeshEffects() {
+  RegisterSpacing<TextSpacing>("TextSpacing");
+  RegisterSpacing<WordSpace>("WordSpace");
+}
+
 }  // namespace
 
 void RegisterUIComponentTypes() {
@@ -336,11 +356,14 @@ void RegisterUIComponentTypes() {
   types.Register<SpriteTextChatDemo, engine::MonoBehaviour>("SpriteTextChatDemo");
   types.Register<LineSpriteManager, engine::MonoBehaviour>("LineSpriteManager");
   types.Register<LineSpriteDemo, engine::MonoBehaviour>("LineSpriteDemo");
+  types.Register<TextSpacing, engine::UI::BaseMeshEffect>("TextSpacing");
+  types.Register<WordSpace, engine::UI::BaseMeshEffect>("WordSpace");
   RegisterEventComponents();
   RegisterButtons();
   RegisterTextAndFollow();
   RegisterLayers();
   RegisterInlineTexts();
+  RegisterMeshEffects();
   engine::UI::SortingLayer::Add("UI");
 }
 

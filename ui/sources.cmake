@@ -22,6 +22,7 @@ list(APPEND CLUB_SOURCES
   ui/SpriteMeshManager.cpp
   ui/TestText.cpp
   ui/TextBubbleAutoSize.cpp
+  ui/TextSpacing.cpp
   ui/TypewriterText.cpp
   ui/UIComponentTypes.cpp
   ui/UIFieldValues.cpp
