@@ -31,6 +31,7 @@
 #include "ui/NumberText.h"
 #include "ui/OrvaneAniFinishHandler.h"
 #include "ui/OrvaneDynamicLayer.h"
+#include "ui/OrvaneOutlineShadowEffect.h"
 #include "ui/OrvanePressAndDragScript.h"
 #include "ui/SpriteAsset.h"
 #include "ui/SpriteGraphic.h"
@@ -321,6 +322,26 @@ void RegisterSpacing(const char* name) {
 void RegisterMeshEffects() {
   RegisterSpacing<TextSpacing>("TextSpacing");
   RegisterSpacing<WordSpace>("WordSpace");
+  engine::ComponentFields::Register<OrvaneOutlineShadowEffect>(
+      "OrvaneOutlineShadowEffect",
+      [](OrvaneOutlineShadowEffect& c, const json& f, TemplateReader&) {
+        c.SetEnabled(fv::Bool(f, "enabled", c.IsEnabled()));
+        c.m_OutlineEffectColor = fv::ColorValue(f, "m_OutlineEffectColor", c.m_OutlineEffectColor);
+        c.SetOutlineEffectDistance(fv::Vector2Value(f, "m_OutlineEffectDistance", c.m_OutlineEffectDistance));
+        c.m_OutlineUseGraphicAlpha = fv::Bool(f, "m_OutlineUseGraphicAlpha", c.m_OutlineUseGraphicAlpha);
+        c.m_ShadowEffectColor = fv::ColorValue(f, "m_ShadowEffectColor", c.m_ShadowEffectColor);
+        c.SetShadowEffectDistance(fv::Vector2Value(f, "m_ShadowEffectDistance", c.m_ShadowEffectDistance));
+        c.m_ShadowUseGraphicAlpha = fv::Bool(f, "m_ShadowUseGraphicAlpha", c.m_ShadowUseGraphicAlpha);
+      },
+      [](const OrvaneOutlineShadowEffect& c, json& f, TemplateWriter&) {
+        f["enabled"] = c.IsEnabled();
+        f["m_OutlineEffectColor"] = fv::ToJson(c.m_OutlineEffectColor);
+        f["m_OutlineEffectDistance"] = fv::ToJson(c.m_OutlineEffectDistance);
+        f["m_OutlineUseGraphicAlpha"] = c.m_OutlineUseGraphicAlpha;
+        f["m_ShadowEffectColor"] = fv::ToJson(c.m_ShadowEffectColor);
+        f["m_ShadowEffectDistance"] = fv::ToJson(c.m_ShadowEffectDistance);
+        f["m_ShadowUseGraphicAlpha"] = c.m_ShadowUseGraphicAlpha;
+      });
 }
 
 }  // namespace
@@ -357,6 +378,7 @@ void RegisterUIComponentTypes() {
   types.Register<LineSpriteManager, engine::MonoBehaviour>("LineSpriteManager");
   types.Register<LineSpriteDemo, engine::MonoBehaviour>("LineSpriteDemo");
   types.Register<TextSpacing, engine::UI::BaseMeshEffect>("TextSpacing");
+  types.Register<OrvaneOutlineShadowEffect, engine::UI::BaseMeshEffect>("OrvaneOutlineShadowEffect");
   types.Register<WordSpace, engine::UI::BaseMeshEffect>("WordSpace");
   RegisterEventComponents();
   RegisterButtons();

@@ -16,6 +16,7 @@ list(APPEND CLUB_SOURCES
   ui/NumberText.cpp
   ui/OrvaneAniFinishHandler.cpp
   ui/OrvaneDynamicLayer.cpp
+  ui/OrvaneOutlineShadowEffect.cpp
   ui/OrvanePressAndDragScript.cpp
   ui/SpriteAsset.cpp
   ui/SpriteGraphic.cpp
