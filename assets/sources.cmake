@@ -1,5 +1,6 @@
 # Resources and assets: resource paths and settings, the containers of the asset system, asset
-# references, requests and the loader, bundle roots with their manifests, maps and streams.
+# references, requests and the loader, bundle roots with their manifests, maps and streams; the
+# web image, avatar and video caches and the video components of panels.
 list(APPEND CLUB_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/AssetBundleMap.cpp
   ${CMAKE_CURRENT_LIST_DIR}/AssetLoadBatch.cpp
@@ -31,6 +32,16 @@ list(APPEND CLUB_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/TwoLevelLru.cpp
   ${CMAKE_CURRENT_LIST_DIR}/UIResourceManager.cpp
   ${CMAKE_CURRENT_LIST_DIR}/WebLoadGroup.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/WebCacheFile.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/WebImageEntry.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/LoadWebImageMgr.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/LoadWebVideoMgr.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/AvatarManager.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/PigVedio.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/RobotVideo.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/OrvaneAVComponentScript.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/VideoComponentTypes.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/VideoEventSubscription.h
   ${CMAKE_CURRENT_LIST_DIR}/AssetRefHolder.h
   ${CMAKE_CURRENT_LIST_DIR}/BundleEntry.h
   ${CMAKE_CURRENT_LIST_DIR}/BundleNames.h

@@ -1,5 +1,6 @@
 #include "core/CoreStartUp.h"
 
+#include "assets/VideoComponentTypes.h"
 #include "config/LocalisedComponentTypes.h"
 #include "core/CoreComponentTypes.h"
 #include "core/PlatformTypes.h"
@@ -48,6 +49,7 @@ void CoreStartUp::Run() {
   RegisterLocalisedComponentTypes();
   OrvaneApplicationTablePause::RegisterType();
   RegisterUIComponentTypes();
+  RegisterVideoComponentTypes();
   RegisterCoreComponentTypes();
   AppConfig::LoadSettings(engine::LaunchSettings::GetSettings());
   CryptoUtil::Configure(AppConfig::Crypto());

@@ -76,11 +76,13 @@ void LuaBinder::Bind(bridge::LuaState& L) {
   L.EndModule();
 
   L.BeginModule("RecycleScrollView");
+  RecycleScrollView_OrvaneListViewTwoWrap::Register(L);
   RecycleScrollView_OrvanelistVItem2Wrap::Register(L);
   RecycleScrollView_OrvaneItemPrefabConfInfoWrap::Register(L);
   RecycleScrollView_OrvaneLVInitParamWrap::Register(L);
   RecycleScrollView_ListArrangementWrap::Register(L);
   RecycleScrollView_ItemCornerWrap::Register(L);
+  RecycleScrollView_ListsWrap::Register(L);
   L.EndModule();
 
   L.BeginModule("System");

@@ -3,11 +3,13 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/bridge/Action.h"
 #include "platform/bridge/Callback.h"
 #include "platform/engine/GameObject.h"
 
 // The host's general callback types, named by their shape (what the callback returns, then its
-// argument types), so that scripts can make one from a function: System.Action_int(f).
+// argument types), so that scripts can make one from a function: System.Action_int(f). The plain
+// System::Action lives in the bridge (platform/bridge/Action.h), shared with the host packages.
 namespace System {
 
 #define CLUB_DELEGATE(Name, Signature)        \
@@ -15,7 +17,6 @@ namespace System {
     using Callback::Callback;                 \
   }
 
-CLUB_DELEGATE(Action, void());
 CLUB_DELEGATE(Action_int, void(std::int32_t));
 CLUB_DELEGATE(Action_float, void(float));
 CLUB_DELEGATE(Action_bool, void(bool));

@@ -1,12 +1,16 @@
 // One frame of a 100,000-item list during a continuous scroll (about a dozen items shown: a
-// 400-long viewport, 110 per item, the tuned distances), with a host item factory, against moving
-// the same number of rectangle transforms by hand. The difference is the list's own cost per frame:
-// the edge checks, the recycling through the pools and the content length.
+// 400-long viewport, 110 per item, the tuned distances), with a host item factory and with a
+// script's factory through the list's binding table, against moving the same number of rectangle
+// transforms by hand. The differences are the list's own cost per frame (the edge checks, the
+// recycling through the pools and the content length) and what the script calls add to it.
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
+#include "bench/support/ScriptHost.h"
+#include "platform/bridge/Stack.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/ui/Canvas.h"
 #include "platform/engine/ui/ScrollRect.h"
@@ -20,8 +24,8 @@ using RecycleScrollView::OrvanelistVItem2;
 constexpr int kItems = 100000;
 constexpr float kScrollPerFrame = 37;
 
+// The list's scene objects; the engine player is the caller's.
 struct Scene {
-  engine::Player player;
   std::shared_ptr<engine::GameObject> prefab = engine::GameObject::CreateTemplate("Row");
   engine::RectTransform* content = nullptr;
   OrvaneListViewTwo* list = nullptr;
@@ -37,21 +41,12 @@ struct Scene {
     scroll->SetContent(content);
     prefab->AddComponent<engine::RectTransform>()->SetSizeDelta({300, 100});
     list = object->AddComponent<OrvaneListViewTwo>();
-    list->mItemPrefabDataList.push_back({prefab.get(), 10, 0, 0});
+    list->AddItemPrefab({prefab.get(), 10, 0, 0});
   }
 };
 
-void BM_ListFrameWhileScrolling(benchmark::State& state) {
-  Scene scene;
-  RecycleScrollView::OrvaneLVInitParam tuning;
-  tuning.mItemDefaultWithPaddingSize = 110;
-  scene.list->InitListView(kItems,
-                           RecycleScrollView::ItemFactory([](OrvaneListViewTwo* list, int index) -> OrvanelistVItem2* {
-                             OrvanelistVItem2* item = list->NewListViewItem("Row");
-                             item->SetUserIntData1(index);
-                             return item;
-                           }),
-                           &tuning);
+// Scrolls the content a little further each frame and runs the list's frame.
+void ScrollFrames(benchmark::State& state, Scene& scene) {
   scene.list->Update();
   const float end = static_cast<float>(kItems) * 110 - 2000;
   float scrolled = 0;
@@ -63,9 +58,48 @@ void BM_ListFrameWhileScrolling(benchmark::State& state) {
   }
   state.counters["shown"] = static_cast<double>(scene.list->GetShownItemCount());
 }
+
+void BM_ListFrameWhileScrolling(benchmark::State& state) {
+  engine::Player player;
+  Scene scene;
+  RecycleScrollView::OrvaneLVInitParam tuning;
+  tuning.mItemDefaultWithPaddingSize = 110;
+  scene.list->InitListView(kItems,
+                           RecycleScrollView::ItemFactory([](OrvaneListViewTwo* list, int index) -> OrvanelistVItem2* {
+                             OrvanelistVItem2* item = list->NewListViewItem("Row");
+                             item->SetUserIntData1(index);
+                             return item;
+                           }),
+                           &tuning);
+  ScrollFrames(state, scene);
+}
 BENCHMARK(BM_ListFrameWhileScrolling)->Unit(benchmark::kMicrosecond);
 
+void BM_ListFrameWhileScrollingLuaFactory(benchmark::State& state) {
+  club::bench::ScriptHost host(R"(
+    function Main() end
+    function Factory(list, index)
+      local item = list:NewListViewItem("Row")
+      item.UserIntData1 = index
+      return item
+    end
+  )");
+  ClubFramework::LuaManager* manager = host.Start();
+  Scene scene;
+  bridge::LuaState& lua = *manager->GetState();
+  bridge::Stack<OrvaneListViewTwo*>::Push(lua.GetMain(), lua, scene.list);
+  lua_setglobal(lua.GetMain(), "list");
+  lua.DoString(R"(
+    local tuning = RecycleScrollView.OrvaneLVInitParam.New()
+    tuning.mItemDefaultWithPaddingSize = 110
+    list:InitListView()" + std::to_string(kItems) + R"(, Factory, tuning)
+  )");
+  ScrollFrames(state, scene);
+}
+BENCHMARK(BM_ListFrameWhileScrollingLuaFactory)->Unit(benchmark::kMicrosecond);
+
 void BM_MoveRectsByHand(benchmark::State& state) {
+  engine::Player player;
   Scene scene;
   std::vector<engine::RectTransform*> rects;
   for (int i = 0; i < 12; ++i) {

@@ -11,41 +11,13 @@
 #include <memory>
 #include <string>
 
-#include "core/AppConfig.h"
-#include "core/Util.h"
+#include "bench/support/ScriptHost.h"
 #include "platform/engine/Engine.h"
-#include "platform/engine/LaunchSettings.h"
 #include "script/LuaManager.h"
 
 namespace {
 
 const char* kMain = "function Main() started = (started or 0) + 1 end function OnTick(n) total = (total or 0) + n end";
-
-struct Host {
-  Host() {
-    folder = std::filesystem::temp_directory_path() / ("club_script_bench_" + std::to_string(::getpid()));
-    engine::LaunchSettings::SetDataDir(folder);
-    club::AppConfig::LuaBundleMode = false;
-    const std::filesystem::path lua = std::filesystem::path(club::Util::DataPath()) / "lua";
-    std::filesystem::create_directories(lua);
-    std::ofstream(lua / "Main.lua") << kMain;
-    player = std::make_unique<engine::Player>();
-    object = engine::GameObject::Create("GameManager");
-  }
-  ~Host() {
-    player.reset();
-    std::filesystem::remove_all(folder);
-  }
-  ClubFramework::LuaManager* Start() {
-    auto* manager = object->AddComponent<ClubFramework::LuaManager>();
-    manager->StartCoroutine(manager->InitStart(1));
-    player->Tick(2);
-    return manager;
-  }
-  std::filesystem::path folder;
-  std::unique_ptr<engine::Player> player;
-  engine::GameObject* object = nullptr;
-};
 
 // Parses the binder's figure out of the console line.
 class CostCapture {
@@ -64,7 +36,7 @@ class CostCapture {
 };
 
 void BM_StartUpToMain(benchmark::State& state) {
-  Host host;
+  club::bench::ScriptHost host(kMain);
   CostCapture cost;
   double total = 0;
   for (auto _ : state) {
@@ -94,7 +66,7 @@ void BM_BareStateRunsMain(benchmark::State& state) {
 BENCHMARK(BM_BareStateRunsMain)->Unit(benchmark::kMillisecond);
 
 void BM_CallLuaFuncOneArgument(benchmark::State& state) {
-  Host host;
+  club::bench::ScriptHost host(kMain);
   ClubFramework::LuaManager* manager = host.Start();
   club::LuaCallAdapter& adapter = *manager;
   for (auto _ : state) adapter.CallLuaFunc("OnTick", 1);
@@ -102,7 +74,7 @@ void BM_CallLuaFuncOneArgument(benchmark::State& state) {
 BENCHMARK(BM_CallLuaFuncOneArgument);
 
 void BM_BareGetGlobalPCall(benchmark::State& state) {
-  Host host;
+  club::bench::ScriptHost host(kMain);
   ClubFramework::LuaManager* manager = host.Start();
   lua_State* L = manager->GetState()->GetMain();
   for (auto _ : state) {

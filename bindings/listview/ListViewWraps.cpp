@@ -2,8 +2,10 @@
 
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 
+#include "platform/bridge/Containers.h"
 #include "platform/listview/OrvaneItemPrefabConfInfo.h"
 #include "platform/listview/OrvaneLVInitParam.h"
 #include "platform/listview/OrvaneListViewTwo.h"
@@ -11,8 +13,11 @@
 
 namespace club::bindings {
 
+using bridge::Defaults;
 using bridge::Field;
+using bridge::Fixed;
 using bridge::Get;
+using bridge::Overloads;
 using bridge::NullableString;
 using bridge::Set;
 using RecycleScrollView::ItemCorner;
@@ -21,8 +26,16 @@ using RecycleScrollView::OrvaneItemPrefabConfInfo;
 using RecycleScrollView::OrvaneListViewTwo;
 using RecycleScrollView::OrvaneLVInitParam;
 using RecycleScrollView::OrvanelistVItem2;
+using ShownItemList = bridge::HostList<engine::Ref<OrvanelistVItem2>>;
+using engine::UI::PointerEventData;
 
 namespace {
+
+// The template pools are keyed by name: a nil name is a null key, as a keyed lookup reports it.
+const std::string& TemplateName(const NullableString& name) {
+  if (!name) throw std::invalid_argument("the template name (a dictionary key) is null");
+  return *name;
+}
 
 // A destroyed item reads as nil to scripts: its fields fail like a nil object's.
 OrvanelistVItem2& Alive(OrvanelistVItem2& item) {
@@ -31,6 +44,75 @@ OrvanelistVItem2& Alive(OrvanelistVItem2& item) {
 }
 
 }  // namespace
+
+void RecycleScrollView_OrvaneListViewTwoWrap::Register(bridge::LuaState& L) {
+  using List = OrvaneListViewTwo;
+  L.BeginClass<List, engine::MonoBehaviour>("OrvaneListViewTwo", "RecycleScrollView.OrvaneListViewTwo");
+  L.Function("GetItemPrefabConfData", Fixed<[](List* l, NullableString name) {
+               return name ? l->GetItemPrefabConfData(*name) : nullptr;
+             }>);
+  L.Function("OnItemPrefabChanged", Fixed<[](List* l, NullableString name) {
+               if (name) l->OnItemPrefabChanged(*name);
+             }>);
+  L.Function("InitListView",
+             Overloads<Defaults<[](List* l, int count, RecycleScrollView::ItemFactory factory,
+                                   const OrvaneLVInitParam* param) { l->InitListView(count, std::move(factory), param); },
+                                nullptr>>);
+  L.Function("ResetListView", Overloads<Defaults<&List::ResetListView, true>>);
+  L.Function("SetListItemCount", Overloads<Defaults<&List::SetListItemCount, true>>);
+  L.Function("GetShownItemByItemIndex", Fixed<&List::GetShownItemByItemIndex>);
+  L.Function("GetShownItemNearestItemIndex", Fixed<&List::GetShownItemNearestItemIndex>);
+  L.Function("GetShownItemByIndex", Fixed<&List::GetShownItemByIndex>);
+  L.Function("GetShownItemByIndexWithoutCheck", Fixed<&List::GetShownItemByIndexWithoutCheck>);
+  L.Function("GetIndexInShownItemList", Fixed<&List::GetIndexInShownItemList>);
+  L.Function("DoActionForEachShownItem", Fixed<&List::DoActionForEachShownItem>);
+  L.Function("NewListViewItem",
+             Fixed<[](List* l, NullableString name) { return l->NewListViewItem(TemplateName(name)); }>);
+  L.Function("OnItemSizeChanged", Fixed<&List::OnItemSizeChanged>);
+  L.Function("RefreshItemByItemIndex", Fixed<&List::RefreshItemByItemIndex>);
+  L.Function("FinishSnapImmediately", Fixed<&List::FinishSnapImmediately>);
+  L.Function("MovePanelToItemIndex", Fixed<&List::MovePanelToItemIndex>);
+  L.Function("RefreshAllShownItem", Fixed<&List::RefreshAllShownItem>);
+  L.Function("RefreshAllShownItemWithFirstIndex", Fixed<&List::RefreshAllShownItemWithFirstIndex>);
+  L.Function("RefreshAllShownItemWithFirstIndexAndPos", Fixed<&List::RefreshAllShownItemWithFirstIndexAndPos>);
+  L.Function("OnBeginDrag", Fixed<[](List* l, PointerEventData* event) { l->OnBeginDrag(event); }>);
+  L.Function("OnEndDrag", Fixed<[](List* l, PointerEventData* event) { l->OnEndDrag(event); }>);
+  L.Function("OnDrag", Fixed<[](List* l, PointerEventData* event) { l->OnDrag(event); }>);
+  L.Function("GetItemCornerPosInViewPort",
+             Overloads<Defaults<&List::GetItemCornerPosInViewPort, ItemCorner::LeftBottom>>);
+  L.Function("UpdateAllShownItemSnapData", Fixed<&List::UpdateAllShownItemSnapData>);
+  L.Function("ClearSnapData", Fixed<&List::ClearSnapData>);
+  L.Function("SetSnapTargetItemIndex", Overloads<Defaults<&List::SetSnapTargetItemIndex, -1.0f>>);
+  L.Function("ForceSnapUpdateCheck", Fixed<&List::ForceSnapUpdateCheck>);
+  L.Function("UpdateListView", Fixed<&List::UpdateListView>);
+  L.Function("__eq", &bridge::EngineEquals);
+  L.Function("__tostring", &bridge::ObjectToString);
+  L.Variable("mOnBeginDragAction", Field<&List::mOnBeginDragAction>);
+  L.Variable("mOnDragingAction", Field<&List::mOnDragingAction>);
+  L.Variable("mOnEndDragAction", Field<&List::mOnEndDragAction>);
+  L.Variable("mOnSnapItemFinished", Field<&List::mOnSnapItemFinished>);
+  L.Variable("mOnSnapNearestChanged", Field<&List::mOnSnapNearestChanged>);
+  L.Variable("ArrangeType", Get<&List::GetArrangeType>, Set<&List::SetArrangeType>);
+  L.Variable("ItemPrefabDataList", Get<&List::GetItemPrefabDataList>, nullptr);
+  // A fresh list of the shown items on each read: the list view's own bookkeeping is not a
+  // script's to add to or remove from.
+  L.Variable("ItemList", Get<[](List& l) { return std::make_shared<ShownItemList>(l.GetItemList()); }>, nullptr);
+  L.Variable("IsVertList", Get<&List::GetIsVertList>, nullptr);
+  L.Variable("ItemTotalCount", Get<&List::GetItemTotalCount>, nullptr);
+  L.Variable("ContainerTrans", Get<&List::GetContainerTrans>, nullptr);
+  L.Variable("ScrollRect", Get<&List::GetScrollRect>, nullptr);
+  L.Variable("IsDraging", Get<&List::GetIsDraging>, nullptr);
+  L.Variable("ItemSnapEnable", Get<&List::GetItemSnapEnable>, Set<&List::SetItemSnapEnable>);
+  L.Variable("SupportScrollBar", Get<&List::GetSupportScrollBar>, Set<&List::SetSupportScrollBar>);
+  L.Variable("SnapMoveDefaultMaxAbsVec", Get<&List::GetSnapMoveDefaultMaxAbsVec>,
+             Set<&List::SetSnapMoveDefaultMaxAbsVec>);
+  L.Variable("ShownItemCount", Get<&List::GetShownItemCount>, nullptr);
+  L.Variable("ViewPortSize", Get<&List::GetViewPortSize>, nullptr);
+  L.Variable("ViewPortWidth", Get<&List::GetViewPortWidth>, nullptr);
+  L.Variable("ViewPortHeight", Get<&List::GetViewPortHeight>, nullptr);
+  L.Variable("CurSnapNearestItemIndex", Get<&List::GetCurSnapNearestItemIndex>, nullptr);
+  L.EndClass();
+}
 
 void RecycleScrollView_OrvanelistVItem2Wrap::Register(bridge::LuaState& L) {
   using Item = OrvanelistVItem2;
@@ -122,6 +204,13 @@ void RecycleScrollView_ItemCornerWrap::Register(bridge::LuaState& L) {
   L.EnumValue("RightBottom", ItemCorner::RightBottom);
   L.Function("IntToEnum", &bridge::IntToEnum);
   L.EndEnum();
+}
+
+void RecycleScrollView_ListsWrap::Register(bridge::LuaState& L) {
+  bridge::RegisterList<engine::Ref<OrvanelistVItem2>>(
+      L, "List_OrvanelistVItem2", "System.Collections.Generic.List<RecycleScrollView.OrvanelistVItem2>");
+  bridge::RegisterList<std::shared_ptr<OrvaneItemPrefabConfInfo>>(
+      L, "List_OrvaneItemPrefabConfInfo", "System.Collections.Generic.List<RecycleScrollView.OrvaneItemPrefabConfInfo>");
 }
 
 }  // namespace club::bindings

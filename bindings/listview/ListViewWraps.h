@@ -6,6 +6,9 @@
 // "RecycleScrollView".
 namespace club::bindings {
 
+struct RecycleScrollView_OrvaneListViewTwoWrap {
+  static void Register(bridge::LuaState& L);
+};
 struct RecycleScrollView_OrvanelistVItem2Wrap {
   static void Register(bridge::LuaState& L);
 };
@@ -19,6 +22,10 @@ struct RecycleScrollView_ListArrangementWrap {
   static void Register(bridge::LuaState& L);
 };
 struct RecycleScrollView_ItemCornerWrap {
+  static void Register(bridge::LuaState& L);
+};
+// The host lists that the list view's table hands out (its items, its template records).
+struct RecycleScrollView_ListsWrap {
   static void Register(bridge::LuaState& L);
 };
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/bridge/Action.h"
 #include "platform/bridge/Callback.h"
 #include "platform/bridge/Variant.h"
 
@@ -23,9 +24,7 @@ struct ListItemAction : bridge::Callback<void(OrvaneListViewTwo*, OrvanelistVIte
 struct ItemValueAction : bridge::Callback<void(OrvanelistVItem2*, bridge::Variant)> {
   using Callback::Callback;
 };
-// The drag callbacks.
-struct ListAction : bridge::Callback<void()> {
-  using Callback::Callback;
-};
+// The drag callbacks: the plain callback that scripts make with System.Action.
+using ListAction = System::Action;
 
 }  // namespace RecycleScrollView

@@ -32,7 +32,10 @@ bool ForwardIsPositive(ListArrangement type) {
 
 std::shared_ptr<engine::Component> OrvaneListViewTwo::Clone() const {
   auto copy = std::make_shared<OrvaneListViewTwo>();
-  copy->mItemPrefabDataList = mItemPrefabDataList;
+  // A copy has records of its own.
+  for (const std::shared_ptr<OrvaneItemPrefabConfInfo>& info : mItemPrefabDataList->items) {
+    copy->mItemPrefabDataList->Add(info ? std::make_shared<OrvaneItemPrefabConfInfo>(*info) : nullptr);
+  }
   copy->mArrangeType = mArrangeType;
   copy->mSupportScrollBar = mSupportScrollBar;
   copy->mItemSnapEnable = mItemSnapEnable;
@@ -106,12 +109,15 @@ void OrvaneListViewTwo::InitListView(int itemTotalCount, ItemFactory onGetItemBy
   for (const std::shared_ptr<ItemPool>& pool : pools_) pool->DestroyAll();
   pools_.clear();
   std::unordered_set<std::string> names;
-  for (const OrvaneItemPrefabConfInfo& info : mItemPrefabDataList) {
-    engine::GameObject* prefab = info.mItemPrefab.Get();
+  // A snapshot: nothing below calls out, but the records stay alive while the pools are built.
+  const std::vector<std::shared_ptr<OrvaneItemPrefabConfInfo>> records = mItemPrefabDataList->items;
+  for (const std::shared_ptr<OrvaneItemPrefabConfInfo>& record : records) {
+    engine::GameObject* prefab = record ? record->mItemPrefab.Get() : nullptr;
     if (prefab == nullptr) {
       Console::LogError("A item prefab is null ", this);
       continue;
     }
+    const OrvaneItemPrefabConfInfo& info = *record;
     const std::string& name = prefab->GetName();
     if (names.contains(name)) {
       Console::LogError("A item prefab with name " + name + " has existed!", this);
@@ -308,20 +314,20 @@ void OrvaneListViewTwo::HideAllReturned() {
   for (const std::shared_ptr<ItemPool>& pool : pools_) pool->HideReturned();
 }
 
-OrvaneItemPrefabConfInfo* OrvaneListViewTwo::GetItemPrefabConfData(std::string_view prefabName) {
-  for (OrvaneItemPrefabConfInfo& info : mItemPrefabDataList) {
-    engine::GameObject* prefab = info.mItemPrefab.Get();
+std::shared_ptr<OrvaneItemPrefabConfInfo> OrvaneListViewTwo::GetItemPrefabConfData(std::string_view prefabName) {
+  for (const std::shared_ptr<OrvaneItemPrefabConfInfo>& info : mItemPrefabDataList->items) {
+    engine::GameObject* prefab = info ? info->mItemPrefab.Get() : nullptr;
     if (prefab == nullptr) {
       Console::LogError("A item prefab is null ", this);
       continue;
     }
-    if (prefab->GetName() == prefabName) return &info;
+    if (prefab->GetName() == prefabName) return info;
   }
   return nullptr;
 }
 
 void OrvaneListViewTwo::OnItemPrefabChanged(std::string_view prefabName) {
-  OrvaneItemPrefabConfInfo* info = GetItemPrefabConfData(prefabName);
+  const std::shared_ptr<OrvaneItemPrefabConfInfo> info = GetItemPrefabConfData(prefabName);
   if (info == nullptr) return;
   auto found = std::find_if(pools_.begin(), pools_.end(),
                             [&](const std::shared_ptr<ItemPool>& pool) { return pool->GetPrefabName() == prefabName; });

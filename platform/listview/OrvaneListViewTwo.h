@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/bridge/Containers.h"
 #include "platform/engine/MonoBehaviour.h"
 #include "platform/engine/Ref.h"
 #include "platform/engine/RectTransform.h"
@@ -30,9 +31,12 @@ class OrvaneListViewTwo : public engine::MonoBehaviour,
                           public engine::UI::IEndDragHandler {
  public:
   static constexpr int kMaxStepsPerPass = 9998;
+  // The template records, shared with scripts: what a script changes in them before InitListView
+  // is what the pools are built from. A null entry counts as a record without a template.
+  using ItemPrefabList = bridge::HostList<std::shared_ptr<OrvaneItemPrefabConfInfo>>;
 
   // Set with the scene.
-  std::vector<OrvaneItemPrefabConfInfo> mItemPrefabDataList;
+  std::shared_ptr<ItemPrefabList> mItemPrefabDataList = std::make_shared<ItemPrefabList>();
   ListArrangement mArrangeType = ListArrangement::TopToBottom;
   bool mSupportScrollBar = true;
   bool mItemSnapEnable = false;
@@ -44,7 +48,11 @@ class OrvaneListViewTwo : public engine::MonoBehaviour,
   ListItemAction mOnSnapItemFinished;
   ListItemAction mOnSnapNearestChanged;
 
-  std::vector<OrvaneItemPrefabConfInfo>& GetItemPrefabDataList() { return mItemPrefabDataList; }
+  const std::shared_ptr<ItemPrefabList>& GetItemPrefabDataList() const { return mItemPrefabDataList; }
+  // Appends a template record (the scene's set-up).
+  void AddItemPrefab(const OrvaneItemPrefabConfInfo& info) {
+    mItemPrefabDataList->Add(std::make_shared<OrvaneItemPrefabConfInfo>(info));
+  }
   ListArrangement GetArrangeType() const { return mArrangeType; }
   void SetArrangeType(ListArrangement type) { mArrangeType = type; }
   bool GetSupportScrollBar() const { return mSupportScrollBar; }
@@ -103,7 +111,8 @@ class OrvaneListViewTwo : public engine::MonoBehaviour,
   void ForceSnapUpdateCheck() { needSnapCheck_ = true; }
   void UpdateListView(float distanceForRecycle0, float distanceForRecycle1, float distanceForNew0,
                       float distanceForNew1);
-  OrvaneItemPrefabConfInfo* GetItemPrefabConfData(std::string_view prefabName);
+  // The record whose template has that name; null when none has.
+  std::shared_ptr<OrvaneItemPrefabConfInfo> GetItemPrefabConfData(std::string_view prefabName);
   void OnItemPrefabChanged(std::string_view prefabName);
 
   // The frame's step: the snap, then one fill-and-recycle pass with the tuned distances.

@@ -14,9 +14,9 @@ using RecycleScrollView::OrvanelistVItem2;
 
 class ListViewBindingsTest : public ScriptFixture {
  protected:
-  // A list of ten 100-long rows (padding 10) in a 400-long viewport, after its first frame; the
-  // third item is the global `item`.
-  OrvanelistVItem2* MakeList(ListArrangement arrangement) {
+  // A list view over a 400-long viewport with one template "Row" of 100-long rows (padding 10),
+  // not initialised; the global `lv` in scripts.
+  OrvaneListViewTwo* MakeListView(ListArrangement arrangement) {
     const bool vertical = arrangement <= ListArrangement::BottomToTop;
     engine::GameObject* object = engine::GameObject::Create("List");
     auto* view = object->AddComponent<engine::RectTransform>();
@@ -29,16 +29,26 @@ class ListViewBindingsTest : public ScriptFixture {
                                                                           : engine::Vector2{100, 300});
     list = object->AddComponent<OrvaneListViewTwo>();
     list->mArrangeType = arrangement;
-    list->mItemPrefabDataList.push_back({prefab.get(), 10, 0, 0});
+    list->AddItemPrefab({prefab.get(), 10, 0, 0});
+    SetGlobal("lv", list);
+    return list;
+  }
+  // The same list of ten rows after its first frame; the third item is the global `item`.
+  OrvanelistVItem2* MakeList(ListArrangement arrangement) {
+    MakeListView(arrangement);
     list->InitListView(10, RecycleScrollView::ItemFactory([](OrvaneListViewTwo* l, int) {
       return l->NewListViewItem("Row");
     }));
     player.Tick(1);
     OrvanelistVItem2* item = list->GetShownItemByItemIndex(2);
-    bridge::LuaState& state = *lua->GetState();
-    bridge::Stack<OrvanelistVItem2*>::Push(state.GetMain(), state, item);
-    lua_setglobal(state.GetMain(), "item");
+    SetGlobal("item", item);
     return item;
+  }
+  template <class T>
+  void SetGlobal(const char* name, T* object) {
+    bridge::LuaState& state = *lua->GetState();
+    bridge::Stack<T*>::Push(state.GetMain(), state, object);
+    lua_setglobal(state.GetMain(), name);
   }
 
   std::shared_ptr<engine::GameObject> prefab;
@@ -120,15 +130,13 @@ TEST_F(ListViewBindingsTest, HorizontalEdgesAndNilSelves) {
   Start();
   MakeList(ListArrangement::LeftToRight);
   EXPECT_EQ(Result("item.TopY .. ' ' .. item.BottomY .. ' ' .. item.LeftX .. ' ' .. item.RightX"), "0 0 220 320");
-  bridge::LuaState& state = *lua->GetState();
   for (const char* name : {"UserObjectData", "UserIntData1", "UserIntData2", "UserStringData1", "UserStringData2",
                            "DistanceWithViewPortSnapCenter", "StartPosOffset", "ItemCreatedCheckFrameCount",
                            "Padding", "CachedRectTransform", "ItemPrefabName", "ItemIndex", "ItemId",
                            "IsInitHandlerCalled", "ParentListView", "TopY", "BottomY", "LeftX", "RightX", "ItemSize",
                            "ItemSizeWithPadding"}) {
     auto* dead = engine::GameObject::Create("Dead")->AddComponent<OrvanelistVItem2>();
-    bridge::Stack<OrvanelistVItem2*>::Push(state.GetMain(), state, dead);
-    lua_setglobal(state.GetMain(), "dead");
+    SetGlobal("dead", dead);
     engine::DestroyImmediate(dead);
     const std::string expected = std::string("attempt to index ") + name + " on a nil value";
     EXPECT_NE(ErrorOf(std::string("return dead.") + name).find(expected), std::string::npos) << name;
@@ -171,9 +179,172 @@ TEST_F(ListViewBindingsTest, ScriptCallbacksDriveTheListAndReadBackAsThemselves)
   EXPECT_EQ(Result("rawequal(back, snapped)"), "true");
 }
 
+// A script builds, refreshes and reads a list through the list view's own table.
+TEST_F(ListViewBindingsTest, AScriptDrivesTheListViewThroughItsTable) {
+  Start();
+  MakeListView(ListArrangement::TopToBottom);
+  // Before InitListView: no content or scroll view, and the viewport sizes are missing objects.
+  EXPECT_EQ(Result("tostring(lv.ContainerTrans) .. ' ' .. tostring(lv.ScrollRect)"), "nil nil");
+  for (const char* name : {"ViewPortSize", "ViewPortWidth", "ViewPortHeight"}) {
+    EXPECT_NE(ErrorOf(std::string("return lv.") + name), "") << name;
+  }
+  EXPECT_NE(ErrorOf("lv.ArrangeType = 1"), "") << "a number is no arrangement";
+  EXPECT_NE(ErrorOf("lv.ArrangeType = nil"), "");
+  EXPECT_EQ(Result("lv.ArrangeType == RecycleScrollView.ListArrangement.TopToBottom"), "true") << "left unchanged";
+
+  Run(R"(
+    asked = {}
+    function factory(list, index)
+      asked[#asked + 1] = index
+      local it = list:NewListViewItem("Row")
+      it.UserIntData1 = index * 10
+      return it
+    end
+    lv.ItemPrefabDataList[0].mPadding = 20
+  )");
+  EXPECT_EQ(ErrorOf("lv:InitListView(10)"), "invalid arguments to method: RecycleScrollView.OrvaneListViewTwo.InitListView");
+  EXPECT_EQ(ErrorOf("lv:InitListView(10, factory, nil, 1)"),
+            "invalid arguments to method: RecycleScrollView.OrvaneListViewTwo.InitListView");
+  Run("lv:InitListView(10, factory, nil)");
+  player.Tick(1);
+  // 120-long rows (the script's padding) fill 400 and the new-item distance of 200 below it.
+  EXPECT_EQ(Result("table.concat(asked, ' ')"), "0 1 2 3 4");
+  EXPECT_EQ(Result("lv.ShownItemCount .. ' ' .. lv.ItemTotalCount .. ' ' .. tostring(lv.IsVertList)"), "5 10 true");
+  EXPECT_EQ(Result("lv.ViewPortSize .. ' ' .. lv.ViewPortWidth .. ' ' .. lv.ViewPortHeight"), "400 300 400");
+  EXPECT_EQ(Result("lv.ScrollRect ~= nil and lv.ContainerTrans ~= nil"), "true");
+  EXPECT_EQ(Result("lv:GetItemPrefabConfData('Row').mPadding .. ' ' .. tostring(lv:GetItemPrefabConfData('No'))"),
+            "20 nil");
+  EXPECT_EQ(Result("tostring(lv:GetItemPrefabConfData(nil))"), "nil");
+
+  // Shown items by index and by position; the checked form refuses what is not shown.
+  EXPECT_EQ(Result("lv:GetShownItemByItemIndex(3).UserIntData1"), "30");
+  EXPECT_EQ(Result("lv:GetShownItemNearestItemIndex(9).ItemIndex"), "4");
+  EXPECT_EQ(Result("tostring(lv:GetShownItemByIndex(-1)) .. tostring(lv:GetShownItemByIndex(lv.ShownItemCount))"),
+            "nilnil");
+  EXPECT_NE(ErrorOf("lv:GetShownItemByIndexWithoutCheck(lv.ShownItemCount)"), "");
+  EXPECT_EQ(Result("lv:GetShownItemByIndexWithoutCheck(1).ItemIndex"), "1");
+  EXPECT_EQ(Result("lv:GetIndexInShownItemList(lv:GetShownItemByItemIndex(2)) .. lv:GetIndexInShownItemList(nil)"),
+            "2-1");
+  EXPECT_EQ(Result("lv.ItemList.Count .. ' ' .. lv.ItemList[0].ItemIndex"), "5 0");
+  EXPECT_EQ(Result("tostring(lv:NewListViewItem('Nope'))"), "nil");
+  EXPECT_NE(ErrorOf("lv:NewListViewItem(nil)"), "");
+
+  // The walk: nothing for a nil callback; the value reaches the callback as the script's table.
+  Run(R"(
+    lv:DoActionForEachShownItem(nil, 1)
+    local marker = {}
+    walked, same = 0, true
+    lv:DoActionForEachShownItem(function(it, v) walked = walked + 1; same = same and rawequal(v, marker) end, marker)
+  )");
+  EXPECT_EQ(Result("walked .. ' ' .. tostring(same)"), "5 true");
+
+  // Corners: the two-argument form is the left-bottom corner.
+  EXPECT_EQ(Result(R"((function()
+    local it = lv:GetShownItemByItemIndex(0)
+    local a, b = lv:GetItemCornerPosInViewPort(it), lv:GetItemCornerPosInViewPort(it, RecycleScrollView.ItemCorner.LeftBottom)
+    local c = lv:GetItemCornerPosInViewPort(it, RecycleScrollView.ItemCorner.LeftTop)
+    return a.x == b.x and a.y == b.y and c.y - a.y == 100
+  end)())"), "true");
+  EXPECT_NE(ErrorOf("lv:GetItemCornerPosInViewPort(nil)"), "");
+  EXPECT_EQ(ErrorOf("lv:GetItemCornerPosInViewPort()"),
+            "invalid arguments to method: RecycleScrollView.OrvaneListViewTwo.GetItemCornerPosInViewPort");
+
+  // The same count asks nothing; 0 hides everything; the refreshes ask again.
+  Run("asked = {}; lv:SetListItemCount(10)");
+  EXPECT_EQ(Result("#asked"), "0");
+  Run("lv:RefreshItemByItemIndex(4)");
+  EXPECT_EQ(Result("table.concat(asked, ' ')"), "4");
+  Run("asked = {}; lv:RefreshAllShownItem()");
+  EXPECT_EQ(Result("#asked"), "5");
+  Run("lv:MovePanelToItemIndex(8, 0)");
+  EXPECT_EQ(Result("lv:GetShownItemByIndex(0).ItemIndex <= 8"), "true");
+  Run("lv:ResetListView()");
+  EXPECT_FLOAT_EQ(list->GetContainerTrans()->GetAnchoredPosition().y, 0);
+  Run("lv:SetListItemCount(0, false)");
+  EXPECT_EQ(Result("lv.ShownItemCount .. ' ' .. lv.ItemTotalCount"), "0 0");
+  EXPECT_EQ(ErrorOf("lv:SetListItemCount()"),
+            "invalid arguments to method: RecycleScrollView.OrvaneListViewTwo.SetListItemCount");
+  EXPECT_EQ(ErrorOf("lv:ResetListView(true, 1)"),
+            "invalid arguments to method: RecycleScrollView.OrvaneListViewTwo.ResetListView");
+  Run("lv:UpdateListView(300, 300, 200, 200)");
+  EXPECT_NE(ErrorOf("lv:UpdateListView(300, 300, 200)"), "");
+}
+
+TEST_F(ListViewBindingsTest, SnapAndDragMembersTakeScriptCallbacks) {
+  Start();
+  MakeListView(ListArrangement::TopToBottom);
+  Run(R"(
+    begins, ends, nearest = 0, 0, {}
+    lv.ItemSnapEnable = true
+    lv.mOnBeginDragAction = System.Action(function() begins = begins + 1 end)
+    endAction = function() ends = ends + 1 end
+    lv.mOnEndDragAction = endAction
+    lv.mOnSnapNearestChanged = function(list, it) nearest[#nearest + 1] = it.ItemIndex end
+    lv:InitListView(20, function(list, index) return list:NewListViewItem("Row") end)
+  )");
+  player.Tick(1);
+  EXPECT_EQ(Result("tostring(lv.ItemSnapEnable) .. ' ' .. lv.SnapMoveDefaultMaxAbsVec .. ' ' .. lv.CurSnapNearestItemIndex"),
+            "true 3400 -1");
+  Run("lv.SnapMoveDefaultMaxAbsVec = 50");
+  EXPECT_FLOAT_EQ(list->GetSnapMoveDefaultMaxAbsVec(), 50);
+
+  // A drag handed over by the engine's event system (primary button) runs the script's actions.
+  engine::UI::PointerEventData data;
+  list->OnBeginDrag(data);
+  EXPECT_EQ(Result("begins .. ' ' .. tostring(lv.IsDraging)"), "1 true");
+  list->OnEndDrag(data);
+  EXPECT_EQ(Result("ends .. ' ' .. tostring(lv.IsDraging)"), "1 false");
+  EXPECT_EQ(Result("tostring(lv.mOnDragingAction)"), "nil");
+  EXPECT_NE(ErrorOf("lv:OnBeginDrag(nil)"), "") << "a missing pointer event";
+  EXPECT_NE(ErrorOf("lv:OnDrag(nil)"), "");
+  EXPECT_NE(ErrorOf("lv:OnEndDrag(nil)"), "");
+  EXPECT_NE(ErrorOf("lv:OnDrag({})"), "");
+
+  // A target move reports the nearest item; the two-argument form takes the default cap.
+  Run("lv:SetSnapTargetItemIndex(3)");
+  Run("lv:FinishSnapImmediately()");
+  player.Tick(2);
+  EXPECT_EQ(Result("nearest[#nearest]"), "3");
+  EXPECT_EQ(Result("lv.CurSnapNearestItemIndex"), "3");
+  Run("lv:SetSnapTargetItemIndex(99, 10); lv:ClearSnapData(); lv:ForceSnapUpdateCheck(); lv:UpdateAllShownItemSnapData()");
+  EXPECT_EQ(ErrorOf("lv:SetSnapTargetItemIndex()"),
+            "invalid arguments to method: RecycleScrollView.OrvaneListViewTwo.SetSnapTargetItemIndex");
+  Run("lv.mOnBeginDragAction = nil");
+  EXPECT_EQ(Result("tostring(lv.mOnBeginDragAction)"), "nil");
+  EXPECT_TRUE(list->mOnBeginDragAction.IsEmpty());
+}
+
+TEST_F(ListViewBindingsTest, ADestroyedListViewReadsAsNil) {
+  Start();
+  MakeListView(ListArrangement::TopToBottom);
+  engine::DestroyImmediate(list);
+  for (const char* name : {"ArrangeType", "ItemPrefabDataList", "ItemList", "IsVertList", "ItemTotalCount",
+                           "ContainerTrans", "ScrollRect", "IsDraging", "ItemSnapEnable", "SupportScrollBar",
+                           "SnapMoveDefaultMaxAbsVec", "ShownItemCount", "ViewPortSize", "ViewPortWidth",
+                           "ViewPortHeight", "CurSnapNearestItemIndex"}) {
+    const std::string expected = std::string("attempt to index ") + name + " on a nil value";
+    EXPECT_NE(ErrorOf(std::string("return lv.") + name).find(expected), std::string::npos) << name;
+  }
+  EXPECT_NE(ErrorOf("lv:RefreshAllShownItem()"), "");
+}
+
 TEST_F(ListViewBindingsTest, TablesRegisterTheirMembersInOrder) {
   Start();
   bridge::LuaState& state = *lua->GetState();
+  EXPECT_EQ(bridge::conformance::Names(state, "RecycleScrollView.OrvaneListViewTwo"),
+            (std::vector<std::string>{
+                "__gc", "GetItemPrefabConfData", "OnItemPrefabChanged", "InitListView", "ResetListView",
+                "SetListItemCount", "GetShownItemByItemIndex", "GetShownItemNearestItemIndex", "GetShownItemByIndex",
+                "GetShownItemByIndexWithoutCheck", "GetIndexInShownItemList", "DoActionForEachShownItem",
+                "NewListViewItem", "OnItemSizeChanged", "RefreshItemByItemIndex", "FinishSnapImmediately",
+                "MovePanelToItemIndex", "RefreshAllShownItem", "RefreshAllShownItemWithFirstIndex",
+                "RefreshAllShownItemWithFirstIndexAndPos", "OnBeginDrag", "OnEndDrag", "OnDrag",
+                "GetItemCornerPosInViewPort", "UpdateAllShownItemSnapData", "ClearSnapData", "SetSnapTargetItemIndex",
+                "ForceSnapUpdateCheck", "UpdateListView", "__eq", "__tostring", "mOnBeginDragAction",
+                "mOnDragingAction", "mOnEndDragAction", "mOnSnapItemFinished", "mOnSnapNearestChanged", "ArrangeType",
+                "ItemPrefabDataList", "ItemList", "IsVertList", "ItemTotalCount", "ContainerTrans", "ScrollRect",
+                "IsDraging", "ItemSnapEnable", "SupportScrollBar", "SnapMoveDefaultMaxAbsVec", "ShownItemCount",
+                "ViewPortSize", "ViewPortWidth", "ViewPortHeight", "CurSnapNearestItemIndex"}));
   const std::vector<std::string> item = bridge::conformance::Names(state, "RecycleScrollView.OrvanelistVItem2");
   const std::vector<std::string> expectedItem = {
       "__gc", "__eq", "__tostring", "UserObjectData", "UserIntData1", "UserIntData2", "UserStringData1",

@@ -35,7 +35,7 @@ class ListFixture {
     prefab = engine::GameObject::CreateTemplate("Row");
     auto* rect = prefab->AddComponent<engine::RectTransform>();
     rect->SetSizeDelta(vertical ? engine::Vector2{300, 100} : engine::Vector2{100, 300});
-    if (withTemplate) list->mItemPrefabDataList.push_back({prefab.get(), 10, 0, startPosOffset});
+    if (withTemplate) list->AddItemPrefab({prefab.get(), 10, 0, startPosOffset});
   }
 
   // The factory most tests use: one "Row" per index, counting the calls.

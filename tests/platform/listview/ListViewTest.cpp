@@ -115,7 +115,7 @@ TEST(ListViewPool, TakesReuseTheLastReturnedItemAndIdsKeepGrowing) {
 
   // Pooled copies made up front are hidden and used before new copies.
   ListFixture g(ListArrangement::TopToBottom, 0, false);
-  g.list->mItemPrefabDataList.push_back({g.prefab.get(), 10, 8, 0});
+  g.list->AddItemPrefab({g.prefab.get(), 10, 8, 0});
   g.list->InitListView(3, g.RowFactory());
   EXPECT_EQ(g.content->GetGameObject()->GetChildCount(), 8u);
   g.Frame();
@@ -218,8 +218,8 @@ TEST(ListViewSetUp, InitLogsBadSetUpAndContinues) {
   EXPECT_EQ(bare->GetContainerTrans(), nullptr);
 
   ListFixture f(ListArrangement::TopToBottom);
-  f.list->mItemPrefabDataList.push_back({});
-  f.list->mItemPrefabDataList.push_back({f.prefab.get(), 0, 0, 0});
+  f.list->AddItemPrefab({});
+  f.list->AddItemPrefab({f.prefab.get(), 0, 0, 0});
   auto* hBar = ui_test::MakeUi<engine::UI::Scrollbar>("HBar", f.canvas->GetGameObject(), {0, 0, 10, 10});
   auto* vBar = ui_test::MakeUi<engine::UI::Scrollbar>("VBar", f.canvas->GetGameObject(), {0, 0, 10, 10});
   f.scroll->SetHorizontalScrollbar(hBar);
@@ -255,7 +255,7 @@ TEST(ListViewFaults, RunawayPassesEndWithTheLoggedLimit) {
                         Case{ListArrangement::RightToLeft, {1, 300}, "UpdateListView  Horizontal while loop 9999 times! something is wrong!"}}) {
     ListFixture f(c.arrangement, 0, false);
     f.prefab->GetComponent<engine::RectTransform>()->SetSizeDelta(c.size);
-    f.list->mItemPrefabDataList.push_back({f.prefab.get(), 0, 0, 0});
+    f.list->AddItemPrefab({f.prefab.get(), 0, 0, 0});
     OrvaneLVInitParam tuning;
     tuning.mDistanceForNew1 = 1e9f;
     tuning.mDistanceForRecycle1 = 2e9f;
@@ -269,7 +269,7 @@ TEST(ListViewFaults, RunawayPassesEndWithTheLoggedLimit) {
   // Zero-size items end the filling in their direction at once, logged once per list.
   ListFixture z(ListArrangement::LeftToRight, 0, false);
   z.prefab->GetComponent<engine::RectTransform>()->SetSizeDelta({0, 300});
-  z.list->mItemPrefabDataList.push_back({z.prefab.get(), 0, 0, 0});
+  z.list->AddItemPrefab({z.prefab.get(), 0, 0, 0});
   z.list->InitListView(-1, z.RowFactory());
   z.Frame(3);
   EXPECT_EQ(z.list->GetShownItemCount(), 1);
