@@ -67,7 +67,8 @@ void InlieSpriteText::BuildSpriteInfo(const std::vector<UIVertex>& vertices) {
     all.push_back(std::move(meshes));
   }
   m_AnimSpriteInfor = std::move(all);
-  m_lastVerts = vertices;
+  // The manager passes the kept list itself: no copy then.
+  if (!m_lastVerts || &*m_lastVerts != &vertices) m_lastVerts = vertices;
 }
 
 void InlieSpriteText::AddUnderlineQuad(engine::UI::VertexHelper& buffer, const UIVertex (&underscore)[4],

@@ -16,10 +16,7 @@ void SpriteMeshManager::Rebuild() {
   std::vector<std::vector<SpriteMeshInfo>> all;
   for (InlieSpriteText* text : engine::FindObjectsOfType<InlieSpriteText>()) {
     if (!text->IsEnabled() || !text->m_AnimSpriteInfor) continue;
-    if (text->m_lastVerts) {
-      const std::vector<engine::UI::UIVertex> verts = *text->m_lastVerts;
-      text->BuildSpriteInfo(verts);
-    }
+    if (text->m_lastVerts) text->BuildSpriteInfo(*text->m_lastVerts);
     for (const std::vector<SpriteMeshInfo>& frames : *text->m_AnimSpriteInfor) {
       if (frames.empty()) continue;
       all.push_back(frames);
