@@ -2,7 +2,10 @@
 
 #include "assets/DefaultAssetProvider.h"
 #include "assets/KelmManifest.h"
+#include "assets/LuaPooledItem.h"
 #include "platform/engine/assets/AssetTypes.h"
+#include "platform/engine/assets/ComponentFields.h"
+#include "platform/engine/assets/FieldValues.h"
 
 namespace club {
 
@@ -10,6 +13,15 @@ void RegisterAssetSystemTypes() {
   engine::RegisterAssetTypes();
   engine::DataAssetTypes::Register<KelmManifest>("KelmManifest");
   engine::DataAssetTypes::Register<DefaultAssetProvider>("DefaultAssetProvider");
+  engine::ComponentFields::Register<PooledItem>("PooledItem", nullptr, nullptr);
+  engine::ComponentFields::Register<LuaPooledItem>(
+      "LuaPooledItem",
+      [](LuaPooledItem& item, const nlohmann::json& fields, engine::TemplateReader&) {
+        item.luaFile = engine::field_values::String(fields, "luaFile", item.luaFile);
+      },
+      [](const LuaPooledItem& item, nlohmann::json& fields, engine::TemplateWriter&) {
+        fields["luaFile"] = item.luaFile;
+      });
 }
 
 }  // namespace club

@@ -15,6 +15,8 @@
 #include "assets/ResourcesSetting.h"
 #include "core/AppConfig.h"
 #include "update/ServiceManager.h"
+#include "platform/engine/Scene.h"
+#include "platform/engine/SceneManager.h"
 #include "platform/engine/web/WebRequest.h"
 #include "platform/engine/Console.h"
 #include "platform/engine/GameObject.h"
@@ -452,6 +454,7 @@ void Assets::LoadWebObject(const std::string& group, const std::string& relative
 // ---- scenes ----
 
 engine::Task Assets::SwitchScene(std::string sceneName) {
+  lastSwitchReached_ = false;
   engine::Ref<Assets> assets = Ready();
   AssetLoader* loader = Loader();
   if (!assets || loader == nullptr) co_return;
@@ -461,6 +464,10 @@ engine::Task Assets::SwitchScene(std::string sceneName) {
   const engine::Task switching = loader->StartCoroutine(loader->SwitchScene("Assets/Scenes/" + sceneName, "empty", 8));
   while (!switching.IsDone()) co_await engine::NextFrame{};
   if (assets) assets->sceneSwitching_ = false;
+  const engine::SceneManager* scenes = engine::SceneManager::Current();
+  const engine::Scene* active = scenes != nullptr ? scenes->GetActiveScene() : nullptr;
+  lastSwitchReached_ = switching.GetStatus() == engine::TaskStatus::Finished && active != nullptr &&
+                       active->GetName() == sceneName;
 }
 
 // ---- Lua code bundles ----
@@ -526,6 +533,7 @@ std::string Assets::FindExtension(const std::string& folder, const std::string& 
 
 void Assets::ResetForTests() {
   instance_.Reset();
+  lastSwitchReached_ = false;
   MonoBehaviourSingle<Assets>::ResetForTests();
   AssetBundleMap::forceLower = false;
 }

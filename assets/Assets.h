@@ -99,6 +99,9 @@ class Assets : public TessorEngine::Utility::MonoBehaviourSingle<Assets> {
   bool IsPendingPanel(const std::string& name) const { return pendingPanels_.count(name) > 0; }
   bool PanelTaskStarted() const { return panelTaskStarted_; }
   bool IsSwitchingScene() const { return sceneSwitching_; }
+  // Whether the last switch ended in the scene it asked for (false before any switch, and for a
+  // switch that could not start).
+  static bool LastSwitchReachedScene() { return lastSwitchReached_; }
   const std::shared_ptr<BundleManager>& Root() const { return root_; }
 
   static void ResetForTests();
@@ -129,6 +132,7 @@ class Assets : public TessorEngine::Utility::MonoBehaviourSingle<Assets> {
   PriorityQueue<AssetLoadRequestPtr> panelQueue_;
   bool panelTaskStarted_ = false;
   bool sceneSwitching_ = false;
+  static inline bool lastSwitchReached_ = false;
   std::shared_ptr<BundleManager> root_;
 };
 

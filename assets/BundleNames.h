@@ -17,6 +17,8 @@ struct BundleNames {
   // A bundle name or asset path from downloaded content that stays inside its root: not empty,
   // not absolute (no leading '/' or '\', no drive letter) and no ".." segment.
   static bool IsSafeRelativePath(std::string_view path);
+  // Bundle file names are lower case (ASCII).
+  static std::string Lower(std::string_view text);
 };
 
 inline bool BundleNames::IsSafeRelativePath(std::string_view path) {
@@ -30,6 +32,14 @@ inline bool BundleNames::IsSafeRelativePath(std::string_view path) {
     start = end + 1;
   }
   return true;
+}
+
+inline std::string BundleNames::Lower(std::string_view text) {
+  std::string lower(text);
+  for (char& c : lower) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return lower;
 }
 
 }  // namespace club

@@ -1,10 +1,23 @@
 #pragma once
 
-#include "core/MonoBehaviourSingle.h"
+#include <string>
+
+#include "assets/ResourcesSetting.h"
+#include "assets/TemplateCopyCache.h"
 
 namespace club {
 
-// The cache of particle effect templates (single instance); released at quit. Its loads grow here.
-class ParticleCache : public TessorEngine::Utility::MonoBehaviourSingle<ParticleCache> {};
+// Copies of particle effect templates ("Assets/Arts/effect/prefab/<key>") handed out and taken
+// back by key, ten parked copies per key (single instance; released at quit after the particle
+// manager). A template that cannot be loaded delivers null.
+class ParticleCache : public TemplateCopyCache<ParticleCache> {
+ public:
+  using ParticleLoadedCallback = LoadedCallback;
+
+  ParticleCache() : TemplateCopyCache(10) {}
+
+  static const std::string& TemplateFolder() { return ResourcesSetting::EffectPrefabFolder; }
+  static std::string LoadFailedText() { return "load particle failed."; }
+};
 
 }  // namespace club

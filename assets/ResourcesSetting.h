@@ -30,8 +30,12 @@ class ResourcesSetting {
     return LowerDataPath() + "/Scripts/Code/ClubFramework/Bridge/Lua/";
   }
 
+  // The load modes: project files through the built-in resources, asset bundles, the web.
+  static constexpr std::int32_t LoaderType_Local = 0;
+  static constexpr std::int32_t LoaderType_AssetBundle = 1;
+  static constexpr std::int32_t LoaderType_www = 2;
   // 1: load assets from bundles; anything else: editor mode.
-  static inline std::int32_t AssetLoadMode = 1;
+  static inline std::int32_t AssetLoadMode = LoaderType_AssetBundle;
   // 1: configuration under the downloaded bundle folder; 0: beside the project.
   static inline std::int32_t ConfigSourceMode = 1;
   static inline std::string BundleExtension = ".bundle";
@@ -47,12 +51,18 @@ class ResourcesSetting {
   static inline const std::string UIIcon = "ui_icon";
   static inline const std::string Audio = "audio";
   static inline const std::string Object = "object";
+  static inline const std::string Block = "block";
 
   // Configuration folders: tables (downloaded, project) and utilities (downloaded, project).
   static inline const std::string ConfFolder = "conf";
   static inline const std::string ProjectConfDataFolder = "conf/data_dat";
   static inline const std::string UtilConfFolder = "conf";
   static inline const std::string ProjectConfProtoFolder = "conf/data_proto";
+
+  // The block ("obs") data of scenes in local mode.
+  static inline const std::string BlockDataFolder = "conf/scene/obs";
+  // Video clips: "{folder}/{name}", with the suffix in editor mode.
+  static inline const std::string VedioClipSuffix = ".mp4";
 
   // Art folders (project-relative).
   static inline const std::string EffectPrefabFolder = "Assets/Arts/effect/prefab";

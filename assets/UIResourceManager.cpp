@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "assets/AssetLoader.h"
+#include "assets/GuardedCall.h"
 #include "assets/ResourcesSetting.h"
 #include "platform/engine/Console.h"
 #include "platform/engine/Instantiate.h"
@@ -21,16 +22,6 @@
 namespace club {
 
 namespace {
-
-// Callbacks of the asset system never end their caller: an escaping error is logged.
-template <class F>
-void Guarded(const char* what, F&& call) {
-  try {
-    call();
-  } catch (const std::exception& error) {
-    engine::Console::LogError(std::string(what) + ": " + error.what());
-  }
-}
 
 std::vector<std::string> SplitDash(const std::string& text) {
   std::vector<std::string> pieces;
@@ -100,7 +91,7 @@ void UIResourceManager::LoadPanelNow(const std::string& name, const std::string&
     }
   }
   if (request) request->Release();
-  if (callback) Guarded("panel callback failed", [&] { callback(name, copy); });
+  if (callback) GuardedCall("panel callback failed", [&] { callback(name, copy); });
 }
 
 void UIResourceManager::QueuePanel(const std::string& name, const PanelLoadCallback& callback,
@@ -127,7 +118,7 @@ void UIResourceManager::FinishPanel(const AssetLoadRequestPtr& request, engine::
   const PanelLoadCallback callback = request->GetParamOr<PanelLoadCallback>(CallbackParam, PanelLoadCallback());
   if (request->GetParamOr<bool>(PendingParam, false)) pendingPanels_.erase(name);
   request->Release();
-  if (callback) Guarded("panel callback failed", [&] { callback(name, instance); });
+  if (callback) GuardedCall("panel callback failed", [&] { callback(name, instance); });
 }
 
 engine::Task UIResourceManager::PanelQueueRoutine() {
@@ -138,7 +129,7 @@ engine::Task UIResourceManager::PanelQueueRoutine() {
     }
     AssetLoadRequestPtr request = panelQueue_.Dequeue();
     bool submitted = false;
-    Guarded("panel load failed", [&] {
+    GuardedCall("panel load failed", [&] {
       if (AssetLoader* loader = AssetLoader::Instance()) {
         loader->Enqueue(request);
         submitted = true;
@@ -147,7 +138,7 @@ engine::Task UIResourceManager::PanelQueueRoutine() {
     if (submitted) co_await request;
 
     engine::Ref<engine::GameObject> original;
-    Guarded("panel load failed", [&] {
+    GuardedCall("panel load failed", [&] {
       auto* loaded = dynamic_cast<engine::GameObject*>(request->Asset());
       original = loaded;
       // Copies of an inactive template start inactive and run their start-up when shown.
@@ -161,7 +152,7 @@ engine::Task UIResourceManager::PanelQueueRoutine() {
     co_await engine::NextFrame{};
 
     engine::Ref<engine::GameObject> copy;
-    Guarded("instantiate panel failed", [&] {
+    GuardedCall("instantiate panel failed", [&] {
       if (original) copy = AssetLoader::InstantiateTracked(original.Get(), GetTransform());
     });
     if (BundleLoadMode()) co_await engine::NextFrame{};
@@ -170,7 +161,7 @@ engine::Task UIResourceManager::PanelQueueRoutine() {
       FinishPanel(request, nullptr);
       continue;
     }
-    Guarded("panel delivery failed", [&] {
+    GuardedCall("panel delivery failed", [&] {
       copy->SetName(request->GetParamOr<std::string>(NameParam, std::string()));
       copy->GetTransform()->SetParent(nullptr, false);
     });
@@ -205,7 +196,7 @@ void UIResourceManager::LoadSprite(const std::string& atlasTextureName, const st
           sprite = atlas->GetSprite(spriteName);
         }
         if (engine::UI::Image* shown = target.Get()) DropShownRef(shown->GetGameObject(), shown->GetSprite(), sprite);
-        if (callback) Guarded("sprite callback failed", [&] { callback(sprite); });
+        if (callback) GuardedCall("sprite callback failed", [&] { callback(sprite); });
       }),
       AtlasSpritePriority);
 }
@@ -235,7 +226,7 @@ void UIResourceManager::LoadFolderSprite(const std::string& key, const std::stri
           return;
         }
         if (engine::UI::Image* shown = target.Get()) DropShownRef(shown->GetGameObject(), shown->GetSprite(), sprite);
-        if (callback) Guarded("sprite callback failed", [&] { callback(sprite); });
+        if (callback) GuardedCall("sprite callback failed", [&] { callback(sprite); });
       }),
       FolderSpritePriority);
 }
@@ -254,7 +245,7 @@ void UIResourceManager::LoadIcon(const std::string& name, engine::GameObject* ow
   loader->LoadAsync<engine::Texture2D>(path, owner, AssetLoadCallback([path, callback](AssetLoadRequest* request) {
                                          auto* texture = dynamic_cast<engine::Texture2D*>(request->Asset());
                                          if (texture == nullptr) engine::Console::Log("load icon failed." + path);
-                                         if (callback) Guarded("icon callback failed", [&] { callback(texture, true); });
+                                         if (callback) GuardedCall("icon callback failed", [&] { callback(texture, true); });
                                        }),
                                        IconPriority);
 }
@@ -267,7 +258,7 @@ void UIResourceManager::LoadWebTexture(const std::string& webGroup, const std::s
   loader->LoadWebTexture(webGroup, url, owner, AssetLoadCallback([callback](AssetLoadRequest* done) {
                            auto* texture = dynamic_cast<engine::Texture2D*>(done->Asset());
                            if (callback) {
-                             Guarded("web texture callback failed", [&] { callback(texture, texture != nullptr); });
+                             GuardedCall("web texture callback failed", [&] { callback(texture, texture != nullptr); });
                            }
                          }),
                          WebTexturePriority);
@@ -279,7 +270,7 @@ void UIResourceManager::LoadTexture(const std::string& name, const TextureLoadCa
   const std::string path = ResolveTexturePath(name);
   if (path.empty()) {
     engine::Console::Log("load texture reqPath failed." + name);
-    if (callback) Guarded("texture callback failed", [&] { callback(nullptr); });
+    if (callback) GuardedCall("texture callback failed", [&] { callback(nullptr); });
     return;
   }
   AssetLoader* loader = AssetLoader::Instance();
@@ -293,7 +284,7 @@ void UIResourceManager::LoadTexture(const std::string& name, const TextureLoadCa
         } else if (engine::UI::RawImage* shown = target.Get()) {
           DropShownRef(shown->GetGameObject(), shown->GetTexture(), texture);
         }
-        if (callback) Guarded("texture callback failed", [&] { callback(texture); });
+        if (callback) GuardedCall("texture callback failed", [&] { callback(texture); });
       }),
       TexturePriority);
 }
@@ -312,7 +303,7 @@ void UIResourceManager::LoadTexture2D(const std::string& name, engine::GameObjec
           return;
         }
         DropShownRef(holder.Get(), shown.Get(), texture);
-        if (callback) Guarded("texture callback failed", [&] { callback(texture); });
+        if (callback) GuardedCall("texture callback failed", [&] { callback(texture); });
       }),
       TexturePriority);
 }
@@ -374,7 +365,7 @@ void UIResourceManager::LoadUISkeleton(const std::string& name, const SkeletonLo
             DropShownRef(object, graphic->GetSkeletonDataAsset(), data);
           }
         }
-        if (callback) Guarded("skeleton callback failed", [&] { callback(data); });
+        if (callback) GuardedCall("skeleton callback failed", [&] { callback(data); });
       }),
       SkeletonPriority);
 }
@@ -392,7 +383,7 @@ void UIResourceManager::LoadUIParticle(const std::string& name, const TemplateLo
                         engine::Console::Log("load ui particle failed." + name);
                         particle = LoadBuiltinTemplate(name);
                       }
-                      if (callback) Guarded("particle callback failed", [&] { callback(particle); });
+                      if (callback) GuardedCall("particle callback failed", [&] { callback(particle); });
                     }),
                     engine::TypeRegistry::Instance().Of<engine::GameObject>(), ParticlePriority);
 }
@@ -405,7 +396,7 @@ void UIResourceManager::OnAtlasRequested(const std::string& tag,
   auto* atlas = request ? dynamic_cast<engine::SpriteAtlas*>(request->Asset()) : nullptr;
   if (atlas == nullptr) engine::Console::Log("load SpriteAtlas failed." + tag);
   if (request) request->Release();
-  if (callback) Guarded("atlas callback failed", [&] { callback(atlas); });
+  if (callback) GuardedCall("atlas callback failed", [&] { callback(atlas); });
 }
 
 void UIResourceManager::OnInit() {

@@ -2,6 +2,23 @@
 # references, requests and the loader, bundle roots with their manifests, maps and streams; the
 # web image, avatar and video caches and the video components of panels.
 list(APPEND CLUB_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/BundleManifestRegistry.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/CinemaLoader.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/SceneLoader.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/VideoLoader.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/AnimCache.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/AnimClipCache.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/BaseLoader.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/BoneCache.h
+  ${CMAKE_CURRENT_LIST_DIR}/BundleLoader.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/LoaderBundleViews.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/LoaderGroup.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/LoaderManager.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/MaterialCache.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/MeshCache.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ModelCache.h
+  ${CMAKE_CURRENT_LIST_DIR}/ResourceLoader.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/WebLoader.cpp
   ${CMAKE_CURRENT_LIST_DIR}/AssetBundleMap.cpp
   ${CMAKE_CURRENT_LIST_DIR}/AssetLoadBatch.cpp
   ${CMAKE_CURRENT_LIST_DIR}/AssetLoader.cpp
@@ -11,10 +28,21 @@ list(APPEND CLUB_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/AssetRef.cpp
   ${CMAKE_CURRENT_LIST_DIR}/AssetRefManager.cpp
   ${CMAKE_CURRENT_LIST_DIR}/AssetRefSet.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ObjectInstance.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ObjectManager.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ObjectPoolManager.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ParticleInstance.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ParticleManager.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TemplatePool.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/CachePoolManager.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/LuaPooledItem.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/TemplateCache.cpp
   ${CMAKE_CURRENT_LIST_DIR}/AssetSystemTypes.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/AtlasManager.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/AtlasRegistry.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/AtlasSlot.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Assets.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/AudioCache.cpp
   ${CMAKE_CURRENT_LIST_DIR}/AudioMgr.cpp
   ${CMAKE_CURRENT_LIST_DIR}/BundleDepMap.cpp
   ${CMAKE_CURRENT_LIST_DIR}/DefaultAssetProvider.cpp
@@ -28,6 +56,7 @@ list(APPEND CLUB_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/KelmManifest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/LruList.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ResourcePaths.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/RenderTextureAtlas.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ResourcesSetting.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TwoLevelLru.cpp
   ${CMAKE_CURRENT_LIST_DIR}/UIResourceManager.cpp
@@ -46,13 +75,16 @@ list(APPEND CLUB_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/BundleEntry.h
   ${CMAKE_CURRENT_LIST_DIR}/BundleNames.h
   ${CMAKE_CURRENT_LIST_DIR}/CallbackList.h
+  ${CMAKE_CURRENT_LIST_DIR}/LoaderTypes.h
   ${CMAKE_CURRENT_LIST_DIR}/ComponentPool.h
   ${CMAKE_CURRENT_LIST_DIR}/IBundleManifest.h
   ${CMAKE_CURRENT_LIST_DIR}/IRecyclable.h
   ${CMAKE_CURRENT_LIST_DIR}/ListPool.h
   ${CMAKE_CURRENT_LIST_DIR}/PriorityQueue.h
   ${CMAKE_CURRENT_LIST_DIR}/RecyclePool.h
+  ${CMAKE_CURRENT_LIST_DIR}/RefLists.h
   ${CMAKE_CURRENT_LIST_DIR}/SceneLoadWaiter.h
   ${CMAKE_CURRENT_LIST_DIR}/StackPool.h
+  ${CMAKE_CURRENT_LIST_DIR}/TemplateCopyCache.h
   ${CMAKE_CURRENT_LIST_DIR}/TypedObjectPool.h)
 list(APPEND CLUB_LINK_LIBS platform_engine_assets platform_web)

@@ -7,6 +7,7 @@ list(APPEND CLUB_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/framework/ClubFramework_LuaManagerWrap.cpp
   ${CMAKE_CURRENT_LIST_DIR}/framework/Lua2CsBridgeWrap.cpp
   ${CMAKE_CURRENT_LIST_DIR}/framework/LogUtilsWrap.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/framework/UtilWrap.cpp
   ${CMAKE_CURRENT_LIST_DIR}/framework/ClubFramework_LuaBehaviourWrap.cpp
   ${CMAKE_CURRENT_LIST_DIR}/framework/ClubFramework_PanelManagerWrap.cpp
   ${CMAKE_CURRENT_LIST_DIR}/framework/TessorEngine_Utility_MonoBehaviourSingle_ClubFramework_PanelManagerWrap.cpp)
@@ -22,5 +23,8 @@ list(APPEND CLUB_SOURCES ${CMAKE_CURRENT_LIST_DIR}/listview/ListViewWraps.cpp)
 # The networking classes' tables.
 list(APPEND CLUB_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/net/NetManagertoLuaWrap.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/net/QVNetwork_NetManagerWrap.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/net/QVNetwork_NetManagerWrap.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/net/TessorEngine_Http_HttpAccessorManagerWrap.cpp)
+# The content update's tables.
+list(APPEND CLUB_SOURCES ${CMAKE_CURRENT_LIST_DIR}/update/ServiceManagerWrap.cpp)
 list(APPEND CLUB_LINK_LIBS platform_bridge platform_listview)

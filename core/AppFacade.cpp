@@ -8,6 +8,7 @@
 #include "assets/Assets.h"
 #include "assets/AtlasManager.h"
 #include "assets/AudioMgr.h"
+#include "assets/LoaderManager.h"
 #include "assets/ObjectPoolManager.h"
 #include "assets/ParticleManager.h"
 #include "assets/ResourcePaths.h"
@@ -213,7 +214,7 @@ club::ObjectPoolManager* AppFacade::ObjectPoolManager() {
   return Cached(objectPoolManager_, ManagerNames::ObjectPool);
 }
 
-engine::Component* AppFacade::LoaderManager() {
+club::LoaderManager* AppFacade::LoaderManager() {
   return Cached(loaderManager_, ManagerNames::Loader);
 }
 

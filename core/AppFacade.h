@@ -19,6 +19,7 @@ namespace club {
 
 class GameConfigManager;
 class IAPManager;
+class LoaderManager;
 class LocalDatabaseManager;
 class NetManagertoLua;
 class ObjectPoolManager;
@@ -51,8 +52,8 @@ class AppFacade : public ManagerContainer {
   ClubFramework::PanelManager* PanelManager();
   ClubFramework::GameManager* GameManager();
   club::ObjectPoolManager* ObjectPoolManager();
-  // Nothing registers a loader manager yet: logs the error and gives null on every call.
-  engine::Component* LoaderManager();
+  // The start-up registers no loader manager: LoaderManager::Instance registers one on first use.
+  club::LoaderManager* LoaderManager();
   // The single instances, uncached.
   static club::GameConfigManager* GameConfigManager();
   static club::IAPManager* IAPManager();
@@ -93,7 +94,7 @@ class AppFacade : public ManagerContainer {
   engine::Ref<ClubFramework::PanelManager> panelManager_;
   engine::Ref<ClubFramework::GameManager> gameManager_;
   engine::Ref<club::ObjectPoolManager> objectPoolManager_;
-  engine::Ref<engine::Component> loaderManager_;
+  engine::Ref<club::LoaderManager> loaderManager_;
   bool started_ = false;
 };
 

@@ -6,11 +6,13 @@
 #include "core/BoneHolder.h"
 #include "core/EmptyBehaviour.h"
 #include "core/FpsLabel.h"
+#include "core/ScreenAdapters.h"
 #include "core/ScreenshotTest.h"
 #include "core/SkinnedBoneBinder.h"
 #include "platform/engine/TypeRegistry.h"
 #include "platform/engine/assets/ComponentFields.h"
 #include "platform/engine/assets/FieldValues.h"
+#include "platform/engine/ui/Image.h"
 
 namespace club {
 
@@ -24,6 +26,15 @@ engine::Transform* AsTransform(engine::Object* object) {
   return dynamic_cast<engine::Transform*>(object);
 }
 
+template <class Target>
+engine::Ref<Target> Resolve(engine::Object* object) {
+  if constexpr (std::is_base_of_v<engine::Transform, Target>) {
+    return engine::Ref<Target>(dynamic_cast<Target*>(AsTransform(object)));
+  } else {
+    return engine::Ref<Target>(dynamic_cast<Target*>(object));
+  }
+}
+
 // A reference field into the template's tree, assigned once the tree exists.
 template <class Owner, class Target>
 void ReadReference(Owner& owner, const json& fields, const char* key, engine::TemplateReader& reader,
@@ -32,30 +43,91 @@ void ReadReference(Owner& owner, const json& fields, const char* key, engine::Te
   if (it == fields.end() || it->is_null()) return;
   engine::Ref<Owner> self(&owner);
   reader.Object(*it, [self, member](engine::Object* object) {
-    Owner* live = self.Get();
-    if (live == nullptr) return;
-    if constexpr (std::is_same_v<Target, engine::Transform>) {
-      live->*member = engine::Ref<Target>(AsTransform(object));
-    } else {
-      live->*member = engine::Ref<Target>(dynamic_cast<Target*>(object));
-    }
+    if (Owner* live = self.Get()) live->*member = Resolve<Target>(object);
   });
 }
 
-void ReadBones(BoneHolder& holder, const json& fields, engine::TemplateReader& reader) {
-  auto it = fields.find("m_bonetrf");
+// A list of references into the tree; null entries stay null.
+template <class Owner, class Target>
+void ReadReferenceList(Owner& owner, const json& fields, const char* key, engine::TemplateReader& reader,
+                       std::vector<engine::Ref<Target>> Owner::*member) {
+  auto it = fields.find(key);
   if (it == fields.end() || it->is_null()) return;
-  if (!it->is_array()) throw std::runtime_error("m_bonetrf is not a list");
-  holder.m_bonetrf.assign(it->size(), {});
-  engine::Ref<BoneHolder> self(&holder);
+  if (!it->is_array()) throw std::runtime_error(std::string(key) + " is not a list");
+  (owner.*member).assign(it->size(), {});
+  engine::Ref<Owner> self(&owner);
   for (std::size_t i = 0; i < it->size(); ++i) {
     if ((*it)[i].is_null()) continue;
-    reader.Object((*it)[i], [self, i](engine::Object* object) {
-      if (BoneHolder* live = self.Get(); live != nullptr && i < live->m_bonetrf.size()) {
-        live->m_bonetrf[i] = engine::Ref<engine::Transform>(AsTransform(object));
+    reader.Object((*it)[i], [self, member, i](engine::Object* object) {
+      if (Owner* live = self.Get(); live != nullptr && i < (live->*member).size()) {
+        (live->*member)[i] = Resolve<Target>(object);
       }
     });
   }
+}
+
+template <class Target>
+json WriteReferenceList(const std::vector<engine::Ref<Target>>& list, engine::TemplateWriter& writer) {
+  json out = json::array();
+  for (const auto& entry : list) out.push_back(writer.Object(entry.Get()));
+  return out;
+}
+
+void ReadBones(BoneHolder& holder, const json& fields, engine::TemplateReader& reader) {
+  ReadReferenceList(holder, fields, "m_bonetrf", reader, &BoneHolder::m_bonetrf);
+}
+
+// The screen adapters; those without fields carry none.
+void RegisterScreenAdapters() {
+  engine::TypeRegistry& types = engine::TypeRegistry::Instance();
+  types.Register<CanvasMatchHeight, engine::MonoBehaviour>("CanvasMatchHeight");
+  types.Register<OrvaneOgCameracSizeScript, engine::MonoBehaviour>("OrvaneOgCameracSizeScript");
+  types.Register<OrvanePanelChangeScript, engine::MonoBehaviour>("OrvanePanelChangeScript");
+  types.Register<OrvaneScreenAdapt, engine::MonoBehaviour>("OrvaneScreenAdapt");
+  types.Register<NotchHalfShift, engine::MonoBehaviour>("NotchHalfShift");
+  types.Register<SafeAreaAdjuster, engine::MonoBehaviour>("SafeAreaAdjuster");
+  types.Register<ScaleToParentWidth, engine::MonoBehaviour>("ScaleToParentWidth");
+  types.Register<StretchToScreenWidth, engine::MonoBehaviour>("StretchToScreenWidth");
+
+  engine::ComponentFields::Register<CanvasMatchHeight>("CanvasMatchHeight", nullptr, nullptr);
+  engine::ComponentFields::Register<OrvaneOgCameracSizeScript>("OrvaneOgCameracSizeScript", nullptr, nullptr);
+  engine::ComponentFields::Register<OrvaneScreenAdapt>("OrvaneScreenAdapt", nullptr, nullptr);
+  engine::ComponentFields::Register<NotchHalfShift>("NotchHalfShift", nullptr, nullptr);
+  engine::ComponentFields::Register<StretchToScreenWidth>("StretchToScreenWidth", nullptr, nullptr);
+  engine::ComponentFields::Register<OrvanePanelChangeScript>(
+      "OrvanePanelChangeScript",
+      [](OrvanePanelChangeScript& c, const json& f, engine::TemplateReader& reader) {
+        c.offsetRate = fv::Float(f, "offsetRate", c.offsetRate);
+        c.adjustBottom = fv::Bool(f, "adjustBottom", c.adjustBottom);
+        ReadReferenceList(c, f, "bgTrans", reader, &OrvanePanelChangeScript::bgTrans);
+      },
+      [](const OrvanePanelChangeScript& c, json& f, engine::TemplateWriter& writer) {
+        f["offsetRate"] = c.offsetRate;
+        f["adjustBottom"] = c.adjustBottom;
+        f["bgTrans"] = WriteReferenceList(c.bgTrans, writer);
+      });
+  engine::ComponentFields::Register<SafeAreaAdjuster>(
+      "SafeAreaAdjuster",
+      [](SafeAreaAdjuster& c, const json& f, engine::TemplateReader& reader) {
+        c.adjustType = fv::EnumValue(f, "adjustType", c.adjustType, 6);
+        c.offset = fv::Float(f, "offset", c.offset);
+        c.IsFullScreen = fv::Bool(f, "IsFullScreen", c.IsFullScreen);
+        ReadReference(c, f, "m_top", reader, &SafeAreaAdjuster::m_top);
+        ReadReference(c, f, "m_bottom", reader, &SafeAreaAdjuster::m_bottom);
+      },
+      [](const SafeAreaAdjuster& c, json& f, engine::TemplateWriter& writer) {
+        f["adjustType"] = static_cast<int>(c.adjustType);
+        f["offset"] = c.offset;
+        f["IsFullScreen"] = c.IsFullScreen;
+        f["m_top"] = writer.Object(c.m_top.Get());
+        f["m_bottom"] = writer.Object(c.m_bottom.Get());
+      });
+  engine::ComponentFields::Register<ScaleToParentWidth>(
+      "ScaleToParentWidth",
+      [](ScaleToParentWidth& c, const json& f, engine::TemplateReader&) {
+        c.m_OriginSize = fv::Int(f, "m_OriginSize", c.m_OriginSize);
+      },
+      [](const ScaleToParentWidth& c, json& f, engine::TemplateWriter&) { f["m_OriginSize"] = c.m_OriginSize; });
 }
 
 }  // namespace
@@ -104,6 +176,7 @@ void RegisterCoreComponentTypes() {
         f["CameraTrans"] = writer.Object(c.CameraTrans.Get());
       });
   engine::ComponentFields::Register<EmptyBehaviour>("EmptyBehaviour", nullptr, nullptr);
+  RegisterScreenAdapters();
 }
 
 }  // namespace club

@@ -3,6 +3,7 @@
 #include "assets/VideoComponentTypes.h"
 #include "config/LocalisedComponentTypes.h"
 #include "core/CoreComponentTypes.h"
+#include "core/ReflectionTypes.h"
 #include "core/PlatformTypes.h"
 #include "core/AppConfig.h"
 #include "net/socket/GameSocketClient.h"
@@ -51,6 +52,7 @@ void CoreStartUp::Run() {
   RegisterUIComponentTypes();
   RegisterVideoComponentTypes();
   RegisterCoreComponentTypes();
+  RegisterReflectionTypes();
   AppConfig::LoadSettings(engine::LaunchSettings::GetSettings());
   CryptoUtil::Configure(AppConfig::Crypto());
 

@@ -25,11 +25,23 @@ list(APPEND CLUB_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/DataPathUtil.cpp
   ${CMAKE_CURRENT_LIST_DIR}/FpsLabel.cpp
   ${CMAKE_CURRENT_LIST_DIR}/NetStateWatcher.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/EnumNameValue.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/LayerUtil.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/NotchFit.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/NotchLibrary.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ReflectionTypes.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ReflectionUtil.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SceneObjectUtil.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ResourceCache.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/SceneLoadManager.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ScreenAdapters.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/SpyConfig.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/TextNumbers.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ScreenshotTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SkinnedBoneBinder.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TickClock.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TouchUtil.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/VectorUtil.cpp
   ${CMAKE_CURRENT_LIST_DIR}/OrvaneNumberConverter.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SerializeUtil.cpp
   ${CMAKE_CURRENT_LIST_DIR}/AppConfig.cpp
@@ -73,6 +85,9 @@ list(APPEND CLUB_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/TimeUtil.cpp
   ${CMAKE_CURRENT_LIST_DIR}/WorkerThread.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TypeNames.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Md5.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/AsyncInstantiateQueue.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/AsyncInstantiateWorker.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Util.cpp
   ${CMAKE_CURRENT_LIST_DIR}/BlockingQueue.h
   ${CMAKE_CURRENT_LIST_DIR}/DebugLog.h
@@ -91,10 +106,12 @@ list(APPEND CLUB_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/Utf8Reader.h
   ${CMAKE_CURRENT_LIST_DIR}/MonoBehaviourSingle.h
   ${CMAKE_CURRENT_LIST_DIR}/MultiMap.h
+  ${CMAKE_CURRENT_LIST_DIR}/ResourceCache.h
   ${CMAKE_CURRENT_LIST_DIR}/SingletonBase.h
   ${CMAKE_CURRENT_LIST_DIR}/SortedKeyList.h)
 list(APPEND CLUB_LINK_LIBS platform_engine platform_engine_assets platform_engine_ui platform_engine_media
-  platform_tween platform_skeleton platform_video platform_listview OpenSSL::Crypto ZLIB::ZLIB fmt::fmt nlohmann_json::nlohmann_json Threads::Threads)
+  platform_tween platform_skeleton platform_video platform_listview platform_java OpenSSL::Crypto ZLIB::ZLIB fmt::fmt
+  nlohmann_json::nlohmann_json pugixml::pugixml Threads::Threads)
 # The built-in resources this build ships with (the first scene); the launch setting
 # "BuiltinResourcesDir" overrides it.
 set_source_files_properties(${CMAKE_CURRENT_LIST_DIR}/FirstScene.cpp PROPERTIES COMPILE_DEFINITIONS

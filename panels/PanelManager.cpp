@@ -14,6 +14,7 @@
 #include "panels/ControlLuaBehaviour.h"
 #include "panels/LuaBehaviour.h"
 #include "panels/UIConfigManager.h"
+#include "panels/WidgetAddress.h"
 #include "platform/engine/Console.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/LayerMask.h"
@@ -26,6 +27,7 @@
 #include "platform/engine/ui/CanvasGroup.h"
 #include "platform/engine/ui/RectTransformUtility.h"
 #include "script/LuaCallAdapter.h"
+#include "ui/GridLayoutGroupEx.h"
 
 namespace ClubFramework {
 
@@ -77,6 +79,12 @@ engine::GameObject* ObjectAtPath(engine::GameObject* root, const std::string& pa
 PanelManager::PanelManager() = default;
 PanelManager::~PanelManager() = default;
 
+void PanelManager::PlaceFirstUnderReverseGrid(engine::GameObject* copy, const engine::GameObject* parent) {
+  if (parent == nullptr) return;
+  const auto* grid = parent->GetComponent<club::GridLayoutGroupEx>();
+  if (grid != nullptr && grid->m_ReverseOrder) copy->GetTransform()->SetAsFirstSibling();
+}
+
 void PanelManager::ResetClassStateForTests() {
   GameEventID_Task_GuideImageGrayChange.reset();
   GameEventID_Task_GuideObjActiveChange.reset();
@@ -86,6 +94,8 @@ void PanelManager::ResetClassStateForTests() {
   OutFactoryLog = true;
   uiControlFunc.reset();
   panelLoader = {};
+  spriteLoader = {};
+  privateMaterials_.clear();
   registry_.clear();
   freeSlots_ = 0;
   widgetActiveNotices_.clear();
@@ -673,17 +683,9 @@ std::int32_t PanelManager::GetPanelComponentByTypeName(LuaBehaviour* behaviour, 
   return result;
 }
 
-std::int32_t PanelManager::GetPanelComponent(std::int32_t panelId, const std::string& typeName,
+std::int32_t PanelManager::GetPanelComponent(const BehaviourAddress& at, const std::string& typeName,
                                              const std::string& path) {
-  return GetPanelComponentByTypeName(GetLuaBehaviourByID(panelId), typeName, path);
-}
-std::int32_t PanelManager::GetPanelComponent(std::int32_t panelId, std::int32_t childId, const std::string& typeName,
-                                             const std::string& path) {
-  return GetPanelComponentByTypeName(GetLuaBehaviourByID2(panelId, childId), typeName, path);
-}
-std::int32_t PanelManager::GetPanelComponent(std::int32_t panelId, std::int32_t childId, std::int32_t grandChildId,
-                                             const std::string& typeName, const std::string& path) {
-  return GetPanelComponentByTypeName(GetLuaBehaviourByID3(panelId, childId, grandChildId), typeName, path);
+  return GetPanelComponentByTypeName(at.Behaviour(), typeName, path);
 }
 
 namespace {
@@ -719,6 +721,7 @@ std::int32_t CloneInto(LuaBehaviour* owner, std::int32_t widgetId, std::int32_t 
   copyTransform->SetLocalScale(templateObject->GetTransform()->GetLocalScale());
   copyTransform->SetLocalPosition(templateObject->GetTransform()->GetLocalPosition());
   copy->SetActive(true);
+  PanelManager::PlaceFirstUnderReverseGrid(copy, target);
   auto* control = copy->GetOrAddComponent<ControlLuaBehaviour>();
   if (control == nullptr) return LuaBehaviour::INVALID_ID;
   control->AddBehaviour(copyTransform);
@@ -727,24 +730,10 @@ std::int32_t CloneInto(LuaBehaviour* owner, std::int32_t widgetId, std::int32_t 
 
 }  // namespace
 
-std::int32_t PanelManager::GetPanelCloneGameObject(std::int32_t panelId, std::int32_t widgetId,
-                                                   std::int32_t targetPanelId, std::int32_t targetChildId,
-                                                   std::int32_t targetGrandChildId, std::int32_t targetWidgetId) {
-  return CloneInto(GetLuaBehaviourByID(panelId), widgetId, targetPanelId, targetChildId, targetGrandChildId,
-                   targetWidgetId);
-}
-std::int32_t PanelManager::GetPanelCloneGameObject(std::int32_t panelId, std::int32_t childId, std::int32_t widgetId,
-                                                   std::int32_t targetPanelId, std::int32_t targetChildId,
-                                                   std::int32_t targetGrandChildId, std::int32_t targetWidgetId) {
-  return CloneInto(GetLuaBehaviourByID2(panelId, childId), widgetId, targetPanelId, targetChildId,
-                   targetGrandChildId, targetWidgetId);
-}
-std::int32_t PanelManager::GetPanelCloneGameObject(std::int32_t panelId, std::int32_t childId,
-                                                   std::int32_t grandChildId, std::int32_t widgetId,
-                                                   std::int32_t targetPanelId, std::int32_t targetChildId,
-                                                   std::int32_t targetGrandChildId, std::int32_t targetWidgetId) {
-  return CloneInto(GetLuaBehaviourByID3(panelId, childId, grandChildId), widgetId, targetPanelId, targetChildId,
-                   targetGrandChildId, targetWidgetId);
+std::int32_t PanelManager::GetPanelCloneGameObject(const WidgetAddress& at, std::int32_t targetPanelId,
+                                                   std::int32_t targetChildId, std::int32_t targetGrandChildId,
+                                                   std::int32_t targetWidgetId) {
+  return CloneInto(at.Behaviour(), at.widgetId, targetPanelId, targetChildId, targetGrandChildId, targetWidgetId);
 }
 
 namespace {
@@ -754,15 +743,8 @@ void DestroyAtPath(LuaBehaviour* behaviour, const std::string& path) {
 }
 }  // namespace
 
-void PanelManager::DestroyGameObject(std::int32_t panelId, const std::string& path) {
-  DestroyAtPath(GetLuaBehaviourByID(panelId), path);
-}
-void PanelManager::DestroyGameObject(std::int32_t panelId, std::int32_t childId, const std::string& path) {
-  DestroyAtPath(GetLuaBehaviourByID2(panelId, childId), path);
-}
-void PanelManager::DestroyGameObject(std::int32_t panelId, std::int32_t childId, std::int32_t grandChildId,
-                                     const std::string& path) {
-  DestroyAtPath(GetLuaBehaviourByID3(panelId, childId, grandChildId), path);
+void PanelManager::DestroyGameObject(const BehaviourAddress& at, const std::string& path) {
+  DestroyAtPath(at.Behaviour(), path);
 }
 
 namespace {
@@ -774,15 +756,8 @@ void SetGroupAlpha(LuaBehaviour* behaviour, std::int32_t widgetId, float alpha) 
 }
 }  // namespace
 
-void PanelManager::SetCanvasAlpha(std::int32_t panelId, std::int32_t widgetId, float alpha) {
-  SetGroupAlpha(GetLuaBehaviourByID(panelId), widgetId, alpha);
-}
-void PanelManager::SetCanvasAlpha(std::int32_t panelId, std::int32_t childId, std::int32_t widgetId, float alpha) {
-  SetGroupAlpha(GetLuaBehaviourByID2(panelId, childId), widgetId, alpha);
-}
-void PanelManager::SetCanvasAlpha(std::int32_t panelId, std::int32_t childId, std::int32_t grandChildId,
-                                  std::int32_t widgetId, float alpha) {
-  SetGroupAlpha(GetLuaBehaviourByID3(panelId, childId, grandChildId), widgetId, alpha);
+void PanelManager::SetCanvasAlpha(const WidgetAddress& at, float alpha) {
+  SetGroupAlpha(at.Behaviour(), at.widgetId, alpha);
 }
 
 namespace {
@@ -792,15 +767,8 @@ void SetRootScale(LuaBehaviour* behaviour, float x, float y, float z) {
 }
 }  // namespace
 
-void PanelManager::SetUIRootScale(std::int32_t panelId, float x, float y, float z) {
-  SetRootScale(GetLuaBehaviourByID(panelId), x, y, z);
-}
-void PanelManager::SetUIRootScale(std::int32_t panelId, std::int32_t childId, float x, float y, float z) {
-  SetRootScale(GetLuaBehaviourByID2(panelId, childId), x, y, z);
-}
-void PanelManager::SetUIRootScale(std::int32_t panelId, std::int32_t childId, std::int32_t grandChildId, float x,
-                                  float y, float z) {
-  SetRootScale(GetLuaBehaviourByID3(panelId, childId, grandChildId), x, y, z);
+void PanelManager::SetUIRootScale(const BehaviourAddress& at, float x, float y, float z) {
+  SetRootScale(at.Behaviour(), x, y, z);
 }
 
 namespace {
@@ -842,27 +810,11 @@ void PositionInScreen(LuaBehaviour* behaviour, std::int32_t widgetId, float& x, 
 
 }  // namespace
 
-void PanelManager::GetUIPositionInCanvas(std::int32_t panelId, std::int32_t widgetId, float& x, float& y) {
-  PositionInCanvas(GetLuaBehaviourByID(panelId), widgetId, x, y);
+void PanelManager::GetUIPositionInCanvas(const WidgetAddress& at, float& x, float& y) {
+  PositionInCanvas(at.Behaviour(), at.widgetId, x, y);
 }
-void PanelManager::GetUIPositionInCanvas(std::int32_t panelId, std::int32_t childId, std::int32_t widgetId, float& x,
-                                         float& y) {
-  PositionInCanvas(GetLuaBehaviourByID2(panelId, childId), widgetId, x, y);
-}
-void PanelManager::GetUIPositionInCanvas(std::int32_t panelId, std::int32_t childId, std::int32_t grandChildId,
-                                         std::int32_t widgetId, float& x, float& y) {
-  PositionInCanvas(GetLuaBehaviourByID3(panelId, childId, grandChildId), widgetId, x, y);
-}
-void PanelManager::GetUIPositionInScreen(std::int32_t panelId, std::int32_t widgetId, float& x, float& y) {
-  PositionInScreen(GetLuaBehaviourByID(panelId), widgetId, x, y);
-}
-void PanelManager::GetUIPositionInScreen(std::int32_t panelId, std::int32_t childId, std::int32_t widgetId, float& x,
-                                         float& y) {
-  PositionInScreen(GetLuaBehaviourByID2(panelId, childId), widgetId, x, y);
-}
-void PanelManager::GetUIPositionInScreen(std::int32_t panelId, std::int32_t childId, std::int32_t grandChildId,
-                                         std::int32_t widgetId, float& x, float& y) {
-  PositionInScreen(GetLuaBehaviourByID3(panelId, childId, grandChildId), widgetId, x, y);
+void PanelManager::GetUIPositionInScreen(const WidgetAddress& at, float& x, float& y) {
+  PositionInScreen(at.Behaviour(), at.widgetId, x, y);
 }
 
 }  // namespace ClubFramework

@@ -11,6 +11,7 @@
 #include "core/MonoBehaviourSingle.h"
 #include "panels/LuaBehaviour.h"
 #include "panels/PanelDelegates.h"
+#include "panels/WidgetAddress.h"
 #include "platform/bridge/Containers.h"
 #include "platform/engine/Ref.h"
 #include "platform/engine/Transform.h"
@@ -19,6 +20,11 @@
 namespace engine {
 class GameObject;
 class Component;
+class Material;
+class Sprite;
+namespace UI {
+class Image;
+}
 }  // namespace engine
 
 namespace club {
@@ -68,6 +74,13 @@ class PanelManager : public TessorEngine::Utility::MonoBehaviourSingle<PanelMana
                                          std::int32_t priority, bool ownCopy)>;
   // Where panel templates come from; the UI resource facade unless replaced.
   static inline PanelLoader panelLoader;
+  // Loads a sprite of the atlas named by the texture an image shows, for that image; the
+  // completion gets the sprite or null. The UI resource facade unless replaced.
+  using SpriteLoader = std::function<void(const std::string& textureName, const std::string& spriteName,
+                                          std::function<void(engine::Sprite*)> completion, engine::UI::Image* image)>;
+  static inline SpriteLoader spriteLoader;
+  // The shader of grey images.
+  static constexpr const char* kGrayShaderName = "Custom/grayShader";
 
   PanelManager();
   ~PanelManager() override;
@@ -112,99 +125,211 @@ class PanelManager : public TessorEngine::Utility::MonoBehaviourSingle<PanelMana
 
   static std::int32_t GetPanelComponentByTypeName(LuaBehaviour* behaviour, const std::string& typeName,
                                                   const std::string& path);
-  static std::int32_t GetPanelComponent(std::int32_t panelId, const std::string& typeName, const std::string& path);
-  static std::int32_t GetPanelComponent(std::int32_t panelId, std::int32_t childId, const std::string& typeName,
+  static std::int32_t GetPanelComponent(const BehaviourAddress& at, const std::string& typeName,
                                         const std::string& path);
-  static std::int32_t GetPanelComponent(std::int32_t panelId, std::int32_t childId, std::int32_t grandChildId,
-                                        const std::string& typeName, const std::string& path);
-
-  static std::int32_t GetPanelCloneGameObject(std::int32_t panelId, std::int32_t widgetId, std::int32_t targetPanelId,
+  static std::int32_t GetPanelCloneGameObject(const WidgetAddress& at, std::int32_t targetPanelId,
                                               std::int32_t targetChildId, std::int32_t targetGrandChildId,
                                               std::int32_t targetWidgetId);
-  static std::int32_t GetPanelCloneGameObject(std::int32_t panelId, std::int32_t childId, std::int32_t widgetId,
-                                              std::int32_t targetPanelId, std::int32_t targetChildId,
-                                              std::int32_t targetGrandChildId, std::int32_t targetWidgetId);
-  static std::int32_t GetPanelCloneGameObject(std::int32_t panelId, std::int32_t childId, std::int32_t grandChildId,
-                                              std::int32_t widgetId, std::int32_t targetPanelId,
-                                              std::int32_t targetChildId, std::int32_t targetGrandChildId,
-                                              std::int32_t targetWidgetId);
+  static void DestroyGameObject(const BehaviourAddress& at, const std::string& path);
+  static void SetCanvasAlpha(const WidgetAddress& at, float alpha);
+  static void SetUIRootScale(const BehaviourAddress& at, float x, float y, float z);
+  static void GetUIPositionInCanvas(const WidgetAddress& at, float& x, float& y);
+  static void GetUIPositionInScreen(const WidgetAddress& at, float& x, float& y);
 
-  static void DestroyGameObject(std::int32_t panelId, const std::string& path);
-  static void DestroyGameObject(std::int32_t panelId, std::int32_t childId, const std::string& path);
-  static void DestroyGameObject(std::int32_t panelId, std::int32_t childId, std::int32_t grandChildId,
-                                const std::string& path);
+  // Every widget operation below takes its widget address first (WidgetAddress.h): a missing
+  // behaviour or an entry of another kind makes a setter do nothing and a getter give its default.
 
-  static void SetCanvasAlpha(std::int32_t panelId, std::int32_t widgetId, float alpha);
-  static void SetCanvasAlpha(std::int32_t panelId, std::int32_t childId, std::int32_t widgetId, float alpha);
-  static void SetCanvasAlpha(std::int32_t panelId, std::int32_t childId, std::int32_t grandChildId,
-                             std::int32_t widgetId, float alpha);
+  // Text labels (PanelManagerTexts.cpp). A null text or a malformed escape is an error (the label
+  // keeps its text).
+  static void SetTextValue(const WidgetAddress& at, const std::optional<std::string>& text);
+  static std::string GetTextValue(const WidgetAddress& at);
+  // In UTF-16 units.
+  static std::int32_t GetTextLength(const WidgetAddress& at);
+  static float GetTextPreferredWidth(const WidgetAddress& at);
+  static void SetTextAlignment(const WidgetAddress& at, std::int32_t anchor);
+  // Label, outline and shadow colours; a group with a negative channel is left alone.
+  static void SetTextColor(const WidgetAddress& at, float r, float g, float b, float a, float outlineR,
+                           float outlineG, float outlineB, float outlineA, float shadowR, float shadowG,
+                           float shadowB, float shadowA);
 
-  static void SetUIRootScale(std::int32_t panelId, float x, float y, float z);
-  static void SetUIRootScale(std::int32_t panelId, std::int32_t childId, float x, float y, float z);
-  static void SetUIRootScale(std::int32_t panelId, std::int32_t childId, std::int32_t grandChildId, float x, float y,
-                             float z);
+  // Images (PanelManagerTexts.cpp). Sprites by name come from the atlas of the texture the image
+  // already shows; the latest request for an image wins.
+  static void SetImageValue(const WidgetAddress& at, const std::string& spriteName);
+  static void SetImageValueAndResize(const WidgetAddress& at, const std::string& spriteName);
+  static std::string GetImageAtlas(const WidgetAddress& at);
+  static void ClearImageRef(const WidgetAddress& at);
+  static void ClearImageRef(LuaBehaviour* behaviour, std::int32_t widgetId);
+  // A packed colour 0xRRGGBBAA in the low 32 bits (higher bits are ignored).
+  static void SetImageColor(const WidgetAddress& at, std::uint64_t rgba);
+  static void SetImageColor(const WidgetAddress& at, float r, float g, float b, float a);
+  static void SetImageAlpha(const WidgetAddress& at, float alpha);
+  static void SetImageEnable(const WidgetAddress& at, bool enabled);
+  static void SetImageFillAmount(const WidgetAddress& at, float amount);
+  static void SetImageRaycastTarget(const WidgetAddress& at, bool on);
+  static void SetImageAlphaHitTestMinimumThreshold(const WidgetAddress& at, float threshold);
+  // On: a private material of the grey shader; off: the default material. Tells the guide.
+  static void SetImageGray(const WidgetAddress& at, bool gray);
+  // A private copy of the material the image draws with (the name is not used).
+  static void SetMaterial(const WidgetAddress& at, const std::string& materialName);
+  static void SetMaterialAttributeValueByName(const WidgetAddress& at, const std::string& property, float value);
 
-  static void GetUIPositionInCanvas(std::int32_t panelId, std::int32_t widgetId, float& x, float& y);
-  static void GetUIPositionInCanvas(std::int32_t panelId, std::int32_t childId, std::int32_t widgetId, float& x,
-                                    float& y);
-  static void GetUIPositionInCanvas(std::int32_t panelId, std::int32_t childId, std::int32_t grandChildId,
-                                    std::int32_t widgetId, float& x, float& y);
-  static void GetUIPositionInScreen(std::int32_t panelId, std::int32_t widgetId, float& x, float& y);
-  static void GetUIPositionInScreen(std::int32_t panelId, std::int32_t childId, std::int32_t widgetId, float& x,
-                                    float& y);
-  static void GetUIPositionInScreen(std::int32_t panelId, std::int32_t childId, std::int32_t grandChildId,
-                                    std::int32_t widgetId, float& x, float& y);
+  // Buttons, toggles, sliders, input fields and dropdowns (PanelManagerInputs.cpp).
+  // In the one-child form the child must be a control behaviour.
+  static void SetButtonEnable(const WidgetAddress& at, bool interactable);
+  // The label is the text of the button's child "Text".
+  static void SetButtonValue(const WidgetAddress& at, const std::string& text);
+  static std::string GetButtonValue(const WidgetAddress& at);
+  static void ButtonAddClick(const WidgetAddress& at, const System::Action& callback);
+  static void ButtonRemoveClick(const WidgetAddress& at);
+  static void SetToggleEnable(const WidgetAddress& at, bool enabled);
+  static void SetToggleisOn(const WidgetAddress& at, bool on);
+  static bool GetToggleValue(const WidgetAddress& at);
+  static void AddToggleChange(const WidgetAddress& at, const System::Action_bool& callback);
+  static void RemoveToggleChange(const WidgetAddress& at);
+  static void SetSliderValue(const WidgetAddress& at, float value);
+  static void SetSliderMinValue(const WidgetAddress& at, float value);
+  static void SetSliderMaxValue(const WidgetAddress& at, float value);
+  static float GetSliderValue(const WidgetAddress& at);
+  static float GetSliderMinValue(const WidgetAddress& at);
+  static float GetSliderMaxValue(const WidgetAddress& at);
+  // Tweens the value through the slider's setter.
+  static void ChangeSliderValue(const WidgetAddress& at, float target, float duration);
+  static void AddSliderChange(const WidgetAddress& at, const System::Action_float& callback);
+  static void RemoveSliderChange(const WidgetAddress& at);
+  static void SetInputFieldValue(const WidgetAddress& at, const std::string& text);
+  static std::string GetInputFieldValue(const WidgetAddress& at);
+  static void SetInputLimit(const WidgetAddress& at, std::int32_t limit);
+  static void SetInputType(const WidgetAddress& at, std::int32_t type);
+  // Selects the whole text on the open on-screen keyboard.
+  static void SelectInputAll(const WidgetAddress& at);
+  // Dropdowns: every child level must be a control behaviour. A null option list is an error.
+  static void InitDropdownValue(const WidgetAddress& at, const std::shared_ptr<bridge::StringArray>& options,
+                                std::int32_t selected);
+  static std::string GetCurDropdowmValue(const WidgetAddress& at);
+  static void AddDropdownChange(const WidgetAddress& at, const System::Action_int& callback);
+  static void RemoveDropdownChange(const WidgetAddress& at);
 
-  // Text labels (a text label entry).
-  static void SetTextValue(std::int32_t panelId, std::int32_t widgetId, const std::optional<std::string>& text);
-  static void SetTextValue(std::int32_t panelId, std::int32_t childId, std::int32_t widgetId,
-                           const std::optional<std::string>& text);
-  static void SetTextValue(std::int32_t panelId, std::int32_t childId, std::int32_t grandChildId, std::int32_t widgetId,
-                           const std::optional<std::string>& text);
-  static std::string GetTextValue(std::int32_t panelId, std::int32_t widgetId);
-  static std::string GetTextValue(std::int32_t panelId, std::int32_t childId, std::int32_t widgetId);
-  static std::string GetTextValue(std::int32_t panelId, std::int32_t childId, std::int32_t grandChildId,
-                                  std::int32_t widgetId);
-  static std::int32_t GetTextLength(std::int32_t panelId, std::int32_t widgetId);
-  static std::int32_t GetTextLength(std::int32_t panelId, std::int32_t childId, std::int32_t widgetId);
-  static std::int32_t GetTextLength(std::int32_t panelId, std::int32_t childId, std::int32_t grandChildId,
-                                    std::int32_t widgetId);
+  // The tween components of templates (PanelManagerTweens.cpp).
+  // The component index of the first tween component of that kind on the named object (the
+  // behaviour's own for an empty name), registered in the behaviour; -1 when there is none.
+  static std::int32_t GetDOTweenAnimation(const BehaviourAddress& at, std::int32_t kind, const std::string& childName);
+  static void DOTweenAnimationPlayMove(const WidgetAddress& at, float duration, float delay, bool isFrom, float x,
+                                       float y);
+  static void DOTweenAnimationPlayMove_Type(const WidgetAddress& at, std::int32_t ease, float duration, float delay,
+                                            bool isFrom, float x, float y);
+  // Places the object at the start, then moves it to the end. Invalid positions or durations are
+  // logged and nothing moves.
+  static void SetDOTweenAnimationPlayMove(const WidgetAddress& at, float duration, float delay, bool isFrom,
+                                          float startX, float startY, float endX, float endY);
+  // 1 s, no delay.
+  static void SetDOTweenAnimationPlayMove(const WidgetAddress& at, bool isFrom, float startX, float startY,
+                                          float endX, float endY);
+  // Not from; 0.3 s with the shortest address, else 1 s; no delay.
+  static void SetDOTweenAnimationPlayMove(const WidgetAddress& at, float startX, float startY, float endX,
+                                          float endY);
+  // A hop from (x, y): the two further numbers are not used.
+  static void DOTweenBezierAnimationPlayMove(const WidgetAddress& at, float x, float y, float unused1, float unused2);
+  static void DOTweenAnimationPlayScale(const WidgetAddress& at, float duration, float delay, bool isFrom, float x,
+                                        float y);
+  static void DOTweenAnimationPlayEnd(const WidgetAddress& at, float duration, float x, float y);
+  static void DOTweenAnimationPlayText(const WidgetAddress& at, float duration, const std::string& text);
+  static void DOTweenAnimationPlayFade(const WidgetAddress& at, float duration, float delay, bool isFrom,
+                                       float alpha);
+  static void DOTweenAnimationPlayFade_Type(const WidgetAddress& at, std::int32_t ease, float duration, float delay,
+                                            bool isFrom, float alpha);
+  static void DOTweenAnimationPlay(const WidgetAddress& at, bool restart);
+  static void DOTweenAnimationPlayAll(const WidgetAddress& at);
+  static void DOTweenAnimationRewind(const WidgetAddress& at);
+  static void DOTweenAnimationRewindAll(const WidgetAddress& at);
+  static void DOTweenAnimationPlayForward(const WidgetAddress& at);
+  static void DOTweenAnimationPlayBackwards(const WidgetAddress& at);
+  // The completion's script callbacks become this one, run once.
+  void SetOnComplete(const WidgetAddress& at, const System::Action& callback);
+  // The play event's script callbacks become this one, called with the flag every time.
+  void SetOnPlay(const WidgetAddress& at, bool flag, const System::Action_bool& callback);
+  void RemoveAllOnComplete(const WidgetAddress& at);
 
-  // Buttons (a button entry; the label is the text of its child "Text").
-  static void SetButtonEnable(std::int32_t panelId, std::int32_t widgetId, bool interactable);
-  // The child index must name a control behaviour in this form.
-  static void SetButtonEnable(std::int32_t panelId, std::int32_t childId, std::int32_t widgetId, bool interactable);
-  static void SetButtonEnable(std::int32_t panelId, std::int32_t childId, std::int32_t grandChildId,
-                              std::int32_t widgetId, bool interactable);
-  static void SetButtonValue(std::int32_t panelId, std::int32_t widgetId, const std::string& text);
-  static void SetButtonValue(std::int32_t panelId, std::int32_t childId, std::int32_t widgetId, const std::string& text);
-  static void SetButtonValue(std::int32_t panelId, std::int32_t childId, std::int32_t grandChildId,
-                             std::int32_t widgetId, const std::string& text);
-  static std::string GetButtonValue(std::int32_t panelId, std::int32_t widgetId);
-  static std::string GetButtonValue(std::int32_t panelId, std::int32_t childId, std::int32_t widgetId);
-  static std::string GetButtonValue(std::int32_t panelId, std::int32_t childId, std::int32_t grandChildId,
-                                    std::int32_t widgetId);
-  static void ButtonAddClick(std::int32_t panelId, std::int32_t widgetId, const System::Action& callback);
-  static void ButtonAddClick(std::int32_t panelId, std::int32_t childId, std::int32_t widgetId,
-                             const System::Action& callback);
-  static void ButtonAddClick(std::int32_t panelId, std::int32_t childId, std::int32_t grandChildId,
-                             std::int32_t widgetId, const System::Action& callback);
-  static void ButtonRemoveClick(std::int32_t panelId, std::int32_t widgetId);
-  static void ButtonRemoveClick(std::int32_t panelId, std::int32_t childId, std::int32_t widgetId);
-  static void ButtonRemoveClick(std::int32_t panelId, std::int32_t childId, std::int32_t grandChildId,
-                                std::int32_t widgetId);
+  // Placing and shaping widgets (PanelManagerTransforms.cpp). "Anchored" positions keep their depth.
+  // On the object of a transform entry:
+  static void SetObjPosition(const WidgetAddress& at, float x, float y);
+  static void SetObjRelativePosition(const WidgetAddress& at, float dx, float dy);
+  static void SetObjOffset_X(const WidgetAddress& at, float x);
+  static float GetObjPositionX(const WidgetAddress& at);
+  static float GetObjPositionY(const WidgetAddress& at);
+  static void SetObjSize(const WidgetAddress& at, float width, float height);
+  // Turns further about the own axes.
+  static void SetObjRotation(const WidgetAddress& at, float x, float y, float z);
+  static void SetObjRotationAbsolute(const WidgetAddress& at, float x, float y, float z);
+  // The transform entry at `targetWidgetId` (same behaviour) moves to the addressed one's world position.
+  static void ResetObj(const WidgetAddress& at, std::int32_t targetWidgetId);
+  static void SetObjName(const WidgetAddress& at, const std::string& name);
+  static void SetObjFirstSibling(const WidgetAddress& at);
+  static void SetObjLastSibling(const WidgetAddress& at);
+  static void SetSiblingIndex(const WidgetAddress& at, std::int32_t index);
+  // A copy beside the source (named `name` unless empty), with control behaviours on both; the
+  // copy's control behaviour's index in the addressed behaviour, or -1.
+  static std::int32_t CloneGameObject(const WidgetAddress& at, const std::optional<std::string>& name);
+  // A copy under a grid that lists in reverse order goes first.
+  static void PlaceFirstUnderReverseGrid(engine::GameObject* copy, const engine::GameObject* parent);
+  // On a 2D layout transform entry:
+  static void SetLocalScale(const WidgetAddress& at, float x, float y, float z);
+  static void SetLocalPosition(const WidgetAddress& at, float x, float y, float z);
+  static void GetLocalPosition(const WidgetAddress& at, float& x, float& y, float& z);
+  static void SetLocalRotation(const WidgetAddress& at, float x, float y, float z);
+  static void SetSizeDelta(const WidgetAddress& at, float width, float height);
+  static void GetSizeDelta(const WidgetAddress& at, float& width, float& height);
+  static void SetAnchoredPosition(const WidgetAddress& at, float x, float y);
+  static void GetAnchoredPosition(const WidgetAddress& at, float& x, float& y);
+  static void SetOffsetMin(const WidgetAddress& at, float x, float y);
+  static void GetOffsetMin(const WidgetAddress& at, float& x, float& y);
+  static void SetOffsetMax(const WidgetAddress& at, float x, float y);
+  static void GetOffsetMax(const WidgetAddress& at, float& x, float& y);
+  // On an image entry.
+  static void SetNativeSize(const WidgetAddress& at);
+  // On the object of any entry (its 2D layout transform where layout values are used):
+  // anchored (flag true) or world position (flag false, world z kept).
+  static void SetUIPosition(const WidgetAddress& at, float x, float y, bool anchored);
+  static void SetUIPosition(const WidgetAddress& at, float x, float y);
+  static void GetUIPosition(const WidgetAddress& at, float& x, float& y);
+  static void GetUI3DPosition(const WidgetAddress& at, float& x, float& y, float& z);
+  static void SetUIScale(const WidgetAddress& at, float x, float y, float z);
+  // The scale grows by half of the camera's extra zoom (getCameraScale).
+  static void SetUIScaleWithGameView(const WidgetAddress& at, float x, float y, float z);
+  static void SetUISize(const WidgetAddress& at, float width, float height);
+  // The current rectangle's width and height.
+  static void GetUISize(const WidgetAddress& at, float& width, float& height);
+  static void SetUIRotation(const WidgetAddress& at, float x, float y, float z);
+  // Anchor presets 0-4 (stretch, left, right, top, bottom); then the anchored position is (0, 0).
+  static void SetUIAnchorType(const WidgetAddress& at, std::int32_t type);
+  static void SetUIPos_Size(const WidgetAddress& at, float x, float y, float width, float height);
+  static void SetSibling_Index(const WidgetAddress& at, std::int32_t index);
+  // A new parent by address (parent panel id -1: the current parent), keeping the world position.
+  static void SetParent(const WidgetAddress& at, std::int32_t parentPanelId, std::int32_t parentChildId,
+                        std::int32_t parentGrandChildId, std::int32_t parentWidgetId);
+  // The pointer: in screen pixels; on the root canvas (-10000, -10000 when it has no point there).
+  static void GetMousePos(float& x, float& y, float& z);
+  static void GetUIMousePos(float& x, float& y);
+
+  // Scroll views and grids (PanelManagerTransforms.cpp).
+  static void SetScrollRectVertical(const WidgetAddress& at, bool vertical);
+  static void SetScrollRectHorizontal(const WidgetAddress& at, bool horizontal);
+  // One more listener per call, with the normalised position.
+  static void AddScrollRectChange(const WidgetAddress& at, const System::Action_float_float& callback);
+  // Every run-time listener, whoever added it.
+  static void RemoveScrollValueChanged(const WidgetAddress& at);
+  static void StopMovement(const WidgetAddress& at);
+  static void SetGridLayoutGroupSpacing(const WidgetAddress& at, std::int32_t x, std::int32_t y);
+  static void GetGridLayoutGroupSpacing(const WidgetAddress& at, float& x, float& y);
+  // The address names the template transform; the target transform (same behaviour) takes its
+  // anchored position plus (dx, dy).
+  static void SetObjPositionByTemplate(const WidgetAddress& at, std::int32_t targetWidgetId, float dx, float dy);
 
   // Showing and hiding widgets (any entry); SetActive tells the guide about watched widgets.
-  void SetActive(std::int32_t panelId, std::int32_t widgetId, bool active);
-  void SetActive(std::int32_t panelId, std::int32_t childId, std::int32_t widgetId, bool active);
-  void SetActive(std::int32_t panelId, std::int32_t childId, std::int32_t grandChildId, std::int32_t widgetId,
-                 bool active);
-  bool GetActive(std::int32_t panelId, std::int32_t widgetId);
-  bool GetActive(std::int32_t panelId, std::int32_t childId, std::int32_t widgetId);
-  bool GetActive(std::int32_t panelId, std::int32_t childId, std::int32_t grandChildId, std::int32_t widgetId);
-  std::string GetPath(std::int32_t panelId, std::int32_t widgetId);
-  std::string GetPath(std::int32_t panelId, std::int32_t childId, std::int32_t widgetId);
-  std::string GetPath(std::int32_t panelId, std::int32_t childId, std::int32_t grandChildId, std::int32_t widgetId);
+  void SetActive(const WidgetAddress& at, bool active);
+  bool GetActive(const WidgetAddress& at);
+  std::string GetPath(const WidgetAddress& at);
+  // The names from the root down to the object, joined by "/".
+  static std::string ObjectPath(const engine::GameObject* object);
 
   // The periodic check: destroys hidden auto-remove panels past their close time.
   void OnCheckPanel();
@@ -250,6 +375,15 @@ class PanelManager : public TessorEngine::Utility::MonoBehaviourSingle<PanelMana
   static inline std::int32_t freeSlots_ = 0;
   static inline std::map<std::uint32_t, std::string> widgetActiveNotices_;
   static inline std::vector<std::string> imageGrayNotices_;
+
+  // The materials that images got from SetImageGray and SetMaterial: each image owns its one, and
+  // a replaced one is destroyed, so that repeated calls do not pile up materials.
+  struct PrivateMaterial {
+    engine::Ref<engine::UI::Image> image;
+    engine::Ref<engine::Material> material;
+  };
+  static void GivePrivateMaterial(engine::UI::Image* image, engine::Material* material);
+  static inline std::vector<PrivateMaterial> privateMaterials_;
 };
 
 template <class T>

@@ -4,5 +4,10 @@ list(APPEND CLUB_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/LuaBehaviour.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ControlLuaBehaviour.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PanelManager.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/WidgetAddress.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PanelManagerWidgets.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/PanelManagerTexts.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/PanelManagerInputs.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/PanelManagerTweens.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/PanelManagerTransforms.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TextUnescape.cpp)

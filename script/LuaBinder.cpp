@@ -10,6 +10,7 @@
 #include "bindings/framework/PanelWraps.h"
 #include "bindings/listview/ListViewWraps.h"
 #include "bindings/net/NetWraps.h"
+#include "bindings/update/UpdateWraps.h"
 #include "platform/engine/Console.h"
 #include "platform/engine/Time.h"
 
@@ -20,6 +21,7 @@ void LuaBinder::Bind(bridge::LuaState& L) {
   const float start = engine::Time::GetRealtimeSinceStartup();
 
   L.BeginModule("");
+  UtilWrap::Register(L);
   Lua2CsBridgeWrap::Register(L);
   NetManagertoLuaWrap::Register(L);
   LogUtilsWrap::Register(L);
@@ -28,6 +30,7 @@ void LuaBinder::Bind(bridge::LuaState& L) {
   YQSocialUserWrap::Register(L);
   YQKVObjectWrap::Register(L);
   YQResultWrap::Register(L);
+  ServiceManagerWrap::Register(L);
 
   L.BeginModule("engine");
   engine_ObjectWrap::Register(L);
@@ -43,6 +46,7 @@ void LuaBinder::Bind(bridge::LuaState& L) {
   engine_DebugWrap::Register(L);
   engine_PlayerPrefsWrap::Register(L);
   engine_LogTypeWrap::Register(L);
+  engine_WebFormWrap::Register(L);
   L.BeginModule("UI");
   engine_UI_GraphicWrap::Register(L);
   engine_UI_TextWrap::Register(L);
@@ -60,6 +64,11 @@ void LuaBinder::Bind(bridge::LuaState& L) {
   ClubFramework_GameManagerWrap::Register(L);
   ClubFramework_LuaManagerWrap::Register(L);
   ClubFramework_PanelManagerWrap::Register(L);
+  L.EndModule();
+
+  L.BeginModule("TessorEngine.Http");
+  TessorEngine_Http_HttpAccessorManagerWrap::Register(L);
+  TessorEngine_Http_HttpAccessorManagerWrap::RegisterDelegates(L);
   L.EndModule();
 
   L.BeginModule("TessorEngine.Utility");
@@ -88,6 +97,9 @@ void LuaBinder::Bind(bridge::LuaState& L) {
   L.BeginModule("System");
   SystemDelegatesWrap::Register(L);
   L.EndModule();
+
+  // Top-level modules named after classes, with the constructors of their callback types.
+  ServiceManagerWrap::RegisterDelegates(L);
 
   L.EndModule();
   const float elapsed = engine::Time::GetRealtimeSinceStartup() - start;

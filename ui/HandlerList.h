@@ -31,6 +31,9 @@ class HandlerList {
     return std::find(handlers_.begin(), handlers_.end(), handler) != handlers_.end();
   }
 
+  // The handlers in the order they were added.
+  const std::vector<Handler>& Handlers() const noexcept { return handlers_; }
+
   template <class... Args>
   void Invoke(const Args&... args) const {
     if (handlers_.empty()) return;

@@ -23,6 +23,7 @@
 #include "ui/ButtonTween.h"
 #include "ui/ChatDemo.h"
 #include "ui/EventTriggerListener.h"
+#include "ui/GridLayoutGroupEx.h"
 #include "ui/HeadAnimator.h"
 #include "ui/InlieSpriteText.h"
 #include "ui/InlieText.h"
@@ -38,6 +39,7 @@
 #include "ui/SpriteMeshManager.h"
 #include "ui/SpriteTextClickLogger.h"
 #include "ui/TestText.h"
+#include "ui/PictureComponentTypes.h"
 #include "ui/TextBubbleAutoSize.h"
 #include "ui/TextSpacing.h"
 #include "ui/TypewriterText.h"
@@ -139,6 +141,19 @@ void RegisterButtons() {
         engine::UI::WriteSelectableFields(c, f, w);
         f["m_VoiceName"] = c.m_VoiceName;
         f["m_OnClick"] = engine::UI::WriteEventCalls(c.GetOnClick(), w);
+      });
+}
+
+void RegisterLayouts() {
+  engine::ComponentFields::Register<GridLayoutGroupEx>(
+      "GridLayoutGroupEx",
+      [](GridLayoutGroupEx& c, const json& f, TemplateReader& r) {
+        if (const auto* grid = engine::ComponentFields::Find("engine.UI.GridLayoutGroup")) grid->read(c, f, r);
+        c.m_ReverseOrder = fv::Bool(f, "m_ReverseOrder", c.m_ReverseOrder);
+      },
+      [](const GridLayoutGroupEx& c, json& f, TemplateWriter& w) {
+        if (const auto* grid = engine::ComponentFields::Find("engine.UI.GridLayoutGroup")) grid->write(c, f, w);
+        f["m_ReverseOrder"] = c.m_ReverseOrder;
       });
 }
 
@@ -380,12 +395,15 @@ void RegisterUIComponentTypes() {
   types.Register<TextSpacing, engine::UI::BaseMeshEffect>("TextSpacing");
   types.Register<OrvaneOutlineShadowEffect, engine::UI::BaseMeshEffect>("OrvaneOutlineShadowEffect");
   types.Register<WordSpace, engine::UI::BaseMeshEffect>("WordSpace");
+  types.Register<GridLayoutGroupEx, engine::UI::GridLayoutGroup>("GridLayoutGroupEx");
   RegisterEventComponents();
   RegisterButtons();
   RegisterTextAndFollow();
   RegisterLayers();
   RegisterInlineTexts();
   RegisterMeshEffects();
+  RegisterLayouts();
+  RegisterPictureComponentTypes();
   engine::UI::SortingLayer::Add("UI");
 }
 

@@ -1,5 +1,6 @@
 # UI components and effects that panel templates carry; RegisterUIComponentTypes lists them.
 list(APPEND CLUB_SOURCES
+  ui/AvatarRtManager.cpp
   ui/ButtonBase.cpp
   ui/ButtonColor.cpp
   ui/ButtonFeedback.cpp
@@ -16,8 +17,16 @@ list(APPEND CLUB_SOURCES
   ui/NumberText.cpp
   ui/OrvaneAniFinishHandler.cpp
   ui/OrvaneDynamicLayer.cpp
+  ui/ObjectSwitcher.cpp
   ui/OrvaneOutlineShadowEffect.cpp
   ui/OrvanePressAndDragScript.cpp
+  ui/OrvaneUICoinPlayParticle.cpp
+  ui/ParticleMaskClip.cpp
+  ui/ParticleMaterialInstance.cpp
+  ui/PictureComponentTypes.cpp
+  ui/ShadowParameter.cpp
+  ui/SpineAnim.cpp
+  ui/SpineAvatarShadow.cpp
   ui/SpriteAsset.cpp
   ui/SpriteGraphic.cpp
   ui/SpriteMeshManager.cpp
@@ -28,6 +37,10 @@ list(APPEND CLUB_SOURCES
   ui/UIComponentTypes.cpp
   ui/UIFieldValues.cpp
   ui/UIFollowTarget.cpp
+  ui/UIIcon.cpp
+  ui/UIParticle.cpp
+  ui/UIRawImage.cpp
   ui/VellicorRenderLayChange.cpp
-  ui/VoiceButtonEX.cpp)
+  ui/VoiceButtonEX.cpp
+  ui/WaypointParticles.cpp)
 list(APPEND CLUB_LINK_LIBS platform_engine_ui platform_engine_media platform_tween platform_bridge)

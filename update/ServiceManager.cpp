@@ -280,12 +280,7 @@ void ServiceManager::ApplyData(const nlohmann::ordered_json& data) {
 
 void ServiceManager::OnServiceConfApplied() {
   dataPath_.clear();
-  if (!LoadUpdateControl(m_UpdateControlText)) {
-    if (m_OnServiceConfLoaded) {
-      ServiceDelegate listener = m_OnServiceConfLoaded;
-      listener(-22530);
-    }
-  }
+  if (!LoadUpdateControl(m_UpdateControlText)) NotifyServiceConfLoaded(-22530);
 }
 
 bool ServiceManager::LoadUpdateControl(const std::string& text) {
@@ -317,7 +312,12 @@ void ServiceManager::NotifyServiceConfLoaded(std::int32_t code) {
   if (!m_OnServiceConfLoaded) return;
   ServiceDelegate listener = m_OnServiceConfLoaded;
   if (code == 0) m_OnServiceConfLoaded = nullptr;
-  listener(code);
+  try {
+    listener(code);
+  } catch (const std::exception& error) {
+    LogHelper::Error("ServiceManager: the service configuration callback failed (" + std::to_string(code) +
+                     "): " + error.what());
+  }
 }
 
 std::int32_t ServiceManager::AppForceUpgrade() const {

@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "net/http/YQHttpResult.h"
+#include "platform/bridge/Callback.h"
 #include "update/UpdateControl.h"
 #include "update/VersionInfo.h"
 
@@ -20,7 +21,11 @@ namespace club {
 // for. One instance, made on first use, never destroyed. Main thread only.
 class ServiceManager {
  public:
-  using ServiceDelegate = std::function<void(std::int32_t code)>;
+  // Told the result code of the service configuration (0 or -22530). A delegate type, so that
+  // scripts can pass one and read the stored one back.
+  struct ServiceDelegate : bridge::Callback<void(std::int32_t code)> {
+    using Callback::Callback;
+  };
   using Continuation = std::function<void()>;
   using ReplyCallback = std::function<void(const YQHttpResult&)>;
   // Posts the server-address request; by default through YQNetwork.
@@ -102,6 +107,8 @@ class ServiceManager {
 
  private:
   void OnServiceConfApplied();
+  // Calls the stored callback (a copy: it may replace itself; dropped after 0); its failure is
+  // logged here, where a reply is being handled.
   void NotifyServiceConfLoaded(std::int32_t code);
   void Post(ReplyCallback callback);
   void ApplyData(const nlohmann::ordered_json& data);

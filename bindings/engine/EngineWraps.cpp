@@ -14,6 +14,7 @@
 #include "platform/engine/Task.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/Transform.h"
+#include "platform/engine/web/WebForm.h"
 
 namespace club::bindings {
 
@@ -197,6 +198,29 @@ void engine_PlayerPrefsWrap::Register(bridge::LuaState& L) {
   L.Function("DeleteKey", Fixed<[](std::string k) { engine::PlayerPrefs::DeleteKey(k); }>);
   L.Function("Save", Fixed<[] { engine::PlayerPrefs::Save(); }>);
   L.EndStaticLibrary();
+}
+
+void engine_WebFormWrap::Register(bridge::LuaState& L) {
+  using engine::WebForm;
+  using bridge::Bytes;
+  using bridge::Case;
+  L.BeginClass<WebForm>("WebForm", "engine.WebForm");
+  L.Function("AddField", Fixed<[](WebForm* f, std::string name, std::string value) {
+               f->AddField(std::move(name), std::move(value));
+             }>);
+  L.Function("AddBinaryData",
+             bridge::Overloads<Case<[](WebForm* f, std::string name, Bytes data) {
+                                 f->AddBinaryData(std::move(name), std::move(data));
+                               }>,
+                               Case<[](WebForm* f, std::string name, Bytes data, std::string file) {
+                                 f->AddBinaryData(std::move(name), std::move(data), std::move(file));
+                               }>,
+                               Case<[](WebForm* f, std::string name, Bytes data, std::string file, std::string mime) {
+                                 f->AddBinaryData(std::move(name), std::move(data), std::move(file), std::move(mime));
+                               }>>);
+  L.Function("New", bridge::New<WebForm>);
+  L.Function("__tostring", &bridge::ObjectToString);
+  L.EndClass();
 }
 
 }  // namespace club::bindings

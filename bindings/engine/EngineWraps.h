@@ -45,5 +45,9 @@ struct engine_LogTypeWrap {
 struct engine_PlayerPrefsWrap {
   static void Register(bridge::LuaState& L);
 };
+// The web form, as far as scripts build one for the HTTP accessor manager.
+struct engine_WebFormWrap {
+  static void Register(bridge::LuaState& L);
+};
 
 }  // namespace club::bindings

@@ -2,8 +2,11 @@
 #include <optional>
 #include <string>
 
+#include "bindings/framework/AddressForms.h"
 #include "bindings/framework/PanelWraps.h"
+#include "platform/bridge/TypeObject.h"
 #include "panels/LuaBehaviour.h"
+#include "platform/engine/GameObject.h"
 #include "panels/PanelManager.h"
 #include "script/LuaManager.h"
 
@@ -32,13 +35,36 @@ namespace {
 
 using ClubFramework::LuaBehaviour;
 using ClubFramework::PanelManager;
+using ClubFramework::WidgetAddress;
 using I = std::int32_t;
-using Text = bridge::NullableString;
+
+// The operations of one name with several forms, told apart by their arguments.
+constexpr auto kMoveFull =
+    Pick<void(const WidgetAddress&, float, float, bool, float, float, float, float)>(&PanelManager::SetDOTweenAnimationPlayMove);
+constexpr auto kMoveFlagged =
+    Pick<void(const WidgetAddress&, bool, float, float, float, float)>(&PanelManager::SetDOTweenAnimationPlayMove);
+constexpr auto kMoveShort =
+    Pick<void(const WidgetAddress&, float, float, float, float)>(&PanelManager::SetDOTweenAnimationPlayMove);
+constexpr auto kColorCode = Pick<void(const WidgetAddress&, std::uint64_t)>(&PanelManager::SetImageColor);
+constexpr auto kColorChannels =
+    Pick<void(const WidgetAddress&, float, float, float, float)>(&PanelManager::SetImageColor);
+constexpr auto kPositionFlagged =
+    Pick<void(const WidgetAddress&, float, float, bool)>(&PanelManager::SetUIPosition);
+constexpr auto kPositionAnchored = Pick<void(const WidgetAddress&, float, float)>(&PanelManager::SetUIPosition);
+constexpr auto kClearRef = Pick<void(const WidgetAddress&)>(&PanelManager::ClearImageRef);
+constexpr auto kClearRefOfBehaviour = Pick<void(LuaBehaviour*, std::int32_t)>(&PanelManager::ClearImageRef);
 
 std::shared_ptr<bridge::StringArray> ActiveNames(PanelManager* manager) {
   std::shared_ptr<std::vector<std::string>> names = manager->GetActivePanelNames();
   if (!names) return nullptr;
   return std::make_shared<bridge::StringArray>(std::move(*names));
+}
+
+engine::Component* ComponentOfType(PanelManager* manager, bridge::TypeObject type) {
+  return manager->GetGameObject()->GetComponent(type.FullName());
+}
+engine::Component* ComponentNamed(PanelManager* manager, bridge::NullableString name) {
+  return name && !name->empty() ? manager->GetGameObject()->GetComponent(*name) : nullptr;
 }
 
 // Instance properties of a nil or destroyed manager read as a nil index.
@@ -99,119 +125,149 @@ void ClubFramework_PanelManagerWrap::Register(bridge::LuaState& L) {
   L.Function("UnregisterImageGrayNotice",
              bridge::Fixed<[](PanelManager* m, std::string name) { m->UnregisterImageGrayNotice(name); }>);
   L.Function("IsPanelFading", bridge::Fixed<[](PanelManager* m, std::string name) { return m->IsPanelFading(name); }>);
-  L.Function("SetButtonEnable",
-             bridge::Overloads<bridge::Case<[](I p, I w, bool on) { PanelManager::SetButtonEnable(p, w, on); }>,
-                               bridge::Case<[](I p, I c, I w, bool on) { PanelManager::SetButtonEnable(p, c, w, on); }>,
-                               bridge::Case<[](I p, I c, I g, I w, bool on) {
-                                 PanelManager::SetButtonEnable(p, c, g, w, on);
-                               }>>);
-  L.Function("SetButtonValue",
-             bridge::Overloads<
-                 bridge::Case<[](I p, I w, std::string t) { PanelManager::SetButtonValue(p, w, t); }>,
-                 bridge::Case<[](I p, I c, I w, std::string t) { PanelManager::SetButtonValue(p, c, w, t); }>,
-                 bridge::Case<[](I p, I c, I g, I w, std::string t) { PanelManager::SetButtonValue(p, c, g, w, t); }>>);
-  L.Function("GetButtonValue",
-             bridge::Overloads<bridge::Case<[](I p, I w) { return PanelManager::GetButtonValue(p, w); }>,
-                               bridge::Case<[](I p, I c, I w) { return PanelManager::GetButtonValue(p, c, w); }>,
-                               bridge::Case<[](I p, I c, I g, I w) { return PanelManager::GetButtonValue(p, c, g, w); }>>);
-  L.Function("ButtonAddClick",
-             bridge::Overloads<
-                 bridge::Case<[](I p, I w, System::Action cb) { PanelManager::ButtonAddClick(p, w, cb); }>,
-                 bridge::Case<[](I p, I c, I w, System::Action cb) { PanelManager::ButtonAddClick(p, c, w, cb); }>,
-                 bridge::Case<[](I p, I c, I g, I w, System::Action cb) {
-                   PanelManager::ButtonAddClick(p, c, g, w, cb);
-                 }>>);
-  L.Function("ButtonRemoveClick",
-             bridge::Overloads<bridge::Case<[](I p, I w) { PanelManager::ButtonRemoveClick(p, w); }>,
-                               bridge::Case<[](I p, I c, I w) { PanelManager::ButtonRemoveClick(p, c, w); }>,
-                               bridge::Case<[](I p, I c, I g, I w) { PanelManager::ButtonRemoveClick(p, c, g, w); }>>);
-  L.Function("GetPanelCloneGameObject",
-             bridge::Overloads<bridge::Case<[](I p, I w, I tp, I tc, I tg, I tw) {
-                                 return PanelManager::GetPanelCloneGameObject(p, w, tp, tc, tg, tw);
-                               }>,
-                               bridge::Case<[](I p, I c, I w, I tp, I tc, I tg, I tw) {
-                                 return PanelManager::GetPanelCloneGameObject(p, c, w, tp, tc, tg, tw);
-                               }>,
-                               bridge::Case<[](I p, I c, I g, I w, I tp, I tc, I tg, I tw) {
-                                 return PanelManager::GetPanelCloneGameObject(p, c, g, w, tp, tc, tg, tw);
-                               }>>);
-  L.Function("SetCanvasAlpha",
-             bridge::Overloads<bridge::Case<[](I p, I w, float a) { PanelManager::SetCanvasAlpha(p, w, a); }>,
-                               bridge::Case<[](I p, I c, I w, float a) { PanelManager::SetCanvasAlpha(p, c, w, a); }>,
-                               bridge::Case<[](I p, I c, I g, I w, float a) {
-                                 PanelManager::SetCanvasAlpha(p, c, g, w, a);
-                               }>>);
-  L.Function("SetTextValue",
-             bridge::Overloads<bridge::Case<[](I p, I w, Text t) { PanelManager::SetTextValue(p, w, t); }>,
-                               bridge::Case<[](I p, I c, I w, Text t) { PanelManager::SetTextValue(p, c, w, t); }>,
-                               bridge::Case<[](I p, I c, I g, I w, Text t) {
-                                 PanelManager::SetTextValue(p, c, g, w, t);
-                               }>>);
-  L.Function("GetTextValue",
-             bridge::Overloads<bridge::Case<[](I p, I w) { return PanelManager::GetTextValue(p, w); }>,
-                               bridge::Case<[](I p, I c, I w) { return PanelManager::GetTextValue(p, c, w); }>,
-                               bridge::Case<[](I p, I c, I g, I w) { return PanelManager::GetTextValue(p, c, g, w); }>>);
-  L.Function("GetTextLength",
-             bridge::Overloads<bridge::Case<[](I p, I w) { return PanelManager::GetTextLength(p, w); }>,
-                               bridge::Case<[](I p, I c, I w) { return PanelManager::GetTextLength(p, c, w); }>,
-                               bridge::Case<[](I p, I c, I g, I w) { return PanelManager::GetTextLength(p, c, g, w); }>>);
-  L.Function("SetActive",
-             bridge::Overloads<
-                 bridge::Case<[](PanelManager* m, I p, I w, bool on) { m->SetActive(p, w, on); }>,
-                 bridge::Case<[](PanelManager* m, I p, I c, I w, bool on) { m->SetActive(p, c, w, on); }>,
-                 bridge::Case<[](PanelManager* m, I p, I c, I g, I w, bool on) { m->SetActive(p, c, g, w, on); }>>);
-  L.Function("GetActive",
-             bridge::Overloads<bridge::Case<[](PanelManager* m, I p, I w) { return m->GetActive(p, w); }>,
-                               bridge::Case<[](PanelManager* m, I p, I c, I w) { return m->GetActive(p, c, w); }>,
-                               bridge::Case<[](PanelManager* m, I p, I c, I g, I w) {
-                                 return m->GetActive(p, c, g, w);
-                               }>>);
-  L.Function("GetPath",
-             bridge::Overloads<bridge::Case<[](PanelManager* m, I p, I w) { return m->GetPath(p, w); }>,
-                               bridge::Case<[](PanelManager* m, I p, I c, I w) { return m->GetPath(p, c, w); }>,
-                               bridge::Case<[](PanelManager* m, I p, I c, I g, I w) { return m->GetPath(p, c, g, w); }>>);
-  L.Function("GetPanelComponent",
-             bridge::Overloads<bridge::Case<[](I p, std::string type, std::string path) {
-                                 return PanelManager::GetPanelComponent(p, type, path);
-                               }>,
-                               bridge::Case<[](I p, I c, std::string type, std::string path) {
-                                 return PanelManager::GetPanelComponent(p, c, type, path);
-                               }>,
-                               bridge::Case<[](I p, I c, I g, std::string type, std::string path) {
-                                 return PanelManager::GetPanelComponent(p, c, g, type, path);
-                               }>>);
-  L.Function("GetUIPositionInCanvas",
-             bridge::Overloads<bridge::Case<[](I p, I w, float& x, float& y) {
-                                 PanelManager::GetUIPositionInCanvas(p, w, x, y);
-                               }>,
-                               bridge::Case<[](I p, I c, I w, float& x, float& y) {
-                                 PanelManager::GetUIPositionInCanvas(p, c, w, x, y);
-                               }>,
-                               bridge::Case<[](I p, I c, I g, I w, float& x, float& y) {
-                                 PanelManager::GetUIPositionInCanvas(p, c, g, w, x, y);
-                               }>>);
-  L.Function("GetUIPositionInScreen",
-             bridge::Overloads<bridge::Case<[](I p, I w, float& x, float& y) {
-                                 PanelManager::GetUIPositionInScreen(p, w, x, y);
-                               }>,
-                               bridge::Case<[](I p, I c, I w, float& x, float& y) {
-                                 PanelManager::GetUIPositionInScreen(p, c, w, x, y);
-                               }>,
-                               bridge::Case<[](I p, I c, I g, I w, float& x, float& y) {
-                                 PanelManager::GetUIPositionInScreen(p, c, g, w, x, y);
-                               }>>);
-  L.Function("SetUIRootScale",
-             bridge::Overloads<
-                 bridge::Case<[](I p, float x, float y, float z) { PanelManager::SetUIRootScale(p, x, y, z); }>,
-                 bridge::Case<[](I p, I c, float x, float y, float z) { PanelManager::SetUIRootScale(p, c, x, y, z); }>,
-                 bridge::Case<[](I p, I c, I g, float x, float y, float z) {
-                   PanelManager::SetUIRootScale(p, c, g, x, y, z);
-                 }>>);
-  L.Function("DestroyGameObject",
-             bridge::Overloads<
-                 bridge::Case<[](I p, std::string path) { PanelManager::DestroyGameObject(p, path); }>,
-                 bridge::Case<[](I p, I c, std::string path) { PanelManager::DestroyGameObject(p, c, path); }>,
-                 bridge::Case<[](I p, I c, I g, std::string path) { PanelManager::DestroyGameObject(p, c, g, path); }>>);
+  L.Function("SetButtonEnable", AddressRow<&PanelManager::SetButtonEnable>);
+  L.Function("SetButtonValue", AddressRow<&PanelManager::SetButtonValue>);
+  L.Function("GetButtonValue", AddressRow<&PanelManager::GetButtonValue>);
+  L.Function("ButtonAddClick", AddressRow<&PanelManager::ButtonAddClick>);
+  L.Function("ButtonRemoveClick", AddressRow<&PanelManager::ButtonRemoveClick>);
+  L.Function("CloneGameObject", AddressRow<&PanelManager::CloneGameObject>);
+  L.Function("GetPanelCloneGameObject", AddressRow<&PanelManager::GetPanelCloneGameObject>);
+  L.Function("GetDOTweenAnimation", AddressRow<&PanelManager::GetDOTweenAnimation>);
+  L.Function("DOTweenAnimationPlayMove", AddressRow<&PanelManager::DOTweenAnimationPlayMove>);
+  // Seven and eight arguments: a start flag after a shorter address, or a longer address.
+  L.Function("SetDOTweenAnimationPlayMove",
+             Rows<AddressCases<kMoveShort, kA2>,
+                  CaseList<bridge::Case<&AddressForms<kMoveFlagged>::A2, 3>, bridge::Case<&AddressForms<kMoveShort>::A3, 3>,
+                           bridge::Case<&AddressForms<kMoveFlagged>::A3, 4>, bridge::Case<&AddressForms<kMoveShort>::A4, 4>>,
+                  AddressCases<kMoveFull>>);
+  L.Function("DOTweenAnimationPlayMove_Type", AddressRow<&PanelManager::DOTweenAnimationPlayMove_Type>);
+  L.Function("DOTweenBezierAnimationPlayMove", AddressRow<&PanelManager::DOTweenBezierAnimationPlayMove>);
+  L.Function("DOTweenAnimationPlayScale", AddressRow<&PanelManager::DOTweenAnimationPlayScale>);
+  L.Function("DOTweenAnimationPlayEnd", AddressRow<&PanelManager::DOTweenAnimationPlayEnd>);
+  L.Function("DOTweenAnimationPlayText", AddressRow<&PanelManager::DOTweenAnimationPlayText>);
+  L.Function("DOTweenAnimationPlayFade", AddressRow<&PanelManager::DOTweenAnimationPlayFade>);
+  L.Function("DOTweenAnimationPlayFade_Type", AddressRow<&PanelManager::DOTweenAnimationPlayFade_Type>);
+  L.Function("DOTweenAnimationPlay", AddressRow<&PanelManager::DOTweenAnimationPlay>);
+  L.Function("DOTweenAnimationPlayAll", AddressRow<&PanelManager::DOTweenAnimationPlayAll>);
+  L.Function("DOTweenAnimationRewind", AddressRow<&PanelManager::DOTweenAnimationRewind>);
+  L.Function("DOTweenAnimationRewindAll", AddressRow<&PanelManager::DOTweenAnimationRewindAll>);
+  L.Function("DOTweenAnimationPlayForward", AddressRow<&PanelManager::DOTweenAnimationPlayForward>);
+  L.Function("DOTweenAnimationPlayBackwards", AddressRow<&PanelManager::DOTweenAnimationPlayBackwards>);
+  L.Function("RemoveAllOnComplete", AddressRow<&PanelManager::RemoveAllOnComplete>);
+  L.Function("SetOnComplete", AddressRow<&PanelManager::SetOnComplete>);
+  L.Function("SetOnPlay", AddressRow<&PanelManager::SetOnPlay>);
+  L.Function("InitDropdownValue", AddressRow<&PanelManager::InitDropdownValue>);
+  L.Function("GetCurDropdowmValue", AddressRow<&PanelManager::GetCurDropdowmValue>);
+  L.Function("AddDropdownChange", AddressRow<&PanelManager::AddDropdownChange>);
+  L.Function("RemoveDropdownChange", AddressRow<&PanelManager::RemoveDropdownChange>);
+  L.Function("GetObjPositionY", AddressRow<&PanelManager::GetObjPositionY>);
+  L.Function("GetObjPositionX", AddressRow<&PanelManager::GetObjPositionX>);
+  L.Function("SetObjPosition", AddressRow<&PanelManager::SetObjPosition>);
+  L.Function("SetObjRelativePosition", AddressRow<&PanelManager::SetObjRelativePosition>);
+  L.Function("SetObjPositionByTemplate", AddressRow<&PanelManager::SetObjPositionByTemplate>);
+  L.Function("SetObjSize", AddressRow<&PanelManager::SetObjSize>);
+  L.Function("SetObjRotation", AddressRow<&PanelManager::SetObjRotation>);
+  L.Function("SetObjRotationAbsolute", AddressRow<&PanelManager::SetObjRotationAbsolute>);
+  L.Function("SetObjOffset_X", AddressRow<&PanelManager::SetObjOffset_X>);
+  L.Function("ResetObj", AddressRow<&PanelManager::ResetObj>);
+  L.Function("SetObjName", AddressRow<&PanelManager::SetObjName>);
+  L.Function("SetObjFirstSibling", AddressRow<&PanelManager::SetObjFirstSibling>);
+  L.Function("SetObjLastSibling", AddressRow<&PanelManager::SetObjLastSibling>);
+  L.Function("SetSiblingIndex", AddressRow<&PanelManager::SetSiblingIndex>);
+  L.Function("SetCanvasAlpha", AddressRow<&PanelManager::SetCanvasAlpha>);
+  L.Function("SetGridLayoutGroupSpacing", AddressRow<&PanelManager::SetGridLayoutGroupSpacing>);
+  L.Function("GetGridLayoutGroupSpacing", AddressRow<&PanelManager::GetGridLayoutGroupSpacing>);
+  L.Function("SetImageValue", AddressRow<&PanelManager::SetImageValue>);
+  L.Function("SetImageValueAndResize", AddressRow<&PanelManager::SetImageValueAndResize>);
+  L.Function("SetNativeSize", AddressRow<&PanelManager::SetNativeSize>);
+  L.Function("GetImageAtlas", AddressRow<&PanelManager::GetImageAtlas>);
+  L.Function("SetImageFillAmount", AddressRow<&PanelManager::SetImageFillAmount>);
+  // Three to five arguments: a packed 64-bit colour; six to eight: four channels.
+  L.Function("SetImageColor", Rows<AddressCases<kColorCode>, AddressCases<kColorChannels>>);
+  L.Function("SetImageRaycastTarget", AddressRow<&PanelManager::SetImageRaycastTarget>);
+  L.Function("SetImageAlphaHitTestMinimumThreshold", AddressRow<&PanelManager::SetImageAlphaHitTestMinimumThreshold>);
+  L.Function("SetImageGray", AddressRow<&PanelManager::SetImageGray, kA2 | kA3>);
+  L.Function("SetMaterialAttributeValueByName",
+             AddressRow<&PanelManager::SetMaterialAttributeValueByName, kA2 | kA3>);
+  L.Function("SetMaterial", AddressRow<&PanelManager::SetMaterial, kA2 | kA3>);
+  L.Function("SetImageAlpha", AddressRow<&PanelManager::SetImageAlpha, kA2 | kA3>);
+  L.Function("SetImageEnable", AddressRow<&PanelManager::SetImageEnable>);
+  // Two arguments: two numbers, else a behaviour and a component index.
+  L.Function("ClearImageRef", Rows<AddressCases<kClearRef>, CaseList<bridge::Case<kClearRefOfBehaviour>>>);
+  L.Function("SetInputFieldValue", AddressRow<&PanelManager::SetInputFieldValue>);
+  L.Function("SetInputLimit", AddressRow<&PanelManager::SetInputLimit>);
+  L.Function("SetInputType", AddressRow<&PanelManager::SetInputType>);
+  L.Function("SelectInputAll", AddressRow<&PanelManager::SelectInputAll>);
+  L.Function("GetInputFieldValue", AddressRow<&PanelManager::GetInputFieldValue>);
+  L.Function("SetLocalScale", AddressRow<&PanelManager::SetLocalScale>);
+  L.Function("SetLocalRotation", AddressRow<&PanelManager::SetLocalRotation>);
+  L.Function("SetLocalPosition", AddressRow<&PanelManager::SetLocalPosition>);
+  L.Function("GetLocalPosition", AddressRow<&PanelManager::GetLocalPosition>);
+  L.Function("SetSizeDelta", AddressRow<&PanelManager::SetSizeDelta>);
+  L.Function("GetSizeDelta", AddressRow<&PanelManager::GetSizeDelta>);
+  L.Function("GetAnchoredPosition", AddressRow<&PanelManager::GetAnchoredPosition>);
+  L.Function("SetAnchoredPosition", AddressRow<&PanelManager::SetAnchoredPosition>);
+  L.Function("SetOffsetMin", AddressRow<&PanelManager::SetOffsetMin>);
+  L.Function("GetOffsetMin", AddressRow<&PanelManager::GetOffsetMin>);
+  L.Function("SetOffsetMax", AddressRow<&PanelManager::SetOffsetMax>);
+  L.Function("GetOffsetMax", AddressRow<&PanelManager::GetOffsetMax>);
+  L.Function("StopMovement", AddressRow<&PanelManager::StopMovement>);
+  L.Function("AddScrollRectChange", AddressRow<&PanelManager::AddScrollRectChange>);
+  L.Function("RemoveScrollValueChanged", AddressRow<&PanelManager::RemoveScrollValueChanged>);
+  L.Function("SetScrollRectVertical", AddressRow<&PanelManager::SetScrollRectVertical>);
+  L.Function("SetScrollRectHorizontal", AddressRow<&PanelManager::SetScrollRectHorizontal>);
+  L.Function("SetSliderValue", AddressRow<&PanelManager::SetSliderValue>);
+  L.Function("SetSliderMinValue", AddressRow<&PanelManager::SetSliderMinValue>);
+  L.Function("SetSliderMaxValue", AddressRow<&PanelManager::SetSliderMaxValue>);
+  L.Function("GetSliderValue", AddressRow<&PanelManager::GetSliderValue>);
+  L.Function("GetSliderMinValue", AddressRow<&PanelManager::GetSliderMinValue>);
+  L.Function("GetSliderMaxValue", AddressRow<&PanelManager::GetSliderMaxValue>);
+  L.Function("AddSliderChange", AddressRow<&PanelManager::AddSliderChange>);
+  L.Function("RemoveSliderChange", AddressRow<&PanelManager::RemoveSliderChange>);
+  L.Function("ChangeSliderValue", AddressRow<&PanelManager::ChangeSliderValue>);
+  L.Function("SetTextValue", AddressRow<&PanelManager::SetTextValue>);
+  L.Function("GetTextValue", AddressRow<&PanelManager::GetTextValue>);
+  L.Function("GetTextLength", AddressRow<&PanelManager::GetTextLength>);
+  L.Function("SetTextColor", AddressRow<&PanelManager::SetTextColor>);
+  L.Function("SetTextAlignment", AddressRow<&PanelManager::SetTextAlignment>);
+  L.Function("GetTextPreferredWidth", AddressRow<&PanelManager::GetTextPreferredWidth>);
+  L.Function("SetToggleEnable", AddressRow<&PanelManager::SetToggleEnable>);
+  L.Function("SetToggleisOn", AddressRow<&PanelManager::SetToggleisOn>);
+  L.Function("GetToggleValue", AddressRow<&PanelManager::GetToggleValue>);
+  L.Function("AddToggleChange", AddressRow<&PanelManager::AddToggleChange>);
+  L.Function("RemoveToggleChange", AddressRow<&PanelManager::RemoveToggleChange>);
+  L.Function("SetParent", AddressRow<&PanelManager::SetParent>);
+  L.Function("SetActive", AddressRow<&PanelManager::SetActive>);
+  L.Function("GetActive", AddressRow<&PanelManager::GetActive>);
+  L.Function("GetPath", AddressRow<&PanelManager::GetPath>);
+  L.Function("GetPanelComponent", AddressRow<&PanelManager::GetPanelComponent>);
+  L.Function("GetMousePos", bridge::Fixed<&PanelManager::GetMousePos>);
+  L.Function("GetUIMousePos", bridge::Fixed<&PanelManager::GetUIMousePos>);
+  L.Function("GetUIPosition", AddressRow<&PanelManager::GetUIPosition>);
+  L.Function("GetUIPositionInCanvas", AddressRow<&PanelManager::GetUIPositionInCanvas>);
+  L.Function("GetUIPositionInScreen", AddressRow<&PanelManager::GetUIPositionInScreen>);
+  L.Function("GetUI3DPosition", AddressRow<&PanelManager::GetUI3DPosition>);
+  // Five and six arguments: a flag after a shorter address, or a longer address (flag true).
+  L.Function("SetUIPosition",
+             Rows<AddressCases<kPositionAnchored, kA2>,
+                  CaseList<bridge::Case<&AddressForms<kPositionFlagged>::A2, 3>,
+                           bridge::Case<&AddressForms<kPositionAnchored>::A3, 3>,
+                           bridge::Case<&AddressForms<kPositionFlagged>::A3, 4>,
+                           bridge::Case<&AddressForms<kPositionAnchored>::A4, 4>>,
+                  AddressCases<kPositionFlagged, kA4>>);
+  L.Function("SetUIRootScale", AddressRow<&PanelManager::SetUIRootScale>);
+  L.Function("SetUIScale", AddressRow<&PanelManager::SetUIScale>);
+  L.Function("SetUIScaleWithGameView", AddressRow<&PanelManager::SetUIScaleWithGameView>);
+  L.Function("SetUISize", AddressRow<&PanelManager::SetUISize>);
+  L.Function("GetUISize", AddressRow<&PanelManager::GetUISize>);
+  L.Function("SetUIRotation", AddressRow<&PanelManager::SetUIRotation>);
+  L.Function("SetUIAnchorType", AddressRow<&PanelManager::SetUIAnchorType>);
+  L.Function("SetUIPos_Size", AddressRow<&PanelManager::SetUIPos_Size>);
+  L.Function("SetSibling_Index", AddressRow<&PanelManager::SetSibling_Index>);
+  L.Function("DestroyGameObject", AddressRow<&PanelManager::DestroyGameObject>);
+  // The engine's component look-up on the manager's own object, by type object or by type name.
+  L.Function("GetComponent",
+             bridge::Overloads<bridge::Case<&ComponentOfType, 2>, bridge::Case<&ComponentNamed, 2>>);
   L.Function("__eq", &bridge::EngineEquals);
   L.Function("__tostring", &bridge::ObjectToString);
 

@@ -6,6 +6,10 @@
 // while the class's module is open).
 namespace club::bindings {
 
+// Class "Util" in the global module (base: the root object class).
+struct UtilWrap {
+  static void Register(bridge::LuaState& L);
+};
 // Static library "Lua2CsBridge" in the global module.
 struct Lua2CsBridgeWrap {
   static void Register(bridge::LuaState& L);

@@ -21,4 +21,11 @@ struct Tessor_Engine_QVNetwork_GameSocketClientWrap {
   static void Register(bridge::LuaState& L);
 };
 
+// "TessorEngine.Http.HttpAccessorManager".
+struct TessorEngine_Http_HttpAccessorManagerWrap {
+  static void Register(bridge::LuaState& L);
+  // The sub-table "HttpAccessor" of the module with the response delegate's constructor.
+  static void RegisterDelegates(bridge::LuaState& L);
+};
+
 }  // namespace club::bindings

@@ -32,6 +32,25 @@ void SendBuffer(NetManager* manager, int id, const bridge::Bytes& payload, bool 
   Self(manager).SendBuffer(id, payload, isWait);
 }
 
+// The payload is a byte array: nil is no array at all, not an empty payload.
+void LuaToCsDisposeMessage(NetManager* manager, const std::string& key,
+                           const std::shared_ptr<bridge::ByteArray>& payload) {
+  if (!payload) throw engine::NullReferenceError(std::string(bridge::texts::kNullReference));
+  Self(manager).LuaToCsDisposeMessage(key, payload->items);
+}
+
+using Tessor::Engine::QVNetwork::GameSocketClient;
+using Bytes = GameSocketClient::Bytes;
+
+std::shared_ptr<bridge::ByteArray> ToArray(std::optional<Bytes> bytes) {
+  if (!bytes) return nullptr;
+  return std::make_shared<bridge::ByteArray>(std::move(*bytes));
+}
+std::optional<Bytes> FromArray(const std::shared_ptr<bridge::ByteArray>& array) {
+  if (!array) return std::nullopt;
+  return array->items;
+}
+
 }  // namespace
 
 void QVNetwork_NetManagerWrap::Register(bridge::LuaState& L) {
@@ -62,6 +81,9 @@ void QVNetwork_NetManagerWrap::Register(bridge::LuaState& L) {
   L.Function("Send", Fixed<&NetManager::Send>);
   L.Function("SendBuffer", Overloads<Defaults<&SendBuffer, true>>);
   L.Function("ClearUnRspMsgList", Fixed<&NetManager::ClearUnRspMsgList>);
+  L.Function("CsToLuaDisposeMessage", Fixed<&NetManager::CsToLuaDisposeMessage>);
+  L.Function("LuaToCsDisposeMessage", Fixed<&LuaToCsDisposeMessage>);
+  L.Function("DisposeMessage", Fixed<&NetManager::DisposeMessage>);
   L.Function("SendLocalMsgCode", Fixed<&NetManager::SendLocalMsgCode>);
   L.Function("AddWaitResponseFunc", Fixed<&NetManager::AddWaitResponseFunc>);
   L.Function("DoWaitResponseFuncs", Fixed<&NetManager::DoWaitResponseFuncs>);
@@ -86,25 +108,43 @@ void QVNetwork_NetManagerWrap::RegisterDelegates(bridge::LuaState& L) {
 void Tessor_Engine_QVNetwork_GameSocketClientWrap::Register(bridge::LuaState& L) {
   using bridge::Case;
   using bridge::Fixed;
+  using bridge::Get;
   using bridge::Overloads;
-  using Tessor::Engine::QVNetwork::GameSocketClient;
+  using bridge::Set;
+  using MessageToBytes = GameSocketClient::MessageToBytes;
+  L.RegisterDelegate<MessageToBytes>("Tessor.Engine.QVNetwork.GameSocketClient.MessageToBytes", false);
   L.BeginClass<GameSocketClient>("GameSocketClient", "Tessor.Engine.QVNetwork.GameSocketClient");
   L.Function("DestroyThread", Fixed<&GameSocketClient::DestroyThread>);
   L.Function("ResetData", Fixed<&GameSocketClient::ResetData>);
+  L.Function("GetTotalRecvLength", Fixed<&GameSocketClient::GetTotalRecvLength>);
+  L.Function("GetTotalSendLength", Fixed<&GameSocketClient::GetTotalSendLength>);
   L.Function("ConnectServer", Fixed<&GameSocketClient::ConnectServer>);
   L.Function("IsConnected", Fixed<&GameSocketClient::IsConnected>);
   L.Function("DisconnectServer",
-             Overloads<Case<[](GameSocketClient* client) {
-                         if (client == nullptr) throw engine::NullReferenceError("the object is null");
-                         client->DisconnectServer();
-                       }>,
-                       Case<[](GameSocketClient* client, int timeoutMs) {
-                         if (client == nullptr) throw engine::NullReferenceError("the object is null");
-                         client->DisconnectServer(timeoutMs);
-                       }>>);
+             Overloads<Case<[](GameSocketClient* client) { client->DisconnectServer(); }>,
+                       Case<[](GameSocketClient* client, int timeoutMs) { client->DisconnectServer(timeoutMs); }>>);
+  L.Function("New", bridge::Constructor<GameSocketClient, int, std::shared_ptr<club::SocketBase>>);
   L.Function("__tostring", &bridge::ObjectToString);
+  // The process-wide builder: reads push the stored delegate itself (the same proxy each time).
+  L.Variable("funcMessageToBytes", Get<[]() { return GameSocketClient::funcMessageToBytes.Get(); }>,
+             Set<[](MessageToBytes builder) { GameSocketClient::funcMessageToBytes.Set(std::move(builder)); }>);
+  L.Variable("m_SocketBase", Get<[](GameSocketClient& c) { return c.m_SocketBase(); }>,
+             Set<[](GameSocketClient& c, std::shared_ptr<club::SocketBase> t) { c.SetSocketBase(std::move(t)); }>);
+  L.Variable("m_RecvBuffer", Get<[](GameSocketClient& c) { return ToArray(c.m_RecvBuffer()); }>,
+             Set<[](GameSocketClient& c, std::shared_ptr<bridge::ByteArray> b) { c.SetRecvBuffer(FromArray(b)); }>);
+  L.Variable("m_SendBuffer", Get<[](GameSocketClient& c) { return ToArray(c.m_SendBuffer()); }>,
+             Set<[](GameSocketClient& c, std::shared_ptr<bridge::ByteArray> b) { c.SetSendBuffer(FromArray(b)); }>);
+  L.Variable("isDestroy", Get<[](GameSocketClient& c) { return c.isDestroy(); }>,
+             Set<[](GameSocketClient& c, bool value) { c.SetDestroy(value); }>);
   L.Variable("isApplicationPause", bridge::Field<&GameSocketClient::isApplicationPause>);
-  L.Variable("isAlive", bridge::Get<[](GameSocketClient& client) { return client.isAlive(); }>, nullptr);
+  L.Variable("pollSeconds", Get<[](GameSocketClient& c) { return c.pollSeconds(); }>,
+             Set<[](GameSocketClient& c, int wait) { c.SetPollSeconds(wait); }>);
+  L.Variable("BiRecvBuffer", Get<[](GameSocketClient& c) { return c.BiRecvBuffer(); }>,
+             Set<[](GameSocketClient& c, int value) { c.SetBiRecvBuffer(value); }>);
+  L.Variable("BiSendBuffer", Get<[](GameSocketClient& c) { return c.BiSendBuffer(); }>,
+             Set<[](GameSocketClient& c, int value) { c.SetBiSendBuffer(value); }>);
+  L.Variable("isAlive", Get<[](GameSocketClient& client) { return client.isAlive(); }>, nullptr);
+  L.Variable("NetConnectedMsgID", Get<[](GameSocketClient& c) { return c.NetConnectedMsgID; }>, nullptr);
   L.EndClass();
 }
 

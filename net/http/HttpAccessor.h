@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/bridge/Callback.h"
 #include "platform/engine/MonoBehaviour.h"
 #include "platform/engine/Task.h"
 #include "platform/engine/web/WebForm.h"
@@ -23,6 +24,10 @@ namespace TessorEngine::Http {
 class HttpAccessor : public engine::MonoBehaviour {
  public:
   using ResponseCallback = std::function<void(const std::string& response)>;
+  // The callback type scripts build from a Lua function; it stands for a ResponseCallback.
+  struct ResponseDelegate : bridge::Callback<void(std::string response)> {
+    using Callback::Callback;
+  };
 
   static constexpr std::int32_t DefaultTimeoutMs = 3000;
 

@@ -12,6 +12,10 @@
 #include "platform/engine/Ref.h"
 #include "platform/engine/web/WebForm.h"
 
+namespace club::bindings {
+struct TessorEngine_Http_HttpAccessorManagerWrap;
+}
+
 namespace TessorEngine::Http {
 
 // The simple HTTP service of scripts and of the content update: a URL and a callback, run on a
@@ -40,6 +44,9 @@ class HttpAccessorManager : public engine::MonoBehaviour {
   std::size_t ActiveCount() const { return active_.size(); }
 
  protected:
+  // Scripts run the two steps on demand under their engine names.
+  friend struct club::bindings::TessorEngine_Http_HttpAccessorManagerWrap;
+
   void Awake() override { Init(); }
   // Gives back at most one finished accessor per frame.
   void Update() override;

@@ -36,6 +36,12 @@ FrameAssembler::Step FrameAssembler::Advance(int n) {
   return Step::BodyComplete;
 }
 
+void FrameAssembler::AdoptBuffer(std::vector<std::uint8_t> buffer) {
+  buffer_ = std::move(buffer);
+  if (buffer_.size() < static_cast<std::size_t>(HeaderSize)) buffer_.assign(InitialBufferSize, 0);
+  Reset();
+}
+
 void FrameAssembler::Reset() {
   readingHeader_ = true;
   offset_ = 0;

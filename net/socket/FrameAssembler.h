@@ -51,6 +51,9 @@ class FrameAssembler {
 
   // Back to waiting for a header (offset 0, remaining 4); the buffer stays.
   void Reset();
+  // Serves from the given buffer from now on (one too short for a header is replaced by a fresh
+  // one), waiting for a header. Only while no connection reads into it.
+  void AdoptBuffer(std::vector<std::uint8_t> buffer);
 
  private:
   std::vector<std::uint8_t> buffer_;

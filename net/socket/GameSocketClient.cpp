@@ -107,9 +107,19 @@ bool GameSocketClient::ConnectServer(const std::string& host, int port) {
   }
   // Whatever the old worker queued before it ended belongs to the old connection.
   shared_->ReturnQueuedPackets();
+  // No worker runs now: what scripts wrote for the next connection is taken here.
+  if (recvBufferWritten_) {
+    shared_->assembler.AdoptBuffer(recvBufferWrite_ ? std::move(*recvBufferWrite_) : Bytes());
+    shared_->recvBufferLength = shared_->assembler.BufferSize();
+    recvBufferWritten_ = false;
+    recvBufferWrite_.reset();
+  }
+  sendBufferWrite_.reset();
   if (!transport_) {
+    // A client made without a transport fails its connect the way an unreachable server does.
     LogHook::Error("GameSOcketClient:ConnectServer without a transport");
-    return false;
+    PostLocalMessage(NetMsgID::MSG_NetConnectFail_Notice);
+    return true;
   }
   worker_ = SocketConnectionWorker::Start(kGameWorkerStyle, "GameSocketClient " + host, shared_, transport_,
                                           resolver_, host, port, NetConnectedMsgID);
@@ -122,7 +132,7 @@ bool GameSocketClient::IsConnected() {
 }
 
 bool GameSocketClient::isAlive() const {
-  return worker_ && !worker_->Finished();
+  return WorkerRunning();
 }
 
 void GameSocketClient::ResetData() {
@@ -163,6 +173,12 @@ int GameSocketClient::BiRecvBuffer() const {
 }
 int GameSocketClient::BiSendBuffer() const {
   return shared_->biSend.load();
+}
+void GameSocketClient::SetBiRecvBuffer(int value) {
+  shared_->biRecv = value;
+}
+void GameSocketClient::SetBiSendBuffer(int value) {
+  shared_->biSend = value;
 }
 
 GameSocketClient::PacketPtr GameSocketClient::GetSendPacket() {
@@ -210,6 +226,30 @@ void GameSocketClient::SetSocketBase(std::shared_ptr<club::SocketBase> transport
 bool GameSocketClient::isDestroy() const {
   return shared_->isDestroy.load();
 }
+void GameSocketClient::SetDestroy(bool value) {
+  shared_->isDestroy = value;
+  if (value && worker_) DisconnectServer(0);
+}
+
+std::optional<GameSocketClient::Bytes> GameSocketClient::m_RecvBuffer() const {
+  if (recvBufferWritten_) return recvBufferWrite_;
+  if (!WorkerRunning()) return shared_->assembler.Buffer();
+  return Bytes(shared_->recvBufferLength.load());
+}
+
+void GameSocketClient::SetRecvBuffer(std::optional<Bytes> buffer) {
+  recvBufferWritten_ = true;
+  recvBufferWrite_ = std::move(buffer);
+}
+
+std::optional<GameSocketClient::Bytes> GameSocketClient::m_SendBuffer() const {
+  return sendBufferWrite_;
+}
+
+void GameSocketClient::SetSendBuffer(std::optional<Bytes> buffer) {
+  sendBufferWrite_ = std::move(buffer);
+}
+
 int GameSocketClient::pollSeconds() const {
   return shared_->pollSeconds.load();
 }

@@ -83,6 +83,8 @@ class GameSocketClient {
   int GetTotalSendLength() const;
   int BiRecvBuffer() const;
   int BiSendBuffer() const;
+  void SetBiRecvBuffer(int value);
+  void SetBiSendBuffer(int value);
 
   // A free write-mode packet, emptied (a new one, with a warning, when the pool is empty).
   PacketPtr GetSendPacket();
@@ -105,7 +107,20 @@ class GameSocketClient {
   std::shared_ptr<club::SocketBase> m_SocketBase() const;
   void SetSocketBase(std::shared_ptr<club::SocketBase> transport);
   bool isDestroy() const;
-  // The wait of the worker's read and error polls, in microseconds (0 at start).
+  // True asks a running worker to stop as a disconnect does (without waiting) and keeps the client
+  // from connecting again; false lifts the latter.
+  void SetDestroy(bool value);
+  // The receive buffer as a copy: the one written last when a write waits for the next connection,
+  // else the worker's buffer once no worker runs, else (while one runs and fills it) zeros of its
+  // length. A written buffer (null: a fresh one) is taken by the next connection.
+  std::optional<Bytes> m_RecvBuffer() const;
+  void SetRecvBuffer(std::optional<Bytes> buffer);
+  // The send buffer as scripts see it: the copy written last, until the next connection, which
+  // starts with no frame in flight; null otherwise (the frame in flight is the worker's own).
+  std::optional<Bytes> m_SendBuffer() const;
+  void SetSendBuffer(std::optional<Bytes> buffer);
+  // The wait of the worker's read and error polls, in microseconds (0 at start); a change serves
+  // from the next connection on.
   int pollSeconds() const;
   void SetPollSeconds(int microSeconds);
   // The name resolution in use; the system's by default.
@@ -124,6 +139,7 @@ class GameSocketClient {
 
   // Joins the ended worker, closes the transport and resets the counters.
   void FinishWorker();
+  bool WorkerRunning() const { return worker_ && !worker_->Finished(); }
 
   std::shared_ptr<Shared> shared_;
   std::shared_ptr<club::SocketBase> transport_;
@@ -131,6 +147,10 @@ class GameSocketClient {
   std::unique_ptr<Worker> worker_;
   std::string host_;
   int port_ = 0;
+  // Script writes that wait for the next connection (main thread).
+  bool recvBufferWritten_ = false;
+  std::optional<Bytes> recvBufferWrite_;
+  std::optional<Bytes> sendBufferWrite_;
 };
 
 }  // namespace Tessor::Engine::QVNetwork

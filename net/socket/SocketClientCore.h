@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/WorkerThread.h"
+#include "platform/bridge/Callback.h"
 #include "net/socket/BitMemStream.h"
 #include "net/socket/FrameAssembler.h"
 #include "net/socket/SocketBase.h"
@@ -27,10 +28,14 @@ class SocketClientCore {
  public:
   using Bytes = std::vector<std::uint8_t>;
   using PacketPtr = std::unique_ptr<club::BitMemStream>;
-  using MessageToBytes = std::function<Bytes(std::int32_t id)>;
+  // The builder of local notice bodies. A delegate type that scripts can read and pass on, but not
+  // make from a Lua function (the workers call it).
+  struct MessageToBytes : bridge::Callback<Bytes(std::int32_t id)> {
+    using Callback::Callback;
+  };
 
   // A process-wide builder of local notice bodies (id in, envelope bytes out). Read by the
-  // workers, so it is locked.
+  // workers, so it is locked. It holds the delegate object itself: copies read back compare equal.
   class MessageToBytesHook {
    public:
     void Set(MessageToBytes function);

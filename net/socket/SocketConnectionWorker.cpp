@@ -31,7 +31,8 @@ SocketConnectionWorker::SocketConnectionWorker(const SocketWorkerStyle& style, s
       port_(port),
       start_(start),
       connectedId_(connectedId),
-      stop_(std::move(stop)) {}
+      stop_(std::move(stop)),
+      pollWait_(s_->pollSeconds.load()) {}
 
 std::unique_ptr<SocketWorker> SocketConnectionWorker::Start(const SocketWorkerStyle& style, std::string threadName,
                                                            std::shared_ptr<SocketClientCore> core,
@@ -220,7 +221,7 @@ void SocketConnectionWorker::Serve() {
     }
     bool readable = false;
     try {
-      const int wait = s_->pollSeconds.load();
+      const int wait = pollWait_;
       readable = style_.tickTransport ? transport_->SocketPollRead() : transport_->Poll(wait, SelectMode::SelectRead);
       if (readable && !ReceiveStep()) {
         StopWithNotice(endReason_);

@@ -91,6 +91,8 @@ class SocketConnectionWorker {
   std::int32_t start_;
   std::optional<std::int32_t> connectedId_;
   std::stop_token stop_;
+  // The poll wait of this connection (a later change serves the next one).
+  const int pollWait_;
 
   // The frame being sent: its packet (whose buffer is the send buffer), offset and bytes left.
   bool sending_ = false;

@@ -490,21 +490,52 @@ ClassInfo* LuaState::BeginClassCommon(ClassInfo* cls, ClassInfo* base, ClassKind
   lua_pop(L_, 1);
   current_ = cls;
   if (kind == ClassKind::Enumeration) {
-    lua_newtable(L_);
-    cls->enumCacheRef = luaL_ref(L_, LUA_REGISTRYINDEX);
-    Function("__gc", &EnumGcFunction);
-    // Text form of the values (not a registered member).
-    lua_rawgeti(L_, LUA_REGISTRYINDEX, cls->ref);
-    lua_pushliteral(L_, "__tostring");
-    lua_pushlightuserdata(L_, this);
-    lua_pushlightuserdata(L_, const_cast<FunctionInfo*>(AddFunctionInfo(cls, "__tostring")));
-    lua_pushcclosure(L_, &EnumToString, 2);
-    lua_rawset(L_, -3);
-    lua_pop(L_, 1);
+    InitEnumClass(cls);
   } else if (kind == ClassKind::Class) {
     Function("__gc", &GcFunction);
   }
   return cls;
+}
+
+void LuaState::InitEnumClass(ClassInfo* cls) {
+  lua_newtable(L_);
+  cls->enumCacheRef = luaL_ref(L_, LUA_REGISTRYINDEX);
+  lua_rawgeti(L_, LUA_REGISTRYINDEX, cls->ref);
+  // __gc is a member as for every class; the text form of the values is not.
+  lua_pushliteral(L_, "__gc");
+  lua_pushlightuserdata(L_, this);
+  lua_pushlightuserdata(L_, const_cast<FunctionInfo*>(AddFunctionInfo(cls, "__gc")));
+  lua_pushcclosure(L_, &EnumGcFunction, 2);
+  lua_rawset(L_, -3);
+  lua_pushliteral(L_, "__tostring");
+  lua_pushlightuserdata(L_, this);
+  lua_pushlightuserdata(L_, const_cast<FunctionInfo*>(AddFunctionInfo(cls, "__tostring")));
+  lua_pushcclosure(L_, &EnumToString, 2);
+  lua_rawset(L_, -3);
+  lua_pop(L_, 1);
+  cls->RecordMember("__gc", true, false, false, false);
+}
+
+void LuaState::RegisterTableLessEnum(ClassInfo* cls, std::string_view fullName,
+                                     const std::vector<std::pair<std::string_view, std::int64_t>>& values) {
+  if (cls->registered) {
+    if (cls->kind == ClassKind::Enumeration && cls->fullName == fullName) return;
+    throw HostFailure("registration fault: enumeration " + std::string(fullName) + " is already registered as " +
+                      cls->fullName);
+  }
+  cls->kind = ClassKind::Enumeration;
+  cls->fullName = std::string(fullName);
+  std::size_t dot = cls->fullName.rfind('.');
+  cls->luaName = dot == std::string::npos ? cls->fullName : cls->fullName.substr(dot + 1);
+  cls->modulePath = dot == std::string::npos ? std::string() : cls->fullName.substr(0, dot);
+  cls->base = root_;
+  cls->toBase = [](void* ptr) -> void* { return ptr; };
+  cls->registered = true;
+  InitEnumClass(cls);
+  // The value readers serve the text form (and `value.Name` reads on a value).
+  ClassInfo* open = std::exchange(current_, cls);
+  for (const auto& [name, value] : values) AddEnumValue(name, value);
+  current_ = open;
 }
 
 void LuaState::BeginStaticLibrary(std::string_view name) {

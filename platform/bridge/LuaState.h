@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <deque>
 #include <exception>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <set>
@@ -175,6 +176,11 @@ class LuaState {
     AddEnumValue(name, static_cast<std::int64_t>(value));
   }
   void EndEnum() { EndClass(); }
+  // An enumeration that scripts meet only as values (no table in any module): its type test,
+  // conversion (errors name `fullName`; nil is a null reference) and push are those of a
+  // registered enumeration, and a value's text form is its name. May be called with a class open.
+  template <class E>
+  void RegisterEnum(std::string_view fullName, std::initializer_list<std::pair<std::string_view, E>> values);
   // A delegate (host callback) type: its class for callback proxies; `withCreator` false for types
   // that scripts cannot build from a Lua function.
   template <class D>
@@ -254,6 +260,10 @@ class LuaState {
                               std::string_view fullName, std::string_view defaultName);
   void FinishDelegateClass(ClassInfo* cls);
   void AddEnumValue(std::string_view name, std::int64_t value);
+  // The value cache, __gc and text form of an enumeration class (the open class).
+  void InitEnumClass(ClassInfo* cls);
+  void RegisterTableLessEnum(ClassInfo* cls, std::string_view fullName,
+                             const std::vector<std::pair<std::string_view, std::int64_t>>& values);
   void Warn(std::type_index type, std::string_view typeName, const ClassInfo* used);
   bool PushExistingProxy(lua_State* L, int slot);
   void PushNewProxy(lua_State* L, ObjectSlot slot);
@@ -365,6 +375,16 @@ void LuaState::BeginEnum(std::string_view luaName, std::string_view fullName) {
   BeginClassCommon(cls, root_, ClassKind::Enumeration, luaName, fullName, DefaultLuaName<E>());
 }
 
+template <class E>
+void LuaState::RegisterEnum(std::string_view fullName,
+                            std::initializer_list<std::pair<std::string_view, E>> values) {
+  static_assert(std::is_enum_v<E>);
+  std::vector<std::pair<std::string_view, std::int64_t>> numbers;
+  numbers.reserve(values.size());
+  for (const auto& [name, value] : values) numbers.emplace_back(name, static_cast<std::int64_t>(value));
+  RegisterTableLessEnum(ClassFor(std::type_index(typeid(E)), TypeKey<E>()), fullName, numbers);
+}
+
 template <class D>
 void LuaState::RegisterDelegate(std::string_view fullName, bool withCreator) {
   ClassInfo* cls = ClassFor(std::type_index(typeid(D)), TypeKey<D>());
@@ -468,7 +488,7 @@ void LuaState::PushObject(lua_State* L, T* object, std::shared_ptr<void> keep) {
       if (strong) keep = std::shared_ptr<void>(strong, const_cast<void*>(key));
     }
   }
-  PushNewProxy(L, ObjectSlot{std::move(keep), typed, key, engineObject, cls, true});
+  PushNewProxy(L, ObjectSlot{std::move(keep), typed, key, engineObject, cls, true, &typeid(Plain), ptr});
 }
 
 }  // namespace bridge

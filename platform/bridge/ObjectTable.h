@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <typeinfo>
 #include <unordered_map>
 #include <vector>
 
@@ -23,6 +24,10 @@ struct ObjectSlot {
   engine::Object* engineObject = nullptr;
   ClassInfo* cls = nullptr;
   bool live = false;
+  // The host type the object was pushed as, and the pointer of that type: an object of a type
+  // without a table (pushed with a registered base or as System.Object) converts back to it.
+  const std::type_info* hostType = nullptr;
+  void* hostPtr = nullptr;
 };
 
 // The host side of the object table: one slot per host object that has a proxy, found by the

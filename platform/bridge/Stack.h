@@ -350,8 +350,10 @@ T* CastObject(lua_State* L, LuaState& state, int idx, ObjectSlot** slotOut, bool
     ptr = state.CastSlot(*slot, target);
   } else if constexpr (std::is_base_of_v<engine::Object, T>) {
     ptr = slot->engineObject != nullptr ? dynamic_cast<T*>(slot->engineObject) : nullptr;
-  } else {
-    ptr = slot->cls->cppType == std::type_index(typeid(T)) ? slot->ptr : nullptr;
+  } else if (slot->cls->cppType == std::type_index(typeid(T))) {
+    ptr = slot->ptr;
+  } else if (slot->hostType != nullptr && *slot->hostType == typeid(T)) {
+    ptr = slot->hostPtr;
   }
   ok = ptr != nullptr;
   return static_cast<T*>(ptr);

@@ -7,6 +7,7 @@
 #include "platform/engine/Input.h"
 #include "platform/engine/LayerMask.h"
 #include "platform/engine/Quaternion.h"
+#include "platform/engine/Rect.h"
 #include "platform/engine/Vector.h"
 
 // Conversions of the engine's value types to and from the bridge's Lua value forms (ValueTypes.lua).
@@ -46,5 +47,8 @@ struct Stack<engine::RaycastHit> : detail::ValueStack<engine::RaycastHit, ValueT
 // The phase is the number of the engine's TouchPhase.
 template <>
 struct Stack<engine::Touch> : detail::ValueStack<engine::Touch, ValueTag::Touch> {};
+// x, y (the lower-left corner), width and height.
+template <>
+struct Stack<engine::Rect> : detail::ValueStack<engine::Rect, ValueTag::Rect> {};
 
 }  // namespace bridge

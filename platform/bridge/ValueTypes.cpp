@@ -11,7 +11,7 @@ namespace {
 
 constexpr std::string_view kNames[kValueTagCount] = {"",           "Vector2",    "Vector3", "Vector4",
                                                      "Quaternion", "Color",      "Ray",     "Bounds",
-                                                     "LayerMask",  "RaycastHit", "Touch"};
+                                                     "LayerMask",  "RaycastHit", "Touch",   "Rect"};
 
 int Absolute(lua_State* L, int idx) {
   return idx < 0 && idx > LUA_REGISTRYINDEX ? lua_gettop(L) + idx + 1 : idx;
@@ -232,6 +232,21 @@ struct Form<engine::Touch> {
   }
 };
 
+template <>
+struct Form<engine::Rect> {
+  static engine::Rect Read(lua_State* L, LuaState&, int t) {
+    return {Number(L, t, "x"), Number(L, t, "y"), Number(L, t, "width"), Number(L, t, "height")};
+  }
+  static void Push(lua_State* L, LuaState& state, const engine::Rect& rect) {
+    lua_createtable(L, 0, 4);
+    SetNumber(L, "x", rect.x);
+    SetNumber(L, "y", rect.y);
+    SetNumber(L, "width", rect.width);
+    SetNumber(L, "height", rect.height);
+    state.GetValueTypes().SetMetatable(L, ValueTag::Rect);
+  }
+};
+
 }  // namespace
 
 std::string_view ValueTagName(ValueTag tag) noexcept {
@@ -324,6 +339,7 @@ template struct ValueStack<engine::Bounds, ValueTag::Bounds>;
 template struct ValueStack<engine::LayerMask, ValueTag::LayerMask>;
 template struct ValueStack<engine::RaycastHit, ValueTag::RaycastHit>;
 template struct ValueStack<engine::Touch, ValueTag::Touch>;
+template struct ValueStack<engine::Rect, ValueTag::Rect>;
 
 }  // namespace detail
 

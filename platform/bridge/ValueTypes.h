@@ -23,8 +23,9 @@ enum class ValueTag : int {
   LayerMask = 8,
   RaycastHit = 9,
   Touch = 10,
+  Rect = 11,
 };
-inline constexpr int kValueTagCount = 11;
+inline constexpr int kValueTagCount = 12;
 
 // The Lua name of a kind ("Vector3"); "" for None.
 std::string_view ValueTagName(ValueTag tag) noexcept;

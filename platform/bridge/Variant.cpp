@@ -88,6 +88,8 @@ Variant Variant::Read(lua_State* L, LuaState& state, int idx) {
           return FromValueType<engine::RaycastHit>(L, state, idx);
         case ValueTag::Touch:
           return FromValueType<engine::Touch>(L, state, idx);
+        case ValueTag::Rect:
+          return FromValueType<engine::Rect>(L, state, idx);
         case ValueTag::None:
           break;
       }

@@ -33,7 +33,7 @@ class Variant {
   using Storage =
       std::variant<std::monostate, bool, double, std::int64_t, std::uint64_t, std::string, Bytes,
                    engine::Vector2, engine::Vector3, engine::Vector4, engine::Quaternion, engine::Color,
-                   engine::Ray, engine::Bounds, engine::LayerMask, engine::RaycastHit, engine::Touch,
+                   engine::Ray, engine::Bounds, engine::LayerMask, engine::RaycastHit, engine::Touch, engine::Rect,
                    FunctionHolder, TableHolder, std::shared_ptr<LuaThread>, Boxed>;
 
   Variant() = default;

@@ -19,6 +19,7 @@
 #include "platform/engine/MainThreadQueue.h"
 #include "platform/engine/MonoBehaviour.h"
 #include "platform/engine/Object.h"
+#include "platform/engine/Physics.h"
 #include "platform/engine/Player.h"
 #include "platform/engine/PlayerPrefs.h"
 #include "platform/engine/Quaternion.h"

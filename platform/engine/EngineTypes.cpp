@@ -4,6 +4,7 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/MonoBehaviour.h"
+#include "platform/engine/Physics.h"
 #include "platform/engine/RectTransform.h"
 #include "platform/engine/Transform.h"
 #include "platform/engine/TypeRegistry.h"
@@ -19,6 +20,7 @@ void RegisterEngineTypes() {
   types.Register<RectTransform, Transform>("engine.RectTransform");
   types.Register<Behaviour, Component>("engine.Behaviour");
   types.Register<MonoBehaviour, Behaviour>("engine.MonoBehaviour");
+  types.Register<BoxCollider, Component>("engine.BoxCollider");
 }
 
 }  // namespace engine

@@ -324,4 +324,10 @@ bool Transform::CanBeDestroyed() const {
   return false;
 }
 
+Matrix4x4 Transform::GetLocalToWorldMatrix() const {
+  Matrix4x4 local = Matrix4x4::TRS(GetLocalPosition(), GetLocalRotation(), GetLocalScale());
+  const Transform* parent = GetParent();
+  return parent != nullptr ? parent->GetLocalToWorldMatrix() * local : local;
+}
+
 }  // namespace engine

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/engine/Component.h"
+#include "platform/engine/Matrix4x4.h"
 #include "platform/engine/Quaternion.h"
 #include "platform/engine/Vector.h"
 
@@ -53,6 +54,8 @@ class Transform : public Component {
   Vector3 GetLocalEulerAngles() const { return localRotation_.EulerAngles(); }
   void SetLocalEulerAngles(const Vector3& degrees) { SetLocalRotation(Quaternion::Euler(degrees)); }
   Vector3 GetLocalScale() const { return localScale_; }
+  // Local space to world space: the parents' matrices times this one's position, rotation, scale.
+  Matrix4x4 GetLocalToWorldMatrix() const;
   void SetLocalScale(const Vector3& scale);
 
   // World placement.

@@ -26,6 +26,41 @@ int TypeInfo::GetDepth() const noexcept {
   return depth;
 }
 
+const MemberInfo* TypeInfo::FindMember(std::string_view name, MemberInfo::Kind kind) const {
+  for (const MemberInfo& member : members_) {
+    if (member.kind == kind && member.name == name) return &member;
+  }
+  return nullptr;
+}
+
+bool MemberInfo::HasAttribute(std::string_view attribute) const {
+  return std::find(attributes.begin(), attributes.end(), attribute) != attributes.end();
+}
+
+void TypeRegistry::AddMember(const TypeInfo& type, MemberInfo member) {
+  std::lock_guard lock(mutex_);
+  for (const auto& owned : types_) {
+    if (owned.get() != &type) continue;
+    for (MemberInfo& existing : owned->members_) {
+      if (existing.kind == member.kind && existing.name == member.name) {
+        existing = std::move(member);
+        return;
+      }
+    }
+    owned->members_.push_back(std::move(member));
+    return;
+  }
+  throw std::invalid_argument("AddMember: " + type.GetFullName() + " is not registered here");
+}
+
+std::vector<const AssemblyInfo*> TypeRegistry::GetAssemblies() const {
+  std::lock_guard lock(mutex_);
+  std::vector<const AssemblyInfo*> all;
+  all.reserve(assemblies_.size());
+  for (const auto& assembly : assemblies_) all.push_back(assembly.get());
+  return all;
+}
+
 bool TypeInfo::IsInstance(const Object* object) const {
   return object != nullptr && isInstance_ && isInstance_(object);
 }
@@ -35,7 +70,8 @@ TypeRegistry& TypeRegistry::Instance() {
   return registry;
 }
 
-const TypeInfo& TypeRegistry::Add(std::string fullName, const TypeInfo* base, std::type_index cppType,
+const TypeInfo& TypeRegistry::Add(std::string fullName, std::string assembly, const TypeInfo* base,
+                                  std::type_index cppType,
                                   std::function<bool(const Object*)> isInstance,
                                   std::vector<TypeInfo::EnumValue>* enumValues) {
   std::lock_guard lock(mutex_);
@@ -49,6 +85,14 @@ const TypeInfo& TypeRegistry::Add(std::string fullName, const TypeInfo* base, st
   types_.push_back(std::unique_ptr<TypeInfo>(
       new TypeInfo(name, fullName, base, cppType, std::move(isInstance))));
   TypeInfo* added = types_.back().get();
+  added->assembly_ = assembly;
+  auto library = std::find_if(assemblies_.begin(), assemblies_.end(),
+                              [&assembly](const auto& known) { return known->name == assembly; });
+  if (library == assemblies_.end()) {
+    assemblies_.push_back(std::make_unique<AssemblyInfo>(AssemblyInfo{assembly, {}}));
+    library = std::prev(assemblies_.end());
+  }
+  (*library)->types.push_back(added);
   if (enumValues != nullptr) {
     added->isEnum_ = true;
     added->enumValues_ = std::move(*enumValues);

@@ -38,6 +38,11 @@ class BIHelper {
 
   static void InitRoleInfo(const std::string& key, const std::string& roleId, const std::string& roleName,
                            std::int32_t serverId, std::int32_t roleLevel);
+  // Replace one value of the role context.
+  static void SetRoleName(const std::string& roleName) { roleName_ = roleName; }
+  static void SetRoleLevel(std::int32_t roleLevel) { roleLevel_ = roleLevel; }
+  static const std::string& GetRoleName() { return roleName_; }
+  static std::int32_t GetRoleLevel() { return roleLevel_; }
   // The first text given to InitRoleInfo (no event carries it; the questionnaire pages use it).
   static const std::string& GetKey() { return key_; }
   static const std::string& GetRoleId() { return roleId_; }

@@ -278,6 +278,7 @@ TEST_F(AssetsFacadeTest, ASceneSwitchEndsTheSwitchingStateEvenWhenItFails) {
   for (int i = 0; i < 50 && !task.IsDone(); ++i) Tick();
   EXPECT_TRUE(task.IsDone());
   EXPECT_FALSE(assets->IsSwitchingScene());
+  EXPECT_FALSE(Assets::LastSwitchReachedScene());
 
   // Panels still come after it.
   std::string delivered;

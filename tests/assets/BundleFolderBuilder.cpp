@@ -70,6 +70,10 @@ void BundleFolderBuilder::Bundle(const std::string& name, const std::vector<std:
   bundles_.push_back({{"name", name}, {"assets", assets}});
 }
 
+void BundleFolderBuilder::SceneBundle(const std::string& name, const std::vector<std::string>& scenes) {
+  bundles_.push_back({{"name", name}, {"assets", nlohmann::json::array()}, {"scenes", scenes}});
+}
+
 void BundleFolderBuilder::Build(const std::filesystem::path& root) {
   std::filesystem::create_directories(root);
   bundletool::BuildOptions options;

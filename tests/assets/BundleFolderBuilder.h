@@ -28,6 +28,8 @@ class BundleFolderBuilder {
   void Wav(const std::string& path, double seconds);
   // A bundle of the listed source files or folders.
   void Bundle(const std::string& name, const std::vector<std::string>& assets);
+  // A scene bundle of the listed scene files (JSON written with File).
+  void SceneBundle(const std::string& name, const std::vector<std::string>& scenes);
 
   // Builds into `root` (created); throws on a failed build.
   void Build(const std::filesystem::path& root);

@@ -11,7 +11,7 @@
 #include "platform/bridge/Call.h"
 #include "script/LuaManager.h"
 #include "script/ScriptHostStartUp.h"
-#include "tests/net/NetManagerFixture.h"
+#include "tests/net/NetLuaFixture.h"
 
 namespace club::test {
 namespace {
@@ -20,50 +20,6 @@ using Handler = NetManager::MsgStreamCallbackDelegate;
 
 constexpr std::int32_t kRequest = 10486272;
 constexpr std::int32_t kReply = 10486273;
-
-constexpr const char* kMain = R"(
-calls = {}
-function note(x) calls[#calls + 1] = x end
-function Joined() local s = table.concat(calls, " ") calls = {} return s end
-function ClosePanel(name) note("ClosePanel:" .. name) end
-ErrorCodeHandle = { ErrorHandle = function(code) note("ErrorHandle:" .. code) end }
-function onMessage(id, code, bytes) note(id .. ":" .. code .. ":" .. #bytes .. ":" .. bytes:gsub("%z", "0")) end
-function onOther(id, code, bytes) note("other:" .. id) end
-function broken(id, code, bytes) error("script broke") end
-function onKey(key, bytes) note(key .. ":" .. #bytes) end
-function waiting() note("waiting") end
-function Main() end
-)";
-
-class NetManagerLuaTest : public NetManagerFixture {
- protected:
-  void SetUp() override {
-    AppConfig::LuaBundleMode = false;
-    const std::filesystem::path folder = std::filesystem::path(Util::DataPath()) / "lua";
-    std::filesystem::create_directories(folder);
-    std::ofstream(folder / "Main.lua") << kMain;
-    ScriptHostStartUp::Start();
-    for (int frame = 0; frame < 20 && Lua() == nullptr; ++frame) player.Tick(1, 0.0);
-    ASSERT_NE(Lua(), nullptr);
-    logs = std::make_unique<LogCapture>();
-    net = std::make_unique<NetManager>();
-  }
-  void TearDown() override {
-    net.reset();
-    logs.reset();
-    CoreFixture::TearDown();
-    AppFacade::ResetForTests();
-  }
-
-  static bridge::LuaState* Lua() {
-    ClubFramework::LuaManager* manager = AppFacade::Instance().LuaManager();
-    return manager != nullptr && manager->GetFunction("Joined") ? manager->GetState() : nullptr;
-  }
-  static bridge::FunctionHolder Function(const std::string& name) {
-    return AppFacade::Instance().LuaManager()->GetFunction(name);
-  }
-  static std::string Calls() { return Lua()->CallGlobal<std::string>("Joined"); }
-};
 
 TEST_F(NetManagerLuaTest, SpecialIdsCallTheScriptsPanelAndErrorFunctions) {
   Inject(NetMsgID::SC_MSG_Login_Response, Bytes{});

@@ -161,19 +161,19 @@ TEST_F(LuaBehaviourTest, TextAndButtonHelpers) {
   const int panel = Open("p_shop");
   const int title = PanelManager::GetPanelComponent(panel, "Text", "title");
   const int button = PanelManager::GetPanelComponent(panel, "Button", "btnOk");
-  PanelManager::SetTextValue(panel, title, std::string("Hi\\tthere\\n\\u00e9"));
-  EXPECT_EQ(PanelManager::GetTextValue(panel, title), "Hi\tthere\n\xC3\xA9");
-  EXPECT_THROW(PanelManager::SetTextValue(panel, title, std::string("bad \\q")), std::invalid_argument);
-  EXPECT_EQ(PanelManager::GetTextValue(panel, title), "Hi\tthere\n\xC3\xA9") << "a bad escape keeps the text";
-  EXPECT_THROW(PanelManager::SetTextValue(panel, title, std::nullopt), std::invalid_argument);
-  PanelManager::SetTextValue(panel, 99, std::nullopt);  // missing label: nothing
-  EXPECT_EQ(PanelManager::GetTextValue(panel, 99), "");
-  EXPECT_EQ(PanelManager::GetButtonValue(panel, button), "OK");
-  PanelManager::SetButtonValue(panel, button, "Go");
-  EXPECT_EQ(PanelManager::GetButtonValue(panel, button), "Go");
-  PanelManager::SetButtonEnable(panel, button, false);
+  PanelManager::SetTextValue({panel, title}, std::string("Hi\\tthere\\n\\u00e9"));
+  EXPECT_EQ(PanelManager::GetTextValue({panel, title}), "Hi\tthere\n\xC3\xA9");
+  EXPECT_THROW(PanelManager::SetTextValue({panel, title}, std::string("bad \\q")), std::invalid_argument);
+  EXPECT_EQ(PanelManager::GetTextValue({panel, title}), "Hi\tthere\n\xC3\xA9") << "a bad escape keeps the text";
+  EXPECT_THROW(PanelManager::SetTextValue({panel, title}, std::nullopt), std::invalid_argument);
+  PanelManager::SetTextValue({panel, 99}, std::nullopt);  // missing label: nothing
+  EXPECT_EQ(PanelManager::GetTextValue({panel, 99}), "");
+  EXPECT_EQ(PanelManager::GetButtonValue({panel, button}), "OK");
+  PanelManager::SetButtonValue({panel, button}, "Go");
+  EXPECT_EQ(PanelManager::GetButtonValue({panel, button}), "Go");
+  PanelManager::SetButtonEnable({panel, button}, false);
   EXPECT_FALSE(PanelManager::GetBehaviour<engine::UI::Button>(panel, button)->GetInteractable());
-  EXPECT_EQ(PanelManager::GetButtonValue(panel, title), "") << "a label is no button";
+  EXPECT_EQ(PanelManager::GetButtonValue({panel, title}), "") << "a label is no button";
   // Show and hide a widget; watched path endings are told to the guide.
   PanelManager::GameEventID_Task_GuideObjActiveChange = 9408;
   std::vector<std::string> notices;
@@ -184,9 +184,9 @@ TEST_F(LuaBehaviourTest, TextAndButtonHelpers) {
   manager->RegisterWidgetActiveNotice(1, "btnOk");
   manager->RegisterWidgetActiveNotice(2, "p_shopPanel/btnOk");
   manager->RegisterWidgetActiveNotice(3, "btnOk");
-  manager->SetActive(panel, button, false);
-  EXPECT_FALSE(manager->GetActive(panel, button));
-  EXPECT_EQ(manager->GetPath(panel, button), "Canvas/Canvas1/p_shopPanel/btnOk");
+  manager->SetActive({panel, button}, false);
+  EXPECT_FALSE(manager->GetActive({panel, button}));
+  EXPECT_EQ(manager->GetPath({panel, button}), "Canvas/Canvas1/p_shopPanel/btnOk");
   EXPECT_EQ(notices, (std::vector<std::string>{"btnOk", "p_shopPanel/btnOk"}));
 }
 

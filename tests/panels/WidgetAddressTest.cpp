@@ -72,8 +72,8 @@ TEST_F(WidgetAddressTest, RegistrationByTypeNameFactoriesAndControls) {
 TEST_F(WidgetAddressTest, ClonesGoUnderTheTargetAndRegisterInTheTemplatesBehaviour) {
   const int button = PanelManager::GetPanelComponent(panel, "RectTransform", "btnOk");
   const int title = PanelManager::GetPanelComponent(panel, "RectTransform", "title");
-  const int first = PanelManager::GetPanelCloneGameObject(panel, button, -1, 0, 0, 0);
-  const int second = PanelManager::GetPanelCloneGameObject(panel, button, panel, -1, -1, title);
+  const int first = PanelManager::GetPanelCloneGameObject({panel, button}, -1, 0, 0, 0);
+  const int second = PanelManager::GetPanelCloneGameObject({panel, button}, panel, -1, -1, title);
   EXPECT_EQ(first, 2);
   EXPECT_EQ(second, 3);
   auto* copy = PanelManager::GetBehaviour<ControlLuaBehaviour>(panel, first);
@@ -84,19 +84,19 @@ TEST_F(WidgetAddressTest, ClonesGoUnderTheTargetAndRegisterInTheTemplatesBehavio
   auto* inner = PanelManager::GetBehaviour<ControlLuaBehaviour>(panel, second);
   ASSERT_NE(inner, nullptr);
   EXPECT_EQ(inner->GetGameObject()->GetParent()->GetName(), "title");
-  EXPECT_EQ(PanelManager::GetPanelCloneGameObject(panel, button, panel, -1, 3, title), -1);
+  EXPECT_EQ(PanelManager::GetPanelCloneGameObject({panel, button}, panel, -1, 3, title), -1);
   EXPECT_TRUE(console.Contains("LuaBehaviour.GetBehaviourByID id -1 faild"));
 }
 
 TEST_F(WidgetAddressTest, DestroyingAlphaScaleAndPositions) {
   const int rect = PanelManager::GetPanelComponent(panel, "RectTransform", "");
-  PanelManager::SetCanvasAlpha(panel, rect, 0.25f);
+  PanelManager::SetCanvasAlpha({panel, rect}, 0.25f);
   EXPECT_EQ(Object("p_shopPanel")->GetComponent<engine::UI::CanvasGroup>()->GetAlpha(), 0.25f);
   PanelManager::SetUIRootScale(panel, 2, 3, 1);
   EXPECT_EQ(Object("p_shopPanel")->GetTransform()->GetLocalScale().y, 3.0f);
   float x = 7;
   float y = 7;
-  PanelManager::GetUIPositionInScreen(panel, 9, x, y);
+  PanelManager::GetUIPositionInScreen({panel, 9}, x, y);
   EXPECT_EQ(x, 0.0f);
   EXPECT_EQ(y, 0.0f);
 

@@ -286,4 +286,26 @@ function Touch.New(fingerId, position, deltaPosition, phase)
                        deltaPosition = deltaPosition or V2(0, 0), phase = phase or 0}, Touch)
 end
 
+-- ---- Rect (lower-left corner and size) ----
+local Rect, rget = Kind("Rect")
+local function R(x, y, width, height)
+  return setmetatable({x = x or 0, y = y or 0, width = width or 0, height = height or 0}, Rect)
+end
+Rect.New = R
+function Rect:Set(x, y, width, height) self.x, self.y, self.width, self.height = x or 0, y or 0, width or 0, height or 0 end
+function Rect:Get() return self.x, self.y, self.width, self.height end
+function Rect:Clone() return R(self.x, self.y, self.width, self.height) end
+-- Lower edges inside, upper edges outside.
+function Rect:Contains(p)
+  return p.x >= self.x and p.x < self.x + self.width and p.y >= self.y and p.y < self.y + self.height
+end
+rget.xMin = function(r) return r.x end
+rget.yMin = function(r) return r.y end
+rget.xMax = function(r) return r.x + r.width end
+rget.yMax = function(r) return r.y + r.height end
+rget.size = function(r) return V2(r.width, r.height) end
+rget.center = function(r) return V2(r.x + r.width / 2, r.y + r.height / 2) end
+Rect.__eq = function(a, b) return a.x == b.x and a.y == b.y and a.width == b.width and a.height == b.height end
+Rect.__tostring = function(r) return Text(r.x, r.y, r.width, r.height) end
+
 return kinds

@@ -23,7 +23,57 @@ RenderTargetDrawer::Drawer& InstalledDrawer() {
   return drawer;
 }
 
+struct TemporaryPool {
+  std::vector<Ref<RenderTexture>> lent;
+  std::vector<Ref<RenderTexture>> spare;
+};
+
+TemporaryPool& Temporaries() {
+  static TemporaryPool pool;
+  return pool;
+}
+
+constexpr std::size_t kSpareTemporaries = 8;
+
 }  // namespace
+
+RenderTexture* RenderTexture::GetTemporary(int width, int height, int depth, RenderTextureFormat format) {
+  TemporaryPool& pool = Temporaries();
+  std::erase_if(pool.spare, [](const Ref<RenderTexture>& entry) { return !entry; });
+  RenderTexture* texture = nullptr;
+  for (auto it = pool.spare.begin(); it != pool.spare.end(); ++it) {
+    RenderTexture* candidate = it->Get();
+    if (candidate->GetWidth() == width && candidate->GetHeight() == height && candidate->GetDepth() == depth &&
+        candidate->GetFormat() == format) {
+      texture = candidate;
+      pool.spare.erase(it);
+      break;
+    }
+  }
+  if (texture == nullptr) texture = New(width, height, depth, format);
+  texture->Create();
+  pool.lent.emplace_back(texture);
+  return texture;
+}
+
+void RenderTexture::ReleaseTemporary(RenderTexture* texture) {
+  TemporaryPool& pool = Temporaries();
+  auto it = std::find_if(pool.lent.begin(), pool.lent.end(),
+                         [texture](const Ref<RenderTexture>& entry) { return entry.Get() == texture && entry; });
+  if (texture == nullptr || it == pool.lent.end()) return;
+  pool.lent.erase(it);
+  if (pool.spare.size() < kSpareTemporaries) {
+    pool.spare.emplace_back(texture);
+  } else {
+    DestroyImmediate(texture);
+  }
+}
+
+std::size_t RenderTexture::TemporaryCount() {
+  TemporaryPool& pool = Temporaries();
+  std::erase_if(pool.lent, [](const Ref<RenderTexture>& entry) { return !entry; });
+  return pool.lent.size();
+}
 
 RenderTexture* RenderTexture::GetActive() {
   return ActiveTarget().Get();
@@ -56,6 +106,10 @@ RenderTexture::RenderTexture(int width, int height, int depth, RenderTextureForm
 
 RenderTexture* RenderTexture::New(int width, int height, int depth, RenderTextureFormat format) {
   return AssetStore::Instance().Adopt(std::make_shared<RenderTexture>(width, height, depth, format));
+}
+
+void RenderTexture::SetAntiAliasing(int samples) noexcept {
+  antiAliasing_ = samples >= 8 ? 8 : samples >= 4 ? 4 : samples >= 2 ? 2 : 1;
 }
 
 bool RenderTexture::SetSize(int width, int height) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <span>
 #include <vector>
@@ -20,6 +21,15 @@ class RenderTexture : public Texture {
   static RenderTexture* New(int width, int height, int depth,
                             RenderTextureFormat format = RenderTextureFormat::ARGB32);
 
+  // A texture lent for a while: a released one of the same size, depth and format when there is
+  // one, else a new one (created; the caller names it). ReleaseTemporary gives it back; textures
+  // not lent out are ignored. The pool keeps a few given-back textures and destroys the rest.
+  static RenderTexture* GetTemporary(int width, int height, int depth = 0,
+                                     RenderTextureFormat format = RenderTextureFormat::ARGB32);
+  static void ReleaseTemporary(RenderTexture* texture);
+  // Lent out and not given back.
+  static std::size_t TemporaryCount();
+
   // The render target that Texture2D::ReadPixels reads (null: the screen). Held weakly: a destroyed
   // texture reads as null.
   static RenderTexture* GetActive();
@@ -29,6 +39,9 @@ class RenderTexture : public Texture {
   RenderTextureFormat GetFormat() const noexcept { return format_; }
   bool GetUseMipMap() const noexcept { return useMipMap_; }
   void SetUseMipMap(bool on) noexcept { useMipMap_ = on; }
+  // Samples per texel of the surface (1, 2, 4 or 8; other values take the next lower of these).
+  int GetAntiAliasing() const noexcept { return antiAliasing_; }
+  void SetAntiAliasing(int samples) noexcept;
   // Size changes are refused while the surface exists.
   bool SetSize(int width, int height);
 
@@ -51,6 +64,7 @@ class RenderTexture : public Texture {
   int depth_;
   RenderTextureFormat format_;
   bool useMipMap_ = false;
+  int antiAliasing_ = 1;
   bool created_ = false;
   std::vector<Color32> texels_;
 };

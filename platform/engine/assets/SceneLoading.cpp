@@ -1,5 +1,7 @@
 #include "platform/engine/assets/SceneLoading.h"
 
+#include <algorithm>
+
 #include "platform/engine/Console.h"
 #include "platform/engine/Instantiate.h"
 #include "platform/engine/Ref.h"
@@ -76,14 +78,22 @@ std::string BundleScenes::Prepare(const std::string& nameOrPath) {
 
 bool SceneLoadOperation::Step() {
   if (!prepared_) {
-    sceneName_ = BundleScenes::Prepare(request_);
-    if (sceneName_.empty()) {
-      Console::LogError("Scene '" + request_ + "' cannot be loaded: no scene of that name or path is known");
-      return true;
+    const int frame = Time::GetFrameCount();
+    if (frame == lastStepFrame_) return false;  // one preparation step a frame
+    lastStepFrame_ = frame;
+    if (preparedSteps_ == 0) {
+      sceneName_ = BundleScenes::Prepare(request_);
+      if (sceneName_.empty()) {
+        Console::LogError("Scene '" + request_ + "' cannot be loaded: no scene of that name or path is known");
+        return true;
+      }
     }
+    const int frames = preparationFrames_;
+    ++preparedSteps_;
+    SetProgress(0.9f * static_cast<float>(std::min(preparedSteps_, frames)) / static_cast<float>(frames));
+    if (preparedSteps_ < frames) return false;
     prepared_ = true;
-    preparedFrame_ = Time::GetFrameCount();
-    SetProgress(0.9f);
+    preparedFrame_ = frame;
     return false;
   }
   SceneManager* scenes = SceneManager::Current();

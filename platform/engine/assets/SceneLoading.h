@@ -11,12 +11,17 @@ namespace engine {
 
 class AssetBundle;
 
-// Loading a scene asynchronously: the first step (a frame after the start) prepares the scene and
-// the progress stands at 0.9; while the activation is held back (SetAllowSceneActivation(false))
+// Loading a scene asynchronously: the first steps (one a frame, from the frame after the start)
+// prepare the scene and the progress rises to 0.9; while the activation is held back (SetAllowSceneActivation(false))
 // it stays there; activation comes at the earliest one frame later and completes the operation.
 // A scene that cannot be found completes at once without a scene (logged).
 class SceneLoadOperation : public AsyncOperation {
  public:
+  // Frames the preparation takes, the progress rising in equal steps to 0.9 (1 by default; a test
+  // or launch setting, so that a loading screen's count can be seen).
+  static void SetPreparationFrames(int frames) noexcept { preparationFrames_ = frames < 1 ? 1 : frames; }
+  static int GetPreparationFrames() noexcept { return preparationFrames_; }
+
   // The loaded scene's name ("" until loaded, or when the load failed).
   const std::string& GetSceneName() const noexcept { return sceneName_; }
   bool Succeeded() const noexcept { return succeeded_; }
@@ -33,6 +38,9 @@ class SceneLoadOperation : public AsyncOperation {
   bool prepared_ = false;
   bool succeeded_ = false;
   int preparedFrame_ = -1;
+  int preparedSteps_ = 0;
+  int lastStepFrame_ = -1;
+  static inline int preparationFrames_ = 1;
 };
 
 // By scene name or path: code-built scenes (registered builders), scenes of loaded bundles and

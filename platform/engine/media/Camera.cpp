@@ -129,4 +129,28 @@ void Camera::DumpFields(nlohmann::json& fields) const {
   fields["targetTexture"] = target != nullptr ? nlohmann::json(target->GetName()) : nlohmann::json(nullptr);
 }
 
+void Camera::AddCommandBuffer(CameraEvent when, std::shared_ptr<CommandBuffer> buffer) {
+  if (!buffer) return;
+  for (const auto& [event, listed] : commandBuffers_) {
+    if (event == when && listed == buffer) return;
+  }
+  commandBuffers_.emplace_back(when, std::move(buffer));
+}
+
+void Camera::RemoveCommandBuffer(CameraEvent when, const CommandBuffer* buffer) {
+  std::erase_if(commandBuffers_, [&](const auto& entry) { return entry.first == when && entry.second.get() == buffer; });
+}
+
+void Camera::RemoveCommandBuffers(CameraEvent when) {
+  std::erase_if(commandBuffers_, [&](const auto& entry) { return entry.first == when; });
+}
+
+std::vector<std::shared_ptr<CommandBuffer>> Camera::GetCommandBuffers(CameraEvent when) const {
+  std::vector<std::shared_ptr<CommandBuffer>> buffers;
+  for (const auto& [event, buffer] : commandBuffers_) {
+    if (event == when) buffers.push_back(buffer);
+  }
+  return buffers;
+}
+
 }  // namespace engine

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <functional>
+#include <memory>
+#include <utility>
 #include <vector>
 
 #include "platform/engine/assets/Geometry.h"
@@ -8,6 +10,7 @@
 #include "platform/engine/Rect.h"
 #include "platform/engine/Ref.h"
 #include "platform/engine/assets/RenderTexture.h"
+#include "platform/engine/media/CommandBuffer.h"
 #include "platform/engine/Vector.h"
 
 namespace engine {
@@ -58,6 +61,15 @@ class Camera : public MonoBehaviour {
   int GetPixelHeight() const;
   float GetAspect() const;
 
+  // Command buffers run at points of the drawing (recorded only). A buffer is listed once per
+  // point; removing one leaves the others, also those of other callers.
+  void AddCommandBuffer(CameraEvent when, std::shared_ptr<CommandBuffer> buffer);
+  void RemoveCommandBuffer(CameraEvent when, const CommandBuffer* buffer);
+  void RemoveCommandBuffers(CameraEvent when);
+  void RemoveAllCommandBuffers() { commandBuffers_.clear(); }
+  std::vector<std::shared_ptr<CommandBuffer>> GetCommandBuffers(CameraEvent when) const;
+  std::size_t GetCommandBufferCount() const noexcept { return commandBuffers_.size(); }
+
   Vector3 WorldToViewportPoint(const Vector3& world) const;
   Vector3 ViewportToWorldPoint(const Vector3& viewport) const;
   Vector3 WorldToScreenPoint(const Vector3& world) const;
@@ -90,6 +102,7 @@ class Camera : public MonoBehaviour {
   Rect viewport_{0, 0, 1, 1};
   Ref<RenderTexture> targetTexture_;
   int renderCount_ = 0;
+  std::vector<std::pair<CameraEvent, std::shared_ptr<CommandBuffer>>> commandBuffers_;
 };
 
 }  // namespace engine

@@ -5,13 +5,13 @@
 
 #include "platform/engine/Ref.h"
 #include "platform/engine/assets/Sprite.h"
+#include "platform/engine/ui/Image.h"
 #include "platform/engine/ui/Selectable.h"
+#include "platform/engine/ui/Text.h"
 #include "platform/engine/ui/UIEvent.h"
 
 namespace engine::UI {
 
-class Image;
-class Text;
 
 // A choice among options (a text and an optional image each). The caption shows the chosen one.
 class Dropdown : public Selectable {

@@ -8,6 +8,7 @@
 #include "platform/engine/Guard.h"
 #include "platform/engine/assets/Material.h"
 #include "platform/engine/assets/Mesh.h"
+#include "platform/engine/assets/RenderTexture.h"
 #include "platform/engine/assets/Shader.h"
 #include "platform/engine/assets/Texture2D.h"
 #include "platform/engine/ui/BaseMeshEffect.h"
@@ -61,9 +62,15 @@ Texture* Graphic::GetMainTexture() const {
 }
 
 TextureView Graphic::GetTextureView() const {
-  const auto* texture = dynamic_cast<const Texture2D*>(GetMainTexture());
+  const Texture* texture = GetMainTexture();
   if (texture == nullptr || texture == Texture2D::GetWhiteTexture()) return {};
-  const std::span<const Color32> texels = texture->GetTexels();
+  // A render texture (an atlas a material shows) draws with its current surface.
+  std::span<const Color32> texels;
+  if (const auto* texture2D = dynamic_cast<const Texture2D*>(texture)) {
+    texels = texture2D->GetTexels();
+  } else if (const auto* render = dynamic_cast<const RenderTexture*>(texture)) {
+    texels = render->GetTexels();
+  }
   if (texels.size() !=
       static_cast<std::size_t>(texture->GetWidth()) * static_cast<std::size_t>(texture->GetHeight())) {
     return {};

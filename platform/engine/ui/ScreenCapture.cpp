@@ -3,13 +3,16 @@
 #include <algorithm>
 #include <cmath>
 #include <span>
+#include <string_view>
 
 #include "platform/engine/AtomicFileWriter.h"
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Console.h"
 #include "platform/engine/Screen.h"
+#include "platform/engine/assets/Material.h"
 #include "platform/engine/assets/PngCodec.h"
 #include "platform/engine/assets/RenderTexture.h"
+#include "platform/engine/assets/Shader.h"
 #include "platform/engine/assets/Texture2D.h"
 #include "platform/engine/ui/Canvas.h"
 #include "platform/engine/ui/CanvasGroup.h"
@@ -49,7 +52,8 @@ class Canvas2D {
     clipY1_ = std::min(clipY1_, first(clip->YMax()) - 1);
   }
 
-  void Triangle(ScreenVertex a, ScreenVertex b, ScreenVertex c, const TextureView& texture) {
+  // `gray`: the shaded colour is drawn as its luminance.
+  void Triangle(ScreenVertex a, ScreenVertex b, ScreenVertex c, const TextureView& texture, bool gray) {
     float area = Edge(a, b, c.x, c.y);
     if (std::fabs(area) < 1e-8f || !std::isfinite(area)) return;
     if (area < 0) {
@@ -83,6 +87,10 @@ class Canvas2D {
         if (texture.IsValid()) {
           const RGBA texel = Sample(texture, a.u * la + b.u * lb + c.u * lc, a.v * la + b.v * lb + c.v * lc);
           color = {color.r * texel.r, color.g * texel.g, color.b * texel.b, color.a * texel.a};
+        }
+        if (gray) {
+          const float luminance = 0.299f * color.r + 0.587f * color.g + 0.114f * color.b;
+          color = {luminance, luminance, luminance, color.a};
         }
         Blend(x, y, color);
       }
@@ -156,6 +164,15 @@ class Canvas2D {
   int clipY1_ = height_ - 1;
 };
 
+// The app's grey shader: graphics whose material uses it draw in grey.
+constexpr std::string_view kGrayShader = "Custom/grayShader";
+
+bool DrawsGray(const Graphic& graphic) {
+  const Material* material = graphic.GetMaterial();
+  const Shader* shader = material != nullptr ? material->GetShader() : nullptr;
+  return shader != nullptr && shader->GetName() == kGrayShader;
+}
+
 void DrawGraphic(Canvas2D& target, const Graphic& graphic, const ScreenCamera* camera) {
   const UIMesh& mesh = graphic.GetMesh();
   if (mesh.vertices.empty()) return;
@@ -170,6 +187,7 @@ void DrawGraphic(Canvas2D& target, const Graphic& graphic, const ScreenCamera* c
   if (clipped && (clip.width <= 0 || clip.height <= 0)) return;
   target.SetClip(clipped ? &clip : nullptr);
   const TextureView texture = graphic.GetTextureView();
+  const bool gray = DrawsGray(graphic);
   // The graphic's local space is an affine map of world space: three points give it.
   const Vector3 origin = transform->TransformPoint({0, 0, 0});
   const Vector3 ex = transform->TransformPoint({1, 0, 0}) - origin;
@@ -192,7 +210,7 @@ void DrawGraphic(Canvas2D& target, const Graphic& graphic, const ScreenCamera* c
     const auto b = static_cast<std::size_t>(mesh.indices[i + 1]);
     const auto c = static_cast<std::size_t>(mesh.indices[i + 2]);
     if (a >= screen.size() || b >= screen.size() || c >= screen.size()) continue;
-    target.Triangle(screen[a], screen[b], screen[c], texture);
+    target.Triangle(screen[a], screen[b], screen[c], texture, gray);
   }
 }
 

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "platform/engine/ui/Selectable.h"
+#include "platform/engine/ui/ToggleGroup.h"
 #include "platform/engine/ui/UIEvent.h"
 
 namespace engine::UI {
 
-class ToggleGroup;
 
 // An on/off control. A click while active and interactable flips it. In an active group, turning
 // one on turns the others off, and the last one on cannot be turned off unless the group allows

@@ -59,6 +59,13 @@ void RegisterProbe(bridge::LuaState& lua) {
   lua.Function("Shared", Fixed<[](std::shared_ptr<Item> item) { return item ? item->GetName() : "null"; }>);
   lua.Function("Color", Fixed<[](Color c) { return c; }>);
   lua.Function("ColorNumber", Fixed<[](Color c) { return static_cast<int>(c); }>);
+  lua.Function("Phase", Fixed<[](int n) { return static_cast<Phase>(n); }>);
+  lua.Function("PhaseNumber", Fixed<[](Phase p) { return static_cast<int>(p); }>);
+  lua.Function("PhaseTest", bridge::Overloads<bridge::Case<[](Phase) { return "phase"; }>,
+                                              bridge::Case<[](int) { return "number"; }>>);
+  lua.Function("Loose", Fixed<[](Loose l) { return l; }>);
+  lua.Function("Opaque", Fixed<[]() { return std::make_shared<Opaque>(); }>);
+  lua.Function("OpaqueValue", Fixed<[](std::shared_ptr<Opaque> o) { return o ? o->value : -1; }>);
   lua.Function("Func", Fixed<[](bridge::FunctionHolder f) { return f != nullptr; }>);
   lua.Function("Table", Fixed<[](bridge::TableHolder t) { return t != nullptr; }>);
   lua.Function("Delegate", Fixed<[](IntDelegate d) { return d ? "callback" : "none"; }>);
@@ -216,6 +223,7 @@ void RegisterTestClasses(bridge::LuaState& lua) {
   lua.Function("New", bridge::New<Hub>);
   lua.EndClass();
 
+  lua.RegisterEnum<Phase>("Test.Machine.Phase", {{"Idle", Phase::Idle}, {"Busy", Phase::Busy}});
   RegisterProbe(lua);
   lua.EndModule();
 }

@@ -26,6 +26,10 @@ struct Tracked {
 };
 
 enum class Color { Red = 1, Green = 2, Blue = 4 };
+// An enumeration without a table of its own: scripts meet it only as values.
+enum class Phase { Idle = 0, Busy = 3 };
+// Never registered at all: numbers stand for its values.
+enum class Loose { A = 0, B = 7 };
 
 // A plain host class.
 class Item {
@@ -61,6 +65,14 @@ class HiddenItem : public SpecialItem {};
 class Other {
  public:
   int value = 1;
+};
+
+// A plain class without a table: it reaches scripts as a System.Object and converts back by its
+// host type.
+class Opaque {
+ public:
+  virtual ~Opaque() = default;
+  int value = 11;
 };
 
 // Reports itself equal to null once cleared.

@@ -191,6 +191,50 @@ TEST_F(BridgeTest, ResultPushesByType) {
   for (const Row& row : rows) EXPECT_EQ(Eval(row.expression), row.expected) << row.expression;
 }
 
+// An enumeration the bridge knows without a table: pushed as cached value proxies with their names,
+// converted back, tested in overload choice, and named by its full name in the type error; nothing
+// enters a module.
+TEST_F(BridgeTest, EnumerationsWithoutATable) {
+  const Row rows[] = {
+      {"P.Phase(3)", "Busy"},
+      {"P.Phase(0)", "Idle"},
+      {"P.Phase(5)", "5"},  // a value without a name reads as its number
+      {"type(P.Phase(3))", "userdata"},
+      {"rawequal(P.Phase(3), P.Phase(3))", "true"},
+      {"P.PhaseNumber(P.Phase(3))", "3"},
+      {"P.PhaseTest(P.Phase(0))", "phase"},
+      {"P.PhaseTest(0)", "number"},
+      {"Test.Machine", "nil"},
+      {"Test.Phase", "nil"},
+      {"rawget(_G, 'Phase')", "nil"},
+      {"P.Loose(7)", "7"},  // never registered: numbers stand for its values
+  };
+  for (const Row& row : rows) EXPECT_EQ(Eval(row.expression), row.expected) << row.expression;
+  const std::pair<std::string, std::string> errors[] = {
+      {"P.PhaseNumber(3)", "bad argument #1 to 'PhaseNumber' (Test.Machine.Phase expected, got number)"},
+      {"P.PhaseNumber(Test.Color.Red)", "bad argument #1 to 'PhaseNumber' (Test.Machine.Phase expected, got Test.Color)"},
+      {"P.PhaseNumber('Busy')", "bad argument #1 to 'PhaseNumber' (Test.Machine.Phase expected, got string)"},
+      {"P.PhaseNumber(nil)", std::string(bridge::texts::kNullReference)},
+      {"P.PhaseNumber()", bridge::texts::NoOverload(0)},
+  };
+  for (const auto& [code, expected] : errors) EXPECT_EQ(ErrorOf(code), expected) << code;
+  // Registering it again under the same name changes nothing; under another it is a fault.
+  EXPECT_NO_THROW(lua->RegisterEnum<Phase>("Test.Machine.Phase", {{"Idle", Phase::Idle}}));
+  EXPECT_THROW(lua->RegisterEnum<Phase>("Other.Phase", {}), bridge::HostFailure);
+  EXPECT_EQ(Eval("P.Phase(3)"), "Busy");
+}
+
+// An object of a type without a table is a System.Object to scripts and converts back only to its
+// own host type.
+TEST_F(BridgeTest, ObjectsWithoutATableConvertBackByHostType) {
+  Run("opaque = P.Opaque() item = Test.Item.New()");
+  EXPECT_EQ(Eval("P.OpaqueValue(opaque)"), "11");
+  EXPECT_EQ(Eval("P.OpaqueValue(nil)"), "-1");
+  EXPECT_EQ(Eval("P.Obj(nil)"), "nil");
+  EXPECT_EQ(ErrorOf("P.OpaqueValue(item)").find("bad argument #1 to 'OpaqueValue' ("), 0u);
+  EXPECT_EQ(ErrorOf("P.Obj(opaque)"), "bad argument #1 to 'Obj' (Test.Item expected, got System.Object)");
+}
+
 // The frame's misuse texts.
 TEST_F(BridgeTest, MisuseTexts) {
   Run("item = Test.Item.New()");

@@ -36,6 +36,8 @@ class ValueTypeTest : public ::testing::Test {
     lua->Function("Mask", Fixed<[](engine::LayerMask m) { return m; }>);
     lua->Function("Touch", Fixed<[](engine::Touch t) { return t; }>);
     lua->Function("Hit", Fixed<[](engine::RaycastHit h) { return h; }>);
+    lua->Function("Rect", Fixed<[](engine::Rect r) { return engine::Rect(r.x + 1, r.y, r.width * 2, r.height); }>);
+    lua->Function("IsRect", Fixed<[](bridge::Variant v) { return v.GetIf<engine::Rect>() != nullptr; }>);
     lua->Function("MakeHit", Fixed<[]() {
                     engine::RaycastHit hit;
                     hit.point = {1, 2, 3};
@@ -89,6 +91,14 @@ TEST_F(ValueTypeTest, ValuesRoundTripThroughCpp) {
       {"V.MakeHit().point", "(1, 2, 3)"},
       {"V.MakeHit().distance", "4.5"},
       {"getmetatable(V.Hit(V.MakeHit())) == RaycastHit", "true"},
+      {"V.Rect(Rect.New(1, 2, 3, 4))", "(2, 2, 6, 4)"},
+      {"V.Rect(Rect(1, 2, 3, 4)) == Rect.New(2, 2, 6, 4)", "true"},
+      {"getmetatable(V.Rect({width = 5})) == Rect", "true"},
+      {"V.Rect({width = 5}).xMax", "11"},
+      {"Rect.New(0, 0, 2, 2):Contains(Vector2.New(1, 1))", "true"},
+      {"Rect.New(0, 0, 2, 2).center", "(1, 1)"},
+      {"V.IsRect(Rect.New(0, 0, 1, 1))", "true"},
+      {"V.IsRect({x = 0, y = 0, width = 1, height = 1})", "false"},
       {"V.MakeHit().transform", "nil"},
       // Plain tables read raw, missing fields as 0 (w and alpha as 1), without a tag check.
       {"V.V3({x = 1})", "(2, 0, 0)"},
@@ -117,13 +127,17 @@ TEST_F(ValueTypeTest, LuaMathsAgreesWithTheEngine) {
 }
 
 TEST_F(ValueTypeTest, WhatIsNoTableIsRefused) {
-  try {
-    lua->DoString("V.V3(5)");
-    FAIL() << "no error";
-  } catch (const bridge::HostFailure& failure) {
-    EXPECT_NE(std::string(failure.what()).find("bad argument #1 to 'V3' (Vector3 expected, got number)"),
-              std::string::npos)
-        << failure.what();
+  const std::pair<const char*, const char*> cases[] = {
+      {"V.V3(5)", "bad argument #1 to 'V3' (Vector3 expected, got number)"},
+      {"V.Rect('0, 0, 1, 1')", "bad argument #1 to 'Rect' (Rect expected, got string)"},
+  };
+  for (const auto& [code, text] : cases) {
+    try {
+      lua->DoString(code);
+      ADD_FAILURE() << "no error: " << code;
+    } catch (const bridge::HostFailure& failure) {
+      EXPECT_NE(std::string(failure.what()).find(text), std::string::npos) << failure.what();
+    }
   }
 }
 

@@ -212,4 +212,24 @@ TEST(GameObject, LayersAndTags) {
   EXPECT_EQ(GameObject::FindGameObjectsWithTag("Player").size(), 1u) << "inactive objects are not found";
 }
 
+TEST(TransformMatrix, TheLocalToWorldMatrixMapsPointsAsTheHierarchyDoes) {
+  engine::Player player;
+  GameObject* root = GameObject::Create("root");
+  root->GetTransform()->SetLocalPosition({1, 2, 3});
+  root->GetTransform()->SetLocalRotation(Quaternion::Euler(0, 0, 90));
+  root->GetTransform()->SetLocalScale({2, 2, 2});
+  GameObject* child = GameObject::Create("child", root);
+  child->GetTransform()->SetLocalPosition({1, 0, 0});
+  child->GetTransform()->SetLocalScale({1, 3, 1});
+  const engine::Matrix4x4 matrix = child->GetTransform()->GetLocalToWorldMatrix();
+  for (const Vector3& point : {Vector3{0, 0, 0}, Vector3{1, 1, 0}, Vector3{-2, 0.5f, 4}}) {
+    EXPECT_TRUE(Near(matrix.MultiplyPoint(point), child->GetTransform()->TransformPoint(point)));
+  }
+  // (1, 0, 0) of the child: two units along the parent's turned x axis, from (1, 2, 3).
+  EXPECT_TRUE(Near(matrix.MultiplyPoint({0, 0, 0}), Vector3{1, 4, 3}));
+  EXPECT_TRUE(Near(matrix.MultiplyVector({1, 0, 0}), Vector3{0, 2, 0}));
+  EXPECT_EQ(engine::Matrix4x4::Identity() * matrix, matrix);
+  EXPECT_EQ(GameObject::Create("plain")->GetTransform()->GetLocalToWorldMatrix(), engine::Matrix4x4::Identity());
+}
+
 }  // namespace

@@ -109,4 +109,67 @@ TEST_F(CameraTest, TargetTextureSetsThePixelSizeAndRenderCallsTheHandlers) {
   camera->SetTargetTexture(nullptr);
 }
 
+TEST_F(CameraTest, CommandBuffersAreListedPerPointAndRemovedOneByOne) {
+  Camera* camera = NewCamera("GuiCamera", false);
+  auto first = std::make_shared<engine::CommandBuffer>();
+  first->name = "first";
+  auto second = std::make_shared<engine::CommandBuffer>();
+  camera->AddCommandBuffer(engine::CameraEvent::BeforeForwardAlpha, first);
+  camera->AddCommandBuffer(engine::CameraEvent::BeforeForwardAlpha, first);  // once per point
+  camera->AddCommandBuffer(engine::CameraEvent::BeforeForwardAlpha, second);
+  camera->AddCommandBuffer(engine::CameraEvent::AfterEverything, first);
+  camera->AddCommandBuffer(engine::CameraEvent::AfterEverything, nullptr);
+  EXPECT_EQ(camera->GetCommandBufferCount(), 3u);
+  camera->RemoveCommandBuffer(engine::CameraEvent::BeforeForwardAlpha, first.get());
+  EXPECT_EQ(camera->GetCommandBuffers(engine::CameraEvent::BeforeForwardAlpha),
+            (std::vector<std::shared_ptr<engine::CommandBuffer>>{second}));
+  EXPECT_EQ(camera->GetCommandBuffers(engine::CameraEvent::AfterEverything).size(), 1u);
+  camera->RemoveCommandBuffers(engine::CameraEvent::AfterEverything);
+  EXPECT_EQ(camera->GetCommandBufferCount(), 1u);
+  camera->RemoveAllCommandBuffers();
+  EXPECT_EQ(camera->GetCommandBufferCount(), 0u);
+
+  // Commands are recorded in order with their arguments.
+  engine::RenderTexture* target = engine::RenderTexture::New(4, 4, 0);
+  first->SetRenderTarget(target);
+  first->ClearRenderTarget(true, false, {1, 0, 0, 1});
+  first->DrawMesh(nullptr, engine::Matrix4x4::Identity(), nullptr, 1, 2);
+  ASSERT_EQ(first->GetCommands().size(), 3u);
+  EXPECT_EQ(first->GetCommands()[0].target.Get(), target);
+  EXPECT_FALSE(first->GetCommands()[1].clearColor);
+  EXPECT_EQ(first->GetCommands()[2].shaderPass, 2);
+  first->Release();
+  EXPECT_TRUE(first->GetCommands().empty());
+}
+
+TEST_F(CameraTest, TemporaryTexturesAreLentAndTakenBackBySize) {
+  const std::size_t before = engine::RenderTexture::TemporaryCount();
+  engine::RenderTexture* a = engine::RenderTexture::GetTemporary(64, 32, 0, engine::RenderTextureFormat::ARGB32);
+  ASSERT_NE(a, nullptr);
+  EXPECT_TRUE(a->IsCreated());
+  EXPECT_EQ(engine::RenderTexture::TemporaryCount(), before + 1);
+  engine::RenderTexture::ReleaseTemporary(a);
+  EXPECT_EQ(engine::RenderTexture::TemporaryCount(), before);
+  // The same size comes back as the same texture; another size is a new one.
+  EXPECT_EQ(engine::RenderTexture::GetTemporary(64, 32, 0, engine::RenderTextureFormat::ARGB32), a);
+  engine::RenderTexture* b = engine::RenderTexture::GetTemporary(16, 16, 24, engine::RenderTextureFormat::ARGB32);
+  EXPECT_NE(b, a);
+  EXPECT_EQ(b->GetDepth(), 24);
+  // Textures not lent out, or given back twice, are ignored.
+  engine::RenderTexture::ReleaseTemporary(b);
+  engine::RenderTexture::ReleaseTemporary(b);
+  engine::RenderTexture::ReleaseTemporary(engine::RenderTexture::New(4, 4, 0));
+  engine::RenderTexture::ReleaseTemporary(nullptr);
+  EXPECT_EQ(engine::RenderTexture::TemporaryCount(), before + 1);
+  engine::RenderTexture::ReleaseTemporary(a);
+  // Many given back at once: the pool keeps a few and destroys the rest.
+  std::vector<engine::Ref<engine::RenderTexture>> lent;
+  for (int i = 0; i < 20; ++i) lent.emplace_back(engine::RenderTexture::GetTemporary(8, 8 + i, 0));
+  for (auto& texture : lent) engine::RenderTexture::ReleaseTemporary(texture.Get());
+  std::size_t alive = 0;
+  for (auto& texture : lent) alive += texture ? 1 : 0;
+  EXPECT_LT(alive, lent.size());
+  EXPECT_EQ(engine::RenderTexture::TemporaryCount(), before);
+}
+
 }  // namespace

@@ -6,7 +6,10 @@
 #include <iterator>
 
 #include "platform/engine/Engine.h"
+#include "platform/engine/assets/Material.h"
 #include "platform/engine/assets/PngCodec.h"
+#include "platform/engine/assets/RenderTexture.h"
+#include "platform/engine/assets/Shader.h"
 #include "platform/engine/assets/Sprite.h"
 #include "platform/engine/assets/Texture2D.h"
 #include "platform/engine/ui/Button.h"
@@ -157,6 +160,57 @@ TEST(Screenshot, ReadPixelsAndPngFilesShowTheScreen) {
   EXPECT_EQ(png->width, 64);
   EXPECT_EQ(png->pixels[static_cast<std::size_t>(8 * 64 + 8)], (Color32{255, 0, 0, 255}));
   EXPECT_FALSE(ScreenCapture::WritePng(dir.Path() / "missing" / "shot.png"));
+}
+
+// An image whose material uses the app's grey shader draws its colour as grey; another material
+// of the same colour does not.
+TEST(Screenshot, TheGreyShaderDrawsGrey) {
+  Player player;
+  Screen::SetResolution(64, 32);
+  Canvas* canvas = ui_test::MakeCanvas();
+  auto* grey = ui_test::MakeUi<Image>("Grey", canvas->GetGameObject(), {-16, 0, 32, 32});
+  grey->SetColor({1, 0, 0, 1});
+  auto shader = std::make_shared<Shader>("Custom/grayShader", std::vector<ShaderProperty>{});
+  auto other = std::make_shared<Shader>("Custom/other", std::vector<ShaderProperty>{});
+  grey->SetMaterial(Material::New(shader.get()));
+  auto* plain = ui_test::MakeUi<Image>("Plain", canvas->GetGameObject(), {16, 0, 32, 32});
+  plain->SetColor({1, 0, 0, 1});
+  plain->SetMaterial(Material::New(other.get()));
+  int width = 0;
+  int height = 0;
+  const std::vector<Color32> pixels = ScreenCapture::Render(width, height);
+  const Color32 left = pixels[static_cast<std::size_t>(16 * width + 16)];
+  const Color32 right = pixels[static_cast<std::size_t>(16 * width + 48)];
+  EXPECT_EQ(left, (Color32{76, 76, 76, 255}));  // 0.299 of full red
+  EXPECT_EQ(right, (Color32{255, 0, 0, 255}));
+}
+
+TEST(Screenshot, ARawImageShowsTheCellOfARenderTextureItsMaterialNames) {
+  Player player;
+  Screen::SetResolution(64, 32);
+  // An 8 x 2 render texture: left half red, right half blue; the image shows the right half only.
+  RenderTexture* atlas = RenderTexture::New(8, 2, 0);
+  ASSERT_TRUE(atlas->Create());
+  for (std::size_t i = 0; i < 16; ++i) {
+    atlas->GetTexels()[i] = i % 8 < 4 ? Color32{255, 0, 0, 255} : Color32{0, 0, 255, 255};
+  }
+  auto shader = std::make_shared<Shader>("Custom/UI/UIColorLerp", std::vector<ShaderProperty>{});
+  Material* material = Material::New(shader.get());
+  material->SetMainTexture(atlas);
+  Canvas* canvas = ui_test::MakeCanvas();
+  auto* image = ui_test::MakeUi<RawImage>("Icon", canvas->GetGameObject(), {0, 0, 32, 32});
+  image->SetMaterial(material);
+  image->SetUVRect({0.5f, 0, 0.5f, 1});
+  int width = 0;
+  int height = 0;
+  const std::vector<Color32> screen = ScreenCapture::Render(width, height);
+  const auto at = [&](int x, int y) { return screen[static_cast<std::size_t>(y * width + x)]; };
+  for (int x : {24, 32, 40}) EXPECT_EQ(at(x, 16), (Color32{0, 0, 255, 255})) << x;
+  EXPECT_EQ(at(4, 16), (Color32{0, 0, 0, 255}));
+  // Without a surface the render texture has nothing to show: the image draws white.
+  atlas->Release();
+  EXPECT_EQ(ScreenCapture::Render(width, height)[static_cast<std::size_t>(16 * width + 32)],
+            (Color32{255, 255, 255, 255}));
 }
 
 }  // namespace

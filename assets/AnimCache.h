@@ -1,0 +1,15 @@
+#pragma once
+
+#include "core/ResourceCache.h"
+
+namespace club {
+
+// Animation controllers of parts by key.
+class AnimCache : public ResourceCache<AnimCache> {
+ public:
+  CacheAssetKind AssetKind() const override { return Asset_Anim; }
+  // The first loader's copy as a controller, named "_t_<key>", becomes the template.
+  void OnLoaded(LoaderGroup* group) override;
+};
+
+}  // namespace club

@@ -1,0 +1,76 @@
+#include "assets/BundleLoader.h"
+
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+#include "assets/BundleFileStream.h"
+#include "assets/BundleNames.h"
+#include "assets/ResourcePaths.h"
+#include "core/AppConfig.h"
+#include "platform/engine/Console.h"
+
+namespace club {
+
+namespace {
+
+constexpr const char* kFailed = "BundleLoad Failed";
+
+// The whole file, or nothing for a missing, unreadable or empty one.
+std::vector<std::uint8_t> ReadWhole(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return {};
+  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (in.bad()) return {};
+  return bytes;
+}
+
+}  // namespace
+
+BundleLoader::BundleLoader() {
+  engine::Console::LogWarning("----new BundleLoader");
+}
+
+engine::Task BundleLoader::LoadRoutine() {
+  return Run(std::static_pointer_cast<BundleLoader>(shared_from_this()));
+}
+
+engine::Task BundleLoader::Run(std::shared_ptr<BundleLoader> self) {
+  if (!BundleNames::IsSafeRelativePath(self->Path)) {
+    engine::Console::LogError("BundleLoader: refused the path \"" + self->Path +
+                              "\": it must stay inside the bundle folder");
+    self->Finish(kFailed);
+  } else {
+    const std::string fullPath = ResourcePaths::PersistentBundleDir() + self->Path;
+    std::shared_ptr<engine::AssetBundleCreateRequest> request;
+    if (fullPath.find(".bundle") != std::string::npos && AppConfig::BundleEncrypted) {
+      std::vector<std::uint8_t> bytes = ReadWhole(fullPath);
+      if (bytes.empty()) {
+        engine::Console::LogError("BundleLoader: the bundle file \"" + fullPath + "\" is missing or empty");
+      } else {
+        bytes[0] = static_cast<std::uint8_t>(bytes[0] ^ BundleFileStream::Key());
+        request = engine::AssetBundle::LoadFromMemoryAsync(std::move(bytes));
+      }
+    } else {
+      request = engine::AssetBundle::LoadFromFileAsync(fullPath);
+    }
+    if (request != nullptr) co_await request;
+    engine::AssetBundle* bundle = request != nullptr ? request->GetAssetBundle() : nullptr;
+    self->views_.SetBundle(bundle);
+    self->Finish(bundle != nullptr ? std::string() : std::string(kFailed));
+  }
+  co_await engine::WaitForSeconds{1.0f};
+  self->AutoRelease = self->Path.find("shader") == std::string::npos;
+  self->TryRelease();
+}
+
+void BundleLoader::Unload(bool unloadAllLoadedObjects) {
+  views_.Unload(unloadAllLoadedObjects);
+}
+
+void BundleLoader::Reset() {
+  BaseLoader::Reset();
+  Unload(UnloadAllOnRelease);
+}
+
+}  // namespace club
