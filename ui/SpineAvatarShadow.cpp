@@ -60,7 +60,7 @@ void SpineAvatarShadow::BuildShadow(bool flip) {
   auto* mesh = engine::AssetStore::Instance().Adopt(std::make_shared<engine::Mesh>("SpineShadowMesh"));
   for (const engine::UI::UIVertex& vertex : graphic->GetLastMesh().vertices) {
     mesh->vertices.push_back(vertex.position);
-    mesh->uv.push_back(vertex.uv0);
+    mesh->uv.push_back(vertex.uv0.XY());
     mesh->colors.push_back(vertex.color);
   }
   mesh->triangles = graphic->GetLastMesh().indices;

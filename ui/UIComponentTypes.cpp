@@ -4,10 +4,14 @@
 
 #include "platform/engine/TypeRegistry.h"
 #include "platform/engine/assets/ComponentFields.h"
+#include "platform/engine/assets/DataAsset.h"
 #include "platform/engine/assets/FieldValues.h"
 #include "platform/engine/media/AnimationEvents.h"
 #include "platform/engine/media/MediaTypes.h"
 #include "platform/engine/media/StateMachineBehaviour.h"
+#include "platform/engine/ui/Button.h"
+#include "platform/engine/ui/InputField.h"
+#include "platform/engine/ui/Scrollbar.h"
 #include "platform/engine/ui/Slider.h"
 #include "platform/engine/ui/SortingLayer.h"
 #include "platform/engine/ui/Text.h"
@@ -19,22 +23,34 @@
 #include "ui/ButtonTween.h"
 #include "ui/CoinAnimationCSMonoBehaviour.h"
 #include "ui/CoinFlyTestDriver.h"
+#include "ui/ChatDemo.h"
 #include "ui/EventTriggerListener.h"
 #include "ui/GridLayoutGroupEx.h"
 #include "ui/HeadAnimator.h"
+#include "ui/InlieSpriteText.h"
+#include "ui/InlieText.h"
 #include "ui/LayerOrder.h"
 #include "ui/LightSweepEffect.h"
+#include "ui/LineSpriteManager.h"
 #include "ui/NumberText.h"
 #include "ui/OrvaneAniFinishHandler.h"
 #include "ui/OrvaneCoinParticleSystem.h"
 #include "ui/OrvaneDynamicLayer.h"
+#include "ui/OrvaneOutlineShadowEffect.h"
 #include "ui/OrvanePressAndDragScript.h"
+#include "ui/SpriteAsset.h"
+#include "ui/SpriteGraphic.h"
+#include "ui/SpriteMeshManager.h"
+#include "ui/SpriteTextClickLogger.h"
+#include "ui/TestText.h"
 #include "ui/PictureComponentTypes.h"
 #include "ui/OrvanePtcMoveScript.h"
 #include "ui/PathWaypointSync.h"
 #include "ui/PigIcon.h"
 #include "ui/TextBubbleAutoSize.h"
 #include "ui/TiltParallax.h"
+#include "ui/TextSpacing.h"
+#include "ui/TypewriterText.h"
 #include "ui/UIFieldValues.h"
 #include "ui/UIFollowTarget.h"
 #include "ui/VellicorRenderLayChange.h"
@@ -219,6 +235,140 @@ void RegisterLayers() {
       });
 }
 
+// The toolkit's own text fields, for texts derived from it.
+template <class T>
+void RegisterLinkText(const char* name) {
+  engine::ComponentFields::Register<T>(
+      name,
+      [](T& c, const json& f, TemplateReader& r) {
+        if (const auto* text = engine::ComponentFields::Find("engine.UI.Text")) text->read(c, f, r);
+      },
+      [](const T& c, json& f, TemplateWriter& w) {
+        if (const auto* text = engine::ComponentFields::Find("engine.UI.Text")) text->write(c, f, w);
+      });
+}
+
+template <class T>
+void ReadRef(const json& f, const char* key, TemplateReader& r, engine::Ref<T>& field, engine::Component& owner) {
+  engine::Ref<engine::Component> self(&owner);
+  engine::UI::ReadObjectReference<T>(f, key, r, [self, &field](T* target) {
+    if (self != nullptr) field = target;
+  });
+}
+
+void ReadGameObjectRef(const json& f, const char* key, TemplateReader& r, engine::Ref<engine::GameObject>& field,
+                       engine::Component& owner) {
+  auto it = f.find(key);
+  if (it == f.end()) return;
+  if (it->is_null()) {
+    field = nullptr;
+    return;
+  }
+  engine::Ref<engine::Component> self(&owner);
+  r.Object(*it, [self, &field](engine::Object* target) {
+    if (self != nullptr) field = dynamic_cast<engine::GameObject*>(target);
+  });
+}
+
+void RegisterInlineTexts() {
+  engine::DataAssetTypes::Register<SpriteAsset>("SpriteAsset");
+  engine::ComponentFields::Register<SpriteGraphic>(
+      "SpriteGraphic",
+      [](SpriteGraphic& c, const json& f, TemplateReader& r) {
+        if (auto it = f.find("m_spriteAsset"); it != f.end()) c.m_spriteAsset = r.Asset<SpriteAsset>(*it);
+      },
+      [](const SpriteGraphic& c, json& f, TemplateWriter& w) { f["m_spriteAsset"] = w.Asset(c.m_spriteAsset.get()); });
+  engine::ComponentFields::Register<SpriteMeshManager>("SpriteMeshManager", nullptr, nullptr);
+  RegisterLinkText<InlieSpriteText>("InlieSpriteText");
+  RegisterLinkText<InlieText>("InlieText");
+  RegisterLinkText<TestText>("TestText");
+  engine::ComponentFields::Register<InlieTextClickLogger>("InlieTextClickLogger", nullptr, nullptr);
+  engine::ComponentFields::Register<SpriteTextClickLogger>("SpriteTextClickLogger", nullptr, nullptr);
+  engine::ComponentFields::Register<TypewriterText>(
+      "TypewriterText",
+      [](TypewriterText& c, const json& f, TemplateReader& r) {
+        c.charsPerSecond = fv::Int(f, "charsPerSecond", c.charsPerSecond);
+        engine::UI::ReadEventCalls(c.myEvent, f, "myEvent", r);
+      },
+      [](const TypewriterText& c, json& f, TemplateWriter& w) {
+        f["charsPerSecond"] = c.charsPerSecond;
+        f["myEvent"] = engine::UI::WriteEventCalls(c.myEvent, w);
+      });
+  auto readDemo = [](ChatDemo& c, const json& f, TemplateReader& r) {
+    ReadRef(f, "inputText", r, c.inputText, c);
+    ReadRef(f, "sendBtn", r, c.sendBtn, c);
+    ReadRef(f, "scrollbarVertical", r, c.scrollbarVertical, c);
+    ReadGameObjectRef(f, "emojiPanel", r, c.emojiPanel, c);
+    ReadRef(f, "emojiButton", r, c.emojiButton, c);
+    ReadGameObjectRef(f, "goRightBubble", r, c.goRightBubble, c);
+    ReadGameObjectRef(f, "goLeftBubble", r, c.goLeftBubble, c);
+    ReadGameObjectRef(f, "goContent", r, c.goContent, c);
+  };
+  auto writeDemo = [](const ChatDemo& c, json& f, TemplateWriter& w) {
+    f["inputText"] = w.Object(c.inputText.Get());
+    f["sendBtn"] = w.Object(c.sendBtn.Get());
+    f["scrollbarVertical"] = w.Object(c.scrollbarVertical.Get());
+    f["emojiPanel"] = w.Object(c.emojiPanel.Get());
+    f["emojiButton"] = w.Object(c.emojiButton.Get());
+    f["goRightBubble"] = w.Object(c.goRightBubble.Get());
+    f["goLeftBubble"] = w.Object(c.goLeftBubble.Get());
+    f["goContent"] = w.Object(c.goContent.Get());
+  };
+  engine::ComponentFields::Register<InlieTextChatDemo>("InlieTextChatDemo", readDemo, writeDemo);
+  engine::ComponentFields::Register<SpriteTextChatDemo>("SpriteTextChatDemo", readDemo, writeDemo);
+  engine::ComponentFields::Register<LineSpriteManager>(
+      "LineSpriteManager",
+      [](LineSpriteManager& c, const json& f, TemplateReader& r) {
+        if (auto it = f.find("m_spriteAsset"); it != f.end()) c.m_spriteAsset = r.Asset<SpriteAsset>(*it);
+      },
+      [](const LineSpriteManager& c, json& f, TemplateWriter& w) {
+        f["m_spriteAsset"] = w.Asset(c.m_spriteAsset.get());
+      });
+  engine::ComponentFields::Register<LineSpriteDemo>(
+      "LineSpriteDemo",
+      [](LineSpriteDemo& c, const json& f, TemplateReader& r) { ReadRef(f, "lsManager", r, c.lsManager, c); },
+      [](const LineSpriteDemo& c, json& f, TemplateWriter& w) { f["lsManager"] = w.Object(c.lsManager.Get()); });
+}
+
+template <class T>
+void RegisterSpacing(const char* name) {
+  engine::ComponentFields::Register<T>(
+      name,
+      [](T& c, const json& f, TemplateReader&) {
+        c.SetEnabled(fv::Bool(f, "enabled", c.IsEnabled()));
+        c.Spacing = fv::Float(f, "Spacing", c.Spacing);
+      },
+      [](const T& c, json& f, TemplateWriter&) {
+        f["enabled"] = c.IsEnabled();
+        f["Spacing"] = c.Spacing;
+      });
+}
+
+void RegisterMeshEffects() {
+  RegisterSpacing<TextSpacing>("TextSpacing");
+  RegisterSpacing<WordSpace>("WordSpace");
+  engine::ComponentFields::Register<OrvaneOutlineShadowEffect>(
+      "OrvaneOutlineShadowEffect",
+      [](OrvaneOutlineShadowEffect& c, const json& f, TemplateReader&) {
+        c.SetEnabled(fv::Bool(f, "enabled", c.IsEnabled()));
+        c.m_OutlineEffectColor = fv::ColorValue(f, "m_OutlineEffectColor", c.m_OutlineEffectColor);
+        c.SetOutlineEffectDistance(fv::Vector2Value(f, "m_OutlineEffectDistance", c.m_OutlineEffectDistance));
+        c.m_OutlineUseGraphicAlpha = fv::Bool(f, "m_OutlineUseGraphicAlpha", c.m_OutlineUseGraphicAlpha);
+        c.m_ShadowEffectColor = fv::ColorValue(f, "m_ShadowEffectColor", c.m_ShadowEffectColor);
+        c.SetShadowEffectDistance(fv::Vector2Value(f, "m_ShadowEffectDistance", c.m_ShadowEffectDistance));
+        c.m_ShadowUseGraphicAlpha = fv::Bool(f, "m_ShadowUseGraphicAlpha", c.m_ShadowUseGraphicAlpha);
+      },
+      [](const OrvaneOutlineShadowEffect& c, json& f, TemplateWriter&) {
+        f["enabled"] = c.IsEnabled();
+        f["m_OutlineEffectColor"] = fv::ToJson(c.m_OutlineEffectColor);
+        f["m_OutlineEffectDistance"] = fv::ToJson(c.m_OutlineEffectDistance);
+        f["m_OutlineUseGraphicAlpha"] = c.m_OutlineUseGraphicAlpha;
+        f["m_ShadowEffectColor"] = fv::ToJson(c.m_ShadowEffectColor);
+        f["m_ShadowEffectDistance"] = fv::ToJson(c.m_ShadowEffectDistance);
+        f["m_ShadowUseGraphicAlpha"] = c.m_ShadowUseGraphicAlpha;
+      });
+}
+
 }  // namespace
 
 void RegisterUIComponentTypes() {
@@ -240,6 +390,21 @@ void RegisterUIComponentTypes() {
   types.Register<LayerOrder, engine::MonoBehaviour>("LayerOrder");
   types.Register<OrvaneDynamicLayer, engine::MonoBehaviour>("OrvaneDynamicLayer");
   types.Register<VellicorRenderLayChange, engine::MonoBehaviour>("VellicorRenderLayChange");
+  types.Register<SpriteGraphic, engine::UI::Graphic>("SpriteGraphic");
+  types.Register<SpriteMeshManager, engine::MonoBehaviour>("SpriteMeshManager");
+  types.Register<InlieSpriteText, engine::UI::Text>("InlieSpriteText");
+  types.Register<InlieText, engine::UI::Text>("InlieText");
+  types.Register<TestText, engine::UI::Text>("TestText");
+  types.Register<InlieTextClickLogger, engine::MonoBehaviour>("InlieTextClickLogger");
+  types.Register<SpriteTextClickLogger, engine::MonoBehaviour>("SpriteTextClickLogger");
+  types.Register<TypewriterText, engine::MonoBehaviour>("TypewriterText");
+  types.Register<InlieTextChatDemo, engine::MonoBehaviour>("InlieTextChatDemo");
+  types.Register<SpriteTextChatDemo, engine::MonoBehaviour>("SpriteTextChatDemo");
+  types.Register<LineSpriteManager, engine::MonoBehaviour>("LineSpriteManager");
+  types.Register<LineSpriteDemo, engine::MonoBehaviour>("LineSpriteDemo");
+  types.Register<TextSpacing, engine::UI::BaseMeshEffect>("TextSpacing");
+  types.Register<OrvaneOutlineShadowEffect, engine::UI::BaseMeshEffect>("OrvaneOutlineShadowEffect");
+  types.Register<WordSpace, engine::UI::BaseMeshEffect>("WordSpace");
   types.Register<GridLayoutGroupEx, engine::UI::GridLayoutGroup>("GridLayoutGroupEx");
   types.Register<OrvanePtcMoveScript, engine::MonoBehaviour>("OrvanePtcMoveScript");
   types.Register<OrvaneCoinParticleSystem, engine::MonoBehaviour>("OrvaneCoinParticleSystem");
@@ -258,6 +423,8 @@ void RegisterUIComponentTypes() {
   RegisterButtons();
   RegisterTextAndFollow();
   RegisterLayers();
+  RegisterInlineTexts();
+  RegisterMeshEffects();
   RegisterLayouts();
   RegisterPictureComponentTypes();
   engine::UI::SortingLayer::Add("UI");

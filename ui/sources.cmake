@@ -9,15 +9,21 @@ list(APPEND CLUB_SOURCES
   ui/ButtonTween.cpp
   ui/CoinAnimationCSMonoBehaviour.cpp
   ui/CoinFlyTestDriver.cpp
+  ui/ChatDemo.cpp
   ui/EventTriggerListener.cpp
   ui/HeadAnimator.cpp
+  ui/InlieSpriteText.cpp
+  ui/InlieText.cpp
+  ui/InlineTextSupport.cpp
   ui/LayerOrder.cpp
   ui/LightSweepEffect.cpp
+  ui/LineSpriteManager.cpp
   ui/NumberText.cpp
   ui/OrvaneAniFinishHandler.cpp
   ui/OrvaneCoinParticleSystem.cpp
   ui/OrvaneDynamicLayer.cpp
   ui/ObjectSwitcher.cpp
+  ui/OrvaneOutlineShadowEffect.cpp
   ui/OrvanePressAndDragScript.cpp
   ui/OrvaneUICoinPlayParticle.cpp
   ui/ParticleMaskClip.cpp
@@ -32,6 +38,13 @@ list(APPEND CLUB_SOURCES
   ui/PigIcon.cpp
   ui/TextBubbleAutoSize.cpp
   ui/TiltParallax.cpp
+  ui/SpriteAsset.cpp
+  ui/SpriteGraphic.cpp
+  ui/SpriteMeshManager.cpp
+  ui/TestText.cpp
+  ui/TextBubbleAutoSize.cpp
+  ui/TextSpacing.cpp
+  ui/TypewriterText.cpp
   ui/UIComponentTypes.cpp
   ui/UIFieldValues.cpp
   ui/UIFollowTarget.cpp

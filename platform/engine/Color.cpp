@@ -5,11 +5,11 @@
 namespace engine {
 namespace {
 
-// NaN and values at or below 0 give 0; values at or above 1 give 255.
+// NaN and values at or below 0 give 0; values at or above 1 give 255; halves round to even.
 std::uint8_t ToByte(float value) noexcept {
   if (!(value > 0.0f)) return 0;
   if (value >= 1.0f) return 255;
-  return static_cast<std::uint8_t>(std::lround(value * 255.0f));
+  return static_cast<std::uint8_t>(std::nearbyint(value * 255.0f));
 }
 
 }  // namespace

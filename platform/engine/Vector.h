@@ -88,7 +88,10 @@ struct Vector4 {
   constexpr Vector4() = default;
   constexpr Vector4(float xValue, float yValue, float zValue = 0, float wValue = 0)
       : x(xValue), y(yValue), z(zValue), w(wValue) {}
+  // A 2D value widens with z and w of 0 (texture coordinates read as x and y).
+  constexpr Vector4(Vector2 v, float zValue = 0, float wValue = 0) : x(v.x), y(v.y), z(zValue), w(wValue) {}
 
+  constexpr Vector2 XY() const { return {x, y}; }
   constexpr Vector4 operator+(const Vector4& o) const { return {x + o.x, y + o.y, z + o.z, w + o.w}; }
   constexpr Vector4 operator-(const Vector4& o) const { return {x - o.x, y - o.y, z - o.z, w - o.w}; }
   constexpr Vector4 operator*(float s) const { return {x * s, y * s, z * s, w * s}; }

@@ -20,7 +20,8 @@ Canvas::Canvas(const Canvas& other)
       overrideSorting_(other.overrideSorting_),
       sortingLayerID_(other.sortingLayerID_),
       scaleFactor_(other.scaleFactor_),
-      referencePixelsPerUnit_(other.referencePixelsPerUnit_) {}
+      referencePixelsPerUnit_(other.referencePixelsPerUnit_),
+      pixelPerfect_(other.pixelPerfect_) {}
 
 std::string Canvas::GetSortingLayerName() const {
   return SortingLayer::IDToName(sortingLayerID_);
@@ -86,6 +87,7 @@ void Canvas::DumpFields(nlohmann::json& fields) const {
   fields["renderMode"] = static_cast<int>(renderMode_);
   fields["sortingOrder"] = sortingOrder_;
   fields["overrideSorting"] = overrideSorting_;
+  fields["pixelPerfect"] = pixelPerfect_;
   fields["sortingLayer"] = GetSortingLayerName();
   fields["scaleFactor"] = scaleFactor_;
   fields["planeDistance"] = planeDistance_;

@@ -41,6 +41,9 @@ class Canvas : public MonoBehaviour {
   float GetScaleFactor() const;
   void SetScaleFactor(float factor);
   float GetReferencePixelsPerUnit() const { return referencePixelsPerUnit_; }
+  // Whether graphics below snap their points to whole screen pixels (screen-space canvases only).
+  bool GetPixelPerfect() const { return pixelPerfect_; }
+  void SetPixelPerfect(bool value) { pixelPerfect_ = value; }
   void SetReferencePixelsPerUnit(float value) { referencePixelsPerUnit_ = value; }
 
   bool IsRootCanvas() const;
@@ -78,6 +81,7 @@ class Canvas : public MonoBehaviour {
   int sortingLayerID_ = 0;
   float scaleFactor_ = 1;
   float referencePixelsPerUnit_ = 100;
+  bool pixelPerfect_ = false;
 };
 
 }  // namespace engine::UI

@@ -1,10 +1,13 @@
 #include "platform/engine/ui/Graphic.h"
 
+#include <cmath>
+
 #include <nlohmann/json.hpp>
 
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Guard.h"
 #include "platform/engine/assets/Material.h"
+#include "platform/engine/assets/Mesh.h"
 #include "platform/engine/assets/RenderTexture.h"
 #include "platform/engine/assets/Shader.h"
 #include "platform/engine/assets/Texture2D.h"
@@ -93,6 +96,7 @@ void Graphic::Rebuild() {
   builtRect_ = rect != nullptr ? rect->GetRect() : Rect{};
   verticesDirty_ = false;
   materialDirty_ = false;
+  if (externalMesh_) return;  // the mesh handed in stays
   VertexHelper helper;
   OnPopulateMesh(helper);
   if (GameObject* object = GetGameObject()) {
@@ -133,6 +137,45 @@ bool Graphic::Raycast(Vector2 screenPoint, const ScreenCamera* camera) const {
 Rect Graphic::GetPixelAdjustedRect() const {
   const RectTransform* rect = GetRectTransform();
   return rect != nullptr ? rect->GetRect() : Rect{};
+}
+
+Vector2 Graphic::PixelAdjustPoint(Vector2 point) const {
+  const Canvas* canvas = GetCanvas();
+  if (canvas == nullptr) return point;
+  const Canvas* root = canvas->GetRootCanvas();
+  if (root == nullptr || !root->GetPixelPerfect() || root->GetRenderMode() == RenderMode::WorldSpace) return point;
+  const Transform* transform = GetTransform();
+  if (transform == nullptr) return point;
+  const ScreenCamera* camera = root->GetRenderCamera();
+  const Vector3 world = transform->TransformPoint({point.x, point.y, 0});
+  Vector3 screen = camera != nullptr ? camera->WorldToScreenPoint(world) : world;
+  if (!std::isfinite(screen.x) || !std::isfinite(screen.y)) return point;
+  screen.x = std::round(screen.x);
+  screen.y = std::round(screen.y);
+  const Vector3 snappedWorld = camera != nullptr ? camera->ScreenToWorldPoint(screen) : screen;
+  const Vector3 local = transform->InverseTransformPoint(snappedWorld);
+  return {local.x, local.y};
+}
+
+void Graphic::SetExternalMesh(const Mesh& mesh) {
+  mesh_.Clear();
+  mesh_.vertices.reserve(mesh.vertices.size());
+  for (std::size_t i = 0; i < mesh.vertices.size(); ++i) {
+    UIVertex vertex;
+    vertex.position = mesh.vertices[i];
+    if (i < mesh.colors.size()) vertex.color = mesh.colors[i];
+    if (i < mesh.uv.size()) vertex.uv0 = mesh.uv[i];
+    mesh_.vertices.push_back(vertex);
+  }
+  const auto count = static_cast<int>(mesh_.vertices.size());
+  for (std::size_t i = 0; i + 2 < mesh.triangles.size(); i += 3) {
+    const int a = mesh.triangles[i];
+    const int b = mesh.triangles[i + 1];
+    const int c = mesh.triangles[i + 2];
+    if (a < 0 || b < 0 || c < 0 || a >= count || b >= count || c >= count) continue;
+    mesh_.indices.insert(mesh_.indices.end(), {a, b, c});
+  }
+  externalMesh_ = true;
 }
 
 void Graphic::OnPopulateMesh(VertexHelper& helper) {

@@ -10,6 +10,7 @@
 
 namespace engine {
 class Material;
+class Mesh;
 class Texture;
 }  // namespace engine
 
@@ -75,6 +76,14 @@ class Graphic : public MonoBehaviour {
 
   // The rectangle snapped to whole pixels of the canvas (no snapping here: the rectangle itself).
   Rect GetPixelAdjustedRect() const;
+  // A point of the local space moved to the nearest whole screen pixel when the root canvas is
+  // pixel perfect and drawn in screen space; otherwise the point itself.
+  Vector2 PixelAdjustPoint(Vector2 point) const;
+
+  // A mesh made elsewhere, drawn in place of the graphic's own builds until replaced by the next
+  // call (vertices white where the mesh has no colours; triangles naming no vertex are dropped).
+  void SetExternalMesh(const Mesh& mesh);
+  bool HasExternalMesh() const { return externalMesh_; }
   // The pixels the rasteriser samples with the mesh's texture coordinates; empty: white.
   virtual TextureView GetTextureView() const;
 
@@ -108,6 +117,7 @@ class Graphic : public MonoBehaviour {
   Rect builtRect_;
   int rebuildCount_ = 0;
   int depth_ = -1;
+  bool externalMesh_ = false;
 };
 
 }  // namespace engine::UI

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/engine/Utf8.h"
 #include "platform/engine/ui/GlyphAtlas.h"
 
 namespace engine::UI {
@@ -30,37 +31,9 @@ std::vector<char32_t> Decode(std::string_view text) {
   out.reserve(text.size());
   std::size_t i = 0;
   while (i < text.size()) {
-    const auto b0 = static_cast<unsigned char>(text[i]);
-    int length = 0;
     char32_t cp = 0;
-    if (b0 < 0x80) {
-      length = 1;
-      cp = b0;
-    } else if ((b0 & 0xE0) == 0xC0) {
-      length = 2;
-      cp = b0 & 0x1F;
-    } else if ((b0 & 0xF0) == 0xE0) {
-      length = 3;
-      cp = b0 & 0x0F;
-    } else if ((b0 & 0xF8) == 0xF0) {
-      length = 4;
-      cp = b0 & 0x07;
-    }
-    bool ok = length > 0 && i + static_cast<std::size_t>(length) <= text.size();
-    for (int k = 1; ok && k < length; ++k) {
-      const auto b = static_cast<unsigned char>(text[i + static_cast<std::size_t>(k)]);
-      if ((b & 0xC0) != 0x80) ok = false;
-      cp = (cp << 6) | (b & 0x3F);
-    }
-    static constexpr char32_t kMin[] = {0, 0, 0x80, 0x800, 0x10000};
-    if (ok && (cp < kMin[length] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))) ok = false;
-    if (!ok) {
-      out.push_back(0xFFFD);
-      ++i;
-      continue;
-    }
+    i += DecodeUtf8(text, i, cp);
     out.push_back(cp);
-    i += static_cast<std::size_t>(length);
   }
   return out;
 }
@@ -101,8 +74,14 @@ bool ParseColor(std::string_view text, Color32& color) {
       {"maroon", 0x800000ff}, {"navy", 0x000080ff},      {"olive", 0x808000ff},   {"orange", 0xffa500ff},
       {"purple", 0x800080ff}, {"red", 0xff0000ff},       {"silver", 0xc0c0c0ff},  {"teal", 0x008080ff},
       {"white", 0xffffffff},  {"yellow", 0xffff00ff}};
+  // Names match in any letter case ("Silver", "white").
+  auto sameName = [text](std::string_view name) {
+    return name.size() == text.size() && std::equal(name.begin(), name.end(), text.begin(), [](char a, char b) {
+             return a == (b >= 'A' && b <= 'Z' ? static_cast<char>(b - 'A' + 'a') : b);
+           });
+  };
   for (const Named& named : kNames) {
-    if (named.name == text) {
+    if (sameName(named.name)) {
       color = {static_cast<std::uint8_t>(named.rgba >> 24), static_cast<std::uint8_t>(named.rgba >> 16),
                static_cast<std::uint8_t>(named.rgba >> 8), static_cast<std::uint8_t>(named.rgba)};
       return true;

@@ -187,6 +187,7 @@ void RegisterCanvasFields() {
         c.SetPlaneDistance(Float(fields, "planeDistance", c.GetPlaneDistance()));
         c.SetSortingOrder(Int(fields, "sortingOrder", c.GetSortingOrder()));
         c.SetOverrideSorting(Bool(fields, "overrideSorting", c.GetOverrideSorting()));
+        c.SetPixelPerfect(Bool(fields, "pixelPerfect", c.GetPixelPerfect()));
         if (fields.contains("sortingLayer")) c.SetSortingLayerName(String(fields, "sortingLayer", ""));
         c.SetReferencePixelsPerUnit(Float(fields, "referencePixelsPerUnit", c.GetReferencePixelsPerUnit()));
         ReadObjectReference<Component>(fields, "worldCamera", reader,
@@ -198,6 +199,7 @@ void RegisterCanvasFields() {
         fields["planeDistance"] = c.GetPlaneDistance();
         fields["sortingOrder"] = c.GetSortingOrder();
         fields["overrideSorting"] = c.GetOverrideSorting();
+        fields["pixelPerfect"] = c.GetPixelPerfect();
         fields["sortingLayer"] = c.GetSortingLayerName();
         fields["referencePixelsPerUnit"] = c.GetReferencePixelsPerUnit();
         fields["worldCamera"] = writer.Object(c.GetWorldCamera());

@@ -7,11 +7,18 @@
 
 namespace engine::UI {
 
-// One vertex of a UI mesh: position in the graphic's local space, colour and texture coordinate.
+// One vertex of a UI mesh: position in the graphic's local space, colour, four texture-coordinate
+// sets, normal and tangent. The rasteriser samples uv0's x and y; effects may carry data in the
+// other channels.
 struct UIVertex {
   Vector3 position;
   Color32 color{255, 255, 255, 255};
-  Vector2 uv0;
+  Vector4 uv0;
+  Vector4 uv1;
+  Vector4 uv2;
+  Vector4 uv3;
+  Vector3 normal{0, 0, -1};
+  Vector4 tangent{1, 0, 0, -1};
 };
 
 // The mesh a graphic hands to its canvas: vertices and triangles (three indices each).

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/engine/Color.h"
 #include "platform/engine/Mathf.h"
 
 namespace {
@@ -66,6 +67,16 @@ TEST(MathfTest, SmoothDampSettlesWithoutOvershootAndHonoursTheSpeedCap) {
   velocity = 5000;
   EXPECT_EQ(Mathf::SmoothDamp(99, 100, velocity, 0.3f, 0.1f), 100);
   EXPECT_EQ(velocity, 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ColorBytesTest, HalvesRoundToEven) {
+  // (k + 0.5) / 255 in single precision lands on k + 0.5 when scaled back: even k stays k.
+  EXPECT_EQ(engine::ToColor32({0.5f, 2.5f / 255, 3.5f / 255, 1}), (engine::Color32{128, 2, 4, 255}));
+  EXPECT_EQ(engine::ToColor32({-1, 2, std::numeric_limits<float>::quiet_NaN(), 0.2f}), (engine::Color32{0, 255, 0, 51}));
 }
 
 }  // namespace

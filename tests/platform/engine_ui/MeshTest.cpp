@@ -53,8 +53,8 @@ TEST_F(ImageMesh, SimpleCoversTheRectWithTheSpriteRectangle) {
   ExpectNear(p[0], {-100, -50});
   ExpectNear(p[2], {100, 50});
   const auto& v = image_->GetMesh().vertices;
-  ExpectNear(v[0].uv0, {8.0f / 64, 4.0f / 32});
-  ExpectNear(v[2].uv0, {48.0f / 64, 24.0f / 32});
+  ExpectNear(v[0].uv0.XY(), {8.0f / 64, 4.0f / 32});
+  ExpectNear(v[2].uv0.XY(), {48.0f / 64, 24.0f / 32});
   EXPECT_EQ(image_->GetMesh().indices, (std::vector<int>{0, 1, 2, 2, 3, 0}));
 
   // The sprite is 2:1 like the rect; a 100-high rect of 300 keeps it 200 wide, centred.
@@ -74,7 +74,7 @@ TEST_F(ImageMesh, SlicedMakesNineQuadsWithTheBorderInCanvasUnits) {
   ExpectNear(p[0], {-100, -50});
   ExpectNear(p[2], {-96, -46});
   const auto& v = image_->GetMesh().vertices;
-  ExpectNear(v[2].uv0, {12.0f / 64, 8.0f / 32});
+  ExpectNear(v[2].uv0.XY(), {12.0f / 64, 8.0f / 32});
   image_->SetFillCenter(false);
   Build();
   EXPECT_EQ(image_->GetMesh().vertices.size(), 32u);
@@ -97,7 +97,7 @@ TEST_F(ImageMesh, TiledRepeatsTheSpriteAndCutsTheLastTile) {
   const auto& v = image_->GetMesh().vertices;
   ExpectNear(p[8], {48, -32});
   ExpectNear(p[10], {80, 0});
-  ExpectNear(v[10].uv0, {0.5f, 1});
+  ExpectNear(v[10].uv0.XY(), {0.5f, 1});
   // With a border: corners once, edges and middle tiled.
   image_->SetSprite(sprite_);
   image_->GetRectTransform()->SetSizeDelta({72, 28});  // middle 64 x 20 = two 32 x 12 tiles by two rows
@@ -181,8 +181,8 @@ TEST(RawImageMesh, UsesTheUvRectAndTextureSize) {
   Canvas::ForceUpdateCanvases();
   const auto& v = raw->GetMesh().vertices;
   ASSERT_EQ(v.size(), 4u);
-  ExpectNear(v[0].uv0, {0.5f, 0});
-  ExpectNear(v[2].uv0, {1, 1});
+  ExpectNear(v[0].uv0.XY(), {0.5f, 0});
+  ExpectNear(v[2].uv0.XY(), {1, 1});
   raw->SetNativeSize();
   EXPECT_EQ(raw->GetRectTransform()->GetSizeDelta(), Vector2(15, 20));
   EXPECT_EQ(raw->GetMainTexture(), texture);

@@ -61,7 +61,7 @@ class SkeletonGraphicTest : public ::testing::Test {
   Vector2 Position(int i) const {
     return graphic->GetLastMesh().vertices.at(static_cast<std::size_t>(i)).position.XY();
   }
-  Vector2 Uv(int i) const { return graphic->GetLastMesh().vertices.at(static_cast<std::size_t>(i)).uv0; }
+  Vector2 Uv(int i) const { return graphic->GetLastMesh().vertices.at(static_cast<std::size_t>(i)).uv0.XY(); }
   engine::Color32 VertexColor(int i) const {
     return graphic->GetLastMesh().vertices.at(static_cast<std::size_t>(i)).color;
   }

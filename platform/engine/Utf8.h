@@ -1,0 +1,17 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+// The code point at byte i of a UTF-8 text and the bytes it takes. A malformed sequence (a bad
+// lead or continuation byte, an overlong form, a surrogate, a value past U+10FFFF, a cut end) is
+// one byte standing for U+FFFD, which is how texts show such bytes.
+std::size_t DecodeUtf8(std::string_view text, std::size_t i, char32_t& codePoint);
+// UTF-16 units of a UTF-8 text (malformed bytes as U+FFFD) and back (unpaired surrogates as U+FFFD).
+std::u16string Utf8ToUtf16(std::string_view text);
+std::string Utf16ToUtf8(std::u16string_view units);
+
+}  // namespace engine
