@@ -1,15 +1,15 @@
 # UI components and effects that panel templates carry; RegisterUIComponentTypes lists them.
 list(APPEND CLUB_SOURCES
-  ui/AvatarRtManager.cpp
   ui/ActorOutfit.cpp
+  ui/AvatarRtManager.cpp
   ui/ButtonBase.cpp
   ui/ButtonColor.cpp
   ui/ButtonFeedback.cpp
   ui/ButtonScale.cpp
   ui/ButtonTween.cpp
+  ui/ChatDemo.cpp
   ui/CoinAnimationCSMonoBehaviour.cpp
   ui/CoinFlyTestDriver.cpp
-  ui/ChatDemo.cpp
   ui/EventTriggerListener.cpp
   ui/HeadAnimator.cpp
   ui/InlieSpriteText.cpp
@@ -19,31 +19,30 @@ list(APPEND CLUB_SOURCES
   ui/LightSweepEffect.cpp
   ui/LineSpriteManager.cpp
   ui/NumberText.cpp
+  ui/ObjectSwitcher.cpp
   ui/OrvaneAniFinishHandler.cpp
   ui/OrvaneCoinParticleSystem.cpp
   ui/OrvaneDynamicLayer.cpp
-  ui/ObjectSwitcher.cpp
   ui/OrvaneOutlineShadowEffect.cpp
   ui/OrvanePressAndDragScript.cpp
+  ui/OrvanePtcMoveScript.cpp
   ui/OrvaneUICoinPlayParticle.cpp
+  ui/OutfitDescTable.cpp
   ui/ParticleMaskClip.cpp
   ui/ParticleMaterialInstance.cpp
+  ui/PathWaypointSync.cpp
   ui/PictureComponentTypes.cpp
+  ui/PigIcon.cpp
   ui/ShadowParameter.cpp
   ui/SpineAnim.cpp
   ui/SpineAvatarShadow.cpp
-  ui/OrvanePtcMoveScript.cpp
-  ui/OutfitDescTable.cpp
-  ui/PathWaypointSync.cpp
-  ui/PigIcon.cpp
-  ui/TextBubbleAutoSize.cpp
-  ui/TiltParallax.cpp
   ui/SpriteAsset.cpp
   ui/SpriteGraphic.cpp
   ui/SpriteMeshManager.cpp
   ui/TestText.cpp
   ui/TextBubbleAutoSize.cpp
   ui/TextSpacing.cpp
+  ui/TiltParallax.cpp
   ui/TypewriterText.cpp
   ui/UIComponentTypes.cpp
   ui/UIFieldValues.cpp
@@ -53,7 +52,7 @@ list(APPEND CLUB_SOURCES
   ui/UIRawImage.cpp
   ui/VellicorRenderLayChange.cpp
   ui/VoiceButtonEX.cpp
-  ui/WaypointParticles.cpp)
   ui/WaypointList.cpp
-  ui/WaypointMover.cpp)
+  ui/WaypointMover.cpp
+  ui/WaypointParticles.cpp)
 list(APPEND CLUB_LINK_LIBS platform_engine_ui platform_engine_media platform_tween platform_bridge)
