@@ -143,5 +143,49 @@ TEST_F(SelfCheckTest, DestroyedAndForeignSelvesAreLuaErrors) {
   EXPECT_EQ(ErrorOf("engine.Object.Destroy(go); engine.Object.DestroyImmediate(nil)"), "");
 }
 
+// A number, a string or a table where an object belongs: every instance member of every registered
+// class ends in a Lua error (a type or index error), never a call on a bad object.
+TEST_F(SelfCheckTest, EveryInstanceMemberRefusesAForeignSelf) {
+  bridge::LuaState& state = *lua->GetState();
+  lua_State* L = state.GetMain();
+  const auto callWith = [L](int ref, const std::string& name, const char* self, int extra) {
+    lua_rawgeti(L, LUA_REGISTRYINDEX, ref);
+    lua_getfield(L, -1, name.c_str());
+    lua_remove(L, -2);
+    if (lua_isnil(L, -1)) {
+      lua_pop(L, 1);
+      return std::string("(no such accessor)");
+    }
+    luaL_loadstring(L, (std::string("return ") + self).c_str());
+    lua_call(L, 0, 1);
+    for (int i = 0; i < extra; ++i) lua_pushnil(L);
+    if (lua_pcall(L, extra + 1, 0, 0) == 0) return std::string();
+    std::string message = lua_tostring(L, -1) != nullptr ? lua_tostring(L, -1) : "(no message)";
+    lua_pop(L, 1);
+    return message;
+  };
+  int checked = 0;
+  for (const bridge::ClassInfo* cls : state.GetClasses()) {
+    if (cls->kind != bridge::ClassKind::Class) continue;
+    for (const bridge::MemberRecord& member : cls->members) {
+      if (!member.isInstance || member.name.starts_with("__")) continue;
+      const std::string where = cls->fullName + "." + member.name;
+      for (const char* self : {"42", "'text'", "{}"}) {
+        ++checked;
+        if (member.isFunction) {
+          for (int extra = 0; extra < 4; ++extra) {
+            EXPECT_NE(callWith(cls->ref, member.name, self, extra), "") << where << " took " << self << " as self";
+          }
+        } else {
+          EXPECT_NE(callWith(cls->gettersRef, member.name, self, 0), "") << where << " read through " << self;
+          EXPECT_NE(callWith(cls->settersRef, member.name, self, 1), "") << where << " written through " << self;
+        }
+      }
+    }
+  }
+  EXPECT_EQ(lua_gettop(L), 0);
+  EXPECT_GT(checked, 300);
+}
+
 }  // namespace
 }  // namespace club::test
