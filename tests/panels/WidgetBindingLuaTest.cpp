@@ -155,6 +155,21 @@ TEST_F(WidgetBindingLuaTest, CountsOutsideTheFormsAreRefused) {
       {"SetScrollRectHorizontal", 3, 5}, {"AddScrollRectChange", 3, 5}, {"RemoveScrollValueChanged", 2, 4},
       {"StopMovement", 2, 4},        {"SetGridLayoutGroupSpacing", 4, 6}, {"GetGridLayoutGroupSpacing", 4, 6},
       {"SetObjPositionByTemplate", 5, 7},
+      {"SetExButtonEnable", 3, 5},   {"SetExButtonValue", 3, 5},    {"GetExButtonValue", 2, 4},
+      {"ExButtonAddClick", 3, 5},    {"ExButtonRemoveClick", 2, 4}, {"OnValueChanged", 3, 5},
+      {"RemoveValueChanged", 2, 4},  {"SetParticle", 3, 5},         {"SetParticleScale", 5, 7},
+      {"SetParticlePos", 5, 7},      {"PlayParticle", 2, 4},        {"SetMaterialAttribute", 4, 6},
+      {"RemoveParticleAllChildren", 2, 4}, {"DeleteSpine", 2, 4},   {"SetSpine", 4, 6},
+      {"SetSpineSkin", 3, 5},        {"SpinePlay", 4, 7},           {"SpineStop", 2, 4},
+      {"PlaySpineFadeIn", 4, 6},     {"SetSpineGray", 3, 5},        {"SetAnimationMix", 4, 7},
+      {"GetAnimEndTime", 2, 4},      {"OnValueChangeVec3", 4, 5},   {"PlayBaseResAnim", 4, 6},
+      {"StopBaseResAnim", 3, 5},     {"PlayResAnim", 4, 6},
+      {"SetEventClickDown", 4, 6, true}, {"SetEventClickUp", 4, 6, true}, {"SetEventClickEnter", 4, 6, true},
+      {"SetEventClickExit", 4, 6, true}, {"SetEventClick", 4, 6, true}, {"SetEventBeginDrag", 4, 6, true},
+      {"SetEventDrag", 4, 6, true},  {"SetEventEndDrag", 4, 6, true}, {"SetEventSelect", 4, 6, true},
+      {"DelEventClickDown", 3, 5, true}, {"DelEventClickUp", 3, 5, true}, {"DelEventClickEnter", 3, 5, true},
+      {"DelEventClickExit", 3, 5, true}, {"DelEventClick", 3, 5, true}, {"DelEventBeginDrag", 3, 5, true},
+      {"DelEventDrag", 3, 5, true},  {"DelEventEndDrag", 3, 5, true}, {"DelEventSelect", 3, 5, true},
   };
   for (const Member& m : members) {
     for (int count : {m.first - 1, m.last + 1}) {
