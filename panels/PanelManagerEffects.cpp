@@ -27,6 +27,14 @@ std::function<void()> EndCallback(const System::Action& callback) {
   };
 }
 
+// The object of any entry at the address; without one the callback runs at once, in the caller's
+// call (its error is the caller's), and the result is null.
+engine::GameObject* ObjectOrCallNow(const WidgetAddress& at, const System::Action& callback) {
+  engine::GameObject* object = at.EntryObject();
+  if (object == nullptr && callback) callback();
+  return object;
+}
+
 }  // namespace
 
 void PanelManager::SetParticle(const WidgetAddress& at, const std::string& name) {
@@ -68,12 +76,7 @@ void PanelManager::RemoveParticleAllChildren(const WidgetAddress& at) {
 
 void PanelManager::PlayBaseResAnim(const WidgetAddress& at, const std::string& stateName,
                                    const System::Action& callback) {
-  engine::GameObject* object = at.EntryObject();
-  if (object == nullptr) {
-    if (callback) callback();
-    return;
-  }
-  auto* player = club::SceneObjectUtil::GetOrAddComponent<AnimatorStatePlayer>(object);
+  auto* player = club::SceneObjectUtil::GetOrAddComponent<AnimatorStatePlayer>(ObjectOrCallNow(at, callback));
   if (player == nullptr) return;
   player->m_CallBack = EndCallback(callback);
   player->SetState(stateName);
@@ -81,18 +84,11 @@ void PanelManager::PlayBaseResAnim(const WidgetAddress& at, const std::string& s
 }
 
 void PanelManager::StopBaseResAnim(const WidgetAddress& at, const std::string&) {
-  engine::GameObject* object = at.EntryObject();
-  if (object == nullptr) return;
-  if (auto* player = club::SceneObjectUtil::GetOrAddComponent<AnimatorStatePlayer>(object)) player->Stop();
+  if (auto* player = club::SceneObjectUtil::GetOrAddComponent<AnimatorStatePlayer>(at.EntryObject())) player->Stop();
 }
 
 void PanelManager::PlayResAnim(const WidgetAddress& at, const std::string& clipName, const System::Action& callback) {
-  engine::GameObject* object = at.EntryObject();
-  if (object == nullptr) {
-    if (callback) callback();
-    return;
-  }
-  auto* player = club::SceneObjectUtil::GetOrAddComponent<AnimationClipPlayer>(object);
+  auto* player = club::SceneObjectUtil::GetOrAddComponent<AnimationClipPlayer>(ObjectOrCallNow(at, callback));
   if (player == nullptr) return;
   player->m_CallBack = EndCallback(callback);
   player->LoadClip(clipName);
