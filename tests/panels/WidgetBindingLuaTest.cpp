@@ -17,7 +17,7 @@
 #include "platform/engine/ui/Text.h"
 #include "platform/engine/ui/Toggle.h"
 #include "platform/tween/TweenAnimation.h"
-#include "tests/script/ScriptFixture.h"
+#include "tests/panels/KitPanelFixture.h"
 
 namespace club::test {
 namespace {
@@ -27,18 +27,11 @@ using ClubFramework::PanelManager;
 // The kit panel (panel id 0): label 0, image 1, toggle 2, slider 3, item row 4 (a control
 // behaviour) whose list holds its image 0, dropdown 1 and move tween 2; the panel's own move
 // tween is 5.
-class WidgetBindingLuaTest : public ScriptFixture {
+class WidgetBindingLuaTest : public KitPanelFixture {
  protected:
   void SetUp() override {
-    PanelManager::ResetForTests();
-    PanelManager::ResetClassStateForTests();
-    ScriptFixture::SetUp();
+    KitPanelFixture::SetUp();
     engine::GameObject::Create("Canvas")->AddComponent<engine::RectTransform>();
-    auto root = std::make_shared<ClubFramework::UIInfo>();
-    root->canvas_count = 2;
-    root->default_data = std::make_shared<ClubFramework::UIPanelInfo>();
-    root->default_data->canvas_type = 1;
-    ClubFramework::UIConfigManager::GetInstance()->Init(root);
     kit = engine::GameObject::CreateTemplate("p_kitPanel");
     kit->AddComponent<engine::RectTransform>();
     Widget<engine::UI::Text>(kit.get(), "label")->SetText("old");
@@ -53,18 +46,7 @@ class WidgetBindingLuaTest : public ScriptFixture {
     Move(row);
     Move(kit.get());
     Widget<engine::UI::GridLayoutGroup>(kit.get(), "grid");
-    PanelManager::panelLoader = [this](const std::string& name, PanelManager::PanelLoadCompletion done, std::int32_t,
-                                       bool) {
-      engine::GameObject* copy = engine::Instantiate(kit.get());
-      copy->SetName(name);
-      done(name, copy);
-    };
-    WriteScript("Main.lua", "function Main() end\n");
-    Start();
-    manager = PanelManager::Instance();
-    manager->Initialize();
-    PanelManager::callLuaFuncAdapter = lua;
-    manager->ShowPanel("p_kit", 1);
+    OpenKit();
     ASSERT_NE(PanelManager::GetLuaBehaviourByID(0), nullptr);
     Run(R"(
       PM = ClubFramework.PanelManager
@@ -78,11 +60,6 @@ class WidgetBindingLuaTest : public ScriptFixture {
       assert(PM.GetDOTweenAnimation(0, 4, 2, "") == 2)
       assert(PM.GetDOTweenAnimation(0, 2, "") == 5)
     )");
-  }
-  void TearDown() override {
-    PanelManager::ResetClassStateForTests();
-    ClubFramework::UIConfigManager::GetInstance()->Init(nullptr);
-    ScriptFixture::TearDown();
   }
   template <class T>
   static T* Widget(engine::GameObject* parent, const std::string& name) {
@@ -100,9 +77,6 @@ class WidgetBindingLuaTest : public ScriptFixture {
   static T* At(const ClubFramework::WidgetAddress& at) {
     return at.Get<T>();
   }
-
-  std::shared_ptr<engine::GameObject> kit;
-  PanelManager* manager = nullptr;
 };
 
 // Every member's forms: a count outside them is refused with the member's text.

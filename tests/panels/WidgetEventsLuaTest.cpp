@@ -29,7 +29,7 @@
 #include "platform/skeleton/SkeletonData.h"
 #include "platform/skeleton/SkeletonGraphic.h"
 #include "platform/skeleton/SkeletonTypes.h"
-#include "tests/script/ScriptFixture.h"
+#include "tests/panels/KitPanelFixture.h"
 #include "ui/EventTriggerListener.h"
 #include "ui/SpineAnim.h"
 #include "ui/UIComponentTypes.h"
@@ -53,20 +53,13 @@ constexpr const char* kHero = R"({
 // control behaviour whose list holds 0 its chip, 1 the spine widget, 2 cell, a control behaviour
 // whose entry 0 is the spine widget again), 7 door (an animator object), 8 fx (a particle widget),
 // 9 spine (a skeletal animation widget with data on its graphic), 10 banner (hidden).
-class WidgetEventsLuaTest : public ScriptFixture {
+class WidgetEventsLuaTest : public KitPanelFixture {
  protected:
   void SetUp() override {
-    PanelManager::ResetForTests();
-    PanelManager::ResetClassStateForTests();
     RegisterUIComponentTypes();
     skeleton::RegisterSkeletonTypes();
-    ScriptFixture::SetUp();
+    KitPanelFixture::SetUp();
     engine::GameObject::Create("Canvas")->AddComponent<engine::UI::Canvas>();
-    auto root = std::make_shared<ClubFramework::UIInfo>();
-    root->canvas_count = 2;
-    root->default_data = std::make_shared<ClubFramework::UIPanelInfo>();
-    root->default_data->canvas_type = 1;
-    ClubFramework::UIConfigManager::GetInstance()->Init(root);
     kit = engine::GameObject::CreateTemplate("p_kitPanel");
     kit->AddComponent<engine::RectTransform>();
     Widget<engine::UI::Image>(kit.get(), "chipA", {-500, 200});
@@ -86,18 +79,7 @@ class WidgetEventsLuaTest : public ScriptFixture {
     engine::GameObject* spine = Widget<skeleton::SkeletonGraphic>(kit.get(), "spine", {0, -300})->GetGameObject();
     spine->AddComponent<SpineAnim>();
     Widget<engine::RectTransform>(kit.get(), "banner", {0, 0})->GetGameObject()->SetActive(false);
-    PanelManager::panelLoader = [this](const std::string& name, PanelManager::PanelLoadCompletion done, std::int32_t,
-                                       bool) {
-      engine::GameObject* copy = engine::Instantiate(kit.get());
-      copy->SetName(name);
-      done(name, copy);
-    };
-    WriteScript("Main.lua", "function Main() end\n");
-    Start();
-    manager = PanelManager::Instance();
-    manager->Initialize();
-    PanelManager::callLuaFuncAdapter = lua;
-    manager->ShowPanel("p_kit", 1);
+    OpenKit();
     ClubFramework::LuaBehaviour* panel = PanelManager::GetLuaBehaviourByID(0);
     ASSERT_NE(panel, nullptr);
     panelObject = panel->GetGameObject();
@@ -133,9 +115,7 @@ class WidgetEventsLuaTest : public ScriptFixture {
   void TearDown() override {
     UIParticle::getParticleManagerFakeNum = nullptr;
     engine::Resources::SetRoot({});
-    PanelManager::ResetClassStateForTests();
-    ClubFramework::UIConfigManager::GetInstance()->Init(nullptr);
-    ScriptFixture::TearDown();
+    KitPanelFixture::TearDown();
   }
   template <class T>
   static T* Widget(engine::GameObject* parent, const std::string& name, engine::Vector2 at) {
@@ -166,8 +146,6 @@ class WidgetEventsLuaTest : public ScriptFixture {
     return entry ? entry->GetAnimation().GetName() + (entry->GetLoop() ? ":loop" : ":once") : "none";
   }
 
-  std::shared_ptr<engine::GameObject> kit;
-  PanelManager* manager = nullptr;
   engine::GameObject* panelObject = nullptr;
   SpineAnim* anim = nullptr;
 };
