@@ -25,6 +25,8 @@
 #include "ui/CoinFlyTestDriver.h"
 #include "ui/ChatDemo.h"
 #include "ui/EventTriggerListener.h"
+#include "ui/FontGradient.h"
+#include "ui/GradientList.h"
 #include "ui/GridLayoutGroupEx.h"
 #include "ui/HeadAnimator.h"
 #include "ui/InlieSpriteText.h"
@@ -37,7 +39,10 @@
 #include "ui/OrvaneCoinParticleSystem.h"
 #include "ui/OrvaneDynamicLayer.h"
 #include "ui/OrvaneOutlineShadowEffect.h"
+#include "ui/OrvaneTBGradientScript.h"
 #include "ui/OrvanePressAndDragScript.h"
+#include "platform/skeleton/AtlasAsset.h"
+#include "ui/SpineFontComponent.h"
 #include "ui/SpriteAsset.h"
 #include "ui/SpriteGraphic.h"
 #include "ui/SpriteMeshManager.h"
@@ -367,6 +372,80 @@ void RegisterMeshEffects() {
         f["m_ShadowEffectDistance"] = fv::ToJson(c.m_ShadowEffectDistance);
         f["m_ShadowUseGraphicAlpha"] = c.m_ShadowUseGraphicAlpha;
       });
+  engine::ComponentFields::Register<OrvaneTBGradientScript>(
+      "OrvaneTBGradientScript",
+      [](OrvaneTBGradientScript& c, const json& f, TemplateReader&) {
+        c.SetEnabled(fv::Bool(f, "enabled", c.IsEnabled()));
+        c.topColor = fv::Color32Value(f, "topColor", c.topColor);
+        c.bottomColor = fv::Color32Value(f, "bottomColor", c.bottomColor);
+      },
+      [](const OrvaneTBGradientScript& c, json& f, TemplateWriter&) {
+        f["enabled"] = c.IsEnabled();
+        f["topColor"] = fv::ToJson(c.topColor);
+        f["bottomColor"] = fv::ToJson(c.bottomColor);
+      });
+  engine::DataAssetTypes::Register<GradientList>("GradientList");
+  engine::ComponentFields::Register<FontGradient>(
+      "FontGradient",
+      [](FontGradient& c, const json& f, TemplateReader& r) {
+        c.SetEnabled(fv::Bool(f, "enabled", c.IsEnabled()));
+        c._gradientType = fv::EnumValue(f, "_gradientType", c._gradientType, 3);
+        c._blendMode = fv::EnumValue(f, "_blendMode", c._blendMode, 3);
+        c._offset = fv::Float(f, "_offset", c._offset);
+        if (auto it = f.find("_effectGradient"); it != f.end()) {
+          c._effectGradient = it->is_null() ? nullptr
+                                            : std::make_shared<engine::Gradient>(
+                                                  fv::GradientValue(f, "_effectGradient", engine::Gradient()));
+        }
+        if (auto it = f.find("gradientList"); it != f.end()) c.gradientList = r.Asset<GradientList>(*it);
+        c.gradientIndex = fv::Int(f, "gradientIndex", c.gradientIndex);
+      },
+      [](const FontGradient& c, json& f, TemplateWriter& w) {
+        f["enabled"] = c.IsEnabled();
+        f["_gradientType"] = static_cast<int>(c._gradientType);
+        f["_blendMode"] = static_cast<int>(c._blendMode);
+        f["_offset"] = c._offset;
+        f["_effectGradient"] = c._effectGradient ? fv::ToJson(*c._effectGradient) : json();
+        f["gradientList"] = w.Asset(c.gradientList.get());
+        f["gradientIndex"] = c.gradientIndex;
+      });
+}
+
+void RegisterSpineFont() {
+  engine::ComponentFields::Register<SpineFontComponent>(
+      "SpineFontComponent",
+      [](SpineFontComponent& c, const json& f, TemplateReader& r) {
+        if (auto it = f.find("atlasAsset"); it != f.end()) c.atlasAsset = r.Asset<skeleton::AtlasAsset>(*it);
+        if (auto it = f.find("regionMap"); it != f.end()) {
+          if (!it->is_array()) throw std::runtime_error("regionMap is not a list");
+          std::vector<CharRegion> map;
+          for (const json& entry : *it) {
+            if (!entry.is_object()) throw std::runtime_error("a regionMap entry is not an object");
+            const int c = fv::Int(entry, "c", 0);
+            if (c < 0 || c > 0xFFFF) throw std::runtime_error("a regionMap character is out of range");
+            map.push_back({static_cast<char16_t>(c), fv::String(entry, "region", "")});
+          }
+          c.regionMap = std::move(map);
+        }
+        c.alignment = fv::EnumValue(f, "alignment", c.alignment, 9);
+        c.space = fv::Vector2Value(f, "space", c.space);
+        c.fontScale = fv::Float(f, "fontScale", c.fontScale);
+        c.bestFit = fv::Bool(f, "bestFit", c.bestFit);
+        c.bestFitMax = fv::Float(f, "bestFitMax", c.bestFitMax);
+        c.str = fv::String(f, "str", c.str);
+      },
+      [](const SpineFontComponent& c, json& f, TemplateWriter& w) {
+        f["atlasAsset"] = w.Asset(c.atlasAsset.get());
+        json map = json::array();
+        for (const CharRegion& entry : c.regionMap) map.push_back({{"c", static_cast<int>(entry.c)}, {"region", entry.region}});
+        f["regionMap"] = std::move(map);
+        f["alignment"] = static_cast<int>(c.alignment);
+        f["space"] = fv::ToJson(c.space);
+        f["fontScale"] = c.fontScale;
+        f["bestFit"] = c.bestFit;
+        f["bestFitMax"] = c.bestFitMax;
+        f["str"] = c.str;
+      });
 }
 
 }  // namespace
@@ -405,6 +484,9 @@ void RegisterUIComponentTypes() {
   types.Register<TextSpacing, engine::UI::BaseMeshEffect>("TextSpacing");
   types.Register<OrvaneOutlineShadowEffect, engine::UI::BaseMeshEffect>("OrvaneOutlineShadowEffect");
   types.Register<WordSpace, engine::UI::BaseMeshEffect>("WordSpace");
+  types.Register<OrvaneTBGradientScript, engine::UI::BaseMeshEffect>("OrvaneTBGradientScript");
+  types.Register<FontGradient, engine::UI::BaseMeshEffect>("FontGradient");
+  types.Register<SpineFontComponent, engine::UI::Graphic>("SpineFontComponent");
   types.Register<GridLayoutGroupEx, engine::UI::GridLayoutGroup>("GridLayoutGroupEx");
   types.Register<OrvanePtcMoveScript, engine::MonoBehaviour>("OrvanePtcMoveScript");
   types.Register<OrvaneCoinParticleSystem, engine::MonoBehaviour>("OrvaneCoinParticleSystem");
@@ -425,6 +507,7 @@ void RegisterUIComponentTypes() {
   RegisterLayers();
   RegisterInlineTexts();
   RegisterMeshEffects();
+  RegisterSpineFont();
   RegisterLayouts();
   RegisterPictureComponentTypes();
   engine::UI::SortingLayer::Add("UI");

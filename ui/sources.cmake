@@ -11,6 +11,8 @@ list(APPEND CLUB_SOURCES
   ui/CoinAnimationCSMonoBehaviour.cpp
   ui/CoinFlyTestDriver.cpp
   ui/EventTriggerListener.cpp
+  ui/FontGradient.cpp
+  ui/GradientList.cpp
   ui/HeadAnimator.cpp
   ui/InlieSpriteText.cpp
   ui/InlieText.cpp
@@ -26,6 +28,7 @@ list(APPEND CLUB_SOURCES
   ui/OrvaneOutlineShadowEffect.cpp
   ui/OrvanePressAndDragScript.cpp
   ui/OrvanePtcMoveScript.cpp
+  ui/OrvaneTBGradientScript.cpp
   ui/OrvaneUICoinPlayParticle.cpp
   ui/OutfitDescTable.cpp
   ui/ParticleMaskClip.cpp
@@ -36,6 +39,7 @@ list(APPEND CLUB_SOURCES
   ui/ShadowParameter.cpp
   ui/SpineAnim.cpp
   ui/SpineAvatarShadow.cpp
+  ui/SpineFontComponent.cpp
   ui/SpriteAsset.cpp
   ui/SpriteGraphic.cpp
   ui/SpriteMeshManager.cpp
