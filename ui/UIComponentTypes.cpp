@@ -40,6 +40,7 @@
 #include "ui/OrvaneDynamicLayer.h"
 #include "ui/OrvaneOutlineShadowEffect.h"
 #include "ui/OrvaneTBGradientScript.h"
+#include "ui/OrvaneTextGradientColorScript.h"
 #include "ui/OrvanePressAndDragScript.h"
 #include "platform/skeleton/AtlasAsset.h"
 #include "ui/SpineFontComponent.h"
@@ -384,6 +385,20 @@ void RegisterMeshEffects() {
         f["topColor"] = fv::ToJson(c.topColor);
         f["bottomColor"] = fv::ToJson(c.bottomColor);
       });
+  engine::ComponentFields::Register<TessorLua::UI::Extension::OrvaneTextGradientColorScript>(
+      "TessorLua.UI.Extension.OrvaneTextGradientColorScript",
+      [](TessorLua::UI::Extension::OrvaneTextGradientColorScript& c, const json& f, TemplateReader&) {
+        c.SetEnabled(fv::Bool(f, "enabled", c.IsEnabled()));
+        c.gradientColor = fv::GradientValue(f, "gradientColor", c.gradientColor);
+        c.isVertical = fv::Bool(f, "isVertical", c.isVertical);
+        c.isMultiplyTextColor = fv::Bool(f, "isMultiplyTextColor", c.isMultiplyTextColor);
+      },
+      [](const TessorLua::UI::Extension::OrvaneTextGradientColorScript& c, json& f, TemplateWriter&) {
+        f["enabled"] = c.IsEnabled();
+        f["gradientColor"] = fv::ToJson(c.gradientColor);
+        f["isVertical"] = c.isVertical;
+        f["isMultiplyTextColor"] = c.isMultiplyTextColor;
+      });
   engine::DataAssetTypes::Register<GradientList>("GradientList");
   engine::ComponentFields::Register<FontGradient>(
       "FontGradient",
@@ -486,6 +501,8 @@ void RegisterUIComponentTypes() {
   types.Register<WordSpace, engine::UI::BaseMeshEffect>("WordSpace");
   types.Register<OrvaneTBGradientScript, engine::UI::BaseMeshEffect>("OrvaneTBGradientScript");
   types.Register<FontGradient, engine::UI::BaseMeshEffect>("FontGradient");
+  types.Register<TessorLua::UI::Extension::OrvaneTextGradientColorScript, engine::UI::BaseMeshEffect>(
+      "TessorLua.UI.Extension.OrvaneTextGradientColorScript");
   types.Register<SpineFontComponent, engine::UI::Graphic>("SpineFontComponent");
   types.Register<GridLayoutGroupEx, engine::UI::GridLayoutGroup>("GridLayoutGroupEx");
   types.Register<OrvanePtcMoveScript, engine::MonoBehaviour>("OrvanePtcMoveScript");

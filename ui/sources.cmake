@@ -29,6 +29,7 @@ list(APPEND CLUB_SOURCES
   ui/OrvanePressAndDragScript.cpp
   ui/OrvanePtcMoveScript.cpp
   ui/OrvaneTBGradientScript.cpp
+  ui/OrvaneTextGradientColorScript.cpp
   ui/OrvaneUICoinPlayParticle.cpp
   ui/OutfitDescTable.cpp
   ui/ParticleMaskClip.cpp
