@@ -24,6 +24,7 @@
 #include "ui/CoinAnimationCSMonoBehaviour.h"
 #include "ui/CoinFlyTestDriver.h"
 #include "ui/ChatDemo.h"
+#include "ui/CircleImage.h"
 #include "ui/EventTriggerListener.h"
 #include "ui/FontGradient.h"
 #include "ui/GradientList.h"
@@ -53,6 +54,7 @@
 #include "ui/OrvanePtcMoveScript.h"
 #include "ui/PathWaypointSync.h"
 #include "ui/PigIcon.h"
+#include "ui/RoundRect.h"
 #include "ui/TextBubbleAutoSize.h"
 #include "ui/TiltParallax.h"
 #include "ui/TextSpacing.h"
@@ -426,10 +428,36 @@ void RegisterMeshEffects() {
       });
 }
 
+void RegisterShapedImages() {
+  engine::ComponentFields::Register<CircleImage>(
+      "CircleImage",
+      [](CircleImage& c, const json& f, TemplateReader& r) {
+        engine::UI::ReadImageFields(c, f, r);
+        c.SetSegmentCount(fv::Int(f, "segmentCount", c.segmentCount));
+        c.fillPercent = fv::Int(f, "fillPercent", c.fillPercent);
+      },
+      [](const CircleImage& c, json& f, TemplateWriter& w) {
+        engine::UI::WriteImageFields(c, f, w);
+        f["segmentCount"] = c.segmentCount;
+        f["fillPercent"] = c.fillPercent;
+      });
+  engine::ComponentFields::Register<RoundRect>(
+      "RoundRect",
+      [](RoundRect& c, const json& f, TemplateReader& r) {
+        engine::UI::ReadImageFields(c, f, r);
+        c.SetRadius(fv::Float(f, "m_Radius", c.m_Radius));
+      },
+      [](const RoundRect& c, json& f, TemplateWriter& w) {
+        engine::UI::WriteImageFields(c, f, w);
+        f["m_Radius"] = c.m_Radius;
+      });
+}
+
 void RegisterSpineFont() {
   engine::ComponentFields::Register<SpineFontComponent>(
       "SpineFontComponent",
       [](SpineFontComponent& c, const json& f, TemplateReader& r) {
+        engine::UI::ReadGraphicFields(c, f, r);
         if (auto it = f.find("atlasAsset"); it != f.end()) c.atlasAsset = r.Asset<skeleton::AtlasAsset>(*it);
         if (auto it = f.find("regionMap"); it != f.end()) {
           if (!it->is_array()) throw std::runtime_error("regionMap is not a list");
@@ -450,6 +478,7 @@ void RegisterSpineFont() {
         c.str = fv::String(f, "str", c.str);
       },
       [](const SpineFontComponent& c, json& f, TemplateWriter& w) {
+        engine::UI::WriteGraphicFields(c, f, w);
         f["atlasAsset"] = w.Asset(c.atlasAsset.get());
         json map = json::array();
         for (const CharRegion& entry : c.regionMap) map.push_back({{"c", static_cast<int>(entry.c)}, {"region", entry.region}});
@@ -504,6 +533,8 @@ void RegisterUIComponentTypes() {
   types.Register<TessorLua::UI::Extension::OrvaneTextGradientColorScript, engine::UI::BaseMeshEffect>(
       "TessorLua.UI.Extension.OrvaneTextGradientColorScript");
   types.Register<SpineFontComponent, engine::UI::Graphic>("SpineFontComponent");
+  types.Register<CircleImage, engine::UI::Image>("CircleImage");
+  types.Register<RoundRect, engine::UI::Image>("RoundRect");
   types.Register<GridLayoutGroupEx, engine::UI::GridLayoutGroup>("GridLayoutGroupEx");
   types.Register<OrvanePtcMoveScript, engine::MonoBehaviour>("OrvanePtcMoveScript");
   types.Register<OrvaneCoinParticleSystem, engine::MonoBehaviour>("OrvaneCoinParticleSystem");
@@ -525,6 +556,7 @@ void RegisterUIComponentTypes() {
   RegisterInlineTexts();
   RegisterMeshEffects();
   RegisterSpineFont();
+  RegisterShapedImages();
   RegisterLayouts();
   RegisterPictureComponentTypes();
   engine::UI::SortingLayer::Add("UI");

@@ -8,6 +8,7 @@ list(APPEND CLUB_SOURCES
   ui/ButtonScale.cpp
   ui/ButtonTween.cpp
   ui/ChatDemo.cpp
+  ui/CircleImage.cpp
   ui/CoinAnimationCSMonoBehaviour.cpp
   ui/CoinFlyTestDriver.cpp
   ui/EventTriggerListener.cpp
@@ -37,6 +38,7 @@ list(APPEND CLUB_SOURCES
   ui/PathWaypointSync.cpp
   ui/PictureComponentTypes.cpp
   ui/PigIcon.cpp
+  ui/RoundRect.cpp
   ui/ShadowParameter.cpp
   ui/SpineAnim.cpp
   ui/SpineAvatarShadow.cpp
