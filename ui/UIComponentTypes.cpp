@@ -39,6 +39,8 @@
 #include "ui/OrvaneAniFinishHandler.h"
 #include "ui/OrvaneCoinParticleSystem.h"
 #include "ui/OrvaneDynamicLayer.h"
+#include "ui/OrvaneImgMirrorScript.h"
+#include "ui/OrvaneMirrorScript.h"
 #include "ui/OrvaneOutlineShadowEffect.h"
 #include "ui/OrvaneTBGradientScript.h"
 #include "ui/OrvaneTextGradientColorScript.h"
@@ -428,6 +430,29 @@ void RegisterMeshEffects() {
       });
 }
 
+void RegisterMirrors() {
+  engine::ComponentFields::Register<OrvaneImgMirrorScript>(
+      "OrvaneImgMirrorScript",
+      [](OrvaneImgMirrorScript& c, const json& f, TemplateReader&) {
+        c.SetEnabled(fv::Bool(f, "enabled", c.IsEnabled()));
+        c.SetMirrorMode(fv::EnumValue(f, "mirrorMode", c.mirrorMode, 5));
+      },
+      [](const OrvaneImgMirrorScript& c, json& f, TemplateWriter&) {
+        f["enabled"] = c.IsEnabled();
+        f["mirrorMode"] = static_cast<int>(c.mirrorMode);
+      });
+  engine::ComponentFields::Register<OrvaneMirrorScript>(
+      "OrvaneMirrorScript",
+      [](OrvaneMirrorScript& c, const json& f, TemplateReader&) {
+        c.SetEnabled(fv::Bool(f, "enabled", c.IsEnabled()));
+        c.SetMirrorType(fv::EnumValue(f, "m_MirrorType", c.m_MirrorType, 3));
+      },
+      [](const OrvaneMirrorScript& c, json& f, TemplateWriter&) {
+        f["enabled"] = c.IsEnabled();
+        f["m_MirrorType"] = static_cast<int>(c.m_MirrorType);
+      });
+}
+
 void RegisterShapedImages() {
   engine::ComponentFields::Register<CircleImage>(
       "CircleImage",
@@ -534,6 +559,8 @@ void RegisterUIComponentTypes() {
       "TessorLua.UI.Extension.OrvaneTextGradientColorScript");
   types.Register<SpineFontComponent, engine::UI::Graphic>("SpineFontComponent");
   types.Register<CircleImage, engine::UI::Image>("CircleImage");
+  types.Register<OrvaneImgMirrorScript, engine::UI::BaseMeshEffect>("OrvaneImgMirrorScript");
+  types.Register<OrvaneMirrorScript, engine::UI::BaseMeshEffect>("OrvaneMirrorScript");
   types.Register<RoundRect, engine::UI::Image>("RoundRect");
   types.Register<GridLayoutGroupEx, engine::UI::GridLayoutGroup>("GridLayoutGroupEx");
   types.Register<OrvanePtcMoveScript, engine::MonoBehaviour>("OrvanePtcMoveScript");
@@ -557,6 +584,7 @@ void RegisterUIComponentTypes() {
   RegisterMeshEffects();
   RegisterSpineFont();
   RegisterShapedImages();
+  RegisterMirrors();
   RegisterLayouts();
   RegisterPictureComponentTypes();
   engine::UI::SortingLayer::Add("UI");

@@ -21,11 +21,14 @@ list(APPEND CLUB_SOURCES
   ui/LayerOrder.cpp
   ui/LightSweepEffect.cpp
   ui/LineSpriteManager.cpp
+  ui/MirrorMesh.cpp
   ui/NumberText.cpp
   ui/ObjectSwitcher.cpp
   ui/OrvaneAniFinishHandler.cpp
   ui/OrvaneCoinParticleSystem.cpp
   ui/OrvaneDynamicLayer.cpp
+  ui/OrvaneImgMirrorScript.cpp
+  ui/OrvaneMirrorScript.cpp
   ui/OrvaneOutlineShadowEffect.cpp
   ui/OrvanePressAndDragScript.cpp
   ui/OrvanePtcMoveScript.cpp
