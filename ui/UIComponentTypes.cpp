@@ -44,6 +44,7 @@
 #include "ui/OrvaneOutlineShadowEffect.h"
 #include "ui/OrvaneTBGradientScript.h"
 #include "ui/OrvaneTextGradientColorScript.h"
+#include "ui/OutlineShaderEffect.h"
 #include "ui/OrvanePressAndDragScript.h"
 #include "platform/skeleton/AtlasAsset.h"
 #include "ui/SpineFontComponent.h"
@@ -453,6 +454,21 @@ void RegisterMirrors() {
       });
 }
 
+void RegisterShaderOutline() {
+  engine::ComponentFields::Register<OutlineShaderEffect>(
+      "OutlineShaderEffect",
+      [](OutlineShaderEffect& c, const json& f, TemplateReader&) {
+        c.SetEnabled(fv::Bool(f, "enabled", c.IsEnabled()));
+        c.OutlineColor = fv::ColorValue(f, "OutlineColor", c.OutlineColor);
+        c.OutlineWidth = fv::Float(f, "OutlineWidth", c.OutlineWidth);
+      },
+      [](const OutlineShaderEffect& c, json& f, TemplateWriter&) {
+        f["enabled"] = c.IsEnabled();
+        f["OutlineColor"] = fv::ToJson(c.OutlineColor);
+        f["OutlineWidth"] = c.OutlineWidth;
+      });
+}
+
 void RegisterShapedImages() {
   engine::ComponentFields::Register<CircleImage>(
       "CircleImage",
@@ -561,6 +577,7 @@ void RegisterUIComponentTypes() {
   types.Register<CircleImage, engine::UI::Image>("CircleImage");
   types.Register<OrvaneImgMirrorScript, engine::UI::BaseMeshEffect>("OrvaneImgMirrorScript");
   types.Register<OrvaneMirrorScript, engine::UI::BaseMeshEffect>("OrvaneMirrorScript");
+  types.Register<OutlineShaderEffect, engine::UI::BaseMeshEffect>("OutlineShaderEffect");
   types.Register<RoundRect, engine::UI::Image>("RoundRect");
   types.Register<GridLayoutGroupEx, engine::UI::GridLayoutGroup>("GridLayoutGroupEx");
   types.Register<OrvanePtcMoveScript, engine::MonoBehaviour>("OrvanePtcMoveScript");
@@ -585,6 +602,7 @@ void RegisterUIComponentTypes() {
   RegisterSpineFont();
   RegisterShapedImages();
   RegisterMirrors();
+  RegisterShaderOutline();
   RegisterLayouts();
   RegisterPictureComponentTypes();
   engine::UI::SortingLayer::Add("UI");

@@ -36,6 +36,7 @@ list(APPEND CLUB_SOURCES
   ui/OrvaneTextGradientColorScript.cpp
   ui/OrvaneUICoinPlayParticle.cpp
   ui/OutfitDescTable.cpp
+  ui/OutlineShaderEffect.cpp
   ui/ParticleMaskClip.cpp
   ui/ParticleMaterialInstance.cpp
   ui/PathWaypointSync.cpp

@@ -190,6 +190,7 @@ void RegisterCanvasFields() {
         c.SetPixelPerfect(Bool(fields, "pixelPerfect", c.GetPixelPerfect()));
         if (fields.contains("sortingLayer")) c.SetSortingLayerName(String(fields, "sortingLayer", ""));
         c.SetReferencePixelsPerUnit(Float(fields, "referencePixelsPerUnit", c.GetReferencePixelsPerUnit()));
+        c.SetAdditionalShaderChannels(Int(fields, "additionalShaderChannels", c.GetAdditionalShaderChannels()));
         ReadObjectReference<Component>(fields, "worldCamera", reader,
                                  [&c](Component* camera) { c.SetWorldCamera(camera); });
       },
@@ -202,6 +203,7 @@ void RegisterCanvasFields() {
         fields["pixelPerfect"] = c.GetPixelPerfect();
         fields["sortingLayer"] = c.GetSortingLayerName();
         fields["referencePixelsPerUnit"] = c.GetReferencePixelsPerUnit();
+        fields["additionalShaderChannels"] = c.GetAdditionalShaderChannels();
         fields["worldCamera"] = writer.Object(c.GetWorldCamera());
       });
   ComponentFields::Register<CanvasScaler>(
