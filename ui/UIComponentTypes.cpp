@@ -26,7 +26,9 @@
 #include "ui/ChatDemo.h"
 #include "ui/CircleImage.h"
 #include "ui/EventTriggerListener.h"
+#include "ui/FloatTextAnimController.h"
 #include "ui/FontGradient.h"
+#include "ui/GradientColorTween.h"
 #include "ui/GradientList.h"
 #include "ui/GridLayoutGroupEx.h"
 #include "ui/HeadAnimator.h"
@@ -34,6 +36,8 @@
 #include "ui/InlieText.h"
 #include "ui/LayerOrder.h"
 #include "ui/LightSweepEffect.h"
+#include "ui/MaskClipRect.h"
+#include "ui/MeshClipRect.h"
 #include "ui/LineSpriteManager.h"
 #include "ui/NumberText.h"
 #include "ui/OrvaneAniFinishHandler.h"
@@ -57,11 +61,14 @@
 #include "ui/OrvanePtcMoveScript.h"
 #include "ui/PathWaypointSync.h"
 #include "ui/PigIcon.h"
+#include "ui/QGradBlurAnim.h"
+#include "ui/RTMaterialClip.h"
 #include "ui/RoundRect.h"
 #include "ui/TextBubbleAutoSize.h"
 #include "ui/TiltParallax.h"
 #include "ui/TextSpacing.h"
 #include "ui/TypewriterText.h"
+#include "ui/UICameraMatrix.h"
 #include "ui/UIFieldValues.h"
 #include "ui/UIFollowTarget.h"
 #include "ui/VellicorRenderLayChange.h"
@@ -465,6 +472,113 @@ void RegisterShaderOutline() {
       });
 }
 
+void RegisterClipping() {
+  engine::ComponentFields::Register<RTMaterialClip>(
+      "RTMaterialClip",
+      [](RTMaterialClip& c, const json& f, TemplateReader& r) {
+        c.SetEnabled(fv::Bool(f, "enabled", c.IsEnabled()));
+        engine::UI::ReadReferenceMember(c, &RTMaterialClip::m_rectTrans, f, "m_rectTrans", r);
+        engine::UI::ReadReferenceMember(c, &RTMaterialClip::m_image, f, "m_image", r);
+      },
+      [](const RTMaterialClip& c, json& f, TemplateWriter& w) {
+        f["enabled"] = c.IsEnabled();
+        f["m_rectTrans"] = w.Object(c.m_rectTrans.Get());
+        f["m_image"] = w.Object(c.m_image.Get());
+      });
+  engine::ComponentFields::Register<MeshClipRect>(
+      "MeshClipRect", [](MeshClipRect& c, const json& f, TemplateReader&) { c.SetEnabled(fv::Bool(f, "enabled", c.IsEnabled())); },
+      [](const MeshClipRect& c, json& f, TemplateWriter&) { f["enabled"] = c.IsEnabled(); });
+  engine::ComponentFields::Register<MaskClipRect>(
+      "MaskClipRect",
+      [](MaskClipRect& c, const json& f, TemplateReader& r) {
+        c.SetEnabled(fv::Bool(f, "enabled", c.IsEnabled()));
+        engine::UI::ReadReferenceMember(c, &MaskClipRect::mask, f, "mask", r);
+      },
+      [](const MaskClipRect& c, json& f, TemplateWriter& w) {
+        f["enabled"] = c.IsEnabled();
+        f["mask"] = w.Object(c.mask.Get());
+      });
+  engine::ComponentFields::Register<UICameraMatrix>(
+      "UICameraMatrix",
+      [](UICameraMatrix& c, const json& f, TemplateReader&) {
+        c.SetEnabled(fv::Bool(f, "enabled", c.IsEnabled()));
+        c.fov = fv::Float(f, "fov", c.fov);
+        c.zn = fv::Float(f, "zn", c.zn);
+        c.zf = fv::Float(f, "zf", c.zf);
+      },
+      [](const UICameraMatrix& c, json& f, TemplateWriter&) {
+        f["enabled"] = c.IsEnabled();
+        f["fov"] = c.fov;
+        f["zn"] = c.zn;
+        f["zf"] = c.zf;
+      });
+}
+
+void RegisterMaterialTweens() {
+  engine::ComponentFields::Register<QGradBlurAnim>(
+      "QGradBlurAnim",
+      [](QGradBlurAnim& c, const json& f, TemplateReader&) {
+        c.SetEnabled(fv::Bool(f, "enabled", c.IsEnabled()));
+        c.m_ColorFrom = fv::ColorValue(f, "m_ColorFrom", c.m_ColorFrom);
+        c.m_ColorTo = fv::ColorValue(f, "m_ColorTo", c.m_ColorTo);
+        c.m_SizeFrom = fv::Float(f, "m_SizeFrom", c.m_SizeFrom);
+        c.m_SizeTo = fv::Float(f, "m_SizeTo", c.m_SizeTo);
+        c.m_Duration = fv::Float(f, "m_Duration", c.m_Duration);
+      },
+      [](const QGradBlurAnim& c, json& f, TemplateWriter&) {
+        f["enabled"] = c.IsEnabled();
+        f["m_ColorFrom"] = fv::ToJson(c.m_ColorFrom);
+        f["m_ColorTo"] = fv::ToJson(c.m_ColorTo);
+        f["m_SizeFrom"] = c.m_SizeFrom;
+        f["m_SizeTo"] = c.m_SizeTo;
+        f["m_Duration"] = c.m_Duration;
+      });
+  engine::ComponentFields::Register<GradientColorTween>(
+      "GradientColorTween",
+      [](GradientColorTween& c, const json& f, TemplateReader& r) {
+        c.SetEnabled(fv::Bool(f, "enabled", c.IsEnabled()));
+        engine::UI::ReadReferenceMember(c, &GradientColorTween::mOrvaneTbGradientScript, f, "mOrvaneTbGradientScript", r);
+        c.m_Duration_Change1 = fv::Float(f, "m_Duration_Change1", c.m_Duration_Change1);
+        c.m_Color_Change1_Top_From = fv::ColorValue(f, "m_Color_Change1_Top_From", c.m_Color_Change1_Top_From);
+        c.m_Color_Change1_Top_To = fv::ColorValue(f, "m_Color_Change1_Top_To", c.m_Color_Change1_Top_To);
+        c.m_Color_Change1_Bottom_From = fv::ColorValue(f, "m_Color_Change1_Bottom_From", c.m_Color_Change1_Bottom_From);
+        c.m_Color_Change1_Bottom_To = fv::ColorValue(f, "m_Color_Change1_Bottom_To", c.m_Color_Change1_Bottom_To);
+        c.m_Duration_Change2 = fv::Float(f, "m_Duration_Change2", c.m_Duration_Change2);
+        c.m_Color_Change2_Top_From = fv::ColorValue(f, "m_Color_Change2_Top_From", c.m_Color_Change2_Top_From);
+        c.m_Color_Change2_Top_To = fv::ColorValue(f, "m_Color_Change2_Top_To", c.m_Color_Change2_Top_To);
+        c.m_Color_Change2_Bottom_From = fv::ColorValue(f, "m_Color_Change2_Bottom_From", c.m_Color_Change2_Bottom_From);
+        c.m_Color_Change2_Bottom_To = fv::ColorValue(f, "m_Color_Change2_Bottom_To", c.m_Color_Change2_Bottom_To);
+      },
+      [](const GradientColorTween& c, json& f, TemplateWriter& w) {
+        f["enabled"] = c.IsEnabled();
+        f["mOrvaneTbGradientScript"] = w.Object(c.mOrvaneTbGradientScript.Get());
+        f["m_Duration_Change1"] = c.m_Duration_Change1;
+        f["m_Color_Change1_Top_From"] = fv::ToJson(c.m_Color_Change1_Top_From);
+        f["m_Color_Change1_Top_To"] = fv::ToJson(c.m_Color_Change1_Top_To);
+        f["m_Color_Change1_Bottom_From"] = fv::ToJson(c.m_Color_Change1_Bottom_From);
+        f["m_Color_Change1_Bottom_To"] = fv::ToJson(c.m_Color_Change1_Bottom_To);
+        f["m_Duration_Change2"] = c.m_Duration_Change2;
+        f["m_Color_Change2_Top_From"] = fv::ToJson(c.m_Color_Change2_Top_From);
+        f["m_Color_Change2_Top_To"] = fv::ToJson(c.m_Color_Change2_Top_To);
+        f["m_Color_Change2_Bottom_From"] = fv::ToJson(c.m_Color_Change2_Bottom_From);
+        f["m_Color_Change2_Bottom_To"] = fv::ToJson(c.m_Color_Change2_Bottom_To);
+      });
+  engine::AnimationEventMethods::Register<GradientColorTween>("DoChangeColor1",
+                                                              [](GradientColorTween& c) { c.DoChangeColor1(); });
+  engine::AnimationEventMethods::Register<GradientColorTween>("DoChangeColor2",
+                                                              [](GradientColorTween& c) { c.DoChangeColor2(); });
+  engine::ComponentFields::Register<FloatTextAnimController>(
+      "FloatTextAnimController",
+      [](FloatTextAnimController& c, const json& f, TemplateReader&) {
+        c.SetEnabled(fv::Bool(f, "enabled", c.IsEnabled()));
+        c.m_fAlpha = fv::Float(f, "m_fAlpha", c.m_fAlpha);
+      },
+      [](const FloatTextAnimController& c, json& f, TemplateWriter&) {
+        f["enabled"] = c.IsEnabled();
+        f["m_fAlpha"] = c.m_fAlpha;
+      });
+}
+
 void RegisterShapedImages() {
   engine::ComponentFields::Register<CircleImage>(
       "CircleImage",
@@ -574,6 +688,13 @@ void RegisterUIComponentTypes() {
   types.Register<OrvaneImgMirrorScript, engine::UI::BaseMeshEffect>("OrvaneImgMirrorScript");
   types.Register<OrvaneMirrorScript, engine::UI::BaseMeshEffect>("OrvaneMirrorScript");
   types.Register<OutlineShaderEffect, engine::UI::BaseMeshEffect>("OutlineShaderEffect");
+  types.Register<RTMaterialClip, engine::MonoBehaviour>("RTMaterialClip");
+  types.Register<MeshClipRect, engine::MonoBehaviour>("MeshClipRect");
+  types.Register<MaskClipRect, engine::MonoBehaviour>("MaskClipRect");
+  types.Register<UICameraMatrix, engine::MonoBehaviour>("UICameraMatrix");
+  types.Register<QGradBlurAnim, engine::MonoBehaviour>("QGradBlurAnim");
+  types.Register<GradientColorTween, engine::MonoBehaviour>("GradientColorTween");
+  types.Register<FloatTextAnimController, engine::MonoBehaviour>("FloatTextAnimController");
   types.Register<RoundRect, engine::UI::Image>("RoundRect");
   types.Register<GridLayoutGroupEx, engine::UI::GridLayoutGroup>("GridLayoutGroupEx");
   types.Register<OrvanePtcMoveScript, engine::MonoBehaviour>("OrvanePtcMoveScript");
@@ -599,6 +720,8 @@ void RegisterUIComponentTypes() {
   RegisterShapedImages();
   RegisterMirrors();
   RegisterShaderOutline();
+  RegisterClipping();
+  RegisterMaterialTweens();
   RegisterLayouts();
   RegisterPictureComponentTypes();
   engine::UI::SortingLayer::Add("UI");

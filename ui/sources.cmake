@@ -12,7 +12,9 @@ list(APPEND CLUB_SOURCES
   ui/CoinAnimationCSMonoBehaviour.cpp
   ui/CoinFlyTestDriver.cpp
   ui/EventTriggerListener.cpp
+  ui/FloatTextAnimController.cpp
   ui/FontGradient.cpp
+  ui/GradientColorTween.cpp
   ui/GradientList.cpp
   ui/HeadAnimator.cpp
   ui/InlieSpriteText.cpp
@@ -21,6 +23,8 @@ list(APPEND CLUB_SOURCES
   ui/LayerOrder.cpp
   ui/LightSweepEffect.cpp
   ui/LineSpriteManager.cpp
+  ui/MaskClipRect.cpp
+  ui/MeshClipRect.cpp
   ui/MirrorMesh.cpp
   ui/NumberText.cpp
   ui/ObjectSwitcher.cpp
@@ -42,6 +46,8 @@ list(APPEND CLUB_SOURCES
   ui/PathWaypointSync.cpp
   ui/PictureComponentTypes.cpp
   ui/PigIcon.cpp
+  ui/QGradBlurAnim.cpp
+  ui/RTMaterialClip.cpp
   ui/RoundRect.cpp
   ui/ShadowParameter.cpp
   ui/SpineAnim.cpp
@@ -55,6 +61,7 @@ list(APPEND CLUB_SOURCES
   ui/TextSpacing.cpp
   ui/TiltParallax.cpp
   ui/TypewriterText.cpp
+  ui/UICameraMatrix.cpp
   ui/UIComponentTypes.cpp
   ui/UIFieldValues.cpp
   ui/UIFollowTarget.cpp
