@@ -192,6 +192,70 @@ TEST_F(NetManagerTest, GarbageAndThrowingHandlersAreContained) {
   EXPECT_EQ(net->ReceivePoolCount(), static_cast<std::size_t>(GameSocketClient::ReceivePoolSize));
 }
 
+Bytes Varint(std::uint64_t value) {
+  Bytes out;
+  while (value >= 0x80) {
+    out.push_back(static_cast<std::uint8_t>(value | 0x80));
+    value >>= 7;
+  }
+  out.push_back(static_cast<std::uint8_t>(value));
+  return out;
+}
+
+// A length-delimited field.
+Bytes Field(std::uint32_t number, const Bytes& bytes) {
+  Bytes out = Varint(number << 3 | 2);
+  const Bytes length = Varint(bytes.size());
+  out.insert(out.end(), length.begin(), length.end());
+  out.insert(out.end(), bytes.begin(), bytes.end());
+  return out;
+}
+Bytes Field(std::uint32_t number, const std::string& text) {
+  return Field(number, Bytes(text.begin(), text.end()));
+}
+Bytes Field(std::uint32_t number, const char* text) {
+  return Field(number, std::string(text));
+}
+
+Bytes Join(std::initializer_list<Bytes> parts) {
+  Bytes out;
+  for (const Bytes& part : parts) out.insert(out.end(), part.begin(), part.end());
+  return out;
+}
+
+// Envelopes in every form a peer's encoder may write (fields in another order, rawAny in two
+// pieces that merge, fields this client does not know, text beyond ASCII, no payload, long and
+// short payloads one after the other in the same pooled packets) reach the handler with the
+// payload a full parse gives.
+TEST_F(NetManagerTest, EveryEnvelopeFormReachesItsHandlerWhole) {
+  RecordHost({kReply});
+  const std::string id = std::to_string(kReply);
+  const std::string longText(300, 'L');
+  struct Case {
+    std::string name;
+    Bytes body;
+    std::string payload;
+  };
+  const std::vector<Case> cases = {
+      {"long payload", NetEnvelope::Encode(kReply, Text(longText)), longText},
+      {"short after long", NetEnvelope::Encode(kReply, Text("s")), "s"},
+      {"fields reversed", Field(20, Join({Field(2, "rev"), Field(3, id), Field(1, id)})), "rev"},
+      {"rawAny in two pieces", Join({Field(20, Field(1, id)), Field(20, Field(2, "two"))}), "two"},
+      {"unknown field", Field(20, Join({Field(1, id), Field(2, "unk"), Varint(9 << 3), Varint(5)})), "unk"},
+      {"utf-8 passThrough", Field(20, Join({Field(1, id), Field(2, "utf"), Field(3, "\xC3\xA9")})), "utf"},
+      {"no payload", NetEnvelope::LocalNotice(kReply), ""},
+      {"long again", NetEnvelope::Encode(kReply, Text(longText + "!")), longText + "!"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    trace.clear();
+    Inject(c.body);
+    EXPECT_EQ(net->ProcessReceived(), 1);
+    EXPECT_EQ(trace, std::vector<std::string>{"host:" + id + ":0:" + c.payload});
+  }
+  EXPECT_EQ(net->ReceivePoolCount(), static_cast<std::size_t>(GameSocketClient::ReceivePoolSize));
+}
+
 // Without a worker a send posts the connect-failed notice: logged out and client event 100010 on
 // the next drain; a logged-in manager finds the dead worker first and drains nothing that frame.
 TEST_F(NetManagerTest, SendingWithoutAConnection) {
