@@ -16,6 +16,7 @@
 #include "net/socket/NetEnvelope.h"
 #include "net/socket/NetMsgID.h"
 #include "net/socket/SocketMessages.pb.h"
+#include "tests/net/WireBytes.h"
 
 namespace club {
 namespace {
@@ -151,30 +152,9 @@ TEST(NetEnvelopeTest, DirectEncodingMatchesTheRecord) {
   EXPECT_THROW(NetEnvelope::EncodeTo(tooShort, 1, Bytes{}), StreamError);
 }
 
-Bytes Varint(std::uint64_t value) {
-  Bytes out;
-  while (value >= 0x80) {
-    out.push_back(static_cast<std::uint8_t>(value | 0x80));
-    value >>= 7;
-  }
-  out.push_back(static_cast<std::uint8_t>(value));
-  return out;
-}
-
-// A length-delimited field.
-Bytes Field(std::uint32_t number, const Bytes& bytes) {
-  Bytes out = Varint(number << 3 | 2);
-  const Bytes length = Varint(bytes.size());
-  out.insert(out.end(), length.begin(), length.end());
-  out.insert(out.end(), bytes.begin(), bytes.end());
-  return out;
-}
-
-Bytes Join(std::initializer_list<Bytes> parts) {
-  Bytes out;
-  for (const Bytes& part : parts) out.insert(out.end(), part.begin(), part.end());
-  return out;
-}
+using test::Field;
+using test::Join;
+using test::Varint;
 
 Bytes Ascii(const std::string& text) { return Bytes(text.begin(), text.end()); }
 

@@ -10,6 +10,7 @@
 #include "net/socket/NetMsgID.h"
 #include "net/socket/NetPendingRequests.h"
 #include "tests/net/NetManagerFixture.h"
+#include "tests/net/WireBytes.h"
 
 namespace club::test {
 namespace {
@@ -190,37 +191,6 @@ TEST_F(NetManagerTest, GarbageAndThrowingHandlersAreContained) {
   EXPECT_EQ(net->PingValue, 17);
   EXPECT_EQ(net->ServerTimeOffset(), 5000);
   EXPECT_EQ(net->ReceivePoolCount(), static_cast<std::size_t>(GameSocketClient::ReceivePoolSize));
-}
-
-Bytes Varint(std::uint64_t value) {
-  Bytes out;
-  while (value >= 0x80) {
-    out.push_back(static_cast<std::uint8_t>(value | 0x80));
-    value >>= 7;
-  }
-  out.push_back(static_cast<std::uint8_t>(value));
-  return out;
-}
-
-// A length-delimited field.
-Bytes Field(std::uint32_t number, const Bytes& bytes) {
-  Bytes out = Varint(number << 3 | 2);
-  const Bytes length = Varint(bytes.size());
-  out.insert(out.end(), length.begin(), length.end());
-  out.insert(out.end(), bytes.begin(), bytes.end());
-  return out;
-}
-Bytes Field(std::uint32_t number, const std::string& text) {
-  return Field(number, Bytes(text.begin(), text.end()));
-}
-Bytes Field(std::uint32_t number, const char* text) {
-  return Field(number, std::string(text));
-}
-
-Bytes Join(std::initializer_list<Bytes> parts) {
-  Bytes out;
-  for (const Bytes& part : parts) out.insert(out.end(), part.begin(), part.end());
-  return out;
 }
 
 // Envelopes in every form a peer's encoder may write (fields in another order, rawAny in two
