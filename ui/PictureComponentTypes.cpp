@@ -28,6 +28,7 @@
 #include "ui/SpineAvatarShadow.h"
 #include "ui/UIIcon.h"
 #include "ui/UIParticle.h"
+#include "ui/UIFieldValues.h"
 #include "ui/UIRawImage.h"
 #include "ui/WaypointParticles.h"
 
@@ -40,47 +41,10 @@ using engine::TemplateReader;
 using engine::TemplateWriter;
 using nlohmann::json;
 
-const json& ListField(const json& fields, const char* key) {
-  static const json none = json::array();
-  auto it = fields.find(key);
-  if (it == fields.end()) return none;
-  if (!it->is_array()) throw std::runtime_error(std::string(key) + " is not a list");
-  return *it;
-}
-
-// A reference into the tree: the member takes its target once the tree is built.
-template <class C, class T>
-void ReadReference(C& component, engine::Ref<T> C::*member, const json& fields, const char* key, TemplateReader& reader) {
-  engine::Ref<C> self(&component);
-  engine::UI::ReadObjectReference<T>(fields, key, reader, [self, member](T* target) {
-    if (C* owner = self.Get()) owner->*member = target;
-  });
-}
-
-// A list of references into the tree: the entries take their targets once the tree is built.
-template <class C, class T>
-void ReadReferenceList(C& component, std::vector<engine::Ref<T>> C::*list, const json& fields, const char* key,
-                       TemplateReader& reader) {
-  const json& entries = ListField(fields, key);
-  if (fields.find(key) == fields.end()) return;
-  (component.*list).assign(entries.size(), nullptr);
-  engine::Ref<C> self(&component);
-  for (std::size_t i = 0; i < entries.size(); ++i) {
-    if (entries[i].is_null()) continue;
-    const json wrapped = {{key, entries[i]}};
-    engine::UI::ReadObjectReference<T>(wrapped, key, reader, [self, list, i](T* target) {
-      C* owner = self.Get();
-      if (owner != nullptr && i < (owner->*list).size()) (owner->*list)[i] = target;
-    });
-  }
-}
-
-template <class T>
-json WriteReferenceList(const std::vector<engine::Ref<T>>& list, TemplateWriter& writer) {
-  json out = json::array();
-  for (const auto& entry : list) out.push_back(writer.Object(entry.Get()));
-  return out;
-}
+using ui_fields::ListField;
+using ui_fields::ReadReference;
+using ui_fields::ReadReferenceList;
+using ui_fields::WriteReferenceList;
 
 void RegisterPictures() {
   engine::ComponentFields::Register<UIIcon>(
@@ -177,19 +141,13 @@ void RegisterParticles() {
         c.vertexCount = fv::Int(f, "vertexCount", c.vertexCount);
         c.IsPath = fv::Bool(f, "IsPath", c.IsPath);
         c.Time = fv::Float(f, "Time", c.Time);
-        if (f.find("Waypoints") != f.end()) {
-          const json& points = ListField(f, "Waypoints");
-          c.Waypoints.clear();
-          for (const json& point : points) c.Waypoints.push_back(fv::Vector3Value({{"p", point}}, "p", {}));
-        }
+        c.Waypoints = ui_fields::Vector3List(f, "Waypoints", c.Waypoints);
       },
       [](const WaypointParticles& c, json& f, TemplateWriter&) {
         f["vertexCount"] = c.vertexCount;
         f["IsPath"] = c.IsPath;
         f["Time"] = c.Time;
-        json points = json::array();
-        for (const engine::Vector3& point : c.Waypoints) points.push_back(fv::ToJson(point));
-        f["Waypoints"] = points;
+        f["Waypoints"] = ui_fields::ToJson(c.Waypoints);
       });
   engine::ComponentFields::Register<ParticleMaskClip>(
       "ParticleMaskClip",

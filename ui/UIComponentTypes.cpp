@@ -21,20 +21,17 @@
 #include "ui/ButtonColor.h"
 #include "ui/ButtonScale.h"
 #include "ui/ButtonTween.h"
-#include "ui/CoinAnimationCSMonoBehaviour.h"
-#include "ui/CoinFlyTestDriver.h"
 #include "ui/ChatDemo.h"
+#include "ui/EffectComponentTypes.h"
 #include "ui/EventTriggerListener.h"
 #include "ui/GridLayoutGroupEx.h"
 #include "ui/HeadAnimator.h"
 #include "ui/InlieSpriteText.h"
 #include "ui/InlieText.h"
 #include "ui/LayerOrder.h"
-#include "ui/LightSweepEffect.h"
 #include "ui/LineSpriteManager.h"
 #include "ui/NumberText.h"
 #include "ui/OrvaneAniFinishHandler.h"
-#include "ui/OrvaneCoinParticleSystem.h"
 #include "ui/OrvaneDynamicLayer.h"
 #include "ui/OrvaneOutlineShadowEffect.h"
 #include "ui/OrvanePressAndDragScript.h"
@@ -44,19 +41,13 @@
 #include "ui/SpriteTextClickLogger.h"
 #include "ui/TestText.h"
 #include "ui/PictureComponentTypes.h"
-#include "ui/OrvanePtcMoveScript.h"
-#include "ui/PathWaypointSync.h"
-#include "ui/PigIcon.h"
 #include "ui/TextBubbleAutoSize.h"
-#include "ui/TiltParallax.h"
 #include "ui/TextSpacing.h"
 #include "ui/TypewriterText.h"
 #include "ui/UIFieldValues.h"
 #include "ui/UIFollowTarget.h"
 #include "ui/VellicorRenderLayChange.h"
 #include "ui/VoiceButtonEX.h"
-#include "ui/WaypointList.h"
-#include "ui/WaypointMover.h"
 
 namespace club {
 
@@ -406,19 +397,6 @@ void RegisterUIComponentTypes() {
   types.Register<OrvaneOutlineShadowEffect, engine::UI::BaseMeshEffect>("OrvaneOutlineShadowEffect");
   types.Register<WordSpace, engine::UI::BaseMeshEffect>("WordSpace");
   types.Register<GridLayoutGroupEx, engine::UI::GridLayoutGroup>("GridLayoutGroupEx");
-  types.Register<OrvanePtcMoveScript, engine::MonoBehaviour>("OrvanePtcMoveScript");
-  types.Register<OrvaneCoinParticleSystem, engine::MonoBehaviour>("OrvaneCoinParticleSystem");
-  types.Register<CoinAnimationCSMonoBehaviour, engine::MonoBehaviour>("CoinAnimationCSMonoBehaviour");
-  types.Register<CoinFlyTestDriver, engine::MonoBehaviour>("CoinFlyTestDriver");
-  types.Register<OrvaneFlashLogoEffectScript, engine::MonoBehaviour>("OrvaneFlashLogoEffectScript");
-  types.Register<FlashLightSweep, engine::MonoBehaviour>("FlashLightSweep");
-  types.Register<OrvaneLogoEffectMonoBehaviour, engine::MonoBehaviour>("OrvaneLogoEffectMonoBehaviour");
-  types.Register<LogoLightSweep, engine::MonoBehaviour>("LogoLightSweep");
-  types.Register<TiltParallax, engine::MonoBehaviour>("TiltParallax");
-  types.Register<WaypointList, engine::MonoBehaviour>("WaypointList");
-  types.Register<WaypointMover, engine::MonoBehaviour>("WaypointMover");
-  types.Register<PathWaypointSync, engine::MonoBehaviour>("PathWaypointSync");
-  types.Register<PigIcon, engine::MonoBehaviour>("PigIcon");
   RegisterEventComponents();
   RegisterButtons();
   RegisterTextAndFollow();
@@ -427,6 +405,7 @@ void RegisterUIComponentTypes() {
   RegisterMeshEffects();
   RegisterLayouts();
   RegisterPictureComponentTypes();
+  RegisterEffectComponentTypes();
   engine::UI::SortingLayer::Add("UI");
 }
 

@@ -10,6 +10,7 @@ list(APPEND CLUB_SOURCES
   ui/ChatDemo.cpp
   ui/CoinAnimationCSMonoBehaviour.cpp
   ui/CoinFlyTestDriver.cpp
+  ui/EffectComponentTypes.cpp
   ui/EventTriggerListener.cpp
   ui/HeadAnimator.cpp
   ui/InlieSpriteText.cpp
