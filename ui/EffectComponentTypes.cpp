@@ -1,5 +1,5 @@
-// The coin fly, light sweep, tilt and waypoint components and the pig icon: their types and
-// template fields.
+// The coin fly, light sweep, tilt and waypoint components, the pig icon, the rolling numbers and
+// the wheel: their types and template fields.
 #include "ui/EffectComponentTypes.h"
 
 #include <nlohmann/json.hpp>
@@ -17,7 +17,9 @@
 #include "ui/OrvaneCoinParticleSystem.h"
 #include "ui/OrvanePtcMoveScript.h"
 #include "ui/PathWaypointSync.h"
+#include "ui/OrvaneScrollNumberAnimationScript.h"
 #include "ui/PigIcon.h"
+#include "ui/SpinRoot.h"
 #include "ui/TiltParallax.h"
 #include "ui/UIFieldValues.h"
 #include "ui/WaypointList.h"
@@ -217,6 +219,46 @@ void RegisterPigIcon() {
       });
 }
 
+std::vector<tween::AnimationCurve> CurveList(const json& f, const char* key, std::vector<tween::AnimationCurve> current) {
+  if (f.find(key) == f.end()) return current;
+  std::vector<tween::AnimationCurve> curves;
+  for (const json& entry : ui_fields::ListField(f, key)) {
+    curves.push_back(ui_fields::Curve({{key, entry}}, key, {}));
+  }
+  return curves;
+}
+
+void RegisterNumbersAndWheel() {
+  engine::ComponentFields::Register<OrvaneScrollNumberAnimationScript>("OrvaneScrollNumberAnimationScript", nullptr,
+                                                                       nullptr);
+  engine::ComponentFields::Register<SpinRoot>(
+      "SpinRoot",
+      [](SpinRoot& c, const json& f, TemplateReader& r) {
+        if (f.contains("speeds")) {
+          c.speeds = std::make_shared<SpinRoot::FloatList>(ui_fields::FloatList(f, "speeds", {}));
+        }
+        if (f.contains("aniCurves")) {
+          c.aniCurves = std::make_shared<SpinRoot::CurveList>(CurveList(f, "aniCurves", {}));
+        }
+        if (f.contains("durations")) {
+          c.durations = std::make_shared<SpinRoot::FloatList>(ui_fields::FloatList(f, "durations", {}));
+        }
+        c.ratio = fv::Float(f, "ratio", c.ratio);
+        ReadReference(c, &SpinRoot::outlightAni, f, "outlightAni", r);
+      },
+      [](const SpinRoot& c, json& f, TemplateWriter& w) {
+        f["speeds"] = c.speeds ? json(c.speeds->items) : json::array();
+        json curves = json::array();
+        if (c.aniCurves) {
+          for (const tween::AnimationCurve& curve : c.aniCurves->items) curves.push_back(ui_fields::ToJson(curve));
+        }
+        f["aniCurves"] = curves;
+        f["durations"] = c.durations ? json(c.durations->items) : json::array();
+        f["ratio"] = c.ratio;
+        f["outlightAni"] = w.Object(c.outlightAni.Get());
+      });
+}
+
 }  // namespace
 
 void RegisterEffectComponentTypes() {
@@ -231,6 +273,13 @@ void RegisterEffectComponentTypes() {
   types.Register<WaypointMover, engine::MonoBehaviour>("WaypointMover");
   types.Register<PathWaypointSync, engine::MonoBehaviour>("PathWaypointSync");
   types.Register<PigIcon, engine::MonoBehaviour>("PigIcon");
+  types.Register<OrvaneScrollNumberAnimationScript, engine::MonoBehaviour>("OrvaneScrollNumberAnimationScript");
+  types.Register<SpinRoot, engine::MonoBehaviour>("SpinRoot");
+  types.RegisterEnum<SpinRoot::SpinState>("SpinRoot.SpinState", {{"None", SpinRoot::SpinState::None},
+                                                                  {"Start", SpinRoot::SpinState::Start},
+                                                                  {"Prepared", SpinRoot::SpinState::Prepared},
+                                                                  {"Reduce", SpinRoot::SpinState::Reduce},
+                                                                  {"End", SpinRoot::SpinState::End}});
   RegisterCoinFly();
   RegisterLightSweep<OrvaneFlashLogoEffectScript>("OrvaneFlashLogoEffectScript");
   RegisterLightSweep<FlashLightSweep>("FlashLightSweep");
@@ -239,6 +288,7 @@ void RegisterEffectComponentTypes() {
   RegisterTilt();
   RegisterWaypoints();
   RegisterPigIcon();
+  RegisterNumbersAndWheel();
 }
 
 }  // namespace club

@@ -24,6 +24,7 @@ list(APPEND CLUB_SOURCES
   ui/OrvaneAniFinishHandler.cpp
   ui/OrvaneCoinParticleSystem.cpp
   ui/OrvaneDynamicLayer.cpp
+  ui/OrvaneScrollNumberAnimationScript.cpp
   ui/OrvaneOutlineShadowEffect.cpp
   ui/OrvanePressAndDragScript.cpp
   ui/OrvanePtcMoveScript.cpp
@@ -35,6 +36,7 @@ list(APPEND CLUB_SOURCES
   ui/PictureComponentTypes.cpp
   ui/PigIcon.cpp
   ui/ShadowParameter.cpp
+  ui/SpinRoot.cpp
   ui/SpineAnim.cpp
   ui/SpineAvatarShadow.cpp
   ui/SpriteAsset.cpp
