@@ -9,6 +9,7 @@
 #include "platform/engine/assets/FieldValues.h"
 #include "platform/engine/media/ParticleSystem.h"
 #include "platform/engine/ui/Text.h"
+#include "platform/engine/ui/UIComponentFields.h"
 #include "platform/tween/TweenPath.h"
 #include "platform/tween/TweenTypes.h"
 #include "ui/CoinAnimationCSMonoBehaviour.h"
@@ -33,9 +34,9 @@ namespace fv = engine::field_values;
 using engine::TemplateReader;
 using engine::TemplateWriter;
 using nlohmann::json;
-using ui_fields::ReadReference;
-using ui_fields::ReadReferenceList;
-using ui_fields::WriteReferenceList;
+using engine::UI::ReadReferenceList;
+using engine::UI::WriteReferenceList;
+using engine::UI::ReadReferenceMember;
 
 void RegisterCoinFly() {
   engine::ComponentFields::Register<OrvanePtcMoveScript>(
@@ -53,12 +54,12 @@ void RegisterCoinFly() {
       [](OrvaneCoinParticleSystem& c, const json& f, TemplateReader& r) {
         using Coins = OrvaneCoinParticleSystem;
         c.duration = fv::Float(f, "duration", c.duration);
-        ReadReference(c, &Coins::_target, f, "_target", r);
+        ReadReferenceMember(c, &Coins::_target, f, "_target", r);
         c.explosionTime = fv::Float(f, "explosionTime", c.explosionTime);
-        ReadReference(c, &Coins::mOrvanePtcMoveScript01, f, "mOrvanePtcMoveScript01", r);
-        ReadReference(c, &Coins::mOrvanePtcMoveScript02, f, "mOrvanePtcMoveScript02", r);
-        ReadReference(c, &Coins::mOrvanePtcMoveScript03, f, "mOrvanePtcMoveScript03", r);
-        ReadReference(c, &Coins::m_particleSystem_bomb, f, "m_particleSystem_bomb", r);
+        ReadReferenceMember(c, &Coins::mOrvanePtcMoveScript01, f, "mOrvanePtcMoveScript01", r);
+        ReadReferenceMember(c, &Coins::mOrvanePtcMoveScript02, f, "mOrvanePtcMoveScript02", r);
+        ReadReferenceMember(c, &Coins::mOrvanePtcMoveScript03, f, "mOrvanePtcMoveScript03", r);
+        ReadReferenceMember(c, &Coins::m_particleSystem_bomb, f, "m_particleSystem_bomb", r);
       },
       [](const OrvaneCoinParticleSystem& c, json& f, TemplateWriter& w) {
         f["duration"] = c.duration;
@@ -72,8 +73,8 @@ void RegisterCoinFly() {
   engine::ComponentFields::Register<CoinAnimationCSMonoBehaviour>(
       "CoinAnimationCSMonoBehaviour",
       [](CoinAnimationCSMonoBehaviour& c, const json& f, TemplateReader& r) {
-        ReadReference(c, &CoinAnimationCSMonoBehaviour::m_GPool, f, "m_GPool", r);
-        ReadReference(c, &CoinAnimationCSMonoBehaviour::m_GTemplate, f, "m_GTemplate", r);
+        ReadReferenceMember(c, &CoinAnimationCSMonoBehaviour::m_GPool, f, "m_GPool", r);
+        ReadReferenceMember(c, &CoinAnimationCSMonoBehaviour::m_GTemplate, f, "m_GTemplate", r);
       },
       [](const CoinAnimationCSMonoBehaviour& c, json& f, TemplateWriter& w) {
         f["m_GPool"] = w.Object(c.m_GPool.Get());
@@ -82,9 +83,9 @@ void RegisterCoinFly() {
   engine::ComponentFields::Register<CoinFlyTestDriver>(
       "CoinFlyTestDriver",
       [](CoinFlyTestDriver& c, const json& f, TemplateReader& r) {
-        ReadReference(c, &CoinFlyTestDriver::mCoinAnimationCsMonoBehaviour, f, "mCoinAnimationCsMonoBehaviour", r);
-        ReadReference(c, &CoinFlyTestDriver::m_TOrigin, f, "m_TOrigin", r);
-        ReadReference(c, &CoinFlyTestDriver::m_TTarget, f, "m_TTarget", r);
+        ReadReferenceMember(c, &CoinFlyTestDriver::mCoinAnimationCsMonoBehaviour, f, "mCoinAnimationCsMonoBehaviour", r);
+        ReadReferenceMember(c, &CoinFlyTestDriver::m_TOrigin, f, "m_TOrigin", r);
+        ReadReferenceMember(c, &CoinFlyTestDriver::m_TTarget, f, "m_TTarget", r);
       },
       [](const CoinFlyTestDriver& c, json& f, TemplateWriter& w) {
         f["mCoinAnimationCsMonoBehaviour"] = w.Object(c.mCoinAnimationCsMonoBehaviour.Get());
@@ -141,8 +142,8 @@ void RegisterTilt() {
         c.sensetive = fv::Float(f, "sensetive", c.sensetive);
         c.Y_RotationOffset = fv::Float(f, "Y_RotationOffset", c.Y_RotationOffset);
         c.X_RotationOffset = fv::Float(f, "X_RotationOffset", c.X_RotationOffset);
-        ReadReference(c, &TiltParallax::Xtext, f, "Xtext", r);
-        ReadReference(c, &TiltParallax::Ytext, f, "Ytext", r);
+        ReadReferenceMember(c, &TiltParallax::Xtext, f, "Xtext", r);
+        ReadReferenceMember(c, &TiltParallax::Ytext, f, "Ytext", r);
         c.showUI = fv::Bool(f, "showUI", c.showUI);
       },
       [](const TiltParallax& c, json& f, TemplateWriter& w) {
@@ -207,9 +208,9 @@ void RegisterPigIcon() {
       "PigIcon",
       [](PigIcon& c, const json& f, TemplateReader& r) {
         ReadReferenceList(c, &PigIcon::pigStates, f, "pigStates", r);
-        ReadReference(c, &PigIcon::saleObj, f, "saleObj", r);
-        ReadReference(c, &PigIcon::tipObj, f, "tipObj", r);
-        ReadReference(c, &PigIcon::effectAni, f, "effectAni", r);
+        ReadReferenceMember(c, &PigIcon::saleObj, f, "saleObj", r);
+        ReadReferenceMember(c, &PigIcon::tipObj, f, "tipObj", r);
+        ReadReferenceMember(c, &PigIcon::effectAni, f, "effectAni", r);
       },
       [](const PigIcon& c, json& f, TemplateWriter& w) {
         f["pigStates"] = WriteReferenceList(c.pigStates, w);
@@ -244,7 +245,7 @@ void RegisterNumbersAndWheel() {
           c.durations = std::make_shared<SpinRoot::FloatList>(ui_fields::FloatList(f, "durations", {}));
         }
         c.ratio = fv::Float(f, "ratio", c.ratio);
-        ReadReference(c, &SpinRoot::outlightAni, f, "outlightAni", r);
+        ReadReferenceMember(c, &SpinRoot::outlightAni, f, "outlightAni", r);
       },
       [](const SpinRoot& c, json& f, TemplateWriter& w) {
         f["speeds"] = c.speeds ? json(c.speeds->items) : json::array();

@@ -26,9 +26,9 @@
 #include "ui/ShadowParameter.h"
 #include "ui/SpineAnim.h"
 #include "ui/SpineAvatarShadow.h"
+#include "ui/UIFieldValues.h"
 #include "ui/UIIcon.h"
 #include "ui/UIParticle.h"
-#include "ui/UIFieldValues.h"
 #include "ui/UIRawImage.h"
 #include "ui/WaypointParticles.h"
 
@@ -41,10 +41,10 @@ using engine::TemplateReader;
 using engine::TemplateWriter;
 using nlohmann::json;
 
+using engine::UI::ReadReferenceList;
+using engine::UI::ReadReferenceMember;
+using engine::UI::WriteReferenceList;
 using ui_fields::ListField;
-using ui_fields::ReadReference;
-using ui_fields::ReadReferenceList;
-using ui_fields::WriteReferenceList;
 
 void RegisterPictures() {
   engine::ComponentFields::Register<UIIcon>(
@@ -67,7 +67,7 @@ void RegisterPictures() {
         if (auto it = f.find("_Parameter"); it != f.end()) {
           c._Parameter = it->is_null() ? nullptr : r.Asset<ShadowParameter>(*it).get();
         }
-        ReadReference(c, &SpineAvatarShadow::shadowbg, f, "shadowbg", r);
+        ReadReferenceMember(c, &SpineAvatarShadow::shadowbg, f, "shadowbg", r);
       },
       [](const SpineAvatarShadow& c, json& f, TemplateWriter& w) {
         f["_Parameter"] = w.Asset(c._Parameter.Get());
@@ -83,7 +83,7 @@ void RegisterPictures() {
       "CameraRenderTexture",
       [](CameraRenderTexture& c, const json& f, TemplateReader& r) {
         c.RTSize = fv::Int(f, "RTSize", c.RTSize);
-        ReadReference(c, &CameraRenderTexture::TargetCam, f, "TargetCam", r);
+        ReadReferenceMember(c, &CameraRenderTexture::TargetCam, f, "TargetCam", r);
       },
       [](const CameraRenderTexture& c, json& f, TemplateWriter& w) {
         f["RTSize"] = c.RTSize;
@@ -151,7 +151,7 @@ void RegisterParticles() {
       });
   engine::ComponentFields::Register<ParticleMaskClip>(
       "ParticleMaskClip",
-      [](ParticleMaskClip& c, const json& f, TemplateReader& r) { ReadReference(c, &ParticleMaskClip::mask, f, "mask", r); },
+      [](ParticleMaskClip& c, const json& f, TemplateReader& r) { ReadReferenceMember(c, &ParticleMaskClip::mask, f, "mask", r); },
       [](const ParticleMaskClip& c, json& f, TemplateWriter& w) { f["mask"] = w.Object(c.mask.Get()); });
 }
 
