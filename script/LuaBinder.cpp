@@ -10,6 +10,7 @@
 #include "bindings/framework/PanelWraps.h"
 #include "bindings/listview/ListViewWraps.h"
 #include "bindings/net/NetWraps.h"
+#include "bindings/ui/UIComponentWraps.h"
 #include "bindings/update/UpdateWraps.h"
 #include "platform/engine/Console.h"
 #include "platform/engine/Time.h"
@@ -28,9 +29,17 @@ void LuaBinder::Bind(bridge::LuaState& L) {
   YQPassportResultWrap::Register(L);
   YQUserWrap::Register(L);
   YQSocialUserWrap::Register(L);
+  SpinRootWrap::Register(L);
+  OrvaneScrollNumberAnimationScriptWrap::Register(L);
+  OrvaneNumberConverterWrap::Register(L);
+  OrvaneAniFinishHandlerWrap::Register(L);
   YQKVObjectWrap::Register(L);
   YQResultWrap::Register(L);
+  LayerOrderWrap::Register(L);
   ServiceManagerWrap::Register(L);
+  ParticleSystemPlayerWrap::Register(L);
+  OrvaneDynamicLayerWrap::Register(L);
+  UIComponentListsWrap::Register(L);
 
   L.BeginModule("engine");
   engine_ObjectWrap::Register(L);
@@ -99,6 +108,8 @@ void LuaBinder::Bind(bridge::LuaState& L) {
   L.EndModule();
 
   // Top-level modules named after classes, with the constructors of their callback types.
+  SpinRootWrap::RegisterDelegates(L);
+  OrvaneAniFinishHandlerWrap::RegisterDelegates(L);
   ServiceManagerWrap::RegisterDelegates(L);
 
   L.EndModule();

@@ -220,11 +220,10 @@ void RegisterPigIcon() {
       });
 }
 
-std::vector<tween::AnimationCurve> CurveList(const json& f, const char* key, std::vector<tween::AnimationCurve> current) {
-  if (f.find(key) == f.end()) return current;
-  std::vector<tween::AnimationCurve> curves;
+std::vector<std::shared_ptr<tween::AnimationCurve>> CurveList(const json& f, const char* key) {
+  std::vector<std::shared_ptr<tween::AnimationCurve>> curves;
   for (const json& entry : ui_fields::ListField(f, key)) {
-    curves.push_back(ui_fields::Curve({{key, entry}}, key, {}));
+    curves.push_back(std::make_shared<tween::AnimationCurve>(ui_fields::Curve({{key, entry}}, key, {})));
   }
   return curves;
 }
@@ -239,7 +238,7 @@ void RegisterNumbersAndWheel() {
           c.speeds = std::make_shared<SpinRoot::FloatList>(ui_fields::FloatList(f, "speeds", {}));
         }
         if (f.contains("aniCurves")) {
-          c.aniCurves = std::make_shared<SpinRoot::CurveList>(CurveList(f, "aniCurves", {}));
+          c.aniCurves = std::make_shared<SpinRoot::CurveList>(CurveList(f, "aniCurves"));
         }
         if (f.contains("durations")) {
           c.durations = std::make_shared<SpinRoot::FloatList>(ui_fields::FloatList(f, "durations", {}));
@@ -251,7 +250,9 @@ void RegisterNumbersAndWheel() {
         f["speeds"] = c.speeds ? json(c.speeds->items) : json::array();
         json curves = json::array();
         if (c.aniCurves) {
-          for (const tween::AnimationCurve& curve : c.aniCurves->items) curves.push_back(ui_fields::ToJson(curve));
+          for (const auto& curve : c.aniCurves->items) {
+            curves.push_back(curve ? ui_fields::ToJson(*curve) : json::array());
+          }
         }
         f["aniCurves"] = curves;
         f["durations"] = c.durations ? json(c.durations->items) : json::array();

@@ -74,12 +74,14 @@ void SpinRoot::RunStage(float step) {
     throw std::runtime_error("SpinRoot: stage " + std::to_string(stage_) + " is past the speed curves");
   }
   const auto i = static_cast<std::size_t>(stage_);
+  const std::shared_ptr<tween::AnimationCurve>& curve = aniCurves->items[i];
+  if (curve == nullptr) throw std::runtime_error("SpinRoot: speed curve " + std::to_string(i) + " is null");
   const float duration = durations->items[i];
   // A stage of no length runs one step at its curve's end instead of dividing by zero.
   const bool running = duration > 0 ? stageTime_ <= duration : stageTime_ == 0;
   if (running) {
     const float at = duration > 0 ? stageTime_ / duration : 1.0f;
-    speed_ = aniCurves->items[i].Evaluate(at) * speeds->items[i];
+    speed_ = curve->Evaluate(at) * speeds->items[i];
     GetTransform()->Rotate(engine::Vector3{0, 0, speed_});
     stageTime_ += step;
     return;

@@ -25,7 +25,7 @@ class SpinRoot : public engine::MonoBehaviour {
     using Callback::Callback;
   };
   using FloatList = bridge::HostList<float>;
-  using CurveList = bridge::HostList<tween::AnimationCurve>;
+  using CurveList = bridge::HostList<std::shared_ptr<tween::AnimationCurve>>;
 
   static constexpr float kLightSpeed = 0.3f;
   static constexpr float kCreep = 0.4f;

@@ -19,6 +19,7 @@
 #include "ui/OrvaneCoinParticleSystem.h"
 #include "ui/PathWaypointSync.h"
 #include "ui/PigIcon.h"
+#include "ui/SpinRoot.h"
 #include "ui/TiltParallax.h"
 #include "ui/WaypointList.h"
 
@@ -237,6 +238,43 @@ TEST_F(EffectFieldsTest, FieldsReadBackFromTheWrittenFormAndCopiesPointIntoTheir
   EXPECT_EQ(placed[2], engine::Vector3(5, 5, 5));
 }
 
+TEST_F(EffectFieldsTest, TheWheelKeepsItsStagesAndLightsThroughTheWrittenForm) {
+  const json curve = json::array({{{"time", 0}, {"value", 0}}, {{"time", 1}, {"value", 1}}});
+  const json stored = {
+      {"kind", "template"},
+      {"root",
+       {{"name", "Wheel"},
+        {"components",
+         {{{"type", "engine.Animator"}},
+          {{"type", "SpinRoot"},
+           {"fields",
+            {{"speeds", {12, -3}},
+             {"aniCurves", {curve, curve}},
+             {"durations", {1.5, 0.5}},
+             {"ratio", 2},
+             {"outlightAni", Ref("", "engine.Animator")}}}}}}}}};
+  std::string error;
+  std::shared_ptr<GameObject> tree = Decode(stored, &error);
+  ASSERT_NE(tree, nullptr) << error;
+  for (int round = 0; round < 2; ++round) {
+    auto* wheel = tree->GetComponent<club::SpinRoot>();
+    EXPECT_EQ(wheel->speeds->items, (std::vector<float>{12, -3}));
+    ASSERT_EQ(wheel->aniCurves->items.size(), 2u);
+    EXPECT_FLOAT_EQ(wheel->aniCurves->items[1]->Evaluate(0.5f), 0.5f);
+    EXPECT_EQ(wheel->durations->items, (std::vector<float>{1.5f, 0.5f}));
+    EXPECT_FLOAT_EQ(wheel->ratio, 2);
+    EXPECT_EQ(wheel->outlightAni.Get(), tree->GetComponent<engine::Animator>());
+    tree = Decode(engine::TemplateCodec::Encode(*tree), &error);
+    ASSERT_NE(tree, nullptr) << error;
+  }
+  // A copy has lists of its own.
+  GameObject* copy = engine::Instantiate(tree.get());
+  auto* copied = copy->GetComponent<club::SpinRoot>();
+  copied->speeds->items.push_back(1);
+  EXPECT_EQ(tree->GetComponent<club::SpinRoot>()->speeds->items.size(), 2u);
+  EXPECT_EQ(copied->outlightAni.Get(), copy->GetComponent<engine::Animator>());
+}
+
 TEST_F(EffectFieldsTest, FieldsOfTheWrongKindFailTheTemplateNamingTheField) {
   struct Case {
     const char* type;
@@ -254,6 +292,8 @@ TEST_F(EffectFieldsTest, FieldsOfTheWrongKindFailTheTemplateNamingTheField) {
       {"tween.TweenPath", {{"pathType", 7}}, "pathType"},
       {"OrvaneCoinParticleSystem", {{"duration", "long"}}, "duration"},
       {"CoinAnimationCSMonoBehaviour", {{"m_GPool", 5}}, "m_GPool"},
+      {"SpinRoot", {{"aniCurves", {{{{"time", 0}}}}}}, "aniCurves"},
+      {"SpinRoot", {{"speeds", 4}}, "speeds"},
   };
   for (const Case& c : cases) {
     const json stored = {

@@ -24,7 +24,7 @@ class SpinRootTest : public ui_components_test::UiComponentsTest {
   }
   // One stage of a flat curve: `speed` degrees per step for `seconds`.
   void OneStage(float speed, float seconds) {
-    wheel->aniCurves->items = {tween::AnimationCurve::Linear(0, 1, 1, 1)};
+    wheel->aniCurves->items = {std::make_shared<tween::AnimationCurve>(tween::AnimationCurve::Linear(0, 1, 1, 1))};
     wheel->speeds->items = {speed};
     wheel->durations->items = {seconds};
   }
@@ -117,7 +117,7 @@ TEST_F(SpinRootTest, ASlowWheelCreepsOnByAFixedStep) {
 
 TEST_F(SpinRootTest, StagesOfNoLengthAndSetupFaults) {
   // A stage of length 0 turns once at its curve's end, then the next stage begins.
-  wheel->aniCurves->items = {tween::AnimationCurve::Linear(0, 0, 1, 2), tween::AnimationCurve::Linear(0, 1, 1, 1)};
+  wheel->aniCurves->items = {std::make_shared<tween::AnimationCurve>(tween::AnimationCurve::Linear(0, 0, 1, 2)), std::make_shared<tween::AnimationCurve>(tween::AnimationCurve::Linear(0, 1, 1, 1))};
   wheel->speeds->items = {5, 0};
   wheel->durations->items = {0, 0.02f};
   wheel->StartSpin();
@@ -145,7 +145,7 @@ TEST_F(SpinRootTest, StagesOfNoLengthAndSetupFaults) {
   EXPECT_GE(console.CountContaining("outlightAni"), 1u);
   // A state set by a script without StartSpin goes on from stage 1 (of two here).
   SpinRoot* fresh = wheel->GetGameObject()->AddComponent<SpinRoot>();
-  fresh->aniCurves->items = {tween::AnimationCurve::Linear(0, 1, 1, 1)};
+  fresh->aniCurves->items = {std::make_shared<tween::AnimationCurve>(tween::AnimationCurve::Linear(0, 1, 1, 1))};
   fresh->speeds->items = {1};
   fresh->durations->items = {1};
   fresh->curState = State::Start;
