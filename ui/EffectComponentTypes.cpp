@@ -1,5 +1,5 @@
-// The coin fly, light sweep, tilt and waypoint components, the pig icon, the rolling numbers and
-// the wheel: their types and template fields.
+// The coin fly, light sweep, tilt and waypoint components, the pig icon, the rolling numbers, the
+// wheel and the guide mask: their types and template fields.
 #include "ui/EffectComponentTypes.h"
 
 #include <nlohmann/json.hpp>
@@ -15,6 +15,7 @@
 #include "ui/CoinAnimationCSMonoBehaviour.h"
 #include "ui/CoinFlyTestDriver.h"
 #include "ui/LightSweepEffect.h"
+#include "ui/MaskImage.h"
 #include "ui/OrvaneCoinParticleSystem.h"
 #include "ui/OrvanePtcMoveScript.h"
 #include "ui/PathWaypointSync.h"
@@ -228,6 +229,29 @@ std::vector<std::shared_ptr<tween::AnimationCurve>> CurveList(const json& f, con
   return curves;
 }
 
+void RegisterGuideMask() {
+  engine::ComponentFields::Register<MaskImage>(
+      "MaskImage",
+      [](MaskImage& c, const json& f, TemplateReader& r) {
+        if (const auto* image = engine::ComponentFields::Find("engine.UI.Image")) image->read(c, f, r);
+        ReadReferenceMember(c, &MaskImage::guideButton, f, "guideButton", r);
+        ReadReferenceMember(c, &MaskImage::fingerImage, f, "fingerImage", r);
+        ReadReferenceMember(c, &MaskImage::dialogRect, f, "dialogRect", r);
+        ReadReferenceMember(c, &MaskImage::effectHolder, f, "effectHolder", r);
+        ReadReferenceMember(c, &MaskImage::centerRect, f, "centerRect", r);
+        ReadReferenceMember(c, &MaskImage::pointerRect, f, "pointerRect", r);
+      },
+      [](const MaskImage& c, json& f, TemplateWriter& w) {
+        if (const auto* image = engine::ComponentFields::Find("engine.UI.Image")) image->write(c, f, w);
+        f["guideButton"] = w.Object(c.guideButton.Get());
+        f["fingerImage"] = w.Object(c.fingerImage.Get());
+        f["dialogRect"] = w.Object(c.dialogRect.Get());
+        f["effectHolder"] = w.Object(c.effectHolder.Get());
+        f["centerRect"] = w.Object(c.centerRect.Get());
+        f["pointerRect"] = w.Object(c.pointerRect.Get());
+      });
+}
+
 void RegisterNumbersAndWheel() {
   engine::ComponentFields::Register<OrvaneScrollNumberAnimationScript>("OrvaneScrollNumberAnimationScript", nullptr,
                                                                        nullptr);
@@ -277,6 +301,7 @@ void RegisterEffectComponentTypes() {
   types.Register<PigIcon, engine::MonoBehaviour>("PigIcon");
   types.Register<OrvaneScrollNumberAnimationScript, engine::MonoBehaviour>("OrvaneScrollNumberAnimationScript");
   types.Register<SpinRoot, engine::MonoBehaviour>("SpinRoot");
+  types.Register<MaskImage, engine::UI::Image>("MaskImage");
   types.RegisterEnum<SpinRoot::SpinState>("SpinRoot.SpinState", {{"None", SpinRoot::SpinState::None},
                                                                   {"Start", SpinRoot::SpinState::Start},
                                                                   {"Prepared", SpinRoot::SpinState::Prepared},
@@ -291,6 +316,7 @@ void RegisterEffectComponentTypes() {
   RegisterWaypoints();
   RegisterPigIcon();
   RegisterNumbersAndWheel();
+  RegisterGuideMask();
 }
 
 }  // namespace club

@@ -135,7 +135,7 @@ void OrvaneScrollNumberAnimationScript::StopTargetTextScroll(engine::UI::Text* t
 
 void OrvaneScrollNumberAnimationScript::SpliteNumber(std::int64_t value, std::vector<std::int32_t>* digits) {
   auto append = [digits](std::int64_t digit) {
-    if (digits == nullptr) throw std::invalid_argument("SpliteNumber: the list is null");
+    if (digits == nullptr) throw engine::NullReferenceError("SpliteNumber: the list is null");
     digits->push_back(static_cast<std::int32_t>(digit));
   };
   if (value < 0) {
@@ -160,7 +160,7 @@ void OrvaneScrollNumberAnimationScript::SpliteNumber(std::int32_t value, std::ve
   while (place <= value / 10) place *= 10;
   while (value > 0) {
     const std::int32_t digit = value / place;
-    if (digits == nullptr) throw std::invalid_argument("SpliteNumber: the list is null");
+    if (digits == nullptr) throw engine::NullReferenceError("SpliteNumber: the list is null");
     digits->push_back(digit);
     value -= digit * place;
     place /= 10;

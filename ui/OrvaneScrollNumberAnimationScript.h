@@ -53,7 +53,7 @@ class OrvaneScrollNumberAnimationScript : public engine::MonoBehaviour {
   bool IsScrolling(engine::UI::Text* text) const;
 
   // Appends the decimal digits of `value`, most significant first; a negative value is appended
-  // as it is. Throws std::invalid_argument for a null list when there is something to append.
+  // as it is. Throws engine::NullReferenceError for a null list when there is something to append.
   static void SpliteNumber(std::int64_t value, std::vector<std::int32_t>* digits);
   // Appends the digits down to the last non-zero one; nothing for a value below 1.
   void SpliteNumber(std::int32_t value, std::vector<std::int32_t>* digits) const;

@@ -19,6 +19,7 @@ list(APPEND CLUB_SOURCES
   ui/LayerOrder.cpp
   ui/LightSweepEffect.cpp
   ui/LineSpriteManager.cpp
+  ui/MaskImage.cpp
   ui/NumberText.cpp
   ui/ObjectSwitcher.cpp
   ui/OrvaneAniFinishHandler.cpp

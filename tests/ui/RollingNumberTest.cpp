@@ -227,7 +227,7 @@ TEST(RollingNumberHelpers, DigitsFiguresTicksAndWidths) {
   ASSERT_EQ(big.size(), 19u);
   EXPECT_EQ(big.front(), 9);
   EXPECT_EQ(big.back(), 7);
-  EXPECT_THROW(OrvaneScrollNumberAnimationScript::SpliteNumber(std::int64_t{3}, nullptr), std::invalid_argument);
+  EXPECT_THROW(OrvaneScrollNumberAnimationScript::SpliteNumber(std::int64_t{3}, nullptr), engine::NullReferenceError);
 
   for (auto [value, figures] : std::vector<std::pair<std::int64_t, int>>{
            {0, 0}, {-5, 0}, {9, 1}, {10, 2}, {2147483647, 10}, {std::numeric_limits<std::int64_t>::max(), 19}}) {
