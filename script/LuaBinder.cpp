@@ -55,6 +55,7 @@ void LuaBinder::Bind(bridge::LuaState& L) {
   engine_DebugWrap::Register(L);
   engine_PlayerPrefsWrap::Register(L);
   engine_LogTypeWrap::Register(L);
+  engine_TextAnchorWrap::Register(L);
   engine_WebFormWrap::Register(L);
   L.BeginModule("UI");
   engine_UI_GraphicWrap::Register(L);

@@ -130,6 +130,10 @@ TEST_F(UIComponentBindingsTest, TheWheelFromScripts) {
   wheel->aniCurves->items = {std::make_shared<tween::AnimationCurve>(tween::AnimationCurve::Linear(0, 1, 1, 1))};
 
   EXPECT_EQ(Result("wheel.ratio .. ' ' .. tostring(wheel.curState) .. ' ' .. wheel.EndAngle"), "1.5 None 0");
+  // The state's values have no table of their own; the text anchor has one in module engine.
+  EXPECT_EQ(Result("type(SpinState) .. type(SpinRoot.SpinState)"), "nilnil");
+  EXPECT_EQ(Result("tostring(engine.TextAnchor.MiddleCenter) .. tostring(engine.TextAnchor.IntToEnum(8))"),
+            "MiddleCenterLowerRight");
   Run(R"(
     wheel.EndAngle = 30
     a = wheel.EndAngle
