@@ -163,6 +163,16 @@ void MaskImage::StartFromCorners() {
   }
 }
 
+void MaskImage::OpenHole() {
+  WriteCenter();
+  StartFromCorners();
+  WriteRadius(current_);
+  WriteRatio();
+  if (centerRect) centerRect->SetAnchoredPosition({holeCenter_.x, holeCenter_.y});
+  shown_ = true;
+  isUpdate = true;
+}
+
 void MaskImage::Reveal(engine::RectTransform* target) {
   GetGameObject()->SetActive(true);
   targetRect_ = target;
@@ -179,13 +189,7 @@ bool MaskImage::ShowOnTarget(engine::RectTransform* target, float scale) {
   targetWorldCenter_ = m.worldCenter;
   holeCenter_ = CanvasLocal(m.worldCenter);
   holeHalfSize_ = m.halfSize;
-  WriteCenter();
-  StartFromCorners();
-  WriteRadius(current_);
-  WriteRatio();
-  if (centerRect) centerRect->SetAnchoredPosition({holeCenter_.x, holeCenter_.y});
-  shown_ = true;
-  isUpdate = true;
+  OpenHole();
   return true;
 }
 
@@ -208,14 +212,8 @@ bool MaskImage::ShowOnArea(engine::RectTransform* target, float width, float hei
   const engine::Vector3 local = CanvasLocal(targetWorldCenter_);
   holeCenter_ = {local.x + centerOffset_.x, local.y + centerOffset_.y, 0};
   holeHalfSize_ = HalfSizeInCanvas(worldHalfSize);
-  WriteCenter();
-  StartFromCorners();
-  WriteRadius(current_);
-  WriteRatio();
-  if (centerRect) centerRect->SetAnchoredPosition({holeCenter_.x, holeCenter_.y});
+  OpenHole();
   passThroughWhenDone_ = true;
-  shown_ = true;
-  isUpdate = true;
   return true;
 }
 

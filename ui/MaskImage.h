@@ -99,6 +99,8 @@ class MaskImage : public engine::UI::Image, public engine::UI::IPointerClickHand
   engine::Vector3 CanvasLocal(const engine::Vector3& world) const;
   const engine::UI::ScreenCamera* CanvasCamera() const;
   void Reveal(engine::RectTransform* target);
+  // Writes the hole, starting wide enough to uncover the canvas, and starts the shrink.
+  void OpenHole();
   void StartFromCorners();
   void WriteCenter();
   void WriteRadius(float radius);

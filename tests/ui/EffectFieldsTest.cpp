@@ -28,11 +28,6 @@ namespace {
 using engine::GameObject;
 using nlohmann::json;
 
-class NoAssets : public engine::AssetResolver {
- public:
-  std::shared_ptr<engine::Object> Resolve(const json&, const engine::TypeInfo*) override { return nullptr; }
-};
-
 json Ref(const char* path, const char* component = nullptr) {
   json ref = {{"object", path}};
   if (component != nullptr) ref["component"] = component;
@@ -125,7 +120,7 @@ class EffectFieldsTest : public ui_components_test::UiComponentsTest {
     if (error != nullptr) *error = message;
     return tree;
   }
-  NoAssets assets;
+  ui_components_test::NoAssets assets;
 };
 
 engine::Transform* Find(GameObject& root, const char* path) {
