@@ -26,18 +26,22 @@ void LuaBinder::Bind(bridge::LuaState& L) {
   Lua2CsBridgeWrap::Register(L);
   NetManagertoLuaWrap::Register(L);
   LogUtilsWrap::Register(L);
+  CustomSDKWrap::Register(L);
   YQPassportResultWrap::Register(L);
   YQUserWrap::Register(L);
   YQSocialUserWrap::Register(L);
+  AccountSdkEnumWrap::Register(L);
   SpinRootWrap::Register(L);
   OrvaneScrollNumberAnimationScriptWrap::Register(L);
   OrvaneNumberConverterWrap::Register(L);
   OrvaneAniFinishHandlerWrap::Register(L);
+  YQPlayerWrap::Register(L);
   YQKVObjectWrap::Register(L);
   YQResultWrap::Register(L);
   LayerOrderWrap::Register(L);
   ServiceManagerWrap::Register(L);
   ParticleSystemPlayerWrap::Register(L);
+  CustomProductWrap::Register(L);
   OrvaneDynamicLayerWrap::Register(L);
   UIComponentListsWrap::Register(L);
 
@@ -106,6 +110,7 @@ void LuaBinder::Bind(bridge::LuaState& L) {
 
   L.BeginModule("System");
   SystemDelegatesWrap::Register(L);
+  SystemCollectionsWrap::Register(L);
   L.EndModule();
 
   // Top-level modules named after classes, with the constructors of their callback types.
