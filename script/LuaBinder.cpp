@@ -10,6 +10,7 @@
 #include "bindings/framework/PanelWraps.h"
 #include "bindings/listview/ListViewWraps.h"
 #include "bindings/net/NetWraps.h"
+#include "bindings/ui/UIComponentWraps.h"
 #include "bindings/update/UpdateWraps.h"
 #include "platform/engine/Console.h"
 #include "platform/engine/Time.h"
@@ -30,11 +31,19 @@ void LuaBinder::Bind(bridge::LuaState& L) {
   YQUserWrap::Register(L);
   YQSocialUserWrap::Register(L);
   AccountSdkEnumWrap::Register(L);
+  SpinRootWrap::Register(L);
+  OrvaneScrollNumberAnimationScriptWrap::Register(L);
+  OrvaneNumberConverterWrap::Register(L);
+  OrvaneAniFinishHandlerWrap::Register(L);
   YQPlayerWrap::Register(L);
   YQKVObjectWrap::Register(L);
   YQResultWrap::Register(L);
+  LayerOrderWrap::Register(L);
   ServiceManagerWrap::Register(L);
+  ParticleSystemPlayerWrap::Register(L);
   CustomProductWrap::Register(L);
+  OrvaneDynamicLayerWrap::Register(L);
+  UIComponentListsWrap::Register(L);
 
   L.BeginModule("engine");
   engine_ObjectWrap::Register(L);
@@ -50,6 +59,7 @@ void LuaBinder::Bind(bridge::LuaState& L) {
   engine_DebugWrap::Register(L);
   engine_PlayerPrefsWrap::Register(L);
   engine_LogTypeWrap::Register(L);
+  engine_TextAnchorWrap::Register(L);
   engine_WebFormWrap::Register(L);
   L.BeginModule("UI");
   engine_UI_GraphicWrap::Register(L);
@@ -104,6 +114,8 @@ void LuaBinder::Bind(bridge::LuaState& L) {
   L.EndModule();
 
   // Top-level modules named after classes, with the constructors of their callback types.
+  SpinRootWrap::RegisterDelegates(L);
+  OrvaneAniFinishHandlerWrap::RegisterDelegates(L);
   ServiceManagerWrap::RegisterDelegates(L);
 
   L.EndModule();

@@ -21,10 +21,9 @@
 #include "ui/ButtonColor.h"
 #include "ui/ButtonScale.h"
 #include "ui/ButtonTween.h"
-#include "ui/CoinAnimationCSMonoBehaviour.h"
-#include "ui/CoinFlyTestDriver.h"
 #include "ui/ChatDemo.h"
 #include "ui/CircleImage.h"
+#include "ui/EffectComponentTypes.h"
 #include "ui/EventTriggerListener.h"
 #include "ui/FloatTextAnimController.h"
 #include "ui/FontGradient.h"
@@ -35,13 +34,11 @@
 #include "ui/InlieSpriteText.h"
 #include "ui/InlieText.h"
 #include "ui/LayerOrder.h"
-#include "ui/LightSweepEffect.h"
 #include "ui/MaskClipRect.h"
 #include "ui/MeshClipRect.h"
 #include "ui/LineSpriteManager.h"
 #include "ui/NumberText.h"
 #include "ui/OrvaneAniFinishHandler.h"
-#include "ui/OrvaneCoinParticleSystem.h"
 #include "ui/OrvaneDynamicLayer.h"
 #include "ui/OrvaneImgMirrorScript.h"
 #include "ui/OrvaneMirrorScript.h"
@@ -58,14 +55,10 @@
 #include "ui/SpriteTextClickLogger.h"
 #include "ui/TestText.h"
 #include "ui/PictureComponentTypes.h"
-#include "ui/OrvanePtcMoveScript.h"
-#include "ui/PathWaypointSync.h"
-#include "ui/PigIcon.h"
 #include "ui/QGradBlurAnim.h"
 #include "ui/RTMaterialClip.h"
 #include "ui/RoundRect.h"
 #include "ui/TextBubbleAutoSize.h"
-#include "ui/TiltParallax.h"
 #include "ui/TextSpacing.h"
 #include "ui/TypewriterText.h"
 #include "ui/UICameraMatrix.h"
@@ -73,8 +66,6 @@
 #include "ui/UIFollowTarget.h"
 #include "ui/VellicorRenderLayChange.h"
 #include "ui/VoiceButtonEX.h"
-#include "ui/WaypointList.h"
-#include "ui/WaypointMover.h"
 
 namespace club {
 
@@ -697,19 +688,6 @@ void RegisterUIComponentTypes() {
   types.Register<FloatTextAnimController, engine::MonoBehaviour>("FloatTextAnimController");
   types.Register<RoundRect, engine::UI::Image>("RoundRect");
   types.Register<GridLayoutGroupEx, engine::UI::GridLayoutGroup>("GridLayoutGroupEx");
-  types.Register<OrvanePtcMoveScript, engine::MonoBehaviour>("OrvanePtcMoveScript");
-  types.Register<OrvaneCoinParticleSystem, engine::MonoBehaviour>("OrvaneCoinParticleSystem");
-  types.Register<CoinAnimationCSMonoBehaviour, engine::MonoBehaviour>("CoinAnimationCSMonoBehaviour");
-  types.Register<CoinFlyTestDriver, engine::MonoBehaviour>("CoinFlyTestDriver");
-  types.Register<OrvaneFlashLogoEffectScript, engine::MonoBehaviour>("OrvaneFlashLogoEffectScript");
-  types.Register<FlashLightSweep, engine::MonoBehaviour>("FlashLightSweep");
-  types.Register<OrvaneLogoEffectMonoBehaviour, engine::MonoBehaviour>("OrvaneLogoEffectMonoBehaviour");
-  types.Register<LogoLightSweep, engine::MonoBehaviour>("LogoLightSweep");
-  types.Register<TiltParallax, engine::MonoBehaviour>("TiltParallax");
-  types.Register<WaypointList, engine::MonoBehaviour>("WaypointList");
-  types.Register<WaypointMover, engine::MonoBehaviour>("WaypointMover");
-  types.Register<PathWaypointSync, engine::MonoBehaviour>("PathWaypointSync");
-  types.Register<PigIcon, engine::MonoBehaviour>("PigIcon");
   RegisterEventComponents();
   RegisterButtons();
   RegisterTextAndFollow();
@@ -724,6 +702,7 @@ void RegisterUIComponentTypes() {
   RegisterMaterialTweens();
   RegisterLayouts();
   RegisterPictureComponentTypes();
+  RegisterEffectComponentTypes();
   engine::UI::SortingLayer::Add("UI");
 }
 

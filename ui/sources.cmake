@@ -11,6 +11,7 @@ list(APPEND CLUB_SOURCES
   ui/CircleImage.cpp
   ui/CoinAnimationCSMonoBehaviour.cpp
   ui/CoinFlyTestDriver.cpp
+  ui/EffectComponentTypes.cpp
   ui/EventTriggerListener.cpp
   ui/FloatTextAnimController.cpp
   ui/FontGradient.cpp
@@ -24,6 +25,7 @@ list(APPEND CLUB_SOURCES
   ui/LightSweepEffect.cpp
   ui/LineSpriteManager.cpp
   ui/MaskClipRect.cpp
+  ui/MaskImage.cpp
   ui/MeshClipRect.cpp
   ui/MirrorMesh.cpp
   ui/NumberText.cpp
@@ -36,6 +38,7 @@ list(APPEND CLUB_SOURCES
   ui/OrvaneOutlineShadowEffect.cpp
   ui/OrvanePressAndDragScript.cpp
   ui/OrvanePtcMoveScript.cpp
+  ui/OrvaneScrollNumberAnimationScript.cpp
   ui/OrvaneTBGradientScript.cpp
   ui/OrvaneTextGradientColorScript.cpp
   ui/OrvaneUICoinPlayParticle.cpp
@@ -50,6 +53,7 @@ list(APPEND CLUB_SOURCES
   ui/RTMaterialClip.cpp
   ui/RoundRect.cpp
   ui/ShadowParameter.cpp
+  ui/SpinRoot.cpp
   ui/SpineAnim.cpp
   ui/SpineAvatarShadow.cpp
   ui/SpineFontComponent.cpp
