@@ -6,6 +6,7 @@
 #include <cmath>
 #include <random>
 #include <stdexcept>
+#include <string_view>
 
 #include <fmt/format.h>
 
@@ -65,6 +66,17 @@ constexpr const char* kFaceOwner = "NetManagertoLua.GetHttpFace";
 constexpr int kFaceTimeoutSeconds = 3;
 
 bool Present(const bridge::FunctionHolder& function) { return function && function->IsAlive(); }
+
+bool IsWebAddress(std::string_view url) {
+  const auto startsWith = [url](std::string_view scheme) {
+    if (url.size() < scheme.size()) return false;
+    for (std::size_t i = 0; i < scheme.size(); ++i) {
+      if (std::tolower(static_cast<unsigned char>(url[i])) != scheme[i]) return false;
+    }
+    return true;
+  };
+  return startsWith("http://") || startsWith("https://");
+}
 
 // The panel manager when one has been made; none is made here.
 ClubFramework::PanelManager* LivePanelManager() {
@@ -604,16 +616,25 @@ void NetManagertoLua::Modify_Face(const std::string& url, std::int32_t panelId, 
 
 engine::Task NetManagertoLua::GetHttpFace(std::string url) {
   if (url.empty()) co_return;
+  if (!IsWebAddress(url)) {
+    // The address comes from outside: it must not read the device's own files.
+    engine::Console::LogWarning(std::string(kFaceOwner) + " : only http and https addresses are fetched, not " +
+                                WebCacheFile::LoggedUrl(url));
+    co_return;
+  }
+  // The image of this call: a later Modify_Face must not receive this picture.
+  const engine::Ref<engine::UI::Image> target = faceImage_;
   const std::shared_ptr<engine::WebRequest> request = engine::WebRequestTexture::GetTexture(url);
   request->SetTimeout(kFaceTimeoutSeconds);
   co_await request->SendWebRequest();
   engine::Texture2D* texture = WebCacheFile::TakeTexture(*request, kFaceOwner);
   request->Dispose();
-  if (texture != nullptr) SetFaceTexture(texture);
+  if (texture != nullptr) ShowFace(texture, target.Get());
 }
 
-void NetManagertoLua::SetFaceTexture(engine::Texture2D* texture) {
-  engine::UI::Image* image = faceImage_.Get();
+void NetManagertoLua::SetFaceTexture(engine::Texture2D* texture) { ShowFace(texture, faceImage_.Get()); }
+
+void NetManagertoLua::ShowFace(engine::Texture2D* texture, engine::UI::Image* image) {
   if (!engine::IsAlive(texture) || image == nullptr) return;
   const engine::Rect whole(0, 0, static_cast<float>(texture->GetWidth()), static_cast<float>(texture->GetHeight()));
   if (engine::Sprite* sprite = engine::Sprite::New(texture, whole, engine::Vector2{0.5f, 0.5f})) image->SetSprite(sprite);

@@ -141,7 +141,8 @@ class NetManagertoLua : public engine::MonoBehaviour {
   // The image widget of the panel shows the picture at the URL once it has arrived; a failed
   // download, an empty URL or a widget that is no image changes nothing.
   void Modify_Face(const std::string& url, std::int32_t panelId, std::int32_t widgetId);
-  // The download step of Modify_Face: waits at most 3 seconds for the picture.
+  // The download step of Modify_Face: waits at most 3 seconds for the picture, which goes to the
+  // image of that call.
   engine::Task GetHttpFace(std::string url);
   // The face image shows the whole texture, pivoted at its centre.
   void SetFaceTexture(engine::Texture2D* texture);
@@ -217,6 +218,7 @@ class NetManagertoLua : public engine::MonoBehaviour {
   void OnServerError(TessorEngine::ClientEvents::ClientEvent& event);
   void OnSDKLoginResult(TessorEngine::ClientEvents::ClientEvent& event);
   void OnLoadProgress(TessorEngine::ClientEvents::ClientEvent& event);
+  static void ShowFace(engine::Texture2D* texture, engine::UI::Image* image);
   void LoadOrCreateKelmid();
   engine::Task ReconnectRoutine();
 

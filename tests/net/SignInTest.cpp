@@ -719,10 +719,13 @@ TEST_F(SignInTest, LauncherGameSceneLoadsTheSceneOfTheOrientation) {
 TEST_F(SignInTest, ModifyFaceShowsTheDownloadedPicture) {
   const std::filesystem::path site = dataDir.Path() / "site";
   std::filesystem::create_directories(site);
-  engine::Texture2D* picture = engine::Texture2D::New(6, 4);
-  const std::vector<std::uint8_t> png = picture->EncodeToPNG();
-  std::ofstream(site / "face.png", std::ios::binary).write(reinterpret_cast<const char*>(png.data()),
-                                                          static_cast<std::streamsize>(png.size()));
+  const auto writePng = [&](const char* name, int width, int height) {
+    const std::vector<std::uint8_t> png = engine::Texture2D::New(width, height)->EncodeToPNG();
+    std::ofstream(site / name, std::ios::binary).write(reinterpret_cast<const char*>(png.data()),
+                                                       static_cast<std::streamsize>(png.size()));
+  };
+  writePng("face.png", 6, 4);
+  writePng("other.png", 3, 5);
   std::ofstream(site / "page.html") << "<html></html>";
   test_support::LoopbackHttpServer server(site);
 
@@ -733,8 +736,12 @@ TEST_F(SignInTest, ModifyFaceShowsTheDownloadedPicture) {
   auto* image = faceObject->AddComponent<engine::UI::Image>();
   const std::int32_t imageId = panel->AddObj(image);
   const std::int32_t objectId = panel->AddObj(faceObject);
-  Lua()->DoString("panelId, imageId, objectId = " + std::to_string(panel->PanelId) + ", " + std::to_string(imageId) +
-                      ", " + std::to_string(objectId),
+  engine::GameObject* otherObject = engine::GameObject::Create("other", panelObject);
+  otherObject->AddComponent<engine::RectTransform>();
+  auto* other = otherObject->AddComponent<engine::UI::Image>();
+  const std::int32_t otherId = panel->AddObj(other);
+  Lua()->DoString("panelId, imageId, objectId, otherId = " + std::to_string(panel->PanelId) + ", " +
+                      std::to_string(imageId) + ", " + std::to_string(objectId) + ", " + std::to_string(otherId),
                   "=ids");
   const auto face = [&](const std::string& url, const char* widget = "imageId", const char* panelIdName = "panelId") {
     Lua()->DoString(std::string("Lua2CsBridge.GetNetManager():Modify_Face(") + url + ", " + panelIdName + ", " + widget + ")",
@@ -758,6 +765,7 @@ TEST_F(SignInTest, ModifyFaceShowsTheDownloadedPicture) {
       {quoted("/missing.png"), "imageId", "panelId"},  // 404
       {quoted("/page.html"), "imageId", "panelId"},    // not a picture
       {"\"\"", "imageId", "panelId"},                  // empty: no request
+      {"\"file://" + (site / "face.png").string() + "\"", "imageId", "panelId"},  // no local files
       {"nil", "imageId", "panelId"},                   // missing: no request
       {quoted("/face.png"), "objectId", "panelId"},    // the widget is no image
       {quoted("/face.png"), "imageId", "9999"},        // no such panel
@@ -771,6 +779,7 @@ TEST_F(SignInTest, ModifyFaceShowsTheDownloadedPicture) {
     }
   }
   EXPECT_TRUE(console.Contains("NetManagertoLua.GetHttpFace")) << "a failed download is logged";
+  EXPECT_TRUE(console.Contains("only http and https addresses are fetched")) << "a local file is refused";
 
   face(quoted("/face.png"));
   engine::Sprite* sprite = image->GetSprite();
@@ -785,6 +794,15 @@ TEST_F(SignInTest, ModifyFaceShowsTheDownloadedPicture) {
   // A later failure keeps the face shown.
   face(quoted("/missing.png"));
   EXPECT_EQ(image->GetSprite(), sprite);
+
+  // Two faces asked for at once: each picture goes to the image of its own call.
+  Lua()->DoString("Lua2CsBridge.GetNetManager():Modify_Face(" + quoted("/other.png") + ", panelId, otherId)", "=other");
+  face(quoted("/face.png"));
+  ASSERT_NE(other->GetSprite(), nullptr);
+  EXPECT_EQ(other->GetSprite()->GetRect().width, 3);
+  EXPECT_EQ(other->GetSprite()->GetRect().height, 5);
+  ASSERT_NE(image->GetSprite(), nullptr);
+  EXPECT_EQ(image->GetSprite()->GetRect().width, 6);
   Lua()->DoString(R"(
     local m = Lua2CsBridge.GetNetManager()
     local ok, err = pcall(function() m:Modify_Face("u", 1) end)
