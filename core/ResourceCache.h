@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "assets/BaseLoader.h"
+#include "assets/GuardedCall.h"
 #include "assets/LoaderGroup.h"
 #include "assets/LoaderManager.h"
 #include "assets/RefLists.h"
@@ -223,12 +224,10 @@ class ResourceCache : public engine::MonoBehaviour {
 
   static void InvokeCallback(const std::string& key, const Callback& callback) {
     if (!callback) return;
-    try {
-      callback(key);
-    } catch (const std::exception& error) {
-      engine::Console::LogWarning("ResourceCache<" + SimpleTypeName(typeid(T)) + "> callback of \"" + key +
-                                  "\" failed: " + error.what());
-    }
+    GuardedCall(
+        engine::LogType::Warning,
+        [&] { return "ResourceCache<" + SimpleTypeName(typeid(T)) + "> callback of \"" + key + "\" failed"; },
+        [&] { callback(key); });
   }
 
   static inline engine::Ref<T> instance_;

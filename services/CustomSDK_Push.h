@@ -4,21 +4,11 @@
 #include <functional>
 #include <string>
 
+#include "services/account/LocalPushMessage.h"
+
 namespace club {
 
 class YQResult;
-
-// A local notification as the push service takes it.
-struct LocalPushMessage {
-  enum class Kind { System = 0, Custom = 1 };
-  std::string title;
-  std::string subtitle;
-  std::string body;
-  std::string data;
-  std::string sound;
-  std::int32_t delay = 0;
-  Kind kind = Kind::System;
-};
 
 // The push service. This build has none: every operation is empty and calls no callback.
 class CustomSDK_Push {
