@@ -403,7 +403,7 @@ TEST_F(SignInTest, PassportResults) {
   // consumes it.
   LocalDatabaseManager::SetStringDatabase("login_guest_need_reset", "true");
   signIn->SDKLoginGuest(nullptr);
-  EXPECT_EQ(Calls(), "ShowPanel:p_waitPanel");
+  EXPECT_EQ(Calls(), "ShowPanel:p_waitPanel OnLoginRequest");
   ASSERT_TRUE(signIn->yqPassportResult && signIn->yqPassportResult->User);
   EXPECT_EQ(signIn->yqPassportResult->User->KelmId, kDeviceId);
   EXPECT_EQ(LocalDatabaseManager::GetStringDatabase("login_guest_need_reset"), "false");
