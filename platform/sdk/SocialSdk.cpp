@@ -7,8 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/engine/LaunchSettings.h"
-#include "platform/engine/MainThreadQueue.h"
-#include "platform/engine/Player.h"
+#include "platform/sdk/LaterCompletion.h"
 
 namespace sdk {
 
@@ -65,15 +64,7 @@ std::string Joined(const std::vector<std::string>& items) {
   return text;
 }
 
-// A completion of a later frame, or nothing when no player runs.
-void Later(std::function<void()> call) {
-  engine::Player* player = engine::Player::Current();
-  if (player == nullptr) return;
-  std::weak_ptr<int> generation = Sdk().generation;
-  player->GetCompletions().Post([generation, call = std::move(call)] {
-    if (!generation.expired()) call();
-  });
-}
+void Later(std::function<void()> call) { PostLater(Sdk().generation, std::move(call)); }
 
 void AnswerLater(Answer answer, SocialSdk::ResultHandler done) {
   Later([answer = std::move(answer), done = std::move(done)] {
