@@ -78,6 +78,8 @@ void AppConfig::LoadSettings(const nlohmann::json& settings) {
   Read(settings, "AnalyticsReceiverUrl", AnalyticsReceiverUrl);
   Read(settings, "CryptoKey", CryptoKey);
   Read(settings, "CryptoIV", CryptoIV);
+  Read(settings, "FacebookLoginNonce", FacebookLoginNonce);
+  Read(settings, "FacebookContentUrl", FacebookContentUrl);
 }
 
 const std::vector<std::string>& AppConfig::SettingNames() {
@@ -85,7 +87,7 @@ const std::vector<std::string>& AppConfig::SettingNames() {
       "LuaBundlesByBitness", "LuaBundleMode", "BundleEncrypted", "BundleFileKey", "BundleMemoryKey",
       "ServiceHost",         "ServicePort",   "SocketHost",      "SocketPort",    "ServerAddrUrl",
       "StoreUrl",            "GameId",        "Ticks",           "GameToken",     "CryptoKey",
-      "CryptoIV"};
+      "CryptoIV",            "FacebookLoginNonce", "FacebookContentUrl"};
   return names;
 }
 
@@ -110,6 +112,8 @@ void AppConfig::ResetToDefaults() {
   AnalyticsReceiverUrl = "https://127.0.0.1/analytics";
   CryptoKey = CryptoSettings::Development().Key;
   CryptoIV = CryptoSettings::Development().IV;
+  FacebookLoginNonce = "wavel907";
+  FacebookContentUrl = "https://127.0.0.1/club/invite";
 }
 
 }  // namespace club

@@ -51,6 +51,11 @@ class AppConfig {
   static inline std::string AnalyticsAppId = "e8c4b2a7d9f1c3e6b8a2d5f7c1e4b9a3";
   static inline std::string AnalyticsReceiverUrl = "https://127.0.0.1/analytics";
 
+  // The social network sign-in's login nonce, and the content link that invites and feed posts
+  // share.
+  static inline std::string FacebookLoginNonce = "wavel907";
+  static inline std::string FacebookContentUrl = "https://127.0.0.1/club/invite";
+
   // The packet and file cipher's key and IV as base64 texts. Secrets: never logged.
   static inline std::string CryptoKey = CryptoSettings::Development().Key;
   static inline std::string CryptoIV = CryptoSettings::Development().IV;

@@ -8,8 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/engine/LaunchSettings.h"
-#include "platform/engine/MainThreadQueue.h"
-#include "platform/engine/Player.h"
+#include "platform/sdk/LaterCompletion.h"
 
 namespace sdk {
 
@@ -49,15 +48,7 @@ std::string ConfiguredToken() {
   return found != settings.end() && found->is_string() ? found->get<std::string>() : std::string();
 }
 
-// A completion of a later frame, or nothing when no player runs.
-void Later(std::function<void()> call) {
-  engine::Player* player = engine::Player::Current();
-  if (player == nullptr) return;
-  std::weak_ptr<int> generation = Sdk().generation;
-  player->GetCompletions().Post([generation, call = std::move(call)] {
-    if (!generation.expired()) call();
-  });
-}
+void Later(std::function<void()> call) { PostLater(Sdk().generation, std::move(call)); }
 
 }  // namespace
 

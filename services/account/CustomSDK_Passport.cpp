@@ -1,6 +1,8 @@
 #include "services/account/CustomSDK_Passport.h"
 
 #include "platform/engine/Console.h"
+#include "services/account/AppleSignInManager.h"
+#include "services/account/CustomSDK_facebook.h"
 #include "services/UnityPluginTools.h"
 
 namespace club {
@@ -16,19 +18,35 @@ void CustomSDK_Passport::AddPassportHandler(CustomSDK& /*sdk*/, PassportHandler 
 
 void CustomSDK_Passport::Login(CustomSDK& /*sdk*/, LoginType type) {
   engine::Console::Log("login---->" + LoginTypeName(type));
-  if (type != LoginType::Guest) {
-    // The Facebook and Apple roads come with their own SDKs; other types deliver nothing.
-    return;
+  switch (type) {
+    case LoginType::Guest:
+      GuestSignIn(PassportAction::Login);
+      return;
+    case LoginType::SIWA:
+      // Null once the component was released.
+      if (AppleSignInManager* apple = AppleSignInManager::Instance()) apple->SignIn(Handler());
+      return;
+    case LoginType::FB:
+      CustomSDK_facebook::LoginWithFacebook(false, Handler());
+      return;
+    default:
+      // No other outside account signs in in this build: nothing is delivered.
+      return;
   }
+}
+
+void CustomSDK_Passport::ResetAccount(CustomSDK& /*sdk*/) { GuestSignIn(PassportAction::Reset); }
+
+void CustomSDK_Passport::GuestSignIn(PassportAction action) {
   auto result = std::make_shared<YQPassportResult>(YQResult::Success, std::nullopt);
   result->User = std::make_shared<YQUser>();
   result->User->KelmId = com::Tarvos::plugin::tools::UnityPluginTools::getDeviceId();
   // A copy: the handler may replace itself while it runs.
-  if (PassportHandler handler = Handler()) handler(PassportAction::Login, result);
+  if (PassportHandler handler = Handler()) handler(action, result);
 }
 
 void CustomSDK_Passport::BindAccount(CustomSDK& /*sdk*/, SocialType /*type*/, bool /*flag*/) {
-  // The Facebook road (in bind mode) is not in this build: nothing is delivered.
+  CustomSDK_facebook::LoginWithFacebook(true, Handler());
 }
 
 void CustomSDK_Passport::ResetForTests() { Handler() = nullptr; }

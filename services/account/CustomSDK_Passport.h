@@ -13,7 +13,8 @@ class CustomSDK;
 
 // The sign-in face of the account SDK. Sign-in results reach the one registered passport handler.
 // The guest road answers at once (its account id is the device id); the Facebook and Apple roads
-// answer later, when their outside SDK does. Every other operation is inert. Main thread only.
+// keep the handler they start with and answer later, when their outside SDK does, with the action
+// Login (a bind too). Every other operation is inert. Main thread only.
 class CustomSDK_Passport {
  public:
   using PassportHandler = std::function<void(PassportAction action, const std::shared_ptr<YQPassportResult>& result)>;
@@ -24,11 +25,12 @@ class CustomSDK_Passport {
   static void Login(CustomSDK& sdk, LoginType type);
   static void Login(CustomSDK& /*sdk*/, const std::string& /*token*/) {}
   static void Logout(CustomSDK& /*sdk*/) {}
+  // A guest sign-in answered with the action Reset: the reset account is the device's.
+  static void ResetAccount(CustomSDK& sdk);
   // No result is delivered.
-  static void ResetAccount(CustomSDK& /*sdk*/) {}
   static void ResetAccount(CustomSDK& /*sdk*/, const std::string& /*text*/) {}
   static void SwitchAccount(CustomSDK& /*sdk*/, SocialType /*type*/, bool /*flag*/) {}
-  // Links the account to Facebook whatever the type; the Facebook road is not in this build yet.
+  // Links the account to Facebook (the Facebook sign-in in bind mode) whatever the type and flag.
   static void BindAccount(CustomSDK& sdk, SocialType type, bool flag);
   static void UnbindAccount(CustomSDK& /*sdk*/, SocialType /*type*/) {}
   static void UpdateBindAccount(CustomSDK& /*sdk*/, SocialType /*type*/) {}
@@ -43,6 +45,7 @@ class CustomSDK_Passport {
 
  private:
   static PassportHandler& Handler();
+  static void GuestSignIn(PassportAction action);
 };
 
 }  // namespace club

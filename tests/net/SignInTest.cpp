@@ -36,14 +36,18 @@
 #include "platform/engine/ui/Image.h"
 #include "platform/engine/web/WebRequest.h"
 #include "platform/sdk/AnalyticsSdk.h"
+#include "platform/sdk/AppleIdSdk.h"
+#include "platform/sdk/SocialSdk.h"
 #include "services/CustomSDK_Push.h"
 #include "services/FirebaseManager.h"
+#include "services/account/CustomSDK_facebook.h"
 #include "services/TdManager.h"
 #include "services/bi/BIBase.h"
 #include "services/bi/BIHelper.h"
 #include "script/LuaManager.h"
 #include "script/ScriptHostStartUp.h"
 #include "services/account/CustomSDK.h"
+#include "services/account/AppleSignInManager.h"
 #include "services/account/CustomSDK_Passport.h"
 #include "net/http/YQHttpResult.h"
 #include "update/ServiceManager.h"
@@ -73,6 +77,7 @@ PlayerDataManager = { OnLoginRequest = function(...)
   note("OnLoginRequest")
 end }
 function LoginField(i) return tostring(login[i]) end
+function LoginArrived() local arrived = tostring(login ~= nil) return arrived end
 function onSignIn(ok) note("signin:" .. tostring(ok)) end
 function Main() end
 )";
@@ -94,6 +99,10 @@ class SignInTest : public NetManagerFixture {
  protected:
   void SetUp() override {
     engine::LaunchSettings::SetSettings({{"DeviceId", kDeviceId}});
+    sdk::SocialSdk::Reset();
+    sdk::AppleIdSdk::Reset();
+    CustomSDK_facebook::ResetForTests();
+    AppleSignInManager::ResetForTests();
     AppConfig::LuaBundleMode = false;
     const std::filesystem::path folder = std::filesystem::path(Util::DataPath()) / "lua";
     std::filesystem::create_directories(folder);
@@ -185,6 +194,7 @@ TEST_F(SignInTest, FirstRunWaitsForTheGuestButtonThenSignsInAndHandsOverTheLogin
   EXPECT_EQ(Calls(), "ShowPanel:p_waitPanel OnLoginRequest");
   EXPECT_TRUE(console.Contains("login---->Guest"));
   ASSERT_NE(signIn->yqPassportResult, nullptr);
+  ASSERT_TRUE(signIn->yqPassportResult && signIn->yqPassportResult->User);
   EXPECT_EQ(signIn->yqPassportResult->User->KelmId, kDeviceId);
   EXPECT_EQ(signIn->deviceId, kDeviceId);
   EXPECT_FALSE(signIn->LoggedOut());
@@ -392,7 +402,10 @@ TEST_F(SignInTest, PassportResults) {
       {"failed bind", PassportAction::Bind, 7, std::nullopt, true, "signin:false ShowPanel:P_FBLinkPanel", ""},
       {"failed bind again", PassportAction::Bind, 7, std::nullopt, false, "signin:false", ""},
   };
-  signIn->SDKLoginApple(Function("onSignIn"));  // keeps the callback; no result comes
+  // With the Apple component released the sign-in keeps the callback and no result comes.
+  AppleSignInManager::ReleaseExisting();
+  signIn->SDKLoginApple(Function("onSignIn"));
+  AppleSignInManager::ResetForTests();
   Calls();
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
@@ -407,10 +420,13 @@ TEST_F(SignInTest, PassportResults) {
     Calls();
   }
 
-  // After a bind the next guest sign-in asks for a reset (no result comes) and consumes it.
+  // After a bind the next guest sign-in asks for a reset, which answers as a guest sign-in, and
+  // consumes it.
   LocalDatabaseManager::SetStringDatabase("login_guest_need_reset", "true");
   signIn->SDKLoginGuest(nullptr);
-  EXPECT_EQ(Calls(), "ShowPanel:p_waitPanel");
+  EXPECT_EQ(Calls(), "ShowPanel:p_waitPanel OnLoginRequest");
+  ASSERT_TRUE(signIn->yqPassportResult && signIn->yqPassportResult->User);
+  EXPECT_EQ(signIn->yqPassportResult->User->KelmId, kDeviceId);
   EXPECT_EQ(LocalDatabaseManager::GetStringDatabase("login_guest_need_reset"), "false");
 }
 
@@ -563,6 +579,7 @@ TEST_F(SignInTest, SessionKeyAndTokensAreNeverLogged) {
                                            signIn->OnSDKLoginFinished(action, r);
                                          });
   signIn->SDKLoginFacebook(Function("onSignIn"));
+  sdk::SocialSdk::Reset();  // the SDK's own answer never comes: this test's result stands
   signIn->OnSDKLoginFinished(PassportAction::Login, result);
   ASSERT_TRUE(Settle([&] { return net->IsConnected(); }));
   signIn->SendFromLua(kLoginRequest, Bytes{'h', 'i'});
@@ -573,6 +590,53 @@ TEST_F(SignInTest, SessionKeyAndTokensAreNeverLogged) {
   EXPECT_GT(console.Count(), 0u);
   EXPECT_EQ(console.CountContaining("SECRET"), 0u);
   EXPECT_FALSE(logs->AnyContains("SECRET"));
+}
+
+// The Facebook and Apple sign-ins driven from the scripts, over the SDK stand-ins, to a
+// logged-in connection; the next run's automatic sign-in takes the stored type.
+TEST_F(SignInTest, FacebookAndAppleSignInsFromTheScripts) {
+  DevServer server;
+  AppConfig::SocketPort = server.SocketPort();
+  const auto signInFromLua = [&](const std::string& call, const std::string& type, const std::string& key) {
+    SCOPED_TRACE(call);
+    Lua()->DoString("login = nil");
+    Lua()->DoString("Lua2CsBridge.GetNetManager():" + call, "=signin");
+    ASSERT_TRUE(Run([&] { return net->IsConnected() && Lua()->CallGlobal<std::string>("LoginArrived") == "true"; }));
+    EXPECT_EQ(LoginField(4), type);
+    EXPECT_EQ(LoginField(5), key);
+    signIn->SendFromLua(kLoginRequest, Bytes{'h', 'i'});
+    ASSERT_TRUE(Settle([&] { return net->IsLoggedIn(); }));
+    signIn->OnLoginSucceed();
+    EXPECT_EQ(LocalDatabaseManager::GetIntDatabase("login_lastplatform_new"), std::stoi(type));
+    signIn->LuaLogout();
+    ASSERT_TRUE(Settle([&] { return !net->isAlive(); }));
+    player.Tick(1, 0.3);
+  };
+  signInFromLua("SDKLoginFacebook(onSignIn)", "10", "1000000001");
+  EXPECT_TRUE(console.Contains("PBLoginRequest : type 10"));
+  EXPECT_EQ(LocalDatabaseManager::GetStringDatabase("facebook_openid"), "1000000001");
+  // The next run: the stored type, and the stored profile of a signed-in user at once.
+  signInFromLua("SDKLoginAuto(onSignIn)", "10", "1000000001");
+  EXPECT_TRUE(console.Contains("login---->FB"));
+  signInFromLua("SDKLoginApple(onSignIn)", "16", "001234.standin.0001");
+  EXPECT_EQ(LocalDatabaseManager::GetStringDatabase("AppleUserId"), "001234.standin.0001");
+  signInFromLua("SDKLoginAuto(onSignIn)", "16", "001234.standin.0001");
+  // Linking Facebook reconnects as the Facebook user.
+  signInFromLua("BindAccount()", "10", "1000000001");
+  // A stored need-reset signs the guest in.
+  LocalDatabaseManager::SetStringDatabase("login_guest_need_reset", "true");
+  signInFromLua("SDKLoginGuest(onSignIn)", "1", kDeviceId);
+  Calls();
+
+  // A cancelled Facebook login reaches the scripts' callback with false.
+  sdk::SocialSdk::SetLoggedIn(false);
+  sdk::SocialSdk::QueueLoginAnswer(
+      std::make_shared<sdk::SocialSdk::Result>(sdk::SocialSdk::Result{"", true, R"({"access_token":"t-SECRET"})"}));
+  Lua()->DoString("Lua2CsBridge.GetNetManager():SDKLoginFacebook(onSignIn)", "=cancel");
+  ASSERT_TRUE(Run([&] { return console.Contains("facebook login Cancelled:"); }));
+  player.Tick(2, 0.0);
+  EXPECT_NE(Calls().find("signin:false"), std::string::npos);
+  EXPECT_EQ(console.CountContaining("t-SECRET"), 0u);
 }
 
 // The manager's general script services: the object registry, formats, debug and log settings.
@@ -1001,14 +1065,15 @@ TEST(CustomSDKPassportTest, GuestSignInAnswersAtOnceWithTheDeviceId) {
   CustomSDK_Passport::Login(sdk, LoginType::Auto);
   CustomSDK_Passport::Login(sdk, static_cast<LoginType>(3));
   CustomSDK_Passport::ResetAccount(sdk);
-  EXPECT_EQ(seen, (std::vector<std::string>{std::string("Login:0:") + kDeviceId + ":null:nofb"}));
+  EXPECT_EQ(seen, (std::vector<std::string>{std::string("Login:0:") + kDeviceId + ":null:nofb",
+                                            std::string("Reset:0:") + kDeviceId + ":null:nofb"}));
   EXPECT_TRUE(console.Contains("login---->Guest"));
   EXPECT_TRUE(console.Contains("login---->Auto"));
   EXPECT_TRUE(console.Contains("login---->3"));
   EXPECT_EQ(CustomSDK_Passport::OfflineUser(sdk), nullptr);
   CustomSDK_Passport::ResetForTests();
   CustomSDK_Passport::Login(sdk, LoginType::Guest);  // no handler: dropped
-  EXPECT_EQ(seen.size(), 1u);
+  EXPECT_EQ(seen.size(), 2u);
 }
 
 TEST(DeviceNetInfoTest, AndroidVersionFromTheSystemDescription) {
