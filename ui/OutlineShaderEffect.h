@@ -4,11 +4,8 @@
 
 #include "platform/engine/Color.h"
 #include "platform/engine/Ref.h"
+#include "platform/engine/assets/Material.h"
 #include "platform/engine/ui/BaseMeshEffect.h"
-
-namespace engine {
-class Material;
-}
 
 namespace club {
 
