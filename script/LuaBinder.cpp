@@ -10,6 +10,7 @@
 #include "bindings/framework/PanelWraps.h"
 #include "bindings/listview/ListViewWraps.h"
 #include "bindings/net/NetWraps.h"
+#include "bindings/ui/ListWraps.h"
 #include "bindings/update/UpdateWraps.h"
 #include "platform/engine/Console.h"
 #include "platform/engine/Time.h"
@@ -28,6 +29,10 @@ void LuaBinder::Bind(bridge::LuaState& L) {
   YQPassportResultWrap::Register(L);
   YQUserWrap::Register(L);
   YQSocialUserWrap::Register(L);
+  UIListViewWrap::Register(L);
+  UIPageDotMgrWrap::Register(L);
+  UIRecycleScrollViewAssisterWrap::Register(L);
+  UIPageViewWrap::Register(L);
   YQKVObjectWrap::Register(L);
   YQResultWrap::Register(L);
   ServiceManagerWrap::Register(L);
@@ -96,6 +101,7 @@ void LuaBinder::Bind(bridge::LuaState& L) {
 
   L.BeginModule("System");
   SystemDelegatesWrap::Register(L);
+  GameObjectCollectionsWrap::Register(L);
   L.EndModule();
 
   // Top-level modules named after classes, with the constructors of their callback types.

@@ -30,6 +30,7 @@
 #include "ui/InlieSpriteText.h"
 #include "ui/InlieText.h"
 #include "ui/LayerOrder.h"
+#include "ui/ListComponentTypes.h"
 #include "ui/LightSweepEffect.h"
 #include "ui/LineSpriteManager.h"
 #include "ui/NumberText.h"
@@ -427,6 +428,7 @@ void RegisterUIComponentTypes() {
   RegisterMeshEffects();
   RegisterLayouts();
   RegisterPictureComponentTypes();
+  RegisterListComponentTypes();
   engine::UI::SortingLayer::Add("UI");
 }
 

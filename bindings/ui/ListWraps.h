@@ -1,0 +1,26 @@
+#pragma once
+
+#include "platform/bridge/Bridge.h"
+
+// The simple list, page dots, page view and recycling list assister, registered by the binder in
+// the global module; and the host collections of scene objects their fields hold.
+namespace club::bindings {
+
+struct UIListViewWrap {
+  static void Register(bridge::LuaState& L);
+};
+struct UIPageDotMgrWrap {
+  static void Register(bridge::LuaState& L);
+};
+struct UIRecycleScrollViewAssisterWrap {
+  static void Register(bridge::LuaState& L);
+};
+struct UIPageViewWrap {
+  static void Register(bridge::LuaState& L);
+};
+// The list and dictionary of scene objects (module "System").
+struct GameObjectCollectionsWrap {
+  static void Register(bridge::LuaState& L);
+};
+
+}  // namespace club::bindings
