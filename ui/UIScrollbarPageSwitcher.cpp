@@ -56,7 +56,7 @@ void UIScrollbarPageSwitcher::Update() {
 void UIScrollbarPageSwitcher::PointerX(float& x) const {
   const engine::UI::Canvas* canvas = canvas_.Get();
   if (canvas == nullptr) return;
-  const auto* rect = canvas->GetGameObject()->GetComponent<engine::RectTransform>();
+  const engine::RectTransform* rect = canvas->GetRectTransform();
   if (rect == nullptr) return;
   const engine::Vector3 mouse = engine::Input::GetMousePosition();
   engine::Vector2 local;
