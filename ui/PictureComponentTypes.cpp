@@ -26,6 +26,7 @@
 #include "ui/ShadowParameter.h"
 #include "ui/SpineAnim.h"
 #include "ui/SpineAvatarShadow.h"
+#include "ui/UIFieldValues.h"
 #include "ui/UIIcon.h"
 #include "ui/UIParticle.h"
 #include "ui/UIRawImage.h"
@@ -39,6 +40,7 @@ namespace fv = engine::field_values;
 using engine::TemplateReader;
 using engine::TemplateWriter;
 using nlohmann::json;
+using ui_fields::ReadReference;
 
 const json& ListField(const json& fields, const char* key) {
   static const json none = json::array();
@@ -46,15 +48,6 @@ const json& ListField(const json& fields, const char* key) {
   if (it == fields.end()) return none;
   if (!it->is_array()) throw std::runtime_error(std::string(key) + " is not a list");
   return *it;
-}
-
-// A reference into the tree: the member takes its target once the tree is built.
-template <class C, class T>
-void ReadReference(C& component, engine::Ref<T> C::*member, const json& fields, const char* key, TemplateReader& reader) {
-  engine::Ref<C> self(&component);
-  engine::UI::ReadObjectReference<T>(fields, key, reader, [self, member](T* target) {
-    if (C* owner = self.Get()) owner->*member = target;
-  });
 }
 
 // A list of references into the tree: the entries take their targets once the tree is built.

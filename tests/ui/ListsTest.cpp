@@ -2,10 +2,17 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
+#include "platform/engine/Instantiate.h"
 #include "platform/engine/Object.h"
+#include "platform/engine/assets/AssetReference.h"
+#include "platform/engine/assets/TemplateCodec.h"
 #include "tests/ui/UiComponentsFixture.h"
 #include "ui/UIListView.h"
 #include "ui/UIPageDotMgr.h"
+#include "ui/UIPagingList.h"
+#include "ui/UIRecycleScrollViewAssister.h"
 
 namespace {
 
@@ -167,6 +174,54 @@ TEST_F(PageDotsTest, RebuildingDestroysTheOldDotsAndZeroLeavesNone) {
   EXPECT_EQ(dots->m_Dots->GetCount(), 1) << "a negative count changes nothing";
   dots->m_DotPerfab = nullptr;
   EXPECT_THROW(dots->InitListViewContent(2), engine::NullReferenceError);
+}
+
+class NoAssets : public engine::AssetResolver {
+ public:
+  std::shared_ptr<engine::Object> Resolve(const nlohmann::json&, const engine::TypeInfo*) override { return nullptr; }
+};
+
+TEST_F(SimpleListTest, StoredFieldsAreReadUnderTheirNamesAndCopiesPointIntoTheirOwnTree) {
+  using nlohmann::json;
+  const json content = {{"object", "Content"}};
+  const json row = {{"object", "Content/Row"}};
+  const json stored = {
+      {"kind", "template"},
+      {"root",
+       {{"name", "widget"},
+        {"components",
+         {{{"type", "UIListView"}, {"fields", {{"m_Content", content}, {"m_ItemPerfab", row}}}},
+          {{"type", "UIPageDotMgr"}, {"fields", {{"m_DotPerfab", row}, {"m_MaxLimit", 3}}}},
+          {{"type", "UIPagingList"}, {"fields", {{"pageCount", 4}, {"cellValue", 60}, {"template", row}}}},
+          {{"type", "UIRecycleScrollViewAssister"},
+           {"fields", {{"m_ListViewInitParam", {{"mSnapVecThreshold", 150}, {"mDistanceForNew0", 120}}}}}}}},
+        {"children",
+         {{{"name", "Content"},
+           {"components", json::array()},
+           {"children", {{{"name", "Row"}, {"components", json::array()}}}}}}}}}};
+  NoAssets assets;
+  std::string error;
+  std::shared_ptr<GameObject> tree = engine::TemplateCodec::Decode(stored, assets, &error);
+  ASSERT_NE(tree, nullptr) << error;
+  GameObject* copy = engine::Instantiate(tree.get());
+  ASSERT_NE(copy, nullptr);
+  GameObject* copiedRow = copy->GetTransform()->Find("Content/Row")->GetGameObject();
+  auto* simple = copy->GetComponent<club::UIListView>();
+  EXPECT_EQ(simple->m_Content.Get(), copiedRow->GetParent());
+  EXPECT_EQ(simple->m_ItemPerfab.Get(), copiedRow);
+  EXPECT_FALSE(copiedRow->ActiveSelf()) << "the creation steps hid the template";
+  EXPECT_EQ(copy->GetComponent<club::UIPageDotMgr>()->m_MaxLimit, 3);
+  auto* paging = copy->GetComponent<club::UIPagingList>();
+  EXPECT_EQ(paging->pageCount, 4);
+  EXPECT_EQ(paging->cellValue, 60);
+  EXPECT_EQ(paging->templateObject.Get(), copiedRow);
+  auto* assister = copy->GetComponent<club::UIRecycleScrollViewAssister>();
+  ASSERT_NE(assister->m_ListViewInitParam, nullptr);
+  EXPECT_EQ(assister->m_ListViewInitParam->mSnapVecThreshold, 150);
+  EXPECT_EQ(assister->m_ListViewInitParam->mDistanceForNew0, 120);
+  EXPECT_EQ(assister->m_ListViewInitParam->mDistanceForRecycle0, 300);
+  EXPECT_NE(assister->m_ListViewInitParam, tree->GetComponent<club::UIRecycleScrollViewAssister>()->m_ListViewInitParam)
+      << "each copy has its own record";
 }
 
 }  // namespace
