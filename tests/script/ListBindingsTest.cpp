@@ -7,10 +7,13 @@
 #include "platform/bridge/Texts.h"
 #include "platform/engine/ui/ScrollRect.h"
 #include "platform/listview/OrvaneListViewTwo.h"
+#include "assets/CachePoolManager.h"
+#include "assets/LuaPooledItem.h"
 #include "tests/script/ScriptFixture.h"
 #include "ui/UIListView.h"
 #include "ui/UIPageDotMgr.h"
 #include "ui/UIPageView.h"
+#include "ui/UIPagingList.h"
 #include "ui/UIRecycleScrollViewAssister.h"
 
 namespace club::test {
@@ -291,6 +294,35 @@ TEST_F(ListBindingsTest, AnInactiveAssisterDropsItsCalls) {
   assister->GetGameObject()->SetActive(true);
   player.Tick(1);
   EXPECT_FALSE(assister->IsInitialised());
+}
+
+TEST_F(ListBindingsTest, APagedListOfLuaScriptedRowsRefreshesThemInLua) {
+  Start();
+  CachePoolManager::ResetForTests();
+  Run(R"(
+    RowItem = {seen = {}}
+    function RowItem.ItemRefresh(data, index) RowItem.seen[#RowItem.seen + 1] = index .. '=' .. tostring(data) end
+    function RowItem.ObjEnable(key) RowItem.key = key end
+  )");
+  GameObject* row = GameObject::Create("Row");
+  row->AddComponent<engine::RectTransform>();
+  row->AddComponent<LuaPooledItem>()->luaFile = "RowItem";
+  GameObject* content = GameObject::Create("Content");
+  content->AddComponent<engine::RectTransform>();
+  auto* list = content->AddComponent<UIPagingList>();
+  list->templateObject = row;
+  auto data = std::make_shared<UIPagingList::DataList>();
+  for (const char* text : {"ace", "king", "queen"}) data->Add(bridge::Variant(text));
+  data->Add(bridge::Variant(7));
+  list->SetData(data, "rows/lua", System::Action());
+  EXPECT_EQ(Result("table.concat(RowItem.seen, ' ')"), "0=ace 1=king 2=queen 3=7");
+  EXPECT_EQ(Result("RowItem.key"), "Row(Clone)") << "the pool key is the template copy's name";
+  // A failing row script is logged; the list goes on.
+  Run("function RowItem.ItemRefresh() error('broken row') end");
+  list->PushItem(bridge::Variant("jack"), "rows/lua");
+  EXPECT_EQ(list->itemList.size(), 4u);
+  EXPECT_GE(console.CountContaining("broken row"), 1u);
+  CachePoolManager::ResetForTests();
 }
 
 }  // namespace
