@@ -1,5 +1,6 @@
 // The recycling list view's assister for scripts and the item fader.
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -111,6 +112,31 @@ TEST_F(ListViewAssisterTest, RecycledItemsKeepTheirFirstNameAndIndicesOutOfRange
   EXPECT_TRUE(renamedByIdWouldDiffer) << "items handed out again keep the name of their first use";
 
   for (int index : {-1, 30, 31}) EXPECT_EQ(assister->OnGetItemByIndex(list, index), nullptr) << index;
+}
+
+TEST_F(ListViewAssisterTest, AFailingRowCallbackIsLoggedAndAMissingTemplateOnce) {
+  assister->InitListViewContent(10, System::Action_int_string([](int index, std::string) {
+    if (index == 1) throw std::runtime_error("bad row");
+  }));
+  player.Tick(2);
+  EXPECT_EQ(console.CountContaining("bad row"), 1u);
+  EXPECT_GE(list->GetShownItemCount(), 4) << "the rows after the failing one are made all the same";
+
+  // A list view whose template has another name gets no items; the reason is logged once.
+  GameObject* other = GameObject::Create("Other", canvas->GetGameObject());
+  other->AddComponent<engine::RectTransform>()->SetSizeDelta({300, 400});
+  auto* scroll = other->AddComponent<engine::UI::ScrollRect>();
+  scroll->SetContent(GameObject::Create("Content", other)->AddComponent<engine::RectTransform>());
+  auto* otherList = other->AddComponent<OrvaneListViewTwo>();
+  std::shared_ptr<GameObject> row = GameObject::CreateTemplate("Row");
+  row->AddComponent<engine::RectTransform>()->SetSizeDelta({300, 100});
+  otherList->AddItemPrefab({row.get(), 0, 0, 0});
+  auto* otherAssister = other->AddComponent<club::UIRecycleScrollViewAssister>();
+  otherAssister->InitListViewContent(5, Recorder(&names));
+  player.Tick(5);
+  EXPECT_EQ(otherList->GetShownItemCount(), 0);
+  EXPECT_EQ(console.CountContaining("no template named \"ItemPrefab\""), 1u);
+  EXPECT_TRUE(names.empty());
 }
 
 TEST_F(ListViewAssisterTest, TheFirstInitialisationKeepsTheDefaultSnapSpeedThreshold) {
