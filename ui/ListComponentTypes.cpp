@@ -6,8 +6,8 @@
 #include "platform/engine/TypeRegistry.h"
 #include "platform/engine/assets/ComponentFields.h"
 #include "platform/engine/assets/FieldValues.h"
+#include "platform/engine/ui/UIComponentFields.h"
 #include "ui/ListViewItemFader.h"
-#include "ui/UIFieldValues.h"
 #include "ui/UIListView.h"
 #include "ui/UIPageDotMgr.h"
 #include "ui/UIPageView.h"
@@ -23,7 +23,7 @@ namespace fv = engine::field_values;
 using engine::TemplateReader;
 using engine::TemplateWriter;
 using nlohmann::json;
-using ui_fields::ReadReference;
+using engine::UI::ReadReferenceMember;
 
 // The tuning record of the assister: its eight numbers under their own names.
 void ReadInitParam(ListViewInitParam& p, const json& f) {
@@ -52,8 +52,8 @@ void RegisterListFields() {
   engine::ComponentFields::Register<UIListView>(
       "UIListView",
       [](UIListView& c, const json& f, TemplateReader& r) {
-        ReadReference(c, &UIListView::m_Content, f, "m_Content", r);
-        ReadReference(c, &UIListView::m_ItemPerfab, f, "m_ItemPerfab", r);
+        ReadReferenceMember(c, &UIListView::m_Content, f, "m_Content", r);
+        ReadReferenceMember(c, &UIListView::m_ItemPerfab, f, "m_ItemPerfab", r);
       },
       [](const UIListView& c, json& f, TemplateWriter& w) {
         f["m_Content"] = w.Object(c.m_Content.Get());
@@ -62,7 +62,7 @@ void RegisterListFields() {
   engine::ComponentFields::Register<UIPageDotMgr>(
       "UIPageDotMgr",
       [](UIPageDotMgr& c, const json& f, TemplateReader& r) {
-        ReadReference(c, &UIPageDotMgr::m_DotPerfab, f, "m_DotPerfab", r);
+        ReadReferenceMember(c, &UIPageDotMgr::m_DotPerfab, f, "m_DotPerfab", r);
         c.m_MaxLimit = fv::Int(f, "m_MaxLimit", c.m_MaxLimit);
       },
       [](const UIPageDotMgr& c, json& f, TemplateWriter& w) {
@@ -82,8 +82,8 @@ void RegisterListFields() {
   engine::ComponentFields::Register<UIScrollbarPageSwitcher>(
       "UIScrollbarPageSwitcher",
       [](UIScrollbarPageSwitcher& c, const json& f, TemplateReader& r) {
-        ReadReference(c, &UIScrollbarPageSwitcher::m_Scrollbar, f, "m_Scrollbar", r);
-        ReadReference(c, &UIScrollbarPageSwitcher::sola, f, "sola", r);
+        ReadReferenceMember(c, &UIScrollbarPageSwitcher::m_Scrollbar, f, "m_Scrollbar", r);
+        ReadReferenceMember(c, &UIScrollbarPageSwitcher::sola, f, "sola", r);
       },
       [](const UIScrollbarPageSwitcher& c, json& f, TemplateWriter& w) {
         f["m_Scrollbar"] = w.Object(c.m_Scrollbar.Get());
@@ -108,7 +108,7 @@ void RegisterListFields() {
   engine::ComponentFields::Register<ListViewItemFader>(
       "ListViewItemFader",
       [](ListViewItemFader& c, const json& f, TemplateReader& r) {
-        ReadReference(c, &ListViewItemFader::mOrvaneListView, f, "mOrvaneListView", r);
+        ReadReferenceMember(c, &ListViewItemFader::mOrvaneListView, f, "mOrvaneListView", r);
         c.distance = fv::Float(f, "distance", c.distance);
       },
       [](const ListViewItemFader& c, json& f, TemplateWriter& w) {
@@ -118,13 +118,13 @@ void RegisterListFields() {
   engine::ComponentFields::Register<UIPagingList>(
       "UIPagingList",
       [](UIPagingList& c, const json& f, TemplateReader& r) {
-        ReadReference(c, &UIPagingList::itpScr, f, "itpScr", r);
+        ReadReferenceMember(c, &UIPagingList::itpScr, f, "itpScr", r);
         c.IsPage = fv::Bool(f, "IsPage", c.IsPage);
         c.IsLoop = fv::Bool(f, "IsLoop", c.IsLoop);
         c.pageCount = fv::Int(f, "pageCount", c.pageCount);
         c.cellValue = fv::Float(f, "cellValue", c.cellValue);
         c.callMaxTime = fv::Int(f, "callMaxTime", c.callMaxTime);
-        ReadReference(c, &UIPagingList::templateObject, f, "template", r);
+        ReadReferenceMember(c, &UIPagingList::templateObject, f, "template", r);
       },
       [](const UIPagingList& c, json& f, TemplateWriter& w) {
         f["itpScr"] = w.Object(c.itpScr.Get());

@@ -26,7 +26,6 @@
 #include "ui/ShadowParameter.h"
 #include "ui/SpineAnim.h"
 #include "ui/SpineAvatarShadow.h"
-#include "ui/UIFieldValues.h"
 #include "ui/UIIcon.h"
 #include "ui/UIParticle.h"
 #include "ui/UIRawImage.h"
@@ -40,7 +39,6 @@ namespace fv = engine::field_values;
 using engine::TemplateReader;
 using engine::TemplateWriter;
 using nlohmann::json;
-using ui_fields::ReadReference;
 
 const json& ListField(const json& fields, const char* key) {
   static const json none = json::array();
@@ -50,30 +48,9 @@ const json& ListField(const json& fields, const char* key) {
   return *it;
 }
 
-// A list of references into the tree: the entries take their targets once the tree is built.
-template <class C, class T>
-void ReadReferenceList(C& component, std::vector<engine::Ref<T>> C::*list, const json& fields, const char* key,
-                       TemplateReader& reader) {
-  const json& entries = ListField(fields, key);
-  if (fields.find(key) == fields.end()) return;
-  (component.*list).assign(entries.size(), nullptr);
-  engine::Ref<C> self(&component);
-  for (std::size_t i = 0; i < entries.size(); ++i) {
-    if (entries[i].is_null()) continue;
-    const json wrapped = {{key, entries[i]}};
-    engine::UI::ReadObjectReference<T>(wrapped, key, reader, [self, list, i](T* target) {
-      C* owner = self.Get();
-      if (owner != nullptr && i < (owner->*list).size()) (owner->*list)[i] = target;
-    });
-  }
-}
-
-template <class T>
-json WriteReferenceList(const std::vector<engine::Ref<T>>& list, TemplateWriter& writer) {
-  json out = json::array();
-  for (const auto& entry : list) out.push_back(writer.Object(entry.Get()));
-  return out;
-}
+using engine::UI::ReadReferenceList;
+using engine::UI::ReadReferenceMember;
+using engine::UI::WriteReferenceList;
 
 void RegisterPictures() {
   engine::ComponentFields::Register<UIIcon>(
@@ -96,7 +73,7 @@ void RegisterPictures() {
         if (auto it = f.find("_Parameter"); it != f.end()) {
           c._Parameter = it->is_null() ? nullptr : r.Asset<ShadowParameter>(*it).get();
         }
-        ReadReference(c, &SpineAvatarShadow::shadowbg, f, "shadowbg", r);
+        ReadReferenceMember(c, &SpineAvatarShadow::shadowbg, f, "shadowbg", r);
       },
       [](const SpineAvatarShadow& c, json& f, TemplateWriter& w) {
         f["_Parameter"] = w.Asset(c._Parameter.Get());
@@ -112,7 +89,7 @@ void RegisterPictures() {
       "CameraRenderTexture",
       [](CameraRenderTexture& c, const json& f, TemplateReader& r) {
         c.RTSize = fv::Int(f, "RTSize", c.RTSize);
-        ReadReference(c, &CameraRenderTexture::TargetCam, f, "TargetCam", r);
+        ReadReferenceMember(c, &CameraRenderTexture::TargetCam, f, "TargetCam", r);
       },
       [](const CameraRenderTexture& c, json& f, TemplateWriter& w) {
         f["RTSize"] = c.RTSize;
@@ -186,7 +163,7 @@ void RegisterParticles() {
       });
   engine::ComponentFields::Register<ParticleMaskClip>(
       "ParticleMaskClip",
-      [](ParticleMaskClip& c, const json& f, TemplateReader& r) { ReadReference(c, &ParticleMaskClip::mask, f, "mask", r); },
+      [](ParticleMaskClip& c, const json& f, TemplateReader& r) { ReadReferenceMember(c, &ParticleMaskClip::mask, f, "mask", r); },
       [](const ParticleMaskClip& c, json& f, TemplateWriter& w) { f["mask"] = w.Object(c.mask.Get()); });
 }
 
