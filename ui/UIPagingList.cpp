@@ -33,7 +33,14 @@ void UIPagingList::Awake() {
   vertical_ = scroll->GetVertical();
 }
 
-void UIPagingList::OnDestroy() { Clear(); }
+void UIPagingList::OnDestroy() {
+  // Items under the list's own object go down with it: only the others return to the pool.
+  const engine::Transform* own = GetTransform();
+  std::erase_if(itemList, [own](const engine::Ref<PooledItem>& item) {
+    return !item || item->GetTransform()->IsChildOf(own);
+  });
+  Clear();
+}
 
 engine::GameObject& UIPagingList::UseTemplate(const std::string& templatePath) {
   if (engine::GameObject* clone = templateClone_.Get(); clone != nullptr && templatePath == templatePath_) return *clone;

@@ -233,4 +233,18 @@ TEST_F(PagingListTest, ClearEmptiesTheCallersListAndAPathChangeMakesANewModel) {
   EXPECT_THROW(list->SetData(Data(2), "rows/row", System::Action()), engine::NullReferenceError);
 }
 
+TEST_F(PagingListTest, DestroyingTheListClearsItWithoutParkingItsOwnItems) {
+  MakeList(false, false);
+  auto data = Data(3);
+  list->SetData(data, "rows/row", System::Action());
+  engine::Ref<engine::Transform> pool = club::CachePoolManager::Current()->Root();
+  const std::size_t parked = pool->GetChildCount();
+  engine::Ref<club::PooledItem> first = list->itemList.front();
+  engine::DestroyImmediate(list->GetGameObject());
+  EXPECT_EQ(data->GetCount(), 0) << "destruction runs Clear";
+  EXPECT_FALSE(first);
+  EXPECT_EQ(pool->GetChildCount(), parked) << "nothing dying was parked";
+  player.Tick(1);
+}
+
 }  // namespace
