@@ -26,9 +26,12 @@ void LuaBinder::Bind(bridge::LuaState& L) {
   Lua2CsBridgeWrap::Register(L);
   NetManagertoLuaWrap::Register(L);
   LogUtilsWrap::Register(L);
+  CustomSDKWrap::Register(L);
   YQPassportResultWrap::Register(L);
   YQUserWrap::Register(L);
   YQSocialUserWrap::Register(L);
+  AccountSdkEnumWrap::Register(L);
+  YQPlayerWrap::Register(L);
   UIListViewWrap::Register(L);
   UIPageDotMgrWrap::Register(L);
   UIRecycleScrollViewAssisterWrap::Register(L);
@@ -36,6 +39,7 @@ void LuaBinder::Bind(bridge::LuaState& L) {
   YQKVObjectWrap::Register(L);
   YQResultWrap::Register(L);
   ServiceManagerWrap::Register(L);
+  CustomProductWrap::Register(L);
 
   L.BeginModule("engine");
   engine_ObjectWrap::Register(L);
@@ -101,7 +105,7 @@ void LuaBinder::Bind(bridge::LuaState& L) {
 
   L.BeginModule("System");
   SystemDelegatesWrap::Register(L);
-  GameObjectCollectionsWrap::Register(L);
+  SystemCollectionsWrap::Register(L);
   L.EndModule();
 
   // Top-level modules named after classes, with the constructors of their callback types.

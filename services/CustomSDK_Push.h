@@ -4,19 +4,9 @@
 #include <functional>
 #include <string>
 
-namespace club {
+#include "services/account/LocalPushMessage.h"
 
-// A local notification as the push service takes it.
-struct LocalPushMessage {
-  enum class Kind { System = 0, Custom = 1 };
-  std::string title;
-  std::string subtitle;
-  std::string body;
-  std::string data;
-  std::string sound;
-  std::int32_t delay = 0;
-  Kind kind = Kind::System;
-};
+namespace club {
 
 // The push service. This build has none: every operation is empty and calls no callback.
 class CustomSDK_Push {

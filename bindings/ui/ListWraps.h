@@ -3,7 +3,8 @@
 #include "platform/bridge/Bridge.h"
 
 // The simple list, page dots, page view and recycling list assister, registered by the binder in
-// the global module; and the host collections of scene objects their fields hold.
+// the global module (the collections of scene objects their fields hold stand in
+// System.Collections.Generic).
 namespace club::bindings {
 
 struct UIListViewWrap {
@@ -16,10 +17,6 @@ struct UIRecycleScrollViewAssisterWrap {
   static void Register(bridge::LuaState& L);
 };
 struct UIPageViewWrap {
-  static void Register(bridge::LuaState& L);
-};
-// The list and dictionary of scene objects (module "System").
-struct GameObjectCollectionsWrap {
   static void Register(bridge::LuaState& L);
 };
 

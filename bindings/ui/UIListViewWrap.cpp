@@ -1,6 +1,5 @@
 #include "bindings/ui/ListWraps.h"
 
-#include "platform/bridge/Containers.h"
 #include "ui/UIListView.h"
 
 namespace club::bindings {
@@ -23,13 +22,6 @@ void UIListViewWrap::Register(bridge::LuaState& L) {
   L.Variable("m_dictItems", Field<&V::m_dictItems>);
   L.Variable("m_usingItems", Field<&V::m_usingItems>);
   L.EndClass();
-}
-
-void GameObjectCollectionsWrap::Register(bridge::LuaState& L) {
-  bridge::RegisterList<engine::Ref<engine::GameObject>>(L, "List_GameObject",
-                                                         "System.Collections.Generic.List<engine.GameObject>");
-  bridge::RegisterDictionary<std::string, engine::Ref<engine::GameObject>>(
-      L, "Dictionary_string_GameObject", "System.Collections.Generic.Dictionary<string,engine.GameObject>");
 }
 
 }  // namespace club::bindings

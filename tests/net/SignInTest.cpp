@@ -522,6 +522,38 @@ TEST_F(SignInTest, ScriptsSignInAsAGuestAndAreLoggedIn) {
   EXPECT_EQ(FromBase64(seen["message"]["raw_b64"]), Bytes(expected.begin(), expected.end()));
 }
 
+// A signed-in user's session key and tokens travel through the handler, the connection and the
+// login request without reaching the console.
+TEST_F(SignInTest, SessionKeyAndTokensAreNeverLogged) {
+  DevServer server;
+  AppConfig::SocketPort = server.SocketPort();
+  auto result = std::make_shared<YQPassportResult>(0, std::nullopt);
+  result->User = std::make_shared<YQUser>();
+  result->User->KelmId = "kelm-77";
+  result->User->SessionKey = "session-SECRET-1";
+  result->User->Facebook = std::make_shared<YQSocialUser>();
+  result->User->Facebook->OpenId = "fb-open-77";
+  result->User->Facebook->Token = "token-SECRET-2";
+  result->User->Facebook->Type = SocialType::FB;
+  result->User->Siwa = std::make_shared<YQSocialUser>();
+  result->User->Siwa->Token = "token-SECRET-3";
+  CustomSDK_Passport::AddPassportHandler(CustomSDK::Instance(),
+                                         [this](PassportAction action, const std::shared_ptr<YQPassportResult>& r) {
+                                           signIn->OnSDKLoginFinished(action, r);
+                                         });
+  signIn->SDKLoginFacebook(Function("onSignIn"));
+  signIn->OnSDKLoginFinished(PassportAction::Login, result);
+  ASSERT_TRUE(Settle([&] { return net->IsConnected(); }));
+  signIn->SendFromLua(kLoginRequest, Bytes{'h', 'i'});
+  ASSERT_TRUE(Settle([&] { return net->IsLoggedIn(); }));
+  signIn->OnLoginSucceed();
+  Lua()->DoString("local r = Lua2CsBridge.GetNetManager().yqPassportResult assert(r.User.SessionKey == 'session-SECRET-1')");
+  EXPECT_EQ(LocalDatabaseManager::GetIntDatabase("login_lastplatform_new"), 10);
+  EXPECT_GT(console.Count(), 0u);
+  EXPECT_EQ(console.CountContaining("SECRET"), 0u);
+  EXPECT_FALSE(logs->AnyContains("SECRET"));
+}
+
 // The manager's general script services: the object registry, formats, debug and log settings.
 TEST_F(SignInTest, ScriptServices) {
   Lua()->DoString(R"(
