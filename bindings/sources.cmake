@@ -33,6 +33,10 @@ list(APPEND CLUB_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/net/NetManagertoLuaWrap.cpp
   ${CMAKE_CURRENT_LIST_DIR}/net/QVNetwork_NetManagerWrap.cpp
   ${CMAKE_CURRENT_LIST_DIR}/net/TessorEngine_Http_HttpAccessorManagerWrap.cpp)
+# The UI components' and the number converter's tables.
+list(APPEND CLUB_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/ui/OrvaneNumberConverterWrap.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ui/UIComponentWraps.cpp)
 # The content update's tables.
 list(APPEND CLUB_SOURCES ${CMAKE_CURRENT_LIST_DIR}/update/ServiceManagerWrap.cpp)
 list(APPEND CLUB_LINK_LIBS platform_bridge platform_listview)

@@ -11,6 +11,7 @@
 #include "bindings/listview/ListViewWraps.h"
 #include "bindings/net/NetWraps.h"
 #include "bindings/ui/ListWraps.h"
+#include "bindings/ui/UIComponentWraps.h"
 #include "bindings/update/UpdateWraps.h"
 #include "platform/engine/Console.h"
 #include "platform/engine/Time.h"
@@ -31,6 +32,10 @@ void LuaBinder::Bind(bridge::LuaState& L) {
   YQUserWrap::Register(L);
   YQSocialUserWrap::Register(L);
   AccountSdkEnumWrap::Register(L);
+  SpinRootWrap::Register(L);
+  OrvaneScrollNumberAnimationScriptWrap::Register(L);
+  OrvaneNumberConverterWrap::Register(L);
+  OrvaneAniFinishHandlerWrap::Register(L);
   YQPlayerWrap::Register(L);
   UIListViewWrap::Register(L);
   UIPageDotMgrWrap::Register(L);
@@ -38,8 +43,12 @@ void LuaBinder::Bind(bridge::LuaState& L) {
   UIPageViewWrap::Register(L);
   YQKVObjectWrap::Register(L);
   YQResultWrap::Register(L);
+  LayerOrderWrap::Register(L);
   ServiceManagerWrap::Register(L);
+  ParticleSystemPlayerWrap::Register(L);
   CustomProductWrap::Register(L);
+  OrvaneDynamicLayerWrap::Register(L);
+  UIComponentListsWrap::Register(L);
 
   L.BeginModule("engine");
   engine_ObjectWrap::Register(L);
@@ -55,6 +64,7 @@ void LuaBinder::Bind(bridge::LuaState& L) {
   engine_DebugWrap::Register(L);
   engine_PlayerPrefsWrap::Register(L);
   engine_LogTypeWrap::Register(L);
+  engine_TextAnchorWrap::Register(L);
   engine_WebFormWrap::Register(L);
   L.BeginModule("UI");
   engine_UI_GraphicWrap::Register(L);
@@ -109,6 +119,8 @@ void LuaBinder::Bind(bridge::LuaState& L) {
   L.EndModule();
 
   // Top-level modules named after classes, with the constructors of their callback types.
+  SpinRootWrap::RegisterDelegates(L);
+  OrvaneAniFinishHandlerWrap::RegisterDelegates(L);
   ServiceManagerWrap::RegisterDelegates(L);
 
   L.EndModule();

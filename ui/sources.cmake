@@ -8,9 +8,15 @@ list(APPEND CLUB_SOURCES
   ui/ButtonScale.cpp
   ui/ButtonTween.cpp
   ui/ChatDemo.cpp
+  ui/CircleImage.cpp
   ui/CoinAnimationCSMonoBehaviour.cpp
   ui/CoinFlyTestDriver.cpp
+  ui/EffectComponentTypes.cpp
   ui/EventTriggerListener.cpp
+  ui/FloatTextAnimController.cpp
+  ui/FontGradient.cpp
+  ui/GradientColorTween.cpp
+  ui/GradientList.cpp
   ui/HeadAnimator.cpp
   ui/InlieSpriteText.cpp
   ui/InlieText.cpp
@@ -20,24 +26,39 @@ list(APPEND CLUB_SOURCES
   ui/LineSpriteManager.cpp
   ui/ListComponentTypes.cpp
   ui/ListViewItemFader.cpp
+  ui/MaskClipRect.cpp
+  ui/MaskImage.cpp
+  ui/MeshClipRect.cpp
+  ui/MirrorMesh.cpp
   ui/NumberText.cpp
   ui/ObjectSwitcher.cpp
   ui/OrvaneAniFinishHandler.cpp
   ui/OrvaneCoinParticleSystem.cpp
   ui/OrvaneDynamicLayer.cpp
+  ui/OrvaneImgMirrorScript.cpp
+  ui/OrvaneMirrorScript.cpp
   ui/OrvaneOutlineShadowEffect.cpp
   ui/OrvanePressAndDragScript.cpp
   ui/OrvanePtcMoveScript.cpp
+  ui/OrvaneScrollNumberAnimationScript.cpp
+  ui/OrvaneTBGradientScript.cpp
+  ui/OrvaneTextGradientColorScript.cpp
   ui/OrvaneUICoinPlayParticle.cpp
   ui/OutfitDescTable.cpp
+  ui/OutlineShaderEffect.cpp
   ui/ParticleMaskClip.cpp
   ui/ParticleMaterialInstance.cpp
   ui/PathWaypointSync.cpp
   ui/PictureComponentTypes.cpp
   ui/PigIcon.cpp
+  ui/QGradBlurAnim.cpp
+  ui/RTMaterialClip.cpp
+  ui/RoundRect.cpp
   ui/ShadowParameter.cpp
+  ui/SpinRoot.cpp
   ui/SpineAnim.cpp
   ui/SpineAvatarShadow.cpp
+  ui/SpineFontComponent.cpp
   ui/SpriteAsset.cpp
   ui/SpriteGraphic.cpp
   ui/SpriteMeshManager.cpp
@@ -46,6 +67,7 @@ list(APPEND CLUB_SOURCES
   ui/TextSpacing.cpp
   ui/TiltParallax.cpp
   ui/TypewriterText.cpp
+  ui/UICameraMatrix.cpp
   ui/UIComponentTypes.cpp
   ui/UIFieldValues.cpp
   ui/UIFollowTarget.cpp

@@ -20,11 +20,6 @@ namespace {
 using engine::GameObject;
 using nlohmann::json;
 
-class NoAssets : public engine::AssetResolver {
- public:
-  std::shared_ptr<engine::Object> Resolve(const json&, const engine::TypeInfo*) override { return nullptr; }
-};
-
 class PictureFieldsTest : public ui_components_test::UiComponentsTest {
  protected:
   std::shared_ptr<GameObject> Decode(const json& stored, std::string* error = nullptr) {
@@ -37,7 +32,7 @@ class PictureFieldsTest : public ui_components_test::UiComponentsTest {
     return {{"kind", "template"},
             {"root", {{"name", "widget"}, {"components", std::move(components)}, {"children", std::move(children)}}}};
   }
-  NoAssets assets;
+  ui_components_test::NoAssets assets;
 };
 
 TEST_F(PictureFieldsTest, FieldsAreReadUnderTheirNamesAndCopiesPointIntoTheirOwnTree) {

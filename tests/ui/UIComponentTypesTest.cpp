@@ -27,11 +27,6 @@ namespace {
 using engine::GameObject;
 using nlohmann::json;
 
-class NoAssets : public engine::AssetResolver {
- public:
-  std::shared_ptr<engine::Object> Resolve(const json&, const engine::TypeInfo*) override { return nullptr; }
-};
-
 class UIComponentTypesTest : public ui_components_test::UiComponentsTest {
  protected:
   std::shared_ptr<GameObject> Decode(const json& stored) {
@@ -40,7 +35,7 @@ class UIComponentTypesTest : public ui_components_test::UiComponentsTest {
     EXPECT_NE(tree, nullptr) << error;
     return tree;
   }
-  NoAssets assets;
+  ui_components_test::NoAssets assets;
 };
 
 TEST_F(UIComponentTypesTest, TypesAreRegisteredUnderTheirScriptNames) {
