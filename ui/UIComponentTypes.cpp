@@ -35,7 +35,6 @@
 #include "ui/InlieText.h"
 #include "ui/LayerOrder.h"
 #include "ui/ListComponentTypes.h"
-#include "ui/LightSweepEffect.h"
 #include "ui/MaskClipRect.h"
 #include "ui/MeshClipRect.h"
 #include "ui/LineSpriteManager.h"
