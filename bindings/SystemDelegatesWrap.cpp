@@ -44,6 +44,10 @@ void SystemCollectionsWrap::Register(bridge::LuaState& L) {
       L, "Dictionary_string_object", "System.Collections.Generic.Dictionary_string_object");
   bridge::RegisterDictionary<std::string, std::string>(L, "Dictionary_string_string",
                                                        "System.Collections.Generic.Dictionary_string_string");
+  // The simple list's and the page dots' scene objects.
+  bridge::RegisterList<engine::Ref<engine::GameObject>>(L, "List_GameObject", "System.Collections.Generic.List_GameObject");
+  bridge::RegisterDictionary<std::string, engine::Ref<engine::GameObject>>(
+      L, "Dictionary_string_GameObject", "System.Collections.Generic.Dictionary_string_GameObject");
   L.EndModule();
 }
 

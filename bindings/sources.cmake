@@ -22,6 +22,12 @@ list(APPEND CLUB_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/account/YQUserWrap.cpp)
 # The recycling list package's tables.
 list(APPEND CLUB_SOURCES ${CMAKE_CURRENT_LIST_DIR}/listview/ListViewWraps.cpp)
+# The lists, page dots, page views and the list view assister.
+list(APPEND CLUB_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/ui/UIListViewWrap.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ui/UIPageDotMgrWrap.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ui/UIPageViewWrap.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ui/UIRecycleScrollViewAssisterWrap.cpp)
 # The networking classes' tables.
 list(APPEND CLUB_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/net/NetManagertoLuaWrap.cpp

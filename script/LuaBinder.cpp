@@ -10,6 +10,7 @@
 #include "bindings/framework/PanelWraps.h"
 #include "bindings/listview/ListViewWraps.h"
 #include "bindings/net/NetWraps.h"
+#include "bindings/ui/ListWraps.h"
 #include "bindings/ui/UIComponentWraps.h"
 #include "bindings/update/UpdateWraps.h"
 #include "platform/engine/Console.h"
@@ -36,6 +37,10 @@ void LuaBinder::Bind(bridge::LuaState& L) {
   OrvaneNumberConverterWrap::Register(L);
   OrvaneAniFinishHandlerWrap::Register(L);
   YQPlayerWrap::Register(L);
+  UIListViewWrap::Register(L);
+  UIPageDotMgrWrap::Register(L);
+  UIRecycleScrollViewAssisterWrap::Register(L);
+  UIPageViewWrap::Register(L);
   YQKVObjectWrap::Register(L);
   YQResultWrap::Register(L);
   LayerOrderWrap::Register(L);

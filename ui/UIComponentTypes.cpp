@@ -34,6 +34,7 @@
 #include "ui/InlieSpriteText.h"
 #include "ui/InlieText.h"
 #include "ui/LayerOrder.h"
+#include "ui/ListComponentTypes.h"
 #include "ui/MaskClipRect.h"
 #include "ui/MeshClipRect.h"
 #include "ui/LineSpriteManager.h"
@@ -702,6 +703,7 @@ void RegisterUIComponentTypes() {
   RegisterMaterialTweens();
   RegisterLayouts();
   RegisterPictureComponentTypes();
+  RegisterListComponentTypes();
   RegisterEffectComponentTypes();
   engine::UI::SortingLayer::Add("UI");
 }

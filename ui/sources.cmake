@@ -24,6 +24,8 @@ list(APPEND CLUB_SOURCES
   ui/LayerOrder.cpp
   ui/LightSweepEffect.cpp
   ui/LineSpriteManager.cpp
+  ui/ListComponentTypes.cpp
+  ui/ListViewItemFader.cpp
   ui/MaskClipRect.cpp
   ui/MaskImage.cpp
   ui/MeshClipRect.cpp
@@ -70,8 +72,14 @@ list(APPEND CLUB_SOURCES
   ui/UIFieldValues.cpp
   ui/UIFollowTarget.cpp
   ui/UIIcon.cpp
+  ui/UIListView.cpp
+  ui/UIPageDotMgr.cpp
+  ui/UIPageView.cpp
+  ui/UIPagingList.cpp
   ui/UIParticle.cpp
   ui/UIRawImage.cpp
+  ui/UIRecycleScrollViewAssister.cpp
+  ui/UIScrollbarPageSwitcher.cpp
   ui/VellicorRenderLayChange.cpp
   ui/VoiceButtonEX.cpp
   ui/WaypointList.cpp
