@@ -10,6 +10,7 @@
 #include "bindings/framework/PanelWraps.h"
 #include "bindings/listview/ListViewWraps.h"
 #include "bindings/net/NetWraps.h"
+#include "bindings/ui/DragScrollWraps.h"
 #include "bindings/update/UpdateWraps.h"
 #include "platform/engine/Console.h"
 #include "platform/engine/Time.h"
@@ -28,8 +29,12 @@ void LuaBinder::Bind(bridge::LuaState& L) {
   YQPassportResultWrap::Register(L);
   YQUserWrap::Register(L);
   YQSocialUserWrap::Register(L);
+  OrvaneUIGameObjectHandlerWrap::Register(L);
+  OrvaneScrollViewHasJunpScriptWrap::Register(L);
   YQKVObjectWrap::Register(L);
+  OrvanePressAndDragScriptWrap::Register(L);
   YQResultWrap::Register(L);
+  OrvaneUIDragerScriptWrap::Register(L);
   ServiceManagerWrap::Register(L);
 
   L.BeginModule("engine");
@@ -99,6 +104,8 @@ void LuaBinder::Bind(bridge::LuaState& L) {
   L.EndModule();
 
   // Top-level modules named after classes, with the constructors of their callback types.
+  WarpContentDelegatesWrap::Register(L);
+  OrvanePressAndDragScriptWrap::RegisterDelegates(L);
   ServiceManagerWrap::RegisterDelegates(L);
 
   L.EndModule();

@@ -38,6 +38,7 @@
 #include "ui/OrvaneDynamicLayer.h"
 #include "ui/OrvaneOutlineShadowEffect.h"
 #include "ui/OrvanePressAndDragScript.h"
+#include "ui/ScrollListComponentTypes.h"
 #include "ui/SpriteAsset.h"
 #include "ui/SpriteGraphic.h"
 #include "ui/SpriteMeshManager.h"
@@ -427,6 +428,7 @@ void RegisterUIComponentTypes() {
   RegisterMeshEffects();
   RegisterLayouts();
   RegisterPictureComponentTypes();
+  RegisterScrollListComponentTypes();
   engine::UI::SortingLayer::Add("UI");
 }
 

@@ -10,6 +10,7 @@ list(APPEND CLUB_SOURCES
   ui/ChatDemo.cpp
   ui/CoinAnimationCSMonoBehaviour.cpp
   ui/CoinFlyTestDriver.cpp
+  ui/EntityHeadPosProvider.cpp
   ui/EventTriggerListener.cpp
   ui/HeadAnimator.cpp
   ui/InlieSpriteText.cpp
@@ -26,13 +27,16 @@ list(APPEND CLUB_SOURCES
   ui/OrvaneOutlineShadowEffect.cpp
   ui/OrvanePressAndDragScript.cpp
   ui/OrvanePtcMoveScript.cpp
+  ui/OrvaneScrollViewHasJunpScript.cpp
   ui/OrvaneUICoinPlayParticle.cpp
+  ui/OrvaneUIDragerScript.cpp
   ui/OutfitDescTable.cpp
   ui/ParticleMaskClip.cpp
   ui/ParticleMaterialInstance.cpp
   ui/PathWaypointSync.cpp
   ui/PictureComponentTypes.cpp
   ui/PigIcon.cpp
+  ui/ScrollListComponentTypes.cpp
   ui/ShadowParameter.cpp
   ui/SpineAnim.cpp
   ui/SpineAvatarShadow.cpp
@@ -50,9 +54,14 @@ list(APPEND CLUB_SOURCES
   ui/UIIcon.cpp
   ui/UIParticle.cpp
   ui/UIRawImage.cpp
+  ui/UIWarpContent.cpp
+  ui/UIWarpLoopContent.cpp
+  ui/UIWarpMultiContent.cpp
   ui/VellicorRenderLayChange.cpp
   ui/VoiceButtonEX.cpp
+  ui/WarpListSupport.cpp
   ui/WaypointList.cpp
   ui/WaypointMover.cpp
-  ui/WaypointParticles.cpp)
+  ui/WaypointParticles.cpp
+  ui/WorldmapsScroll.cpp)
 list(APPEND CLUB_LINK_LIBS platform_engine_ui platform_engine_media platform_tween platform_bridge)
