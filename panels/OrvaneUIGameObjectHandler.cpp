@@ -32,7 +32,8 @@ engine::GameObject* OrvaneUIGameObjectHandler::GetGameObject(std::int32_t panelI
 
 engine::GameObject* OrvaneUIGameObjectHandler::GetGameObject(std::int32_t panelId, std::int32_t childId,
                                                              std::int32_t grandChildId, std::int32_t index) {
-  return EntryObject(ClubFramework::PanelManager::GetLuaBehaviourByID3(panelId, childId, grandChildId), index);
+  return EntryObject(ClubFramework::PanelManager::GetLuaBehaviourByID3(panelId, childId, grandChildId),
+                     index);
 }
 
 }  // namespace club

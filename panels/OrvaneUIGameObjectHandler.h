@@ -15,8 +15,8 @@ class OrvaneUIGameObjectHandler {
   // Null when the behaviour is missing (no message) or has no entry at the index (a warning).
   static engine::GameObject* GetGameObject(std::int32_t panelId, std::int32_t index);
   static engine::GameObject* GetGameObject(std::int32_t panelId, std::int32_t childId, std::int32_t index);
-  static engine::GameObject* GetGameObject(std::int32_t panelId, std::int32_t childId, std::int32_t grandChildId,
-                                           std::int32_t index);
+  static engine::GameObject* GetGameObject(std::int32_t panelId, std::int32_t childId,
+                                           std::int32_t grandChildId, std::int32_t index);
 };
 
 }  // namespace club

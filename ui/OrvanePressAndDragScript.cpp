@@ -20,7 +20,8 @@ engine::UI::Slider& OrvanePressAndDragScript::RequireSlider(const engine::UI::Po
   if (target == nullptr) {
     throw engine::NullReferenceError("OrvanePressAndDragScript on " + GetName() + " has no slider");
   }
-  if (data == nullptr) throw engine::NullReferenceError("OrvanePressAndDragScript: the pointer event data is null");
+  if (data == nullptr)
+    throw engine::NullReferenceError("OrvanePressAndDragScript: the pointer event data is null");
   return *target;
 }
 
@@ -39,7 +40,9 @@ void OrvanePressAndDragScript::OnPointerUp(engine::UI::PointerEventData* data) {
   if (mOnEndDragHandler) mOnEndDragHandler(data);
 }
 
-void OrvanePressAndDragScript::RemapReferences(const engine::CloneMap& map) { slider = map.Remap(slider); }
+void OrvanePressAndDragScript::RemapReferences(const engine::CloneMap& map) {
+  slider = map.Remap(slider);
+}
 
 void OrvanePressAndDragScript::DumpFields(nlohmann::json& fields) const {
   engine::MonoBehaviour::DumpFields(fields);

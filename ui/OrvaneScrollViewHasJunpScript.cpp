@@ -30,7 +30,8 @@ void OrvaneScrollViewHasJunpScript::GoTo(int index, float duration) {
   engine::RectTransform* child = nullptr;
   for (std::size_t i = 0; i < content->GetChildCount() && child == nullptr; ++i) {
     engine::Transform* candidate = content->GetChild(i);
-    if (candidate->GetGameObject()->GetName() == name) child = dynamic_cast<engine::RectTransform*>(candidate);
+    if (candidate->GetGameObject()->GetName() == name)
+      child = dynamic_cast<engine::RectTransform*>(candidate);
   }
   if (child == nullptr) return;
   float y = -child->GetAnchoredPosition().y - view->GetRect().height * 0.5f + child->GetRect().height * 0.5f;

@@ -7,7 +7,8 @@ namespace club {
 
 void OrvaneUIDragerScript::Tell(const PositionCallback& callback, const engine::UI::PointerEventData* data) {
   if (!callback) return;
-  if (data == nullptr) throw engine::NullReferenceError("OrvaneUIDragerScript: the pointer event data is null");
+  if (data == nullptr)
+    throw engine::NullReferenceError("OrvaneUIDragerScript: the pointer event data is null");
   callback(data->position.x, data->position.y);
 }
 

@@ -106,7 +106,8 @@ void RegisterScrollHelpers() {
         f["Content"] = w.Object(c.Content.Get());
         f["InnerContent"] = w.Object(c.InnerContent.Get());
       });
-  engine::ComponentFields::Register<OrvaneScrollViewHasJunpScript>("OrvaneScrollViewHasJunpScript", nullptr, nullptr);
+  engine::ComponentFields::Register<OrvaneScrollViewHasJunpScript>("OrvaneScrollViewHasJunpScript", nullptr,
+                                                                   nullptr);
   engine::ComponentFields::Register<OrvaneUIDragerScript>("OrvaneUIDragerScript", nullptr, nullptr);
   engine::ComponentFields::Register<EntityHeadPosProvider>("EntityHeadPosProvider", nullptr, nullptr);
 }

@@ -29,7 +29,8 @@ inline const json& ListField(const json& fields, const char* key) {
 
 // A reference into the tree: the member takes its target once the tree is built.
 template <class C, class T>
-void ReadReference(C& component, engine::Ref<T> C::*member, const json& fields, const char* key, TemplateReader& reader) {
+void ReadReference(C& component, engine::Ref<T> C::*member, const json& fields, const char* key,
+                   TemplateReader& reader) {
   engine::Ref<C> self(&component);
   engine::UI::ReadObjectReference<T>(fields, key, reader, [self, member](T* target) {
     if (C* owner = self.Get()) owner->*member = target;
@@ -38,8 +39,8 @@ void ReadReference(C& component, engine::Ref<T> C::*member, const json& fields, 
 
 // A list of references into the tree: the entries take their targets once the tree is built.
 template <class C, class T>
-void ReadReferenceList(C& component, std::vector<engine::Ref<T>> C::*list, const json& fields, const char* key,
-                       TemplateReader& reader) {
+void ReadReferenceList(C& component, std::vector<engine::Ref<T>> C::*list, const json& fields,
+                       const char* key, TemplateReader& reader) {
   const json& entries = ListField(fields, key);
   if (fields.find(key) == fields.end()) return;
   (component.*list).assign(entries.size(), nullptr);

@@ -25,7 +25,8 @@ void UIWarpContentItem::AssignIndex(int index) {
   UIWarpContent* owner = owner_.Get();
   if (owner != nullptr) GetTransform()->SetLocalPosition(owner->GetItemPosition(index));
   GetGameObject()->SetName(warp_list::PaddedIndexName(index));
-  if (owner != nullptr && owner->onInitializeItem && index >= 0) owner->onInitializeItem(GetGameObject(), index);
+  if (owner != nullptr && owner->onInitializeItem && index >= 0)
+    owner->onInitializeItem(GetGameObject(), index);
 }
 
 UIWarpContent::UIWarpContent(const UIWarpContent& other)
@@ -127,9 +128,8 @@ void UIWarpContent::ShowFromLine(int line) {
   }
   const std::int64_t stop = std::min<std::int64_t>(end, itemCount_);
   for (std::int64_t index = first; index < stop && !released_; ++index) {
-    const bool shown = std::any_of(activeItems_.begin(), activeItems_.end(), [index](const auto& item) {
-      return item && item->GetIndex() == index;
-    });
+    const bool shown = std::any_of(activeItems_.begin(), activeItems_.end(),
+                                   [index](const auto& item) { return item && item->GetIndex() == index; });
     if (!shown) CreateItem(static_cast<int>(index));
   }
 }
@@ -140,11 +140,7 @@ UIWarpContentItem* UIWarpContent::NewItem() {
 }
 
 void UIWarpContent::CreateItem(int index) {
-  UIWarpContentItem* item = nullptr;
-  while (item == nullptr && !recycledItems_.empty()) {
-    item = recycledItems_.front().Get();
-    recycledItems_.pop_front();
-  }
+  UIWarpContentItem* item = warp_list::TakeFront(recycledItems_);
   if (item == nullptr) item = NewItem();
   if (item == nullptr) return;
   item->GetGameObject()->SetActive(true);
@@ -175,7 +171,8 @@ void UIWarpContent::Init(int count, bool resetPosition) {
   if (scroll == nullptr || content.Get() == nullptr || goItemPrefab.Get() == nullptr) {
     engine::Console::LogError("异常:请检测<" + GetName() +
                               ">上UIWarpContent的scrollRect、content、goItemPrefab是否都已设置 scrollRect: " +
-                              warp_list::ObjectText(scroll) + " content: " + warp_list::ObjectText(content.Get()) +
+                              warp_list::ObjectText(scroll) +
+                              " content: " + warp_list::ObjectText(content.Get()) +
                               " goItemPrefab: " + warp_list::ObjectText(goItemPrefab.Get()));
     return;
   }
@@ -210,7 +207,8 @@ void UIWarpContent::OnScrollValueChanged(engine::Vector2 position) {
 void UIWarpContent::InsertItem(int index) {
   if (released_ || content.Get() == nullptr) return;
   std::vector<engine::Ref<UIWarpContentItem>> made;
-  for (std::int64_t i = static_cast<std::int64_t>(index) - 1; i <= static_cast<std::int64_t>(index) + 3; ++i) {
+  for (std::int64_t i = static_cast<std::int64_t>(index) - 1; i <= static_cast<std::int64_t>(index) + 3;
+       ++i) {
     UIWarpContentItem* item = NewItem();
     if (item == nullptr) return;
     item->GetGameObject()->SetActive(true);
@@ -223,10 +221,11 @@ void UIWarpContent::InsertItem(int index) {
     // The five take the place of the item at that position, which goes to the queue so that no
     // item is left outside both collections.
     engine::Ref<UIWarpContentItem> displaced = activeItems_[static_cast<std::size_t>(index)];
-    std::vector<engine::Ref<UIWarpContentItem>> list(activeItems_.begin(),
-                                                     activeItems_.begin() + static_cast<std::ptrdiff_t>(index));
+    std::vector<engine::Ref<UIWarpContentItem>> list(
+        activeItems_.begin(), activeItems_.begin() + static_cast<std::ptrdiff_t>(index));
     list.insert(list.end(), made.begin(), made.end());
-    list.insert(list.end(), activeItems_.begin() + static_cast<std::ptrdiff_t>(index) + 1, activeItems_.end());
+    list.insert(list.end(), activeItems_.begin() + static_cast<std::ptrdiff_t>(index) + 1,
+                activeItems_.end());
     activeItems_.swap(list);
     if (UIWarpContentItem* item = displaced.Get()) Recycle(*item);
   } else {
@@ -237,7 +236,9 @@ void UIWarpContent::InsertItem(int index) {
   ShowFromLine(GetFirstLine());
 }
 
-void UIWarpContent::RemoveItem(int /*index*/) { Release(); }
+void UIWarpContent::RemoveItem(int /*index*/) {
+  Release();
+}
 
 void UIWarpContent::JumpToIndex(int index) {
   engine::RectTransform* rect = content.Get();
@@ -281,17 +282,11 @@ void UIWarpContent::JumpToPosByPercent(float percent) {
 }
 
 std::vector<UIWarpContentItem*> UIWarpContent::GetActiveItems() const {
-  std::vector<UIWarpContentItem*> items;
-  for (const auto& item : activeItems_)
-    if (item) items.push_back(item.Get());
-  return items;
+  return warp_list::LiveItems(activeItems_);
 }
 
 std::vector<UIWarpContentItem*> UIWarpContent::GetRecycledItems() const {
-  std::vector<UIWarpContentItem*> items;
-  for (const auto& item : recycledItems_)
-    if (item) items.push_back(item.Get());
-  return items;
+  return warp_list::LiveItems(recycledItems_);
 }
 
 void UIWarpContent::Release() {

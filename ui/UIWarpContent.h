@@ -10,6 +10,7 @@
 #include "platform/engine/Ref.h"
 #include "platform/engine/RectTransform.h"
 #include "platform/engine/Vector.h"
+#include "ui/WarpListSupport.h"
 
 namespace engine::UI {
 class ScrollRect;
@@ -19,28 +20,17 @@ namespace club {
 
 class UIWarpContent;
 
-// The component on every item object of a grid list: its data index (-1 while recycled) and
-// its list.
-class UIWarpContentItem : public engine::MonoBehaviour {
+// The component on every item object of a grid list.
+class UIWarpContentItem : public warp_list::WarpListItem<UIWarpContent> {
  public:
   UIWarpContentItem() = default;
-  // A copied item belongs to no list until one takes it.
-  UIWarpContentItem(const UIWarpContentItem& other) : engine::MonoBehaviour(other) {}
+  UIWarpContentItem(const UIWarpContentItem& other) = default;
 
   // Stores the index, places and renames the object, and fills it through the list's callback
   // (indices >= 0 only).
   void AssignIndex(int index);
-  void SetOwner(UIWarpContent* owner) { owner_ = owner; }
-  int GetIndex() const noexcept { return index_; }
 
   std::shared_ptr<engine::Component> Clone() const override { return CloneOf(*this); }
-
- protected:
-  void OnDestroy() override { owner_ = nullptr; }
-
- private:
-  int index_ = -1;
-  engine::Ref<UIWarpContent> owner_;
 };
 
 // Shows a long list of equal cells in a grid beside a scroll view, keeping objects for

@@ -116,8 +116,10 @@ int UIWarpLoopContent::GetCenterIndex() const {
   int index = 0;
   if (step > 0) {
     const Vector2 pos = Position();
-    if (arrangement == Arrangement::Vertical) index = warp_list::FloorToIndex(pos.y / step + 0.5f);
-    else if (arrangement == Arrangement::Horizontal) index = warp_list::FloorToIndex(0.5f - pos.x / step);
+    if (arrangement == Arrangement::Vertical)
+      index = warp_list::FloorToIndex(pos.y / step + 0.5f);
+    else if (arrangement == Arrangement::Horizontal)
+      index = warp_list::FloorToIndex(0.5f - pos.x / step);
   }
   if (!isEndless) {
     index = std::max(index, 0);
@@ -129,10 +131,11 @@ int UIWarpLoopContent::GetCenterIndex() const {
 void UIWarpLoopContent::Init(int count) {
   ScrollRect* scroll = scrollRect_.Get();
   if (scroll == nullptr || content.Get() == nullptr || itemTemplate.Get() == nullptr) {
-    engine::Console::LogError("异常:请检测<" + GetName() +
-                              ">上UIWarpLoopContent的scrollRect、content、itemTemplate是否都已设置 scrollRect: " +
-                              warp_list::ObjectText(scroll) + " content: " + warp_list::ObjectText(content.Get()) +
-                              " count: " + std::to_string(count));
+    engine::Console::LogError(
+        "异常:请检测<" + GetName() +
+        ">上UIWarpLoopContent的scrollRect、content、itemTemplate是否都已设置 scrollRect: " +
+        warp_list::ObjectText(scroll) + " content: " + warp_list::ObjectText(content.Get()) +
+        " count: " + std::to_string(count));
     return;
   }
   if (count < 1) return;
@@ -162,9 +165,9 @@ void UIWarpLoopContent::Init(int count) {
     engine::RectTransform* item = itemTemplate.Get();
     item->SetAnchorMin(anchor);
     item->SetAnchorMax(anchor);
-    rect->SetSizeWithCurrentAnchors(vertical ? engine::RectTransform::Axis::Vertical
-                                             : engine::RectTransform::Axis::Horizontal,
-                                    viewSize_ + (spacing_ + cellSize_) * static_cast<float>(count - 1));
+    rect->SetSizeWithCurrentAnchors(
+        vertical ? engine::RectTransform::Axis::Vertical : engine::RectTransform::Axis::Horizontal,
+        viewSize_ + (spacing_ + cellSize_) * static_cast<float>(count - 1));
   }
   SetItemCount(count);
   auto& changed = scroll->GetOnValueChanged();
@@ -209,8 +212,9 @@ void UIWarpLoopContent::Refresh(bool reinit) {
     if (itemCount_ < 1 || content.Get() == nullptr) return;  // a callback cleared or released the list
   }
   const int center = GetCenterIndex();
-  const auto centred = std::find_if(activeItems_.begin(), activeItems_.end(),
-                                    [center](const auto& item) { return item && item->GetIndex() == center; });
+  const auto centred = std::find_if(activeItems_.begin(), activeItems_.end(), [center](const auto& item) {
+    return item && item->GetIndex() == center;
+  });
   if (centred != activeItems_.end()) Select(centred->Get());
   const Vector2 pos = Position();
   if (!dragging_ && !snapTween_) {
@@ -225,15 +229,11 @@ void UIWarpLoopContent::Refresh(bool reinit) {
 }
 
 void UIWarpLoopContent::CreateItem(int index) {
-  UIWarpLoopContentItem* item = nullptr;
-  while (item == nullptr && !recycledItems_.empty()) {
-    item = recycledItems_.front().Get();
-    recycledItems_.pop_front();
-  }
+  UIWarpLoopContentItem* item = warp_list::TakeFront(recycledItems_);
   if (item == nullptr) {
     engine::RectTransform* templ = itemTemplate.Get();
-    engine::GameObject* clone = UIWarpContent::addChild(templ != nullptr ? templ->GetGameObject() : nullptr,
-                                                        content.Get());
+    engine::GameObject* clone =
+        UIWarpContent::addChild(templ != nullptr ? templ->GetGameObject() : nullptr, content.Get());
     if (clone == nullptr) return;
     item = clone->AddComponent<UIWarpLoopContentItem>();
   }
@@ -294,7 +294,9 @@ void UIWarpLoopContent::FinishSnap() {
   if (running) running->Kill();
 }
 
-void UIWarpLoopContent::SetIndex(int index, bool immediate) { SnapTo(index, immediate); }
+void UIWarpLoopContent::SetIndex(int index, bool immediate) {
+  SnapTo(index, immediate);
+}
 
 void UIWarpLoopContent::Clear() {
   if (engine::RectTransform* rect = content.Get()) rect->SetAnchoredPosition({0, 0});
@@ -313,7 +315,9 @@ void UIWarpLoopContent::OnBeginDrag(engine::UI::PointerEventData& /*data*/) {
   FinishSnap();
 }
 
-void UIWarpLoopContent::OnDrag(engine::UI::PointerEventData& /*data*/) { dragging_ = true; }
+void UIWarpLoopContent::OnDrag(engine::UI::PointerEventData& /*data*/) {
+  dragging_ = true;
+}
 
 void UIWarpLoopContent::OnEndDrag(engine::UI::PointerEventData& data) {
   dragging_ = false;
@@ -321,10 +325,7 @@ void UIWarpLoopContent::OnEndDrag(engine::UI::PointerEventData& data) {
 }
 
 std::vector<UIWarpLoopContentItem*> UIWarpLoopContent::GetActiveItems() const {
-  std::vector<UIWarpLoopContentItem*> items;
-  for (const auto& item : activeItems_)
-    if (item) items.push_back(item.Get());
-  return items;
+  return warp_list::LiveItems(activeItems_);
 }
 
 void UIWarpLoopContent::OnDestroy() {

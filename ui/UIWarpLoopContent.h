@@ -11,6 +11,7 @@
 #include "platform/engine/RectTransform.h"
 #include "platform/engine/Vector.h"
 #include "platform/engine/ui/EventHandlers.h"
+#include "ui/WarpListSupport.h"
 
 namespace engine::UI {
 class ScrollRect;
@@ -23,12 +24,12 @@ namespace club {
 
 class UIWarpLoopContent;
 
-// The component on every item object of a looping list: its index (any integer in endless mode),
-// its data index (-1 while recycled) and its list.
-class UIWarpLoopContentItem : public engine::MonoBehaviour {
+// The component on every item object of a looping list: its index is any integer in endless
+// mode; also its data index (-1 while recycled) and its own rectangle.
+class UIWarpLoopContentItem : public warp_list::WarpListItem<UIWarpLoopContent> {
  public:
   UIWarpLoopContentItem() = default;
-  UIWarpLoopContentItem(const UIWarpLoopContentItem& other) : engine::MonoBehaviour(other) {}
+  UIWarpLoopContentItem(const UIWarpLoopContentItem& other) : WarpListItem(other) {}
 
   int dataIndex = -1;
 
@@ -36,19 +37,14 @@ class UIWarpLoopContentItem : public engine::MonoBehaviour {
   void AssignIndex(int index);
   // Fills the item again through the list's callback.
   void Reinitialize();
-  void SetOwner(UIWarpLoopContent* owner) { owner_ = owner; }
-  int GetIndex() const noexcept { return index_; }
   engine::RectTransform* GetRect();
 
   std::shared_ptr<engine::Component> Clone() const override { return CloneOf(*this); }
 
  protected:
   void Awake() override { GetRect(); }
-  void OnDestroy() override { owner_ = nullptr; }
 
  private:
-  int index_ = -1;
-  engine::Ref<UIWarpLoopContent> owner_;
   engine::Ref<engine::RectTransform> rect_;
 };
 

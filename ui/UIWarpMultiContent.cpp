@@ -92,10 +92,11 @@ void UIWarpMultiContent::LogWrongTemplate(int templateIndex) const {
 void UIWarpMultiContent::Init(const std::vector<int>& indices) {
   engine::UI::ScrollRect* scroll = scrollRect.Get();
   if (scroll == nullptr || content.Get() == nullptr || itemTemplates.empty()) {
-    engine::Console::LogError("异常:请检测<" + GetName() +
-                              ">上UIWarpMultiContent的scrollRect、content、itemTemplates是否都已设置 scrollRect: " +
-                              warp_list::ObjectText(scroll) + " content: " + warp_list::ObjectText(content.Get()) +
-                              " itemTemplates: " + std::to_string(itemTemplates.size()));
+    engine::Console::LogError(
+        "异常:请检测<" + GetName() +
+        ">上UIWarpMultiContent的scrollRect、content、itemTemplates是否都已设置 scrollRect: " +
+        warp_list::ObjectText(scroll) + " content: " + warp_list::ObjectText(content.Get()) +
+        " itemTemplates: " + std::to_string(itemTemplates.size()));
     return;
   }
   startPosition_ = content->GetAnchoredPosition();
@@ -236,12 +237,9 @@ void UIWarpMultiContent::CreateItem(int templateIndex, int dataIndex) {
     LogWrongTemplate(templateIndex);
     return;
   }
-  UIWarpMultiContentItem* item = nullptr;
   auto queue = recycledItems_.find(templateIndex);
-  while (item == nullptr && queue != recycledItems_.end() && !queue->second.empty()) {
-    item = queue->second.front().Get();
-    queue->second.pop_front();
-  }
+  UIWarpMultiContentItem* item =
+      queue != recycledItems_.end() ? warp_list::TakeFront(queue->second) : nullptr;
   if (item == nullptr) item = NewItem(templateIndex);
   if (item == nullptr) return;
   item->GetGameObject()->SetActive(true);
@@ -263,7 +261,8 @@ void UIWarpMultiContent::JumpToIndexBottom(int index, bool hasCallback, System::
   if (rect == nullptr) return;
   // An index past the entries sums to the last entry.
   float sum = 0;
-  const std::size_t last = index < 0 ? 0 : std::min(static_cast<std::size_t>(index) + 1, templateIndices_.size());
+  const std::size_t last =
+      index < 0 ? 0 : std::min(static_cast<std::size_t>(index) + 1, templateIndices_.size());
   for (std::size_t i = 0; i < last; ++i) {
     const int t = templateIndices_[i];
     if (!IsValidTemplate(t)) continue;
@@ -375,14 +374,12 @@ void UIWarpMultiContent::Update() {
   if (!HideScrollBarStatic) return;
   if (scrollBarShowTime_ >= 0) scrollBarShowTime_ -= engine::Time::GetDeltaTime();
   FindScrollBarGroups();
-  if (engine::UI::CanvasGroup* group = verticalBarGroup_.Get()) group->SetAlpha(scrollBarShowTime_ > 0 ? 1.0f : 0.0f);
+  if (engine::UI::CanvasGroup* group = verticalBarGroup_.Get())
+    group->SetAlpha(scrollBarShowTime_ > 0 ? 1.0f : 0.0f);
 }
 
 std::vector<UIWarpMultiContentItem*> UIWarpMultiContent::GetActiveItems() const {
-  std::vector<UIWarpMultiContentItem*> items;
-  for (const auto& item : activeItems_)
-    if (item) items.push_back(item.Get());
-  return items;
+  return warp_list::LiveItems(activeItems_);
 }
 
 std::size_t UIWarpMultiContent::GetRecycledCount(int templateIndex) const {

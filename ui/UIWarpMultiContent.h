@@ -12,6 +12,7 @@
 #include "platform/engine/Ref.h"
 #include "platform/engine/RectTransform.h"
 #include "platform/engine/Vector.h"
+#include "ui/WarpListSupport.h"
 
 namespace engine::UI {
 class CanvasGroup;
@@ -22,28 +23,19 @@ namespace club {
 
 class UIWarpMultiContent;
 
-// The component on every item object of a multi-template list: its data index (-1 while
-// recycled), the template it was made from and its list.
-class UIWarpMultiContentItem : public engine::MonoBehaviour {
+// The component on every item object of a multi-template list: also the template it was made
+// from.
+class UIWarpMultiContentItem : public warp_list::WarpListItem<UIWarpMultiContent> {
  public:
   UIWarpMultiContentItem() = default;
-  UIWarpMultiContentItem(const UIWarpMultiContentItem& other) : engine::MonoBehaviour(other) {}
+  UIWarpMultiContentItem(const UIWarpMultiContentItem& other) = default;
 
   int templateIndex = 0;
 
   void AssignIndex(int index);
   void Reinitialize();
-  void SetOwner(UIWarpMultiContent* owner) { owner_ = owner; }
-  int GetIndex() const noexcept { return index_; }
 
   std::shared_ptr<engine::Component> Clone() const override { return CloneOf(*this); }
-
- protected:
-  void OnDestroy() override { owner_ = nullptr; }
-
- private:
-  int index_ = -1;
-  engine::Ref<UIWarpMultiContent> owner_;
 };
 
 // A one-line recycling list of items made from several templates of different sizes, one

@@ -10,7 +10,9 @@ namespace club {
 namespace {
 
 // A negative limit would make an inverted clamp range.
-float ClampToLimit(float value, float limit) { return limit > 0 ? std::clamp(value, -limit, limit) : 0.0f; }
+float ClampToLimit(float value, float limit) {
+  return limit > 0 ? std::clamp(value, -limit, limit) : 0.0f;
+}
 
 }  // namespace
 

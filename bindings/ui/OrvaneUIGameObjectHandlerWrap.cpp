@@ -12,11 +12,12 @@ void OrvaneUIGameObjectHandlerWrap::Register(bridge::LuaState& L) {
   using I = std::int32_t;
   L.BeginClass<Lookup>("OrvaneUIGameObjectHandler", "OrvaneUIGameObjectHandler");
   L.Function("GetGameObject",
-             bridge::Overloads<Case<[](I panel, I index) { return Lookup::GetGameObject(panel, index); }>,
-                               Case<[](I panel, I child, I index) { return Lookup::GetGameObject(panel, child, index); }>,
-                               Case<[](I panel, I child, I grandChild, I index) {
-                                 return Lookup::GetGameObject(panel, child, grandChild, index);
-                               }>>);
+             bridge::Overloads<
+                 Case<[](I panel, I index) { return Lookup::GetGameObject(panel, index); }>,
+                 Case<[](I panel, I child, I index) { return Lookup::GetGameObject(panel, child, index); }>,
+                 Case<[](I panel, I child, I grandChild, I index) {
+                   return Lookup::GetGameObject(panel, child, grandChild, index);
+                 }>>);
   L.Function("New", bridge::New<Lookup>);
   L.Function("__tostring", &bridge::ObjectToString);
   L.EndClass();

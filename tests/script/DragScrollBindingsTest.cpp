@@ -41,7 +41,8 @@ class DragScrollBindingsTest : public ScriptFixture {
     auto* area = ui_test::MakeUi<engine::RectTransform>("Area", slider->GetGameObject(), {0, 0, 0, 0});
     area->SetAnchorMin({0, 0});
     area->SetAnchorMax({1, 1});
-    slider->SetHandleRect(ui_test::MakeUi<engine::RectTransform>("Handle", area->GetGameObject(), {0, 0, 20, 20}));
+    slider->SetHandleRect(
+        ui_test::MakeUi<engine::RectTransform>("Handle", area->GetGameObject(), {0, 0, 20, 20}));
     auto* touch = ui_test::MakeUi<engine::UI::Image>("Touch", canvas->GetGameObject(), {0, 0, 400, 60});
     relay = touch->GetGameObject()->AddComponent<OrvanePressAndDragScript>();
     relay->slider = slider;
@@ -105,7 +106,9 @@ TEST_F(DragScrollBindingsTest, TheDelegateConstructorPassesItsTableFirst) {
   // Nil gives a callback that does nothing.
   Run("relay.mOnDragHandler = OrvanePressAndDragScript.OnDragEventHandler(nil)");
   EventSystem::DragAt({590, 380}, {600, 380}, 1);
-  EXPECT_EQ(ErrorOf("relay.mOnDragHandler = 5"), "bad argument #2 to 'mOnDragHandler' (OrvanePressAndDragScript.OnDragEventHandler expected, got number)");
+  EXPECT_EQ(ErrorOf("relay.mOnDragHandler = 5"),
+            "bad argument #2 to 'mOnDragHandler' (OrvanePressAndDragScript.OnDragEventHandler expected, got "
+            "number)");
 }
 
 TEST_F(DragScrollBindingsTest, WrongCountsSelvesAndDestroyedRelaysAreRefused) {
@@ -259,7 +262,8 @@ TEST_F(DragScrollBindingsTest, TheListConstructorsMakeCallbacksTheListsCall) {
   Run("calls = {}");
   list->Init(3, true);
   EXPECT_EQ(Result("table.concat(calls, '|')"), "grid 00 0|grid 01 1|grid 02 2");
-  EXPECT_EQ(ErrorOf("UIWarpContent.OnInitializeItem(5)"), "bad argument #1 to 'OnInitializeItem' (function expected, got number)");
+  EXPECT_EQ(ErrorOf("UIWarpContent.OnInitializeItem(5)"),
+            "bad argument #1 to 'OnInitializeItem' (function expected, got number)");
 }
 
 }  // namespace

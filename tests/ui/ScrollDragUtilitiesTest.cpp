@@ -29,8 +29,8 @@ TEST_F(ScrollDragUtilitiesTest, GoToCentresTheDirectChildNamedByTheIndex) {
   content->SetAnchoredPosition({15, 0});
   scroll->SetContent(content);
   auto child = [content](const char* name, float y, float height, engine::GameObject* parent = nullptr) {
-    auto* rect = ui_test::MakeUi<engine::RectTransform>(name, parent != nullptr ? parent : content->GetGameObject(),
-                                                        {0, y, 300, height});
+    auto* rect = ui_test::MakeUi<engine::RectTransform>(
+        name, parent != nullptr ? parent : content->GetGameObject(), {0, y, 300, height});
     return rect->GetGameObject();
   };
   engine::GameObject* seven = child("7", -700, 100);
@@ -104,7 +104,8 @@ TEST_F(ScrollDragUtilitiesTest, AWorldMapIsHeldWithinLimitsFromItsSizesAndTheCan
     object->SetActive(false);
     object->AddComponent<engine::RectTransform>()->SetSizeDelta({1920, 1080});
     auto* map = ui_test::MakeUi<engine::RectTransform>("Content", object, {0, 0, c.content.x, c.content.y});
-    auto* inner = ui_test::MakeUi<engine::RectTransform>("Inner", map->GetGameObject(), {0, 0, c.inner.x, c.inner.y});
+    auto* inner =
+        ui_test::MakeUi<engine::RectTransform>("Inner", map->GetGameObject(), {0, 0, c.inner.x, c.inner.y});
     auto* scroll = object->AddComponent<WorldmapsScroll>();
     scroll->SetContent(map);
     scroll->SetMovementType(engine::UI::ScrollRect::MovementType::Unrestricted);

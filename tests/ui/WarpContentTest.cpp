@@ -38,10 +38,11 @@ class WarpContentTest : public UiComponentsTest {
     list->scrollRect = scroll;
     list->content = content;
     list->goItemPrefab = prefab.get();
-    list->onInitializeItem = UIWarpContent::InitializeItemHandler([this](engine::GameObject* item, int index) {
-      filled.push_back(index);
-      EXPECT_EQ(item->GetName(), club::warp_list::PaddedIndexName(index));
-    });
+    list->onInitializeItem =
+        UIWarpContent::InitializeItemHandler([this](engine::GameObject* item, int index) {
+          filled.push_back(index);
+          EXPECT_EQ(item->GetName(), club::warp_list::PaddedIndexName(index));
+        });
     return list;
   }
   static std::vector<int> Indices(const std::vector<UIWarpContentItem*>& items) {
@@ -112,8 +113,9 @@ TEST_F(WarpContentTest, ItemsArePlacedAndNamedByIndex) {
     int index;
     engine::Vector3 position;
   };
-  for (const Case& c : {Case{Arrangement::Vertical, 7, {200, -400, 0}}, Case{Arrangement::Horizontal, 7, {400, -200, 0}},
-                        Case{Arrangement::Vertical, 0, {0, 0, 0}}}) {
+  for (const Case& c :
+       {Case{Arrangement::Vertical, 7, {200, -400, 0}}, Case{Arrangement::Horizontal, 7, {400, -200, 0}},
+        Case{Arrangement::Vertical, 0, {0, 0, 0}}}) {
     UIWarpContent* grid = MakeList(c.arrangement);
     EXPECT_TRUE(Near(grid->GetItemPosition(c.index), c.position)) << c.index;
   }
@@ -184,7 +186,7 @@ TEST_F(WarpContentTest, ValueChangedEventsOutsideTheirRangeAreIgnored) {
     MakeList(c.arrangement);
     list->Init(23, true);
     content->SetAnchoredPosition(c.arrangement == Arrangement::Vertical ? engine::Vector2{0, 450}
-                                                                         : engine::Vector2{-450, 0});
+                                                                        : engine::Vector2{-450, 0});
     scroll->GetOnValueChanged().Invoke(c.normalised);
     EXPECT_EQ(list->GetFirstLineShown(), c.moves ? 2 : 0)
         << static_cast<int>(c.arrangement) << " " << c.normalised.x << ", " << c.normalised.y;
@@ -300,9 +302,9 @@ TEST_F(WarpContentTest, BadCellSizesAndCountsNeverDivideByZero) {
     engine::Vector3 item3;
   };
   // cell 0, a step that cancels out, a negative step, and per-line counts below 1.
-  for (const Case& c : {Case{0, 0, 3, 0, {0, 0, 0}}, Case{100, -100, 3, 0, {0, 0, 0}},
-                        Case{-50, 0, 3, 0, {0, 50, 0}}, Case{200, 0, 0, 2, {0, -600, 0}},
-                        Case{200, 0, -4, 2, {0, -600, 0}}}) {
+  for (const Case& c :
+       {Case{0, 0, 3, 0, {0, 0, 0}}, Case{100, -100, 3, 0, {0, 0, 0}}, Case{-50, 0, 3, 0, {0, 50, 0}},
+        Case{200, 0, 0, 2, {0, -600, 0}}, Case{200, 0, -4, 2, {0, -600, 0}}}) {
     MakeList(Arrangement::Vertical);
     list->cellHeight = c.cellHeight;
     list->cellHeightSpace = c.cellHeightSpace;

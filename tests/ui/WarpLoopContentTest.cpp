@@ -35,8 +35,10 @@ class WarpLoopContentTest : public UiComponentsTest {
     list->itemTemplate = templ;
     list->onInitializeItem = UIWarpLoopContent::InitializeItemHandler(
         [this](engine::GameObject*, int index, int dataIndex) { dataOf[index] = dataIndex; });
-    list->onSelectIndex = UIWarpLoopContent::SelectIndexHandler(
-        [this](engine::GameObject* item, int index, int dataIndex) { selections.push_back({item, index, dataIndex}); });
+    list->onSelectIndex =
+        UIWarpLoopContent::SelectIndexHandler([this](engine::GameObject* item, int index, int dataIndex) {
+          selections.push_back({item, index, dataIndex});
+        });
     object->SetActive(true);
     return list;
   }
@@ -211,7 +213,9 @@ TEST_F(WarpLoopContentTest, MissingReferencesAreLogged) {
   engine::GameObject* bare = engine::GameObject::Create("Bare", canvas->GetGameObject());
   bare->AddComponent<engine::RectTransform>();
   UIWarpLoopContent* lonely = bare->AddComponent<UIWarpLoopContent>();
-  EXPECT_EQ(console.CountContaining(engine::LogType::Error, "UIWarpLoopContent must be placed on a ScrollRect"), 1u);
+  EXPECT_EQ(
+      console.CountContaining(engine::LogType::Error, "UIWarpLoopContent must be placed on a ScrollRect"),
+      1u);
   lonely->Init(4);
   EXPECT_EQ(console.CountContaining(engine::LogType::Error, "异常:请检测<Bare>"), 1u);
   EXPECT_EQ(console.CountContaining(engine::LogType::Error, "count: 4"), 1u);

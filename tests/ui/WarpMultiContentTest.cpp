@@ -51,7 +51,9 @@ class WarpMultiContentTest : public UiComponentsTest {
           ui_test::MakeUi<engine::RectTransform>("Template", content->GetGameObject(), {0, 0, 300, height}));
     }
     list->onInitializeItem = UIWarpMultiContent::InitializeItemHandler(
-        [this](engine::GameObject*, int dataIndex, int templateIndex) { filled.emplace_back(dataIndex, templateIndex); });
+        [this](engine::GameObject*, int dataIndex, int templateIndex) {
+          filled.emplace_back(dataIndex, templateIndex);
+        });
     object->SetActive(true);
     player.Tick(1);
     return list;
@@ -61,7 +63,9 @@ class WarpMultiContentTest : public UiComponentsTest {
     for (const UIWarpMultiContentItem* item : list->GetActiveItems()) indices.push_back(item->GetIndex());
     return indices;
   }
-  float Alpha(engine::UI::Scrollbar* bar) const { return bar->GetComponent<engine::UI::CanvasGroup>()->GetAlpha(); }
+  float Alpha(engine::UI::Scrollbar* bar) const {
+    return bar->GetComponent<engine::UI::CanvasGroup>()->GetAlpha();
+  }
 
   engine::UI::ScrollRect* scroll = nullptr;
   engine::RectTransform* content = nullptr;
