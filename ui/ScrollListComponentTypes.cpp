@@ -93,15 +93,22 @@ void RegisterLists() {
       });
 }
 
+// The map scroll view carries the scroll view's own fields too.
+const engine::ComponentFields::Entry* ScrollViewFields() {
+  return engine::ComponentFields::Find("engine.UI.ScrollRect");
+}
+
 void RegisterScrollHelpers() {
   engine::ComponentFields::Register<WorldmapsScroll>(
       "WorldmapsScroll",
       [](WorldmapsScroll& c, const json& f, TemplateReader& r) {
+        if (const auto* base = ScrollViewFields()) base->read(c, f, r);
         ReadReference(c, &WorldmapsScroll::ScrollView, f, "ScrollView", r);
         ReadReference(c, &WorldmapsScroll::Content, f, "Content", r);
         ReadReference(c, &WorldmapsScroll::InnerContent, f, "InnerContent", r);
       },
       [](const WorldmapsScroll& c, json& f, TemplateWriter& w) {
+        if (const auto* base = ScrollViewFields()) base->write(c, f, w);
         f["ScrollView"] = w.Object(c.ScrollView.Get());
         f["Content"] = w.Object(c.Content.Get());
         f["InnerContent"] = w.Object(c.InnerContent.Get());
