@@ -4,6 +4,7 @@
 #include <exception>
 #include <string>
 
+#include "assets/GuardedCall.h"
 #include "assets/RenderTextureAtlas.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Console.h"
@@ -30,11 +31,7 @@ void AtlasRegistry::TickAll() {
   for (const std::weak_ptr<RenderTextureAtlas>& entry : snapshot) {
     const std::shared_ptr<RenderTextureAtlas> atlas = entry.lock();
     if (!atlas) continue;
-    try {
-      atlas->Rebuild();
-    } catch (const std::exception& error) {
-      engine::Console::LogError(std::string("AtlasRegistry.TickAll: ") + error.what());
-    }
+    GuardedCall("AtlasRegistry.TickAll", [&] { atlas->Rebuild(); });
   }
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <exception>
 
+#include "assets/GuardedCall.h"
 #include "assets/LoaderManager.h"
 #include "platform/engine/Console.h"
 #include "platform/engine/Component.h"
@@ -49,11 +50,9 @@ void BaseLoader::InvokeCallbacks() {
   std::vector<LoaderCallback> callbacks = std::move(callbacks_);
   callbacks_.clear();
   for (const LoaderCallback& callback : callbacks) {
-    try {
-      callback(this);
-    } catch (const std::exception& error) {
-      engine::Console::LogWarning("Loader callback of \"" + Path + "\" failed: " + error.what());
-    }
+    GuardedCall(
+        engine::LogType::Warning, [this] { return "Loader callback of \"" + Path + "\" failed"; },
+        [&] { callback(this); });
   }
 }
 

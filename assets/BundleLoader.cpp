@@ -1,8 +1,6 @@
 #include "assets/BundleLoader.h"
 
-#include <fstream>
-#include <iterator>
-#include <vector>
+#include <memory>
 
 #include "assets/BundleFileStream.h"
 #include "assets/BundleNames.h"
@@ -15,15 +13,6 @@ namespace club {
 namespace {
 
 constexpr const char* kFailed = "BundleLoad Failed";
-
-// The whole file, or nothing for a missing, unreadable or empty one.
-std::vector<std::uint8_t> ReadWhole(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return {};
-  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) return {};
-  return bytes;
-}
 
 }  // namespace
 
@@ -44,12 +33,11 @@ engine::Task BundleLoader::Run(std::shared_ptr<BundleLoader> self) {
     const std::string fullPath = ResourcePaths::PersistentBundleDir() + self->Path;
     std::shared_ptr<engine::AssetBundleCreateRequest> request;
     if (fullPath.find(".bundle") != std::string::npos && AppConfig::BundleEncrypted) {
-      std::vector<std::uint8_t> bytes = ReadWhole(fullPath);
-      if (bytes.empty()) {
+      auto stream = std::make_shared<BundleFileStream>(fullPath);
+      if (!stream->IsOpen() || stream->GetLength() == 0) {
         engine::Console::LogError("BundleLoader: the bundle file \"" + fullPath + "\" is missing or empty");
       } else {
-        bytes[0] = static_cast<std::uint8_t>(bytes[0] ^ BundleFileStream::Key());
-        request = engine::AssetBundle::LoadFromMemoryAsync(std::move(bytes));
+        request = engine::AssetBundle::LoadFromStreamAsync(std::move(stream));
       }
     } else {
       request = engine::AssetBundle::LoadFromFileAsync(fullPath);

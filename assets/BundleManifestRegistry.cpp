@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "assets/BundleNames.h"
+#include "assets/GuardedCall.h"
 #include "assets/LoaderGroup.h"
 #include "assets/LoaderManager.h"
 #include "assets/ResourcesSetting.h"
@@ -142,12 +143,7 @@ void BundleManifestRegistry::CallReady() {
   ManifestsReadyCallback callback = std::move(ready_callback_);
   ready_callback_ = nullptr;
   if (!callback) return;
-  try {
-    callback();
-  } catch (const std::exception& error) {
-    engine::Console::LogWarning(std::string("BundleManifestRegistry: the ready callback failed: ") +
-                                error.what());
-  }
+  GuardedCall(engine::LogType::Warning, "BundleManifestRegistry: the ready callback failed", [&] { callback(); });
 }
 
 std::vector<std::string> BundleManifestRegistry::GetDependencies(const std::string& name,

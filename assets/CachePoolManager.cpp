@@ -26,7 +26,7 @@ void CachePoolManager::Awake() {
 TemplateCache& CachePoolManager::GetCache(const std::string& key, engine::GameObject* templateObject) {
   if (key.empty()) throw std::invalid_argument("CachePoolManager.GetCache: the key is empty");
   auto it = caches_.find(key);
-  if (it == caches_.end()) it = caches_.emplace(key, std::make_unique<TemplateCache>(key, templateObject)).first;
+  if (it == caches_.end()) it = caches_.emplace(key, std::make_unique<TemplateCache>(key, templateObject, root_)).first;
   return *it->second;
 }
 

@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "assets/Assets.h"
+#include "assets/GuardedCall.h"
 #include "platform/engine/Console.h"
 
 namespace club {
@@ -11,11 +12,9 @@ void CinemaLoader::LoadCinema(const std::string& name, CinemaLoadedCallback call
   Assets::LoadCinema(
       name, Assets::ObjectCallback([name, callback](engine::GameObject* cinema) {
         if (!callback) return;
-        try {
-          callback(name, cinema, {});
-        } catch (const std::exception& error) {
-          engine::Console::LogWarning("CinemaLoader: the callback of " + name + " failed: " + error.what());
-        }
+        GuardedCall(
+            engine::LogType::Warning, [&] { return "CinemaLoader: the callback of " + name + " failed"; },
+            [&] { callback(name, cinema, {}); });
       }));
 }
 

@@ -4,6 +4,7 @@
 #include <exception>
 #include <stdexcept>
 
+#include "assets/GuardedCall.h"
 #include "assets/LoaderManager.h"
 #include "core/AppFacade.h"
 #include "core/CoroutineHost.h"
@@ -146,12 +147,7 @@ void LoaderGroup::Fire() {
   const std::shared_ptr<LoaderGroup> keep = shared_from_this();
   const std::vector<LoaderGroupCallback> callbacks = callbacks_;
   for (const LoaderGroupCallback& callback : callbacks) {
-    try {
-      callback(this);
-    } catch (const std::exception& error) {
-      engine::Console::LogException(
-          std::runtime_error(std::string("LoaderGroup callback failed: ") + error.what()));
-    }
+    GuardedCall(engine::LogType::Exception, "LoaderGroup callback failed", [&] { callback(this); });
   }
   CheckRelease();
 }

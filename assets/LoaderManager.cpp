@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "assets/BundleLoader.h"
+#include "assets/GuardedCall.h"
 #include "assets/LoaderGroup.h"
 #include "assets/ResourceLoader.h"
 #include "assets/ResourcesSetting.h"
@@ -123,11 +124,9 @@ engine::Task LoaderManager::DeliverNextFrame(LoaderPtr loader, LoaderCallback ca
   if (loader == nullptr) co_return;
   loader->SetRefCount(loader->RefCount() + 1);
   co_await engine::NextFrame{};
-  try {
-    callback(loader.get());
-  } catch (const std::exception& error) {
-    engine::Console::LogWarning("Loader callback of \"" + loader->Path + "\" failed: " + error.what());
-  }
+  GuardedCall(
+      engine::LogType::Warning, [&] { return "Loader callback of \"" + loader->Path + "\" failed"; },
+      [&] { callback(loader.get()); });
   loader->SetRefCount(loader->RefCount() - 1);
 }
 

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "assets/GuardedCall.h"
 #include "assets/ObjectManager.h"
 #include "core/SceneObjectUtil.h"
 #include "platform/engine/Console.h"
@@ -152,11 +153,9 @@ void ObjectInstance::FireLoaded() {
   const engine::Ref<ObjectInstance> self(this);
   for (const ObjectLoadedComplete& callback : callbacks) {
     if (!self) return;
-    try {
-      callback(this);
-    } catch (const std::exception& error) {
-      engine::Console::LogWarning(std::string("object loaded callback of '") + m_ObjectKey + "' failed: " + error.what());
-    }
+    club::GuardedCall(
+        engine::LogType::Warning, [this] { return "object loaded callback of '" + m_ObjectKey + "' failed"; },
+        [&] { callback(this); });
   }
 }
 

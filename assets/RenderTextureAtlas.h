@@ -38,6 +38,11 @@ class RenderTextureAtlas : public std::enable_shared_from_this<RenderTextureAtla
   static inline const std::string IconRenderShaderName = "RenderTexture/IconRender";
   static inline const std::string DrawRectProperty = "_DrawRect";
 
+  // Gives the icon draw shader its software draw: the whole source, nearest texel, into the
+  // rectangle of DrawRectProperty (x min, y min, x max, y max in texture coordinates), replacing
+  // those texels and leaving the rest of the target. Done when an atlas with that shader is made.
+  static void InstallIconRenderDraw();
+
   // A ready atlas, cleared to transparent and registered with the atlas manager's registry when
   // there is one.
   static std::shared_ptr<RenderTextureAtlas> Create(std::int32_t width, std::int32_t height,

@@ -6,6 +6,7 @@
 
 #include "assets/Assets.h"
 #include "assets/BundleNames.h"
+#include "assets/GuardedCall.h"
 #include "assets/LoaderGroup.h"
 #include "assets/LoaderManager.h"
 #include "assets/ResourcesSetting.h"
@@ -59,12 +60,9 @@ engine::Task SceneLoader::LoadSceneTask(std::string sceneName, LoadedCallback ca
     }
   }
   if (callback) {
-    try {
-      callback(sceneName, success, args);
-    } catch (const std::exception& error) {
-      engine::Console::LogWarning(std::string("SceneLoader: the callback of ") + sceneName +
-                                  " failed: " + error.what());
-    }
+    GuardedCall(
+        engine::LogType::Warning, [&] { return "SceneLoader: the callback of " + sceneName + " failed"; },
+        [&] { callback(sceneName, success, args); });
   }
   loading_ = false;
 }
@@ -123,11 +121,9 @@ engine::Task SceneLoader::ReadBlock(std::string blockName, std::shared_ptr<std::
 void SceneLoader::CallBlockCallback(const BlockLoadedCallback& callback, const std::string& name,
                                     const Bytes* bytes, bool reload) {
   if (!callback) return;
-  try {
-    callback(name, bytes, reload);
-  } catch (const std::exception& error) {
-    engine::Console::LogWarning("SceneLoader: the block callback of " + name + " failed: " + error.what());
-  }
+  GuardedCall(
+      engine::LogType::Warning, [&] { return "SceneLoader: the block callback of " + name + " failed"; },
+      [&] { callback(name, bytes, reload); });
 }
 
 std::string SceneLoader::BlockFilePath(const std::string& blockName) {

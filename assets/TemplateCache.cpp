@@ -8,8 +8,8 @@
 
 namespace club {
 
-TemplateCache::TemplateCache(std::string key, engine::GameObject* templateObject)
-    : key_(std::move(key)), template_(templateObject) {
+TemplateCache::TemplateCache(std::string key, engine::GameObject* templateObject, engine::Ref<engine::Transform> pool)
+    : key_(std::move(key)), template_(templateObject), pool_(std::move(pool)) {
   if (key_.empty()) throw std::invalid_argument("TemplateCache: the key is empty");
   if (!engine::IsAlive(templateObject)) {
     throw std::invalid_argument("TemplateCache: the template of \"" + key_ + "\" is missing");
@@ -67,9 +67,14 @@ void TemplateCache::Release(PooledItem* item) {
 }
 
 void TemplateCache::Park(PooledItem* item) {
-  engine::GameObject* pool = engine::GameObject::Find("CachePool");
-  if (pool == nullptr) return;
-  item->GetTransform()->SetParent(pool->GetTransform(), false);
+  engine::Transform* pool = pool_.Get();
+  if (pool == nullptr || !pool->GetGameObject()->ActiveInHierarchy()) {
+    // As the lookup by name: only an active "CachePool" takes the item.
+    engine::GameObject* found = engine::GameObject::Find("CachePool");
+    if (found == nullptr) return;
+    pool = found->GetTransform();
+  }
+  item->GetTransform()->SetParent(pool, false);
   item->GetGameObject()->SetActive(false);
   parked_.emplace_back(item);
 }

@@ -16,8 +16,9 @@ namespace club {
 // inactive under the scene object "CachePool", newest on top. Main thread only.
 class TemplateCache {
  public:
-  // Throws std::invalid_argument for an empty key or a missing template.
-  TemplateCache(std::string key, engine::GameObject* templateObject);
+  // Throws std::invalid_argument for an empty key or a missing template. The pool is the
+  // "CachePool" object to park under; without one it is looked up by name at each park.
+  TemplateCache(std::string key, engine::GameObject* templateObject, engine::Ref<engine::Transform> pool = nullptr);
 
   // The last parked item, or a new copy (with a plain PooledItem when the template has none), told
   // its key, placed under the parent at the local position with the world rotation, and active.
@@ -45,6 +46,7 @@ class TemplateCache {
   std::string key_;
   engine::Ref<engine::GameObject> template_;
   std::vector<engine::Ref<PooledItem>> parked_;
+  engine::Ref<engine::Transform> pool_;
 };
 
 }  // namespace club

@@ -19,21 +19,14 @@ using engine::TemplateReader;
 using engine::TemplateWriter;
 using nlohmann::json;
 
-// Reads a reference field of the template into a member of the component, once the tree exists.
-template <class C, class T>
-void ReadReference(C& component, engine::Ref<T> C::*member, const json& fields, const char* key, TemplateReader& reader) {
-  engine::Ref<C> self(&component);
-  engine::UI::ReadObjectReference<T>(fields, key, reader, [self, member](T* target) {
-    if (C* owner = self.Get()) owner->*member = target;
-  });
-}
+using engine::UI::ReadReferenceMember;
 
 void RegisterFields() {
   engine::ComponentFields::Register<PigVedio>(
       "PigVedio",
       [](PigVedio& c, const json& f, TemplateReader& r) {
-        ReadReference(c, &PigVedio::m_PlayingPlayer, f, "m_PlayingPlayer", r);
-        ReadReference(c, &PigVedio::rawImage, f, "rawImage", r);
+        ReadReferenceMember(c, &PigVedio::m_PlayingPlayer, f, "m_PlayingPlayer", r);
+        ReadReferenceMember(c, &PigVedio::rawImage, f, "rawImage", r);
       },
       [](const PigVedio& c, json& f, TemplateWriter& w) {
         f["m_PlayingPlayer"] = w.Object(c.m_PlayingPlayer.Get());
@@ -42,8 +35,8 @@ void RegisterFields() {
   engine::ComponentFields::Register<RobotVideo>(
       "RobotVideo",
       [](RobotVideo& c, const json& f, TemplateReader& r) {
-        ReadReference(c, &RobotVideo::mediaPlayer, f, "mediaPlayer", r);
-        ReadReference(c, &RobotVideo::displayUGUI, f, "displayUGUI", r);
+        ReadReferenceMember(c, &RobotVideo::mediaPlayer, f, "mediaPlayer", r);
+        ReadReferenceMember(c, &RobotVideo::displayUGUI, f, "displayUGUI", r);
         c.timeMs = fv::Float(f, "timeMs", c.timeMs);
         c.videoPath = fv::String(f, "videoPath", c.videoPath);
       },
@@ -56,8 +49,8 @@ void RegisterFields() {
   engine::ComponentFields::Register<OrvaneAVComponentScript>(
       "OrvaneAVComponentScript",
       [](OrvaneAVComponentScript& c, const json& f, TemplateReader& r) {
-        ReadReference(c, &OrvaneAVComponentScript::displayUGUI, f, "displayUGUI", r);
-        ReadReference(c, &OrvaneAVComponentScript::mediaPlayer, f, "mediaPlayer", r);
+        ReadReferenceMember(c, &OrvaneAVComponentScript::displayUGUI, f, "displayUGUI", r);
+        ReadReferenceMember(c, &OrvaneAVComponentScript::mediaPlayer, f, "mediaPlayer", r);
         c.videoPath = fv::String(f, "videoPath", c.videoPath);
       },
       [](const OrvaneAVComponentScript& c, json& f, TemplateWriter& w) {

@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "assets/AssetLoader.h"
+#include "assets/GuardedCall.h"
 #include "assets/ResourcesSetting.h"
 #include "platform/engine/Console.h"
 #include "platform/engine/assets/VideoClip.h"
@@ -14,11 +15,9 @@ namespace {
 void Deliver(const VideoLoader::VideoLoadedCallback& callback, const std::string& name,
              engine::VideoClip* clip, const std::vector<std::any>& args) {
   if (!callback) return;
-  try {
-    callback(name, clip, args);
-  } catch (const std::exception& error) {
-    engine::Console::LogWarning("VideoLoader: the callback of " + name + " failed: " + error.what());
-  }
+  GuardedCall(
+      engine::LogType::Warning, [&] { return "VideoLoader: the callback of " + name + " failed"; },
+      [&] { callback(name, clip, args); });
 }
 
 }  // namespace

@@ -1,11 +1,9 @@
 #include "assets/WebCacheFile.h"
 
-#include <openssl/evp.h>
-
-#include <array>
 #include <exception>
 #include <system_error>
 
+#include "core/Md5.h"
 #include "platform/engine/AtomicFileWriter.h"
 #include "platform/engine/Console.h"
 #include "platform/engine/assets/WebAssetRequests.h"
@@ -13,22 +11,7 @@
 
 namespace club {
 
-std::string WebCacheFile::UrlFileName(std::string_view url) {
-  std::array<unsigned char, EVP_MAX_MD_SIZE> digest{};
-  unsigned int length = 0;
-  if (EVP_Digest(url.data(), url.size(), digest.data(), &length, EVP_md5(), nullptr) != 1 || length != 16) {
-    // OpenSSL without MD5 cannot name any cache file; nothing sensible can go on.
-    throw std::runtime_error("MD5 digest unavailable");
-  }
-  static constexpr char kHex[] = "0123456789abcdef";
-  std::string name;
-  name.reserve(32);
-  for (unsigned int i = 0; i < length; ++i) {
-    name.push_back(kHex[digest[i] >> 4]);
-    name.push_back(kHex[digest[i] & 0x0F]);
-  }
-  return name;
-}
+std::string WebCacheFile::UrlFileName(std::string_view url) { return Md5::Hex(url); }
 
 std::string WebCacheFile::LoggedUrl(std::string_view url) {
   return std::string(url.substr(0, url.find_first_of("?#")));

@@ -13,6 +13,7 @@
 #include "platform/engine/assets/ComponentFields.h"
 #include "platform/engine/assets/FieldValues.h"
 #include "platform/engine/ui/Image.h"
+#include "platform/engine/ui/UIComponentFields.h"
 
 namespace club {
 
@@ -35,7 +36,8 @@ engine::Ref<Target> Resolve(engine::Object* object) {
   }
 }
 
-// A reference field into the template's tree, assigned once the tree exists.
+// A reference field into the template's tree, assigned once the tree exists. Unlike the toolkit's
+// readers, a stored null leaves the field alone and a scene object stands for its transform.
 template <class Owner, class Target>
 void ReadReference(Owner& owner, const json& fields, const char* key, engine::TemplateReader& reader,
                    engine::Ref<Target> Owner::*member) {
@@ -64,13 +66,6 @@ void ReadReferenceList(Owner& owner, const json& fields, const char* key, engine
       }
     });
   }
-}
-
-template <class Target>
-json WriteReferenceList(const std::vector<engine::Ref<Target>>& list, engine::TemplateWriter& writer) {
-  json out = json::array();
-  for (const auto& entry : list) out.push_back(writer.Object(entry.Get()));
-  return out;
 }
 
 void ReadBones(BoneHolder& holder, const json& fields, engine::TemplateReader& reader) {
@@ -104,7 +99,7 @@ void RegisterScreenAdapters() {
       [](const OrvanePanelChangeScript& c, json& f, engine::TemplateWriter& writer) {
         f["offsetRate"] = c.offsetRate;
         f["adjustBottom"] = c.adjustBottom;
-        f["bgTrans"] = WriteReferenceList(c.bgTrans, writer);
+        f["bgTrans"] = engine::UI::WriteReferenceList(c.bgTrans, writer);
       });
   engine::ComponentFields::Register<SafeAreaAdjuster>(
       "SafeAreaAdjuster",

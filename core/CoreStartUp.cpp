@@ -7,6 +7,7 @@
 #include "core/PlatformTypes.h"
 #include "core/AppConfig.h"
 #include "net/socket/GameSocketClient.h"
+#include "panels/PanelManager.h"
 #include "services/bi/BIBase.h"
 #include "core/CryptoUtil.h"
 #include "core/EngineClock.h"
@@ -15,6 +16,7 @@
 #include "core/LogManager.h"
 #include "platform/engine/LaunchSettings.h"
 #include "platform/engine/Player.h"
+#include "platform/engine/ui/ScreenCapture.h"
 #include "script/OrvaneApplicationTablePause.h"
 #include "ui/UIComponentTypes.h"
 
@@ -53,6 +55,8 @@ void CoreStartUp::Run() {
   RegisterVideoComponentTypes();
   RegisterCoreComponentTypes();
   RegisterReflectionTypes();
+  // The screen capture draws images with the grey panels' shader in grey.
+  engine::UI::ScreenCapture::SetGrayShader(ClubFramework::PanelManager::kGrayShaderName);
   AppConfig::LoadSettings(engine::LaunchSettings::GetSettings());
   CryptoUtil::Configure(AppConfig::Crypto());
 

@@ -9,8 +9,10 @@
 #include <vector>
 
 #include "assets/BaseLoader.h"
+#include "assets/GuardedCall.h"
 #include "assets/LoaderGroup.h"
 #include "assets/LoaderManager.h"
+#include "assets/RefLists.h"
 #include "core/DebugLog.h"
 #include "core/MultiMap.h"
 #include "core/TypeNames.h"
@@ -39,17 +41,6 @@ enum CacheItemType : std::int32_t {
   Character_Type = 1,
   GameObject_Type = 2,
   Type_Count = 3,
-};
-
-// Values of the caches' maps: engine objects by weak reference; one refused over a cap is
-// destroyed.
-template <class T>
-struct EngineRefPolicy {
-  static bool IsNull(const engine::Ref<T>& value) { return !value; }
-  static bool DestroyOverCap(const engine::Ref<T>& value) {
-    engine::Destroy(value.Get());
-    return true;
-  }
 };
 
 // Where the parts of a key are loaded from, by the resource settings' load mode.
@@ -211,7 +202,7 @@ class ResourceCache : public engine::MonoBehaviour {
     return instantiate ? engine::InstantiateAsset(asset) : asset;
   }
 
-  MultiMap<std::string, engine::Ref<engine::Object>, EngineRefPolicy<engine::Object>>& Parked() {
+  MultiMap<std::string, engine::Ref<engine::Object>, DestroyOverCapPolicy<engine::Object>>& Parked() {
     return parked_;
   }
 
@@ -233,19 +224,17 @@ class ResourceCache : public engine::MonoBehaviour {
 
   static void InvokeCallback(const std::string& key, const Callback& callback) {
     if (!callback) return;
-    try {
-      callback(key);
-    } catch (const std::exception& error) {
-      engine::Console::LogWarning("ResourceCache<" + SimpleTypeName(typeid(T)) + "> callback of \"" + key +
-                                  "\" failed: " + error.what());
-    }
+    GuardedCall(
+        engine::LogType::Warning,
+        [&] { return "ResourceCache<" + SimpleTypeName(typeid(T)) + "> callback of \"" + key + "\" failed"; },
+        [&] { callback(key); });
   }
 
   static inline engine::Ref<T> instance_;
   std::map<std::string, engine::Ref<engine::Object>> templates_;
-  MultiMap<std::string, engine::Ref<engine::GameObject>, EngineRefPolicy<engine::GameObject>> owners_;
+  MultiMap<std::string, engine::Ref<engine::GameObject>, DestroyOverCapPolicy<engine::GameObject>> owners_;
   std::map<std::string, std::shared_ptr<LoaderGroup>> requests_;
-  MultiMap<std::string, engine::Ref<engine::Object>, EngineRefPolicy<engine::Object>> parked_;
+  MultiMap<std::string, engine::Ref<engine::Object>, DestroyOverCapPolicy<engine::Object>> parked_;
   engine::Ref<engine::Transform> root_;
 };
 

@@ -1,11 +1,8 @@
 #include "services/UnityPluginTools.h"
 
-#include <array>
 #include <memory>
-#include <stdexcept>
 
-#include <openssl/evp.h>
-
+#include "core/Md5.h"
 #include "platform/java/DesktopDevice.h"
 #include "platform/java/DesktopJavaClasses.h"
 #include "platform/java/JavaRuntime.h"
@@ -35,24 +32,6 @@ const JavaSide& Java() {
     Slot() = std::move(side);
   }
   return *Slot();
-}
-
-std::array<unsigned char, 16> Md5Of(const std::string& text) {
-  std::array<unsigned char, 16> digest{};
-  unsigned int length = 0;
-  if (EVP_Digest(text.data(), text.size(), digest.data(), &length, EVP_md5(), nullptr) != 1 || length != 16) {
-    throw std::runtime_error("MD5 digest failed");
-  }
-  return digest;
-}
-
-std::string Hex(const std::array<unsigned char, 16>& bytes, const char* digits) {
-  std::string text;
-  for (const unsigned char byte : bytes) {
-    text += digits[byte >> 4];
-    text += digits[byte & 0x0F];
-  }
-  return text;
 }
 
 }  // namespace
@@ -100,11 +79,11 @@ bool UnityPluginTools::StatusBarHidden(bool hide) {
 }
 
 std::string UnityPluginTools::MD5(const std::string& text) {
-  return Hex(Md5Of(text), "0123456789abcdef");
+  return club::Md5::Hex(text);
 }
 
 std::string UnityPluginTools::GetMd5HashFromFilePath(const std::string& text) {
-  return Hex(Md5Of(text), "0123456789ABCDEF").substr(0, 16);
+  return club::Md5::Hex(text, true).substr(0, 16);
 }
 
 void UnityPluginTools::ResetForTests() {

@@ -29,7 +29,6 @@
 #include "ui/UIIcon.h"
 #include "ui/UIParticle.h"
 #include "ui/UIRawImage.h"
-#include "ui/UIReferenceFields.h"
 #include "ui/WaypointParticles.h"
 
 namespace club {
@@ -40,10 +39,18 @@ namespace fv = engine::field_values;
 using engine::TemplateReader;
 using engine::TemplateWriter;
 using nlohmann::json;
-using ui_fields::ListField;
-using ui_fields::ReadReference;
-using ui_fields::ReadReferenceList;
-using ui_fields::WriteReferenceList;
+
+const json& ListField(const json& fields, const char* key) {
+  static const json none = json::array();
+  auto it = fields.find(key);
+  if (it == fields.end()) return none;
+  if (!it->is_array()) throw std::runtime_error(std::string(key) + " is not a list");
+  return *it;
+}
+
+using engine::UI::ReadReferenceList;
+using engine::UI::ReadReferenceMember;
+using engine::UI::WriteReferenceList;
 
 void RegisterPictures() {
   engine::ComponentFields::Register<UIIcon>(
@@ -66,7 +73,7 @@ void RegisterPictures() {
         if (auto it = f.find("_Parameter"); it != f.end()) {
           c._Parameter = it->is_null() ? nullptr : r.Asset<ShadowParameter>(*it).get();
         }
-        ReadReference(c, &SpineAvatarShadow::shadowbg, f, "shadowbg", r);
+        ReadReferenceMember(c, &SpineAvatarShadow::shadowbg, f, "shadowbg", r);
       },
       [](const SpineAvatarShadow& c, json& f, TemplateWriter& w) {
         f["_Parameter"] = w.Asset(c._Parameter.Get());
@@ -82,7 +89,7 @@ void RegisterPictures() {
       "CameraRenderTexture",
       [](CameraRenderTexture& c, const json& f, TemplateReader& r) {
         c.RTSize = fv::Int(f, "RTSize", c.RTSize);
-        ReadReference(c, &CameraRenderTexture::TargetCam, f, "TargetCam", r);
+        ReadReferenceMember(c, &CameraRenderTexture::TargetCam, f, "TargetCam", r);
       },
       [](const CameraRenderTexture& c, json& f, TemplateWriter& w) {
         f["RTSize"] = c.RTSize;
@@ -156,7 +163,7 @@ void RegisterParticles() {
       });
   engine::ComponentFields::Register<ParticleMaskClip>(
       "ParticleMaskClip",
-      [](ParticleMaskClip& c, const json& f, TemplateReader& r) { ReadReference(c, &ParticleMaskClip::mask, f, "mask", r); },
+      [](ParticleMaskClip& c, const json& f, TemplateReader& r) { ReadReferenceMember(c, &ParticleMaskClip::mask, f, "mask", r); },
       [](const ParticleMaskClip& c, json& f, TemplateWriter& w) { f["mask"] = w.Object(c.mask.Get()); });
 }
 

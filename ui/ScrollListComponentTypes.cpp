@@ -7,10 +7,10 @@
 #include "platform/engine/assets/ComponentFields.h"
 #include "platform/engine/assets/FieldValues.h"
 #include "platform/engine/ui/ScrollRect.h"
+#include "platform/engine/ui/UIComponentFields.h"
 #include "ui/EntityHeadPosProvider.h"
 #include "ui/OrvaneScrollViewHasJunpScript.h"
 #include "ui/OrvaneUIDragerScript.h"
-#include "ui/UIReferenceFields.h"
 #include "ui/UIWarpContent.h"
 #include "ui/UIWarpLoopContent.h"
 #include "ui/UIWarpMultiContent.h"
@@ -24,9 +24,9 @@ namespace fv = engine::field_values;
 using engine::TemplateReader;
 using engine::TemplateWriter;
 using nlohmann::json;
-using ui_fields::ReadReference;
-using ui_fields::ReadReferenceList;
-using ui_fields::WriteReferenceList;
+using engine::UI::ReadReferenceList;
+using engine::UI::ReadReferenceMember;
+using engine::UI::WriteReferenceList;
 
 void RegisterLists() {
   engine::ComponentFields::Register<UIWarpContent>(
@@ -39,9 +39,9 @@ void RegisterLists() {
         c.cellWidthSpace = fv::Float(f, "cellWidthSpace", c.cellWidthSpace);
         c.cellHeightSpace = fv::Float(f, "cellHeightSpace", c.cellHeightSpace);
         c.viewCount = fv::Int(f, "viewCount", c.viewCount);
-        ReadReference(c, &UIWarpContent::scrollRect, f, "scrollRect", r);
-        ReadReference(c, &UIWarpContent::content, f, "content", r);
-        ReadReference(c, &UIWarpContent::goItemPrefab, f, "goItemPrefab", r);
+        ReadReferenceMember(c, &UIWarpContent::scrollRect, f, "scrollRect", r);
+        ReadReferenceMember(c, &UIWarpContent::content, f, "content", r);
+        ReadReferenceMember(c, &UIWarpContent::goItemPrefab, f, "goItemPrefab", r);
       },
       [](const UIWarpContent& c, json& f, TemplateWriter& w) {
         f["arrangement"] = static_cast<int>(c.arrangement);
@@ -62,8 +62,8 @@ void RegisterLists() {
         c.defaultCellSpace = fv::Float(f, "defaultCellSpace", c.defaultCellSpace);
         c.isEndless = fv::Bool(f, "isEndless", c.isEndless);
         c.moveDuration = fv::Float(f, "moveDuration", c.moveDuration);
-        ReadReference(c, &UIWarpLoopContent::content, f, "content", r);
-        ReadReference(c, &UIWarpLoopContent::itemTemplate, f, "itemTemplate", r);
+        ReadReferenceMember(c, &UIWarpLoopContent::content, f, "content", r);
+        ReadReferenceMember(c, &UIWarpLoopContent::itemTemplate, f, "itemTemplate", r);
       },
       [](const UIWarpLoopContent& c, json& f, TemplateWriter& w) {
         f["arrangement"] = static_cast<int>(c.arrangement);
@@ -79,8 +79,8 @@ void RegisterLists() {
         c.arrangement = fv::EnumValue(f, "arrangement", c.arrangement, 2);
         c.cellSpace = fv::Float(f, "cellSpace", c.cellSpace);
         c.HideScrollBarStatic = fv::Bool(f, "HideScrollBarStatic", c.HideScrollBarStatic);
-        ReadReference(c, &UIWarpMultiContent::scrollRect, f, "scrollRect", r);
-        ReadReference(c, &UIWarpMultiContent::content, f, "content", r);
+        ReadReferenceMember(c, &UIWarpMultiContent::scrollRect, f, "scrollRect", r);
+        ReadReferenceMember(c, &UIWarpMultiContent::content, f, "content", r);
         ReadReferenceList(c, &UIWarpMultiContent::itemTemplates, f, "itemTemplates", r);
       },
       [](const UIWarpMultiContent& c, json& f, TemplateWriter& w) {
@@ -103,9 +103,9 @@ void RegisterScrollHelpers() {
       "WorldmapsScroll",
       [](WorldmapsScroll& c, const json& f, TemplateReader& r) {
         if (const auto* base = ScrollViewFields()) base->read(c, f, r);
-        ReadReference(c, &WorldmapsScroll::ScrollView, f, "ScrollView", r);
-        ReadReference(c, &WorldmapsScroll::Content, f, "Content", r);
-        ReadReference(c, &WorldmapsScroll::InnerContent, f, "InnerContent", r);
+        ReadReferenceMember(c, &WorldmapsScroll::ScrollView, f, "ScrollView", r);
+        ReadReferenceMember(c, &WorldmapsScroll::Content, f, "Content", r);
+        ReadReferenceMember(c, &WorldmapsScroll::InnerContent, f, "InnerContent", r);
       },
       [](const WorldmapsScroll& c, json& f, TemplateWriter& w) {
         if (const auto* base = ScrollViewFields()) base->write(c, f, w);

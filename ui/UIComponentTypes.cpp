@@ -249,14 +249,10 @@ void RegisterLinkText(const char* name) {
       });
 }
 
-template <class T>
-void ReadRef(const json& f, const char* key, TemplateReader& r, engine::Ref<T>& field, engine::Component& owner) {
-  engine::Ref<engine::Component> self(&owner);
-  engine::UI::ReadObjectReference<T>(f, key, r, [self, &field](T* target) {
-    if (self != nullptr) field = target;
-  });
-}
+using engine::UI::ReadReferenceMember;
 
+// Unlike ReadReferenceMember, any stored value is looked up and an object of another type is
+// taken as null without a warning.
 void ReadGameObjectRef(const json& f, const char* key, TemplateReader& r, engine::Ref<engine::GameObject>& field,
                        engine::Component& owner) {
   auto it = f.find(key);
@@ -296,11 +292,11 @@ void RegisterInlineTexts() {
         f["myEvent"] = engine::UI::WriteEventCalls(c.myEvent, w);
       });
   auto readDemo = [](ChatDemo& c, const json& f, TemplateReader& r) {
-    ReadRef(f, "inputText", r, c.inputText, c);
-    ReadRef(f, "sendBtn", r, c.sendBtn, c);
-    ReadRef(f, "scrollbarVertical", r, c.scrollbarVertical, c);
+    ReadReferenceMember(c, &ChatDemo::inputText, f, "inputText", r);
+    ReadReferenceMember(c, &ChatDemo::sendBtn, f, "sendBtn", r);
+    ReadReferenceMember(c, &ChatDemo::scrollbarVertical, f, "scrollbarVertical", r);
     ReadGameObjectRef(f, "emojiPanel", r, c.emojiPanel, c);
-    ReadRef(f, "emojiButton", r, c.emojiButton, c);
+    ReadReferenceMember(c, &ChatDemo::emojiButton, f, "emojiButton", r);
     ReadGameObjectRef(f, "goRightBubble", r, c.goRightBubble, c);
     ReadGameObjectRef(f, "goLeftBubble", r, c.goLeftBubble, c);
     ReadGameObjectRef(f, "goContent", r, c.goContent, c);
@@ -327,7 +323,7 @@ void RegisterInlineTexts() {
       });
   engine::ComponentFields::Register<LineSpriteDemo>(
       "LineSpriteDemo",
-      [](LineSpriteDemo& c, const json& f, TemplateReader& r) { ReadRef(f, "lsManager", r, c.lsManager, c); },
+      [](LineSpriteDemo& c, const json& f, TemplateReader& r) { ReadReferenceMember(c, &LineSpriteDemo::lsManager, f, "lsManager", r); },
       [](const LineSpriteDemo& c, json& f, TemplateWriter& w) { f["lsManager"] = w.Object(c.lsManager.Get()); });
 }
 

@@ -3,14 +3,6 @@
 
 namespace club::bindings {
 
-namespace {
-// A destroyed game manager reads as nil: its fields are out of reach.
-ClubFramework::GameManager& Alive(ClubFramework::GameManager& manager) {
-  if (manager.IsDestroyed()) throw engine::NullReferenceError("the object is null or has been destroyed");
-  return manager;
-}
-}  // namespace
-
 void ClubFramework_GameManagerWrap::Register(bridge::LuaState& L) {
   using ClubFramework::GameManager;
   L.BeginClass<GameManager, engine::MonoBehaviour>("GameManager");
@@ -18,13 +10,13 @@ void ClubFramework_GameManagerWrap::Register(bridge::LuaState& L) {
   L.Function("__eq", &bridge::EngineEquals);
   L.Function("__tostring", &bridge::ObjectToString);
   L.Variable("initialize", bridge::Field<&GameManager::initialize>);
-  L.Variable("isDebug", bridge::Get<[](GameManager& m) { return Alive(m).isDebug; }>,
-             bridge::Set<[](GameManager& m, bool on) { Alive(m).isDebug = on; }>);
-  L.Variable("m_notchFit", bridge::Get<[](GameManager& m) { return Alive(m).m_notchFit; }>,
+  L.Variable("isDebug", bridge::Get<[](GameManager& m) { return m.isDebug; }>,
+             bridge::Set<[](GameManager& m, bool on) { m.isDebug = on; }>);
+  L.Variable("m_notchFit", bridge::Get<[](GameManager& m) { return m.m_notchFit; }>,
              bridge::Set<[](GameManager& m, std::shared_ptr<club::NotchFit> fit) {
-               Alive(m).m_notchFit = std::move(fit);
+               m.m_notchFit = std::move(fit);
              }>);
-  L.Variable("FPS", bridge::Get<[](GameManager& m) { return Alive(m).GetFPS(); }>, nullptr);
+  L.Variable("FPS", bridge::Get<[](GameManager& m) { return m.GetFPS(); }>, nullptr);
   L.EndClass();
 }
 

@@ -12,12 +12,6 @@ namespace club::bindings {
 namespace {
 using ClubFramework::LuaBehaviour;
 using I = std::int32_t;
-
-// Object properties of a destroyed behaviour read as a nil index.
-LuaBehaviour& Alive(LuaBehaviour& behaviour) {
-  if (behaviour.IsDestroyed()) throw engine::NullReferenceError("the object is null or has been destroyed");
-  return behaviour;
-}
 }  // namespace
 
 void ClubFramework_LuaBehaviourWrap::Register(bridge::LuaState& L) {
@@ -71,15 +65,15 @@ void ClubFramework_LuaBehaviourWrap::Register(bridge::LuaState& L) {
   L.Variable("GameEventID_Game_UIShowClose", bridge::Field<&LuaBehaviour::GameEventID_Game_UIShowClose>);
   L.Variable("INVALID_ID", bridge::Get<[] { return LuaBehaviour::INVALID_ID; }>, nullptr);
   L.Variable("OutLog", bridge::Field<&LuaBehaviour::OutLog>);
-  L.Variable("PanelId", bridge::Get<[](LuaBehaviour& b) { return Alive(b).PanelId; }>, nullptr);
-  L.Variable("auto_remove", bridge::Get<[](LuaBehaviour& b) { return Alive(b).auto_remove; }>,
-             bridge::Set<[](LuaBehaviour& b, bool on) { Alive(b).auto_remove = on; }>);
-  L.Variable("delete_time", bridge::Get<[](LuaBehaviour& b) { return Alive(b).delete_time; }>,
-             bridge::Set<[](LuaBehaviour& b, float seconds) { Alive(b).delete_time = seconds; }>);
-  L.Variable("close_time", bridge::Get<[](LuaBehaviour& b) { return Alive(b).close_time; }>,
-             bridge::Set<[](LuaBehaviour& b, float seconds) { Alive(b).close_time = seconds; }>);
-  L.Variable("canvas_type", bridge::Get<[](LuaBehaviour& b) { return Alive(b).canvas_type; }>,
-             bridge::Set<[](LuaBehaviour& b, I layer) { Alive(b).canvas_type = layer; }>);
+  L.Variable("PanelId", bridge::Get<[](LuaBehaviour& b) { return b.PanelId; }>, nullptr);
+  L.Variable("auto_remove", bridge::Get<[](LuaBehaviour& b) { return b.auto_remove; }>,
+             bridge::Set<[](LuaBehaviour& b, bool on) { b.auto_remove = on; }>);
+  L.Variable("delete_time", bridge::Get<[](LuaBehaviour& b) { return b.delete_time; }>,
+             bridge::Set<[](LuaBehaviour& b, float seconds) { b.delete_time = seconds; }>);
+  L.Variable("close_time", bridge::Get<[](LuaBehaviour& b) { return b.close_time; }>,
+             bridge::Set<[](LuaBehaviour& b, float seconds) { b.close_time = seconds; }>);
+  L.Variable("canvas_type", bridge::Get<[](LuaBehaviour& b) { return b.canvas_type; }>,
+             bridge::Set<[](LuaBehaviour& b, I layer) { b.canvas_type = layer; }>);
   L.EndClass();
 }
 

@@ -67,12 +67,6 @@ engine::Component* ComponentNamed(PanelManager* manager, bridge::NullableString 
   return name && !name->empty() ? manager->GetGameObject()->GetComponent(*name) : nullptr;
 }
 
-// Instance properties of a nil or destroyed manager read as a nil index.
-PanelManager& Alive(PanelManager& manager) {
-  if (manager.IsDestroyed()) throw engine::NullReferenceError("the object is null or has been destroyed");
-  return manager;
-}
-
 }  // namespace
 
 void ClubFramework_PanelManagerWrap::Register(bridge::LuaState& L) {
@@ -277,15 +271,15 @@ void ClubFramework_PanelManagerWrap::Register(bridge::LuaState& L) {
                return dynamic_cast<ClubFramework::LuaManager*>(PanelManager::callLuaFuncAdapter);
              }>,
              bridge::Set<[](ClubFramework::LuaManager* adapter) { PanelManager::callLuaFuncAdapter = adapter; }>);
-  L.Variable("onSetPanelActive", bridge::Get<[](PanelManager& m) { return Alive(m).onSetPanelActive; }>,
+  L.Variable("onSetPanelActive", bridge::Get<[](PanelManager& m) { return m.onSetPanelActive; }>,
              bridge::Set<[](PanelManager& m, ClubFramework::PanelActiveDelegate d) {
-               Alive(m).onSetPanelActive = std::move(d);
+               m.onSetPanelActive = std::move(d);
              }>);
   L.Variable("getCameraScale", bridge::Field<&PanelManager::getCameraScale>);
   L.Variable("getGetHeadPosition", bridge::Field<&PanelManager::getGetHeadPosition>);
   L.Variable("OutFactoryLog", bridge::Field<&PanelManager::OutFactoryLog>);
   L.Variable("uiControlFunc", bridge::Field<&PanelManager::uiControlFunc>);
-  L.Variable("IsUILoading", bridge::Get<[](PanelManager& m) { return Alive(m).IsUILoading(); }>, nullptr);
+  L.Variable("IsUILoading", bridge::Get<[](PanelManager& m) { return m.IsUILoading(); }>, nullptr);
   L.EndClass();
 }
 

@@ -37,12 +37,6 @@ const std::string& TemplateName(const NullableString& name) {
   return *name;
 }
 
-// A destroyed item reads as nil to scripts: its fields fail like a nil object's.
-OrvanelistVItem2& Alive(OrvanelistVItem2& item) {
-  if (item.IsDestroyed()) throw engine::NullReferenceError("the list item has been destroyed");
-  return item;
-}
-
 }  // namespace
 
 void RecycleScrollView_OrvaneListViewTwoWrap::Register(bridge::LuaState& L) {
@@ -119,39 +113,39 @@ void RecycleScrollView_OrvanelistVItem2Wrap::Register(bridge::LuaState& L) {
   L.BeginClass<Item, engine::MonoBehaviour>("OrvanelistVItem2", "RecycleScrollView.OrvanelistVItem2");
   L.Function("__eq", &bridge::EngineEquals);
   L.Function("__tostring", &bridge::ObjectToString);
-  L.Variable("UserObjectData", Get<[](Item& i) { return Alive(i).GetUserObjectData(); }>,
-             Set<[](Item& i, bridge::Variant v) { Alive(i).SetUserObjectData(std::move(v)); }>);
-  L.Variable("UserIntData1", Get<[](Item& i) { return Alive(i).GetUserIntData1(); }>,
-             Set<[](Item& i, int v) { Alive(i).SetUserIntData1(v); }>);
-  L.Variable("UserIntData2", Get<[](Item& i) { return Alive(i).GetUserIntData2(); }>,
-             Set<[](Item& i, int v) { Alive(i).SetUserIntData2(v); }>);
-  L.Variable("UserStringData1", Get<[](Item& i) { return NullableString(Alive(i).GetUserStringData1()); }>,
-             Set<[](Item& i, NullableString v) { Alive(i).SetUserStringData1(std::move(v)); }>);
-  L.Variable("UserStringData2", Get<[](Item& i) { return NullableString(Alive(i).GetUserStringData2()); }>,
-             Set<[](Item& i, NullableString v) { Alive(i).SetUserStringData2(std::move(v)); }>);
-  L.Variable("DistanceWithViewPortSnapCenter", Get<[](Item& i) { return Alive(i).GetDistanceWithViewPortSnapCenter(); }>,
-             Set<[](Item& i, float v) { Alive(i).SetDistanceWithViewPortSnapCenter(v); }>);
-  L.Variable("StartPosOffset", Get<[](Item& i) { return Alive(i).GetStartPosOffset(); }>,
-             Set<[](Item& i, float v) { Alive(i).SetStartPosOffset(v); }>);
-  L.Variable("ItemCreatedCheckFrameCount", Get<[](Item& i) { return Alive(i).GetItemCreatedCheckFrameCount(); }>,
-             Set<[](Item& i, int v) { Alive(i).SetItemCreatedCheckFrameCount(v); }>);
-  L.Variable("Padding", Get<[](Item& i) { return Alive(i).GetPadding(); }>, Set<[](Item& i, float v) { Alive(i).SetPadding(v); }>);
-  L.Variable("CachedRectTransform", Get<[](Item& i) { return Alive(i).GetCachedRectTransform(); }>, nullptr);
-  L.Variable("ItemPrefabName", Get<[](Item& i) { return NullableString(Alive(i).GetItemPrefabName()); }>,
-             Set<[](Item& i, NullableString v) { Alive(i).SetItemPrefabName(std::move(v)); }>);
-  L.Variable("ItemIndex", Get<[](Item& i) { return Alive(i).GetItemIndex(); }>,
-             Set<[](Item& i, int v) { Alive(i).SetItemIndex(v); }>);
-  L.Variable("ItemId", Get<[](Item& i) { return Alive(i).GetItemId(); }>, Set<[](Item& i, int v) { Alive(i).SetItemId(v); }>);
-  L.Variable("IsInitHandlerCalled", Get<[](Item& i) { return Alive(i).GetIsInitHandlerCalled(); }>,
-             Set<[](Item& i, bool v) { Alive(i).SetIsInitHandlerCalled(v); }>);
-  L.Variable("ParentListView", Get<[](Item& i) { return Alive(i).GetParentListView(); }>,
-             Set<[](Item& i, OrvaneListViewTwo* v) { Alive(i).SetParentListView(v); }>);
-  L.Variable("TopY", Get<[](Item& i) { return Alive(i).GetTopY(); }>, nullptr);
-  L.Variable("BottomY", Get<[](Item& i) { return Alive(i).GetBottomY(); }>, nullptr);
-  L.Variable("LeftX", Get<[](Item& i) { return Alive(i).GetLeftX(); }>, nullptr);
-  L.Variable("RightX", Get<[](Item& i) { return Alive(i).GetRightX(); }>, nullptr);
-  L.Variable("ItemSize", Get<[](Item& i) { return Alive(i).GetItemSize(); }>, nullptr);
-  L.Variable("ItemSizeWithPadding", Get<[](Item& i) { return Alive(i).GetItemSizeWithPadding(); }>, nullptr);
+  L.Variable("UserObjectData", Get<[](Item& i) { return i.GetUserObjectData(); }>,
+             Set<[](Item& i, bridge::Variant v) { i.SetUserObjectData(std::move(v)); }>);
+  L.Variable("UserIntData1", Get<[](Item& i) { return i.GetUserIntData1(); }>,
+             Set<[](Item& i, int v) { i.SetUserIntData1(v); }>);
+  L.Variable("UserIntData2", Get<[](Item& i) { return i.GetUserIntData2(); }>,
+             Set<[](Item& i, int v) { i.SetUserIntData2(v); }>);
+  L.Variable("UserStringData1", Get<[](Item& i) { return NullableString(i.GetUserStringData1()); }>,
+             Set<[](Item& i, NullableString v) { i.SetUserStringData1(std::move(v)); }>);
+  L.Variable("UserStringData2", Get<[](Item& i) { return NullableString(i.GetUserStringData2()); }>,
+             Set<[](Item& i, NullableString v) { i.SetUserStringData2(std::move(v)); }>);
+  L.Variable("DistanceWithViewPortSnapCenter", Get<[](Item& i) { return i.GetDistanceWithViewPortSnapCenter(); }>,
+             Set<[](Item& i, float v) { i.SetDistanceWithViewPortSnapCenter(v); }>);
+  L.Variable("StartPosOffset", Get<[](Item& i) { return i.GetStartPosOffset(); }>,
+             Set<[](Item& i, float v) { i.SetStartPosOffset(v); }>);
+  L.Variable("ItemCreatedCheckFrameCount", Get<[](Item& i) { return i.GetItemCreatedCheckFrameCount(); }>,
+             Set<[](Item& i, int v) { i.SetItemCreatedCheckFrameCount(v); }>);
+  L.Variable("Padding", Get<[](Item& i) { return i.GetPadding(); }>, Set<[](Item& i, float v) { i.SetPadding(v); }>);
+  L.Variable("CachedRectTransform", Get<[](Item& i) { return i.GetCachedRectTransform(); }>, nullptr);
+  L.Variable("ItemPrefabName", Get<[](Item& i) { return NullableString(i.GetItemPrefabName()); }>,
+             Set<[](Item& i, NullableString v) { i.SetItemPrefabName(std::move(v)); }>);
+  L.Variable("ItemIndex", Get<[](Item& i) { return i.GetItemIndex(); }>,
+             Set<[](Item& i, int v) { i.SetItemIndex(v); }>);
+  L.Variable("ItemId", Get<[](Item& i) { return i.GetItemId(); }>, Set<[](Item& i, int v) { i.SetItemId(v); }>);
+  L.Variable("IsInitHandlerCalled", Get<[](Item& i) { return i.GetIsInitHandlerCalled(); }>,
+             Set<[](Item& i, bool v) { i.SetIsInitHandlerCalled(v); }>);
+  L.Variable("ParentListView", Get<[](Item& i) { return i.GetParentListView(); }>,
+             Set<[](Item& i, OrvaneListViewTwo* v) { i.SetParentListView(v); }>);
+  L.Variable("TopY", Get<[](Item& i) { return i.GetTopY(); }>, nullptr);
+  L.Variable("BottomY", Get<[](Item& i) { return i.GetBottomY(); }>, nullptr);
+  L.Variable("LeftX", Get<[](Item& i) { return i.GetLeftX(); }>, nullptr);
+  L.Variable("RightX", Get<[](Item& i) { return i.GetRightX(); }>, nullptr);
+  L.Variable("ItemSize", Get<[](Item& i) { return i.GetItemSize(); }>, nullptr);
+  L.Variable("ItemSizeWithPadding", Get<[](Item& i) { return i.GetItemSizeWithPadding(); }>, nullptr);
   L.EndClass();
 }
 

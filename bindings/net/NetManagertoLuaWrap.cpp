@@ -33,12 +33,6 @@ int GetStringFormatBody(lua_State* L, bridge::LuaState& state) {
   return 1;
 }
 
-// Free forms read the object without the member forms' null check.
-club::NetManagertoLua& Alive(club::NetManagertoLua* manager) {
-  if (manager == nullptr) throw engine::NullReferenceError("the object is null or has been destroyed");
-  return *manager;
-}
-
 }  // namespace
 
 void NetManagertoLuaWrap::Register(bridge::LuaState& L) {
@@ -67,7 +61,7 @@ void NetManagertoLuaWrap::Register(bridge::LuaState& L) {
   L.Function("SDKSwitchAccount", Fixed<&M::SDKSwitchAccount>);
   L.Function("SDKPay", Overloads<Defaults<&M::SDKPay, nullptr>>);
   L.Function("SetLoginProcessBI",
-             Overloads<bridge::Case<[](M* m, const std::string& step) { return Alive(m).SetLoginProcessBI(step); }>,
+             Overloads<bridge::Case<[](M* m, const std::string& step) { return m->SetLoginProcessBI(step); }>,
                        bridge::Case<&M::SetLoginProcessBI>>);
   // Connection, messages and server time.
   L.Function("SetServerAddrIp", Fixed<&M::SetServerAddrIp>);

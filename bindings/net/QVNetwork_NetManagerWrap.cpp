@@ -7,36 +7,30 @@ namespace {
 
 using QVNetwork::NetManager;
 
-// The free forms read the object without the member forms' check: nil must not reach the call.
-NetManager& Self(NetManager* manager) {
-  if (manager == nullptr) throw engine::NullReferenceError("the object is null or has been destroyed");
-  return *manager;
-}
-
-void DisconnectDefault(NetManager* manager) { Self(manager).DisconnectServer(); }
-void DisconnectWithin(NetManager* manager, int timeoutMs) { Self(manager).DisconnectServer(timeoutMs); }
+void DisconnectDefault(NetManager* manager) { manager->DisconnectServer(); }
+void DisconnectWithin(NetManager* manager, int timeoutMs) { manager->DisconnectServer(timeoutMs); }
 
 void RegisterFunction(NetManager* manager, int id, const bridge::FunctionHolder& function) {
-  Self(manager).Register(id, function);
+  manager->Register(id, function);
 }
 void RegisterHandler(NetManager* manager, int id, const NetManager::MsgStreamCallbackDelegate& handler) {
-  Self(manager).Register(id, handler);
+  manager->Register(id, handler);
 }
 
-float ServerTimeOfNumber(NetManager* manager, double serverTime) { return Self(manager).GetRealTimeFromServerTime(serverTime); }
+float ServerTimeOfNumber(NetManager* manager, double serverTime) { return manager->GetRealTimeFromServerTime(serverTime); }
 float ServerTimeOfInt64(NetManager* manager, std::int64_t serverTime) {
-  return Self(manager).GetRealTimeFromServerTime(serverTime);
+  return manager->GetRealTimeFromServerTime(serverTime);
 }
 
 void SendBuffer(NetManager* manager, int id, const bridge::Bytes& payload, bool isWait) {
-  Self(manager).SendBuffer(id, payload, isWait);
+  manager->SendBuffer(id, payload, isWait);
 }
 
 // The payload is a byte array: nil is no array at all, not an empty payload.
 void LuaToCsDisposeMessage(NetManager* manager, const std::string& key,
                            const std::shared_ptr<bridge::ByteArray>& payload) {
   if (!payload) throw engine::NullReferenceError(std::string(bridge::texts::kNullReference));
-  Self(manager).LuaToCsDisposeMessage(key, payload->items);
+  manager->LuaToCsDisposeMessage(key, payload->items);
 }
 
 using Tessor::Engine::QVNetwork::GameSocketClient;

@@ -11,7 +11,8 @@ class RenderTexture;
 class Texture;
 
 // Draws with materials into render textures. A device would run the shader; here each shader that
-// the app draws with has a software draw, looked up by the shader's name. Main thread only.
+// the app draws with has a software draw, registered by the app and looked up by the shader's
+// name. Main thread only.
 class Graphics {
  public:
   // Paints `source` into `target` as the shader would, with the material's values. The target's
@@ -26,10 +27,6 @@ class Graphics {
   // Adds or replaces the software draw of a shader name (an empty draw removes it).
   static void SetShaderDraw(std::string shaderName, ShaderDraw draw);
   static bool HasShaderDraw(std::string_view shaderName);
-
-  // The shader that paints its source into the rectangle of "_DrawRect" (x min, y min, x max,
-  // y max in texture coordinates), replacing those texels and leaving the rest of the target.
-  static inline const std::string IconRenderShader = "RenderTexture/IconRender";
 };
 
 }  // namespace engine

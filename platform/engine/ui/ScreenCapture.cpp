@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <span>
+#include <string>
 #include <string_view>
+#include <utility>
 
 #include "platform/engine/AtomicFileWriter.h"
 #include "platform/engine/Behaviour.h"
@@ -164,13 +166,17 @@ class Canvas2D {
   int clipY1_ = height_ - 1;
 };
 
-// The app's grey shader: graphics whose material uses it draw in grey.
-constexpr std::string_view kGrayShader = "Custom/grayShader";
+// The shader whose graphics draw in grey (none while empty).
+std::string& GrayShaderName() {
+  static std::string name;
+  return name;
+}
 
 bool DrawsGray(const Graphic& graphic) {
+  if (GrayShaderName().empty()) return false;
   const Material* material = graphic.GetMaterial();
   const Shader* shader = material != nullptr ? material->GetShader() : nullptr;
-  return shader != nullptr && shader->GetName() == kGrayShader;
+  return shader != nullptr && shader->GetName() == GrayShaderName();
 }
 
 void DrawGraphic(Canvas2D& target, const Graphic& graphic, const ScreenCamera* camera) {
@@ -281,6 +287,10 @@ void ScreenCapture::InstallViewDrawer() {
     std::span<Color32> texels = target.GetTexels();
     std::copy_n(pixels.begin(), std::min(pixels.size(), texels.size()), texels.begin());
   });
+}
+
+void ScreenCapture::SetGrayShader(std::string shaderName) {
+  GrayShaderName() = std::move(shaderName);
 }
 
 void ScreenCapture::InstallScreenSource() {

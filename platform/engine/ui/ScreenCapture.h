@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <string>
 #include <vector>
 
 #include "platform/engine/Object.h"
@@ -26,6 +27,9 @@ class ScreenCapture {
   // Makes cameras with a target texture draw the canvases they show into it (done when the toolkit
   // starts).
   static void InstallViewDrawer();
+  // Graphics whose material uses the shader of that name draw in grey (its luma); an empty name,
+  // the default, draws none so. The app names its grey shader at start-up.
+  static void SetGrayShader(std::string shaderName);
 };
 
 }  // namespace engine::UI

@@ -1,11 +1,14 @@
 #pragma once
 
 #include <stdexcept>
+#include <cstddef>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "platform/engine/Console.h"
+#include "platform/engine/Ref.h"
 #include "platform/engine/assets/ComponentFields.h"
 #include "platform/engine/ui/UIEvent.h"
 
@@ -44,6 +47,47 @@ void ReadObjectReference(const nlohmann::json& fields, const char* key, Template
       Console::LogWarning(std::string("template field ") + name + " refers to an object of another type");
     assign(typed);
   });
+}
+
+// A reference field read into a member of the component: the member takes its target once the tree
+// exists, while the component lives (as ReadObjectReference).
+template <class C, class T>
+void ReadReferenceMember(C& component, Ref<T> C::*member, const nlohmann::json& fields, const char* key,
+                         TemplateReader& reader) {
+  Ref<C> self(&component);
+  ReadObjectReference<T>(fields, key, reader, [self, member](T* target) {
+    if (C* owner = self.Get()) owner->*member = target;
+  });
+}
+
+// A list of references read into a member of the component: present, it sets the list's length at
+// once (null entries stay null) and each entry takes its target once the tree exists (as
+// ReadObjectReference); anything but a list fails the template.
+template <class C, class T>
+void ReadReferenceList(C& component, std::vector<Ref<T>> C::*list, const nlohmann::json& fields, const char* key,
+                       TemplateReader& reader) {
+  auto it = fields.find(key);
+  if (it == fields.end()) return;
+  if (!it->is_array()) throw std::runtime_error(std::string(key) + " is not a list");
+  const nlohmann::json& entries = *it;
+  (component.*list).assign(entries.size(), nullptr);
+  Ref<C> self(&component);
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    if (entries[i].is_null()) continue;
+    const nlohmann::json wrapped = {{key, entries[i]}};
+    ReadObjectReference<T>(wrapped, key, reader, [self, list, i](T* target) {
+      C* owner = self.Get();
+      if (owner != nullptr && i < (owner->*list).size()) (owner->*list)[i] = target;
+    });
+  }
+}
+
+// A list of references in its stored form (null for an entry outside the tree or gone).
+template <class T>
+nlohmann::json WriteReferenceList(const std::vector<Ref<T>>& list, TemplateWriter& writer) {
+  nlohmann::json out = nlohmann::json::array();
+  for (const auto& entry : list) out.push_back(writer.Object(entry.Get()));
+  return out;
 }
 
 // An event's persistent listeners under `key` (a list; see the toolkit's stored form).

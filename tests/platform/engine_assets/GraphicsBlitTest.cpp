@@ -1,9 +1,8 @@
-// Drawing with a material into a render texture: the software draws of the shaders.
+// Drawing with a material into a render texture through the software draws that shaders register.
 #include <gtest/gtest.h>
 
-#include <cmath>
-#include <limits>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/engine/Engine.h"
@@ -18,6 +17,9 @@ using namespace engine;
 
 constexpr Color32 Grey{9, 9, 9, 9};
 
+// A shader of the test's own, whose draw paints the whole target with the source's first texel.
+const std::string kFillShader = "Test/Fill";
+
 // A 2 x 2 texture: bottom row a, b; top row c, d.
 Texture2D* Quad(Color32 a, Color32 b, Color32 c, Color32 d) {
   Texture2D* texture = Texture2D::New(2, 2);
@@ -27,68 +29,45 @@ Texture2D* Quad(Color32 a, Color32 b, Color32 c, Color32 d) {
   return texture;
 }
 
-Material* IconRender(Vector4 rect) {
-  static std::shared_ptr<Shader> shader = std::make_shared<Shader>(
-      Graphics::IconRenderShader, std::vector<ShaderProperty>{{"_DrawRect", ShaderPropertyType::Vector}});
-  Material* material = Material::New(shader.get());
-  material->SetVector("_DrawRect", rect);
-  return material;
+Material* Fill() {
+  static std::shared_ptr<Shader> shader = std::make_shared<Shader>(kFillShader, std::vector<ShaderProperty>{});
+  return Material::New(shader.get());
 }
 
-std::vector<Color32> Texels(const RenderTexture& target) {
-  return {target.GetTexels().begin(), target.GetTexels().end()};
-}
+class GraphicsBlit : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Graphics::SetShaderDraw(kFillShader, [](const Texture& source, RenderTexture& target, const Material&) {
+      const auto* texture = dynamic_cast<const Texture2D*>(&source);
+      if (texture == nullptr || texture->GetTexels().empty()) return;
+      for (Color32& texel : target.GetTexels()) texel = texture->GetTexels()[0];
+    });
+  }
+  void TearDown() override { Graphics::SetShaderDraw(kFillShader, nullptr); }
+};
 
-TEST(GraphicsBlit, IconRenderPaintsTheSourceIntoTheRectangleAndNothingElse) {
+TEST_F(GraphicsBlit, ARegisteredDrawPaintsTheTargetItMakes) {
   Player player;
-  const Color32 a{255, 0, 0, 255}, b{0, 255, 0, 255}, c{0, 0, 255, 255}, d{0, 0, 0, 0};
-  Texture2D* source = Quad(a, b, c, d);
-  RenderTexture* target = RenderTexture::New(8, 4, 0);
-  ASSERT_TRUE(target->Create());
-  for (Color32& texel : target->GetTexels()) texel = Grey;
+  const Color32 red{255, 0, 0, 255};
+  Texture2D* source = Quad(red, red, red, red);
+  RenderTexture* target = RenderTexture::New(4, 2, 0);
   const auto before = target->GetContentVersion();
-  // Texels 2..5 across, 0..1 up: each source texel covers 2 x 1 target texels, the transparent
-  // one included (the draw replaces, it does not blend).
-  ASSERT_TRUE(Graphics::Blit(source, target, IconRender({0.25f, 0.0f, 0.75f, 0.5f})));
+  ASSERT_TRUE(Graphics::Blit(source, target, Fill()));
+  ASSERT_TRUE(target->IsCreated());
   EXPECT_GT(target->GetContentVersion(), before);
-  const Color32 _ = Grey;
-  const std::vector<Color32> expected = {_, _, a, a, b, b, _, _,  // row 0
-                                         _, _, c, c, d, d, _, _,  // row 1
-                                         _, _, _, _, _, _, _, _,  //
-                                         _, _, _, _, _, _, _, _};
-  EXPECT_EQ(Texels(*target), expected);
-
-  // A rectangle reaching past the target is cut at its edges; a source drawn into itself reads its
-  // content from before the draw.
-  ASSERT_TRUE(Graphics::Blit(source, target, IconRender({0.875f, 0.75f, 1.125f, 1.25f})));
-  EXPECT_EQ(target->GetTexels()[3 * 8 + 7], a);
-  ASSERT_TRUE(Graphics::Blit(target, target, IconRender({0.0f, 0.0f, 0.5f, 0.5f})));
-  EXPECT_EQ(target->GetTexels()[0], Grey);
-  EXPECT_EQ(target->GetTexels()[3], Grey);
+  for (const Color32& texel : target->GetTexels()) EXPECT_EQ(texel, red);
 }
 
-TEST(GraphicsBlit, NothingIsDrawnWithoutASoftwareDrawOrWithBadInput) {
+TEST_F(GraphicsBlit, NothingIsDrawnWithoutASoftwareDrawOrWithBadInput) {
   Player player;
   Texture2D* source = Quad(Grey, Grey, Grey, Grey);
   RenderTexture* target = RenderTexture::New(4, 4, 0);
   auto other = std::make_shared<Shader>("Custom/Unknown", std::vector<ShaderProperty>{});
-  const float nan = std::numeric_limits<float>::quiet_NaN();
-  const float huge = std::numeric_limits<float>::max();
   EXPECT_FALSE(Graphics::Blit(source, target, Material::New(other.get())));
   EXPECT_FALSE(Graphics::Blit(source, target, Material::New(nullptr)));
   EXPECT_FALSE(Graphics::Blit(source, target, nullptr));
-  EXPECT_FALSE(Graphics::Blit(nullptr, target, IconRender({0, 0, 1, 1})));
-  EXPECT_FALSE(Graphics::Blit(source, nullptr, IconRender({0, 0, 1, 1})));
-  // Rectangles that are empty, inverted or not finite draw nothing (the surface is made, though).
-  for (const Vector4& rect : {Vector4{0.5f, 0.5f, 0.5f, 1}, Vector4{1, 1, 0, 0}, Vector4{nan, 0, 1, 1},
-                              Vector4{-huge, -huge, huge, 0.5f}}) {
-    EXPECT_TRUE(Graphics::Blit(source, target, IconRender(rect)));
-  }
-  ASSERT_TRUE(target->IsCreated());
-  int painted = 0;
-  for (const Color32& texel : target->GetTexels()) painted += texel == Grey ? 1 : 0;
-  // Only the huge rectangle paints: the lower half, clamped to the target.
-  EXPECT_EQ(painted, 8);
+  EXPECT_FALSE(Graphics::Blit(nullptr, target, Fill()));
+  EXPECT_FALSE(Graphics::Blit(source, nullptr, Fill()));
 
   // A draw of one's own for another shader name; removing it ends the drawing again.
   int calls = 0;
@@ -100,7 +79,7 @@ TEST(GraphicsBlit, NothingIsDrawnWithoutASoftwareDrawOrWithBadInput) {
   EXPECT_EQ(calls, 1);
   Ref<RenderTexture> gone(target);
   DestroyImmediate(target);
-  EXPECT_FALSE(Graphics::Blit(source, gone.Get(), IconRender({0, 0, 1, 1})));
+  EXPECT_FALSE(Graphics::Blit(source, gone.Get(), Fill()));
 }
 
 }  // namespace

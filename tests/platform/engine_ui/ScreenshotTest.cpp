@@ -166,6 +166,7 @@ TEST(Screenshot, ReadPixelsAndPngFilesShowTheScreen) {
 // of the same colour does not.
 TEST(Screenshot, TheGreyShaderDrawsGrey) {
   Player player;
+  ScreenCapture::SetGrayShader("Custom/grayShader");
   Screen::SetResolution(64, 32);
   Canvas* canvas = ui_test::MakeCanvas();
   auto* grey = ui_test::MakeUi<Image>("Grey", canvas->GetGameObject(), {-16, 0, 32, 32});
@@ -183,6 +184,7 @@ TEST(Screenshot, TheGreyShaderDrawsGrey) {
   const Color32 right = pixels[static_cast<std::size_t>(16 * width + 48)];
   EXPECT_EQ(left, (Color32{76, 76, 76, 255}));  // 0.299 of full red
   EXPECT_EQ(right, (Color32{255, 0, 0, 255}));
+  ScreenCapture::SetGrayShader({});
 }
 
 TEST(Screenshot, ARawImageShowsTheCellOfARenderTextureItsMaterialNames) {
