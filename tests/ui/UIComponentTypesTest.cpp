@@ -27,10 +27,7 @@ namespace {
 using engine::GameObject;
 using nlohmann::json;
 
-class NoAssets : public engine::AssetResolver {
- public:
-  std::shared_ptr<engine::Object> Resolve(const json&, const engine::TypeInfo*) override { return nullptr; }
-};
+using ui_components_test::NoAssets;
 
 class UIComponentTypesTest : public ui_components_test::UiComponentsTest {
  protected:

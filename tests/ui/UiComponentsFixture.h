@@ -3,14 +3,26 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
+
+#include <nlohmann/json.hpp>
 
 #include "platform/engine/Engine.h"
+#include "platform/engine/assets/AssetReference.h"
 #include "platform/engine/ui/Canvas.h"
 #include "tests/platform/engine_ui/UiTestSupport.h"
 #include "tests/support/ConsoleCapture.h"
 #include "ui/UIComponentTypes.h"
 
 namespace ui_components_test {
+
+// Stored templates here refer to no assets.
+class NoAssets : public engine::AssetResolver {
+ public:
+  std::shared_ptr<engine::Object> Resolve(const nlohmann::json&, const engine::TypeInfo*) override {
+    return nullptr;
+  }
+};
 
 // A player with an overlay canvas over the 1280 x 720 screen, the UI components registered.
 class UiComponentsTest : public ::testing::Test {
