@@ -1,7 +1,9 @@
 #include "bindings/SystemDelegatesWrap.h"
 
+#include "platform/bridge/Containers.h"
 #include "platform/listview/OrvaneListViewTwo.h"
 #include "script/SystemDelegates.h"
+#include "services/account/AccountCallbacks.h"
 
 namespace club::bindings {
 
@@ -31,6 +33,18 @@ void SystemDelegatesWrap::Register(bridge::LuaState& L) {
   Add<RecycleScrollView::ItemFactory>(L, "Func_RecycleScrollView_OrvaneListViewTwo_int_RecycleScrollView_OrvanelistVItem2");
   Add<RecycleScrollView::ListItemAction>(L, "Action_RecycleScrollView_OrvaneListViewTwo_RecycleScrollView_OrvanelistVItem2");
   Add<RecycleScrollView::ItemValueAction>(L, "Action_RecycleScrollView_OrvanelistVItem2_object");
+  Add<System::Action_YQResult>(L, "Action_YQResult");
+  Add<System::Action_YQPassportHandlerType_YQPassportResult>(L, "Action_YQPassportHandlerType_YQPassportResult");
+}
+
+void SystemCollectionsWrap::Register(bridge::LuaState& L) {
+  L.BeginModule("Collections.Generic");
+  // The account records' dictionary form keeps the records' order.
+  bridge::RegisterDictionary<std::string, bridge::Variant, bridge::InsertionOrderMap<std::string, bridge::Variant>>(
+      L, "Dictionary_string_object", "System.Collections.Generic.Dictionary_string_object");
+  bridge::RegisterDictionary<std::string, std::string>(L, "Dictionary_string_string",
+                                                       "System.Collections.Generic.Dictionary_string_string");
+  L.EndModule();
 }
 
 }  // namespace club::bindings

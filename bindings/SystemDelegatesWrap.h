@@ -8,5 +8,9 @@ namespace club::bindings {
 struct SystemDelegatesWrap {
   static void Register(bridge::LuaState& L);
 };
+// The dictionary types of the host's collections that scripts meet (submodule Collections.Generic).
+struct SystemCollectionsWrap {
+  static void Register(bridge::LuaState& L);
+};
 
 }  // namespace club::bindings

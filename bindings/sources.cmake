@@ -11,10 +11,12 @@ list(APPEND CLUB_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/framework/ClubFramework_LuaBehaviourWrap.cpp
   ${CMAKE_CURRENT_LIST_DIR}/framework/ClubFramework_PanelManagerWrap.cpp
   ${CMAKE_CURRENT_LIST_DIR}/framework/TessorEngine_Utility_MonoBehaviourSingle_ClubFramework_PanelManagerWrap.cpp)
-# The account SDK's records.
+# The account SDK's facade, records and the store product record.
 list(APPEND CLUB_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/account/CustomSDKWrap.cpp
   ${CMAKE_CURRENT_LIST_DIR}/account/YQKVObjectWrap.cpp
   ${CMAKE_CURRENT_LIST_DIR}/account/YQPassportResultWrap.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/account/YQPlayerWrap.cpp
   ${CMAKE_CURRENT_LIST_DIR}/account/YQResultWrap.cpp
   ${CMAKE_CURRENT_LIST_DIR}/account/YQSocialUserWrap.cpp
   ${CMAKE_CURRENT_LIST_DIR}/account/YQUserWrap.cpp)
@@ -32,6 +34,10 @@ list(APPEND CLUB_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/net/NetManagertoLuaWrap.cpp
   ${CMAKE_CURRENT_LIST_DIR}/net/QVNetwork_NetManagerWrap.cpp
   ${CMAKE_CURRENT_LIST_DIR}/net/TessorEngine_Http_HttpAccessorManagerWrap.cpp)
+# The UI components' and the number converter's tables.
+list(APPEND CLUB_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/ui/OrvaneNumberConverterWrap.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ui/UIComponentWraps.cpp)
 # The content update's tables.
 list(APPEND CLUB_SOURCES ${CMAKE_CURRENT_LIST_DIR}/update/ServiceManagerWrap.cpp)
 list(APPEND CLUB_LINK_LIBS platform_bridge platform_listview)

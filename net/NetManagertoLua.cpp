@@ -6,18 +6,27 @@
 #include <cmath>
 #include <random>
 #include <stdexcept>
+#include <string_view>
 
 #include <fmt/format.h>
 
+#include "assets/WebCacheFile.h"
+#include "config/GameConfigManager.h"
 #include "config/LanguageManager.h"
+#include "config/records/Records.pb.h"
 #include "config/SystemLanguage.h"
 #include "core/AppConfig.h"
+#include "core/AppFacade.h"
+#include "core/CameraAdjust.h"
 #include "core/DebugLog.h"
 #include "core/DeviceNetInfo.h"
+#include "core/GameManager.h"
 #include "core/LocalDatabaseManager.h"
 #include "core/LogManager.h"
+#include "core/SceneLoadManager.h"
 #include "core/TimeUtil.h"
 #include "core/Util.h"
+#include "panels/LuaBehaviour.h"
 #include "panels/PanelManager.h"
 #include "platform/bridge/Call.h"
 #include "platform/engine/Application.h"
@@ -25,7 +34,13 @@
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/Transform.h"
 #include "platform/engine/Time.h"
+#include "platform/engine/assets/Sprite.h"
+#include "platform/engine/assets/Texture2D.h"
+#include "platform/engine/assets/WebAssetRequests.h"
+#include "platform/engine/ui/Image.h"
 #include "script/CsToLuaCaller.h"
+#include "services/CustomSDK_Push.h"
+#include "services/FirebaseManager.h"
 #include "services/TdManager.h"
 #include "services/UnityPluginTools.h"
 #include "services/bi/BIHelper.h"
@@ -47,8 +62,21 @@ constexpr const char* kGuestNeedReset = "login_guest_need_reset";
 constexpr const char* kLastKelmid = "LAST_LOGIN_KELMID";
 constexpr const char* kLastIpPort = "LAST_LOGIN_IP_PORT";
 constexpr const char* kWaitPanel = "p_waitPanel";
+constexpr const char* kFaceOwner = "NetManagertoLua.GetHttpFace";
+constexpr int kFaceTimeoutSeconds = 3;
 
 bool Present(const bridge::FunctionHolder& function) { return function && function->IsAlive(); }
+
+bool IsWebAddress(std::string_view url) {
+  const auto startsWith = [url](std::string_view scheme) {
+    if (url.size() < scheme.size()) return false;
+    for (std::size_t i = 0; i < scheme.size(); ++i) {
+      if (std::tolower(static_cast<unsigned char>(url[i])) != scheme[i]) return false;
+    }
+    return true;
+  };
+  return startsWith("http://") || startsWith("https://");
+}
 
 // The panel manager when one has been made; none is made here.
 ClubFramework::PanelManager* LivePanelManager() {
@@ -100,7 +128,8 @@ std::string SystemName() {
 NetManagertoLua::NetManagertoLua()
     : onSDKLoginResult_(this, &NetManagertoLua::OnSDKLoginResult),
       onConnectLost_(this, &NetManagertoLua::OnConnectLost),
-      onServerError_(this, &NetManagertoLua::OnServerError) {}
+      onServerError_(this, &NetManagertoLua::OnServerError),
+      onLoadProgress_(this, &NetManagertoLua::OnLoadProgress) {}
 
 NetManagertoLua::~NetManagertoLua() = default;
 
@@ -112,7 +141,7 @@ QVNetwork::NetManager* NetManagertoLua::Net() {
 
 void NetManagertoLua::Awake() {
   if (ClientEventManager* hub = ClientEventManager::GetInstance()) {
-    // The hub does not test for duplicates: an identical listener is taken out before it is added.
+    // Taken out and added again, so that each is registered once.
     hub->RemoveListener(EventSDKLoginResult, onSDKLoginResult_);
     hub->RemoveListener(EventConnectLost, onConnectLost_);
     hub->RemoveListener(EventServerError, onServerError_);
@@ -135,6 +164,7 @@ void NetManagertoLua::OnDestroy() {
     hub->RemoveListener(EventSDKLoginResult, onSDKLoginResult_);
     hub->RemoveListener(EventConnectLost, onConnectLost_);
     hub->RemoveListener(EventServerError, onServerError_);
+    hub->RemoveListener(SceneLoadManager::ProgressEvent, onLoadProgress_);
   }
 }
 
@@ -503,6 +533,29 @@ float NetManagertoLua::GetRealtimeSinceStartup() const { return engine::Time::Ge
 
 // ---------------------------------------------------------------- scenes and the object registry
 
+void NetManagertoLua::LoadLevel(const std::string& sceneName, const bridge::FunctionHolder& progress) {
+  loadLevelCallback_ = progress;
+  if (ClientEventManager* hub = ClientEventManager::GetInstance()) {
+    // Registered once however often the scripts load a level.
+    hub->RemoveListener(SceneLoadManager::ProgressEvent, onLoadProgress_);
+    hub->AddListener(SceneLoadManager::ProgressEvent, onLoadProgress_);
+  }
+  if (SceneLoadManager* loads = SceneLoadManager::Instance()) loads->LoadScene(sceneName);
+}
+
+void NetManagertoLua::OnLoadProgress(ClientEvent& event) {
+  if (!Present(loadLevelCallback_)) return;
+  const bridge::FunctionHolder callback = loadLevelCallback_;
+  callback->Call(static_cast<double>(event.GetArg<std::int32_t>(0)) / 100.0);
+}
+
+void NetManagertoLua::LauncherGameScene() {
+  if (engine::SceneManager* scenes = engine::SceneManager::Current()) scenes->LoadScene(CameraAdjust::OrientationName());
+}
+
+bool NetManagertoLua::GetPortrait() const { return CameraAdjust::IsPortrait(); }
+void NetManagertoLua::SetPortrait(bool portrait) { CameraAdjust::SetPortrait(portrait); }
+
 void NetManagertoLua::MatchReset() {
   engine::SceneManager* scenes = engine::SceneManager::Current();
   if (scenes == nullptr || scenes->GetActiveScene() == nullptr) return;
@@ -554,11 +607,73 @@ void NetManagertoLua::UnregisterImageGrayNotice(const std::string& name) {
   if (ClubFramework::PanelManager* panels = LivePanelManager()) panels->UnregisterImageGrayNotice(name);
 }
 
+void NetManagertoLua::Modify_Face(const std::string& url, std::int32_t panelId, std::int32_t widgetId) {
+  ClubFramework::LuaBehaviour* panel = ClubFramework::PanelManager::GetLuaBehaviourByID(panelId);
+  engine::Object* widget = panel != nullptr ? panel->GetObjById(widgetId) : nullptr;
+  faceImage_ = engine::Ref<engine::UI::Image>(dynamic_cast<engine::UI::Image*>(widget));
+  StartCoroutine(GetHttpFace(url));
+}
+
+engine::Task NetManagertoLua::GetHttpFace(std::string url) {
+  if (url.empty()) co_return;
+  if (!IsWebAddress(url)) {
+    // The address comes from outside: it must not read the device's own files.
+    engine::Console::LogWarning(std::string(kFaceOwner) + " : only http and https addresses are fetched, not " +
+                                WebCacheFile::LoggedUrl(url));
+    co_return;
+  }
+  // The image of this call: a later Modify_Face must not receive this picture.
+  const engine::Ref<engine::UI::Image> target = faceImage_;
+  const std::shared_ptr<engine::WebRequest> request = engine::WebRequestTexture::GetTexture(url);
+  request->SetTimeout(kFaceTimeoutSeconds);
+  co_await request->SendWebRequest();
+  engine::Texture2D* texture = WebCacheFile::TakeTexture(*request, kFaceOwner);
+  request->Dispose();
+  if (texture != nullptr) ShowFace(texture, target.Get());
+}
+
+void NetManagertoLua::SetFaceTexture(engine::Texture2D* texture) { ShowFace(texture, faceImage_.Get()); }
+
+void NetManagertoLua::ShowFace(engine::Texture2D* texture, engine::UI::Image* image) {
+  if (!engine::IsAlive(texture) || image == nullptr) return;
+  const engine::Rect whole(0, 0, static_cast<float>(texture->GetWidth()), static_cast<float>(texture->GetHeight()));
+  if (engine::Sprite* sprite = engine::Sprite::New(texture, whole, engine::Vector2{0.5f, 0.5f})) image->SetSprite(sprite);
+}
+
+void NetManagertoLua::ShowWebView(std::int32_t progressId) {
+  if (!GameConfigManager::HasInstance()) return;
+  const std::shared_ptr<const PBQuestionnaire> table =
+      GameConfigManager::Instance()->GetXmlData<PBQuestionnaire>("questionnaire");
+  if (!table) return;
+  const std::string& key = BIHelper::GetKey();
+  for (const PBQuestionnaireDetail& record : table->infos()) {
+    if (progressId >= record.id()) {
+      LocalDatabaseManager::SetIntDatabase(key + ":" + std::to_string(record.id()), 1);
+    }
+    if (progressId != record.id()) continue;
+    std::string address = record.url();
+    for (std::size_t at = address.find("{0}"); at != std::string::npos; at = address.find("{0}", at + key.size())) {
+      address.replace(at, 3, key);
+    }
+    CustomSDK_Utils::ShowWebView(address, false, "#FFFFFF", nullptr);
+  }
+}
+
 // ---------------------------------------------------------------- settings, logs, analytics
 
 bool NetManagertoLua::SetCurrentLanguage(const std::string& language) {
   if (LanguageManager* languages = LanguageManager::Instance()) languages->SetCurrentLanguage(language);
   return true;
+}
+
+float NetManagertoLua::GetSFXVolume() const { return Util::SFXVolume(); }
+float NetManagertoLua::GetMusicVolume() const { return Util::MusicVolume(); }
+void NetManagertoLua::ChangeSFXVolume(float volume) { Util::SFXVolume(volume); }
+
+void NetManagertoLua::ToggleLog() { engine::Console::SetLogEnabled(!engine::Console::GetLogEnabled()); }
+
+void NetManagertoLua::CheatDragonMin() {
+  if (ClubFramework::GameManager* game = AppFacade::Instance().GameManager()) game->isDebug = !game->isDebug;
 }
 
 void NetManagertoLua::GetDebugConfig(bool& log, bool& warning, bool& error) const {
@@ -585,10 +700,31 @@ void NetManagertoLua::SDKPay(const std::string& /*productId*/, const bridge::Fun
   if (Present(callback)) payCallback_ = callback;
 }
 
+std::string NetManagertoLua::FirebaseToken() const {
+  const std::string& token = FirebaseManager::MsgToken;
+  // The token addresses this device's push messages: outside debug builds only its tail is logged.
+  engine::Console::LogWarning("FirebaseManager.MsgToken " + FirebaseManager::TokenForLog(token));
+  return token;
+}
+
 bool NetManagertoLua::SetLoginProcessBI(const std::string& step, const std::string& detail) {
   BIHelper::LogLoginProcess(step, detail);
   return true;
 }
+
+void NetManagertoLua::BILogNaming(const std::string& name, std::int32_t gender, const std::string& result) {
+  BIHelper::LogNaming(name, gender, result);
+}
+void NetManagertoLua::BIPushMessage(const std::string& type, const std::string& title, const std::string& subTitle,
+                                    const std::string& content) {
+  BIHelper::LogPushMessage(type, title, subTitle, content);
+}
+void NetManagertoLua::BILogMapTaskClick(std::uint32_t mapId, const std::string& taskId, std::uint32_t action,
+                                        const std::string& reward) {
+  BIHelper::LogMapTask(mapId, taskId, action, reward);
+}
+void NetManagertoLua::BILogPlot(std::uint32_t plotId, bool skipped) { BIHelper::LogPlot(plotId, skipped); }
+void NetManagertoLua::BILogGuid(std::uint32_t groupId, std::uint32_t guideId) { BIHelper::LogGuide(groupId, guideId); }
 
 // ---------------------------------------------------------------- client events
 

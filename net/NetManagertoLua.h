@@ -18,6 +18,13 @@
 #include "services/account/AccountTypes.h"
 #include "services/account/YQPassportResult.h"
 
+namespace engine {
+class Texture2D;
+namespace UI {
+class Image;
+}
+}  // namespace engine
+
 namespace club {
 
 // The sign-in and connection manager the scripts drive (registered as "NetManagertoLua"): from the
@@ -105,6 +112,13 @@ class NetManagertoLua : public engine::MonoBehaviour {
   void HttpSend(std::int32_t /*msgId*/, const std::vector<std::uint8_t>& /*payload*/) {}
 
   // ---- scenes, time scale, the object registry ----
+  // Switches to the scene through the scene load manager. The function, the latest one given, gets
+  // every progress step of the switch as a number from 0 to 1.
+  void LoadLevel(const std::string& sceneName, const bridge::FunctionHolder& progress);
+  // The game scene of the screen's orientation: "Portrait_Game" or "Landscape_Game".
+  void LauncherGameScene();
+  bool GetPortrait() const;
+  void SetPortrait(bool portrait);
   // The active scene loaded again by its name.
   void MatchReset();
   std::string GetCurrenScene() const;
@@ -124,9 +138,27 @@ class NetManagertoLua : public engine::MonoBehaviour {
   void UnregisterWidgetActiveNotice(std::uint32_t id, const std::string& name);
   void RegisterImageGrayNotice(const std::string& name);
   void UnregisterImageGrayNotice(const std::string& name);
+  // The image widget of the panel shows the picture at the URL once it has arrived; a failed
+  // download, an empty URL or a widget that is no image changes nothing.
+  void Modify_Face(const std::string& url, std::int32_t panelId, std::int32_t widgetId);
+  // The download step of Modify_Face: waits at most 3 seconds for the picture, which goes to the
+  // image of that call.
+  engine::Task GetHttpFace(std::string url);
+  // The face image shows the whole texture, pivoted at its centre.
+  void SetFaceTexture(engine::Texture2D* texture);
+  // Marks every questionnaire up to the progress id as reached in the local store and opens the
+  // page of the one with exactly that id.
+  void ShowWebView(std::int32_t progressId);
 
   // ---- settings, logs, analytics ----
   bool SetCurrentLanguage(const std::string& language);
+  float GetSFXVolume() const;
+  float GetMusicVolume() const;
+  void ChangeSFXVolume(float volume);
+  // Switches the engine logger on or off.
+  void ToggleLog();
+  // Shows or hides the game manager's debug button.
+  void CheatDragonMin();
   void GetDebugConfig(bool& log, bool& warning, bool& error) const;
   // Whether the log manager writes levels 8, 4, 1 and 16: log, warning, error, exception.
   void GetLogSetting(bool& log, bool& warning, bool& error, bool& exception) const;
@@ -136,10 +168,20 @@ class NetManagertoLua : public engine::MonoBehaviour {
   static std::string GetStringFormat(const std::string& format, const std::vector<CompositeFormat::Value>* values);
   // Keeps the callback; nothing else happens in this build.
   void SDKPay(const std::string& productId, const bridge::FunctionHolder& callback);
+  // The push-messaging token (the log shows only its tail outside debug builds).
+  std::string FirebaseToken() const;
   void ParseUrlScheme() {}
   void RestartApp() {}
   bool SetLoginProcessBI(const std::string& step, const std::string& detail = {});
   void RegisteHttp(std::int32_t /*msgId*/, const bridge::FunctionHolder& /*callback*/) {}
+  // BI events through the BI helper.
+  void BILogNaming(const std::string& name, std::int32_t gender, const std::string& result);
+  void BIPushMessage(const std::string& type, const std::string& title, const std::string& subTitle,
+                     const std::string& content);
+  void BILogMapTaskClick(std::uint32_t mapId, const std::string& taskId, std::uint32_t action,
+                         const std::string& reward);
+  void BILogPlot(std::uint32_t plotId, bool skipped);
+  void BILogGuid(std::uint32_t groupId, std::uint32_t guideId);
 
   // ---- client events ----
   void HideUpdataUI();
@@ -175,6 +217,8 @@ class NetManagertoLua : public engine::MonoBehaviour {
   void OnConnectLost(TessorEngine::ClientEvents::ClientEvent& event);
   void OnServerError(TessorEngine::ClientEvents::ClientEvent& event);
   void OnSDKLoginResult(TessorEngine::ClientEvents::ClientEvent& event);
+  void OnLoadProgress(TessorEngine::ClientEvents::ClientEvent& event);
+  static void ShowFace(engine::Texture2D* texture, engine::UI::Image* image);
   void LoadOrCreateKelmid();
   engine::Task ReconnectRoutine();
 
@@ -190,9 +234,12 @@ class NetManagertoLua : public engine::MonoBehaviour {
   EventDelegate onSDKLoginResult_;
   EventDelegate onConnectLost_;
   EventDelegate onServerError_;
+  EventDelegate onLoadProgress_;
 
   bridge::FunctionHolder sdkLoginCallback_;
   bridge::FunctionHolder payCallback_;
+  bridge::FunctionHolder loadLevelCallback_;
+  engine::Ref<engine::UI::Image> faceImage_;
   std::vector<engine::Ref<engine::GameObject>> objectRegistry_;
   std::int32_t reconnectCount_ = 0;
   engine::Task reconnectTask_;

@@ -27,6 +27,7 @@ list(APPEND CLUB_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/socket/NetDebugLog.cpp
   ${CMAKE_CURRENT_LIST_DIR}/socket/NetEnvelope.cpp
   ${CMAKE_CURRENT_LIST_DIR}/socket/ProtoBufHelper.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/socket/SocketBase.cpp
   ${CMAKE_CURRENT_LIST_DIR}/socket/SocketClient.cpp
   ${CMAKE_CURRENT_LIST_DIR}/socket/SocketClientCore.cpp
   ${CMAKE_CURRENT_LIST_DIR}/socket/SocketConnectArgs.cpp
@@ -34,9 +35,11 @@ list(APPEND CLUB_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/socket/SocketError.cpp
   ${CMAKE_CURRENT_LIST_DIR}/socket/SocketKCP.cpp
   ${CMAKE_CURRENT_LIST_DIR}/socket/SocketTCP.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/socket/WakeSignal.cpp
   ${CMAKE_CURRENT_LIST_DIR}/socket/NetMsgID.h
   ${CMAKE_CURRENT_LIST_DIR}/socket/SocketBase.h
-  ${CMAKE_CURRENT_LIST_DIR}/socket/StreamRing.h)
+  ${CMAKE_CURRENT_LIST_DIR}/socket/StreamRing.h
+  ${CMAKE_CURRENT_LIST_DIR}/socket/WakeSignal.h)
 list(APPEND CLUB_LINK_LIBS protobuf::libprotobuf Threads::Threads platform_kcp)
 
 # The message layer over the game socket client.

@@ -22,6 +22,7 @@
 #include "platform/engine/ui/Toggle.h"
 #include "platform/engine/ui/ToggleGroup.h"
 #include "script/LuaCallAdapter.h"
+#include "ui/VoiceButtonEX.h"
 
 namespace ClubFramework {
 
@@ -241,22 +242,42 @@ std::string ObjectName(const engine::Component* control) {
 }
 }  // namespace
 
+void LuaBehaviour::BindClick(engine::UI::UIEvent<>& onClick, const std::string& key, const System::Action& callback,
+                             const char* what) {
+  CheckKeyFree(buttonCallbacks_.contains(key), what, key);
+  buttonCallbacks_.emplace(key, callback);
+  onClick.AddListener([callback] {
+    if (CheckClick()) callback();
+  });
+}
+
 void LuaBehaviour::AddButtonClick(std::int32_t index, const System::Action& callback) {
   if (!callback) return;
   engine::UI::Button* button = GetBehaviour<engine::UI::Button>(index);
   if (button == nullptr) return;
-  const std::string key = ControlKey(button, index);
-  CheckKeyFree(buttonCallbacks_.contains(key), "LuaBehaviour.AddButtonClick", key);
-  buttonCallbacks_.emplace(key, callback);
-  button->GetOnClick().AddListener([callback] {
-    if (CheckClick()) callback();
-  });
+  BindClick(button->GetOnClick(), ControlKey(button, index), callback, "LuaBehaviour.AddButtonClick");
 }
 
 void LuaBehaviour::RemoveButtonClick(std::int32_t index) {
   engine::UI::Button* button = GetBehaviour<engine::UI::Button>(index);
   if (button == nullptr) return;
   const std::string key = ControlKey(button, index);
+  if (!buttonCallbacks_.contains(key)) return;
+  button->GetOnClick().RemoveAllListeners();
+  buttonCallbacks_.erase(key);
+}
+
+void LuaBehaviour::AddExButtonClick(std::int32_t index, const System::Action& callback) {
+  if (!callback) return;
+  club::VoiceButtonEX* button = GetBehaviour<club::VoiceButtonEX>(index);
+  if (button == nullptr) return;
+  BindClick(button->GetOnClick(), ObjectName(button), callback, "LuaBehaviour.AddExButtonClick");
+}
+
+void LuaBehaviour::RemoveExButtonClick(std::int32_t index) {
+  club::VoiceButtonEX* button = GetBehaviour<club::VoiceButtonEX>(index);
+  if (button == nullptr) return;
+  const std::string key = ObjectName(button);
   if (!buttonCallbacks_.contains(key)) return;
   button->GetOnClick().RemoveAllListeners();
   buttonCallbacks_.erase(key);

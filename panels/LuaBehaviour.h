@@ -18,6 +18,8 @@ class GameObject;
 class Component;
 class Object;
 namespace UI {
+template <class... Args>
+class UIEvent;
 class CanvasGroup;
 class Image;
 class Dropdown;
@@ -76,6 +78,9 @@ class LuaBehaviour : public engine::MonoBehaviour {
 
   void AddButtonClick(std::int32_t index, const System::Action& callback);
   void RemoveButtonClick(std::int32_t index);
+  // The same for a VoiceButtonEX, keyed by its object name in the buttons' registry.
+  void AddExButtonClick(std::int32_t index, const System::Action& callback);
+  void RemoveExButtonClick(std::int32_t index);
   void AddToggleChange(std::int32_t index, const System::Action_bool& callback);
   void RemoveToggleChange(std::int32_t index);
   void AddDropDownChange(std::int32_t index, const System::Action_int& callback);
@@ -106,6 +111,9 @@ class LuaBehaviour : public engine::MonoBehaviour {
   void RaiseShowClose(bool shown);
   // Throws with `what` when the key is taken.
   static void CheckKeyFree(bool taken, const std::string& what, const std::string& key);
+  // Registers the callback under the key and adds the throttled click listener to the event.
+  void BindClick(engine::UI::UIEvent<>& onClick, const std::string& key, const System::Action& callback,
+                 const char* what);
   std::string ControlKey(const engine::Component* control, std::int32_t index) const;
 
   bool started_ = false;

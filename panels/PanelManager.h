@@ -209,6 +209,74 @@ class PanelManager : public TessorEngine::Utility::MonoBehaviourSingle<PanelMana
   static void AddDropdownChange(const WidgetAddress& at, const System::Action_int& callback);
   static void RemoveDropdownChange(const WidgetAddress& at);
 
+  // Voice buttons; their label is the text of the child at "image/Text".
+  static void SetExButtonEnable(const WidgetAddress& at, bool interactable);
+  static void SetExButtonValue(const WidgetAddress& at, const std::string& text);
+  static std::string GetExButtonValue(const WidgetAddress& at);
+
+  // Pointer events, clicks and edits (PanelManagerEvents.cpp). The event members add one handler
+  // per call to the event hub of the entry's object (added when missing) and remove every handler
+  // of their event; the hub walks the handlers as they were when an event began, so a handler may
+  // bind or unbind events of its own object.
+  void SetEventClickDown(const WidgetAddress& at, const System::Action& callback);
+  void SetEventClickUp(const WidgetAddress& at, const System::Action& callback);
+  void SetEventClickEnter(const WidgetAddress& at, const System::Action& callback);
+  void SetEventClickExit(const WidgetAddress& at, const System::Action& callback);
+  void SetEventClick(const WidgetAddress& at, const System::Action& callback);
+  void SetEventBeginDrag(const WidgetAddress& at, const System::Action& callback);
+  void SetEventDrag(const WidgetAddress& at, const System::Action& callback);
+  void SetEventEndDrag(const WidgetAddress& at, const System::Action& callback);
+  void SetEventSelect(const WidgetAddress& at, const System::Action& callback);
+  void DelEventClickDown(const WidgetAddress& at);
+  void DelEventClickUp(const WidgetAddress& at);
+  void DelEventClickEnter(const WidgetAddress& at);
+  void DelEventClickExit(const WidgetAddress& at);
+  void DelEventClick(const WidgetAddress& at);
+  void DelEventBeginDrag(const WidgetAddress& at);
+  void DelEventDrag(const WidgetAddress& at);
+  void DelEventEndDrag(const WidgetAddress& at);
+  void DelEventSelect(const WidgetAddress& at);
+  // Every drag step over the entry's object calls back with (value, widgetId); the name is not used.
+  static void OnValueChangeVec3(std::int32_t panelId, std::int32_t widgetId, const std::string& name,
+                                std::int32_t value, const System::Action_int_int& callback);
+  static void ExButtonAddClick(const WidgetAddress& at, const System::Action& callback);
+  static void ExButtonRemoveClick(const WidgetAddress& at);
+  // True when the behaviour of the address was found, whatever sits at the index.
+  static bool OnValueChanged(const WidgetAddress& at, const System::Action_string& callback);
+  static bool RemoveValueChanged(const WidgetAddress& at);
+
+  // Particles, animators and clips (PanelManagerEffects.cpp).
+  static void SetParticle(const WidgetAddress& at, const std::string& name);
+  static void SetParticleScale(const WidgetAddress& at, float x, float y, float z);
+  static void SetParticlePos(const WidgetAddress& at, float x, float y, float z);
+  static void PlayParticle(const WidgetAddress& at);
+  // Every renderer on an active object at or below the particle widget gets the float on its own
+  // material.
+  static void SetMaterialAttribute(const WidgetAddress& at, const std::string& property, float value);
+  // Destroys (at the end of the frame) everything below the particle widget's object.
+  static void RemoveParticleAllChildren(const WidgetAddress& at);
+  // On the object of any entry; with no object the callback runs at once.
+  static void PlayBaseResAnim(const WidgetAddress& at, const std::string& stateName, const System::Action& callback);
+  static void StopBaseResAnim(const WidgetAddress& at, const std::string& unused);
+  static void PlayResAnim(const WidgetAddress& at, const std::string& clipName, const System::Action& callback);
+
+  // Skeletal animations on a SpineAnim entry (PanelManagerEffects.cpp). Empty names do nothing.
+  static void SetSpine(const WidgetAddress& at, const std::string& name, const System::Action& callback);
+  static void SetSpineSkin(const WidgetAddress& at, const std::string& skin);
+  static void SpinePlay(const WidgetAddress& at, const std::string& name, bool loop);
+  static void SpinePlay(const WidgetAddress& at, const std::string& name, bool loop, const System::Action& callback);
+  static void SpinePlay2(const WidgetAddress& at, const std::string& name, bool loop);
+  static void SpinePlayFunc(const WidgetAddress& at, const std::string& name, bool loop,
+                            const System::Action& callback);
+  static void SpineStop(const WidgetAddress& at);
+  // Nothing for a negative value (which has no other use); speed 0 is the default speed.
+  static void PlaySpineFadeIn(const WidgetAddress& at, float value, std::int32_t speed);
+  static void SetSpineGray(const WidgetAddress& at, bool gray);
+  static void SetAnimationMix(const WidgetAddress& at, const std::string& first, const std::string& second,
+                              float seconds);
+  static float GetAnimEndTime(const WidgetAddress& at);
+  static void DeleteSpine(const WidgetAddress& at);
+
   // The tween components of templates (PanelManagerTweens.cpp).
   // The component index of the first tween component of that kind on the named object (the
   // behaviour's own for an empty name), registered in the behaviour; -1 when there is none.

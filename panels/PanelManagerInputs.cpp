@@ -12,6 +12,7 @@
 #include "platform/engine/ui/Text.h"
 #include "platform/engine/ui/Toggle.h"
 #include "platform/tween/Shortcuts.h"
+#include "ui/VoiceButtonEX.h"
 
 namespace ClubFramework {
 
@@ -27,6 +28,13 @@ engine::UI::Text* ButtonLabel(const WidgetAddress& at) {
   Button* button = at.Get<Button>();
   if (button == nullptr) return nullptr;
   engine::Transform* child = button->GetTransform()->Find("Text");
+  return child != nullptr ? child->GetGameObject()->GetComponent<engine::UI::Text>() : nullptr;
+}
+
+engine::UI::Text* ExButtonLabel(const WidgetAddress& at) {
+  club::VoiceButtonEX* button = at.Get<club::VoiceButtonEX>();
+  if (button == nullptr) return nullptr;
+  engine::Transform* child = button->GetTransform()->Find("image/Text");
   return child != nullptr ? child->GetGameObject()->GetComponent<engine::UI::Text>() : nullptr;
 }
 
@@ -59,6 +67,19 @@ void PanelManager::ButtonAddClick(const WidgetAddress& at, const System::Action&
 
 void PanelManager::ButtonRemoveClick(const WidgetAddress& at) {
   if (LuaBehaviour* behaviour = at.Behaviour()) behaviour->RemoveButtonClick(at.widgetId);
+}
+
+void PanelManager::SetExButtonEnable(const WidgetAddress& at, bool interactable) {
+  if (club::VoiceButtonEX* button = at.Get<club::VoiceButtonEX>()) button->SetInteractable(interactable);
+}
+
+void PanelManager::SetExButtonValue(const WidgetAddress& at, const std::string& text) {
+  if (engine::UI::Text* label = ExButtonLabel(at)) label->SetText(text);
+}
+
+std::string PanelManager::GetExButtonValue(const WidgetAddress& at) {
+  const engine::UI::Text* label = ExButtonLabel(at);
+  return label != nullptr ? label->GetText() : std::string();
 }
 
 void PanelManager::SetToggleEnable(const WidgetAddress& at, bool enabled) {

@@ -11,4 +11,8 @@ list(APPEND CLUB_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/PanelManagerInputs.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PanelManagerTweens.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PanelManagerTransforms.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/PanelManagerEvents.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/PanelManagerEffects.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/AnimatorStatePlayer.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/AnimationClipPlayer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TextUnescape.cpp)

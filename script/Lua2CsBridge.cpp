@@ -177,8 +177,14 @@ void Lua2CsBridge::SetNoticeGranted() {
 
 void Lua2CsBridge::InitLocalPushMessage(const std::string& a, const std::string& b, const std::string& c,
                                         std::int32_t d) {
-  LocalPushMessage message{
-      a, b, c, "{\"data\" : \"push data\"}", "push_sound_1.mp3", d, LocalPushMessage::Kind::System};
+  LocalPushMessage message;
+  message.Title = a;
+  message.Subtitle = b;
+  message.Body = c;
+  message.Data = "{\"data\" : \"push data\"}";
+  message.Sound = "push_sound_1.mp3";
+  message.Delay = d;
+  message.Kind = PushMessageKind::System;
   CustomSDK_Push::SendLocalNotification(message);
   engine::Console::LogWarning("*************  SendLocalNotification  ****************");
 }

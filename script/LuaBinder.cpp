@@ -11,6 +11,7 @@
 #include "bindings/listview/ListViewWraps.h"
 #include "bindings/net/NetWraps.h"
 #include "bindings/ui/DragScrollWraps.h"
+#include "bindings/ui/UIComponentWraps.h"
 #include "bindings/update/UpdateWraps.h"
 #include "platform/engine/Console.h"
 #include "platform/engine/Time.h"
@@ -26,16 +27,28 @@ void LuaBinder::Bind(bridge::LuaState& L) {
   Lua2CsBridgeWrap::Register(L);
   NetManagertoLuaWrap::Register(L);
   LogUtilsWrap::Register(L);
+  CustomSDKWrap::Register(L);
   YQPassportResultWrap::Register(L);
   YQUserWrap::Register(L);
   YQSocialUserWrap::Register(L);
+  AccountSdkEnumWrap::Register(L);
+  SpinRootWrap::Register(L);
+  OrvaneScrollNumberAnimationScriptWrap::Register(L);
+  OrvaneNumberConverterWrap::Register(L);
+  OrvaneAniFinishHandlerWrap::Register(L);
   OrvaneUIGameObjectHandlerWrap::Register(L);
+  YQPlayerWrap::Register(L);
   OrvaneScrollViewHasJunpScriptWrap::Register(L);
   YQKVObjectWrap::Register(L);
   OrvanePressAndDragScriptWrap::Register(L);
   YQResultWrap::Register(L);
+  LayerOrderWrap::Register(L);
   OrvaneUIDragerScriptWrap::Register(L);
   ServiceManagerWrap::Register(L);
+  ParticleSystemPlayerWrap::Register(L);
+  CustomProductWrap::Register(L);
+  OrvaneDynamicLayerWrap::Register(L);
+  UIComponentListsWrap::Register(L);
 
   L.BeginModule("engine");
   engine_ObjectWrap::Register(L);
@@ -51,6 +64,7 @@ void LuaBinder::Bind(bridge::LuaState& L) {
   engine_DebugWrap::Register(L);
   engine_PlayerPrefsWrap::Register(L);
   engine_LogTypeWrap::Register(L);
+  engine_TextAnchorWrap::Register(L);
   engine_WebFormWrap::Register(L);
   L.BeginModule("UI");
   engine_UI_GraphicWrap::Register(L);
@@ -101,10 +115,13 @@ void LuaBinder::Bind(bridge::LuaState& L) {
 
   L.BeginModule("System");
   SystemDelegatesWrap::Register(L);
+  SystemCollectionsWrap::Register(L);
   L.EndModule();
 
   // Top-level modules named after classes, with the constructors of their callback types.
   WarpContentDelegatesWrap::Register(L);
+  SpinRootWrap::RegisterDelegates(L);
+  OrvaneAniFinishHandlerWrap::RegisterDelegates(L);
   OrvanePressAndDragScriptWrap::RegisterDelegates(L);
   ServiceManagerWrap::RegisterDelegates(L);
 

@@ -10,7 +10,8 @@ list(APPEND CLUB_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/FirebaseManager.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TdManager.cpp
   ${CMAKE_CURRENT_LIST_DIR}/account/AccountTypes.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/account/CustomSDK_Passport.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/account/CustomSDK_Passport.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/account/YQUtils.cpp)
 list(APPEND CLUB_LINK_LIBS platform_sdk)
 # BI events: the run context and sender, and the payload builders.
 list(APPEND CLUB_SOURCES

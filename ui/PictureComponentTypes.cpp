@@ -26,6 +26,7 @@
 #include "ui/ShadowParameter.h"
 #include "ui/SpineAnim.h"
 #include "ui/SpineAvatarShadow.h"
+#include "ui/UIFieldValues.h"
 #include "ui/UIIcon.h"
 #include "ui/UIParticle.h"
 #include "ui/UIRawImage.h"
@@ -40,17 +41,10 @@ using engine::TemplateReader;
 using engine::TemplateWriter;
 using nlohmann::json;
 
-const json& ListField(const json& fields, const char* key) {
-  static const json none = json::array();
-  auto it = fields.find(key);
-  if (it == fields.end()) return none;
-  if (!it->is_array()) throw std::runtime_error(std::string(key) + " is not a list");
-  return *it;
-}
-
 using engine::UI::ReadReferenceList;
 using engine::UI::ReadReferenceMember;
 using engine::UI::WriteReferenceList;
+using ui_fields::ListField;
 
 void RegisterPictures() {
   engine::ComponentFields::Register<UIIcon>(
@@ -147,19 +141,13 @@ void RegisterParticles() {
         c.vertexCount = fv::Int(f, "vertexCount", c.vertexCount);
         c.IsPath = fv::Bool(f, "IsPath", c.IsPath);
         c.Time = fv::Float(f, "Time", c.Time);
-        if (f.find("Waypoints") != f.end()) {
-          const json& points = ListField(f, "Waypoints");
-          c.Waypoints.clear();
-          for (const json& point : points) c.Waypoints.push_back(fv::Vector3Value({{"p", point}}, "p", {}));
-        }
+        c.Waypoints = ui_fields::Vector3List(f, "Waypoints", c.Waypoints);
       },
       [](const WaypointParticles& c, json& f, TemplateWriter&) {
         f["vertexCount"] = c.vertexCount;
         f["IsPath"] = c.IsPath;
         f["Time"] = c.Time;
-        json points = json::array();
-        for (const engine::Vector3& point : c.Waypoints) points.push_back(fv::ToJson(point));
-        f["Waypoints"] = points;
+        f["Waypoints"] = ui_fields::ToJson(c.Waypoints);
       });
   engine::ComponentFields::Register<ParticleMaskClip>(
       "ParticleMaskClip",

@@ -21,23 +21,34 @@
 #include "ui/ButtonColor.h"
 #include "ui/ButtonScale.h"
 #include "ui/ButtonTween.h"
-#include "ui/CoinAnimationCSMonoBehaviour.h"
-#include "ui/CoinFlyTestDriver.h"
 #include "ui/ChatDemo.h"
+#include "ui/CircleImage.h"
+#include "ui/EffectComponentTypes.h"
 #include "ui/EventTriggerListener.h"
+#include "ui/FloatTextAnimController.h"
+#include "ui/FontGradient.h"
+#include "ui/GradientColorTween.h"
+#include "ui/GradientList.h"
 #include "ui/GridLayoutGroupEx.h"
 #include "ui/HeadAnimator.h"
 #include "ui/InlieSpriteText.h"
 #include "ui/InlieText.h"
 #include "ui/LayerOrder.h"
-#include "ui/LightSweepEffect.h"
+#include "ui/MaskClipRect.h"
+#include "ui/MeshClipRect.h"
 #include "ui/LineSpriteManager.h"
 #include "ui/NumberText.h"
 #include "ui/OrvaneAniFinishHandler.h"
-#include "ui/OrvaneCoinParticleSystem.h"
 #include "ui/OrvaneDynamicLayer.h"
+#include "ui/OrvaneImgMirrorScript.h"
+#include "ui/OrvaneMirrorScript.h"
 #include "ui/OrvaneOutlineShadowEffect.h"
+#include "ui/OrvaneTBGradientScript.h"
+#include "ui/OrvaneTextGradientColorScript.h"
+#include "ui/OutlineShaderEffect.h"
 #include "ui/OrvanePressAndDragScript.h"
+#include "platform/skeleton/AtlasAsset.h"
+#include "ui/SpineFontComponent.h"
 #include "ui/ScrollListComponentTypes.h"
 #include "ui/SpriteAsset.h"
 #include "ui/SpriteGraphic.h"
@@ -45,19 +56,17 @@
 #include "ui/SpriteTextClickLogger.h"
 #include "ui/TestText.h"
 #include "ui/PictureComponentTypes.h"
-#include "ui/OrvanePtcMoveScript.h"
-#include "ui/PathWaypointSync.h"
-#include "ui/PigIcon.h"
+#include "ui/QGradBlurAnim.h"
+#include "ui/RTMaterialClip.h"
+#include "ui/RoundRect.h"
 #include "ui/TextBubbleAutoSize.h"
-#include "ui/TiltParallax.h"
 #include "ui/TextSpacing.h"
 #include "ui/TypewriterText.h"
+#include "ui/UICameraMatrix.h"
 #include "ui/UIFieldValues.h"
 #include "ui/UIFollowTarget.h"
 #include "ui/VellicorRenderLayChange.h"
 #include "ui/VoiceButtonEX.h"
-#include "ui/WaypointList.h"
-#include "ui/WaypointMover.h"
 
 namespace club {
 
@@ -364,6 +373,266 @@ void RegisterMeshEffects() {
         f["m_ShadowEffectDistance"] = fv::ToJson(c.m_ShadowEffectDistance);
         f["m_ShadowUseGraphicAlpha"] = c.m_ShadowUseGraphicAlpha;
       });
+  engine::ComponentFields::Register<OrvaneTBGradientScript>(
+      "OrvaneTBGradientScript",
+      [](OrvaneTBGradientScript& c, const json& f, TemplateReader&) {
+        c.SetEnabled(fv::Bool(f, "enabled", c.IsEnabled()));
+        c.topColor = fv::Color32Value(f, "topColor", c.topColor);
+        c.bottomColor = fv::Color32Value(f, "bottomColor", c.bottomColor);
+      },
+      [](const OrvaneTBGradientScript& c, json& f, TemplateWriter&) {
+        f["enabled"] = c.IsEnabled();
+        f["topColor"] = fv::ToJson(c.topColor);
+        f["bottomColor"] = fv::ToJson(c.bottomColor);
+      });
+  engine::ComponentFields::Register<TessorLua::UI::Extension::OrvaneTextGradientColorScript>(
+      "TessorLua.UI.Extension.OrvaneTextGradientColorScript",
+      [](TessorLua::UI::Extension::OrvaneTextGradientColorScript& c, const json& f, TemplateReader&) {
+        c.SetEnabled(fv::Bool(f, "enabled", c.IsEnabled()));
+        c.gradientColor = fv::GradientValue(f, "gradientColor", c.gradientColor);
+        c.isVertical = fv::Bool(f, "isVertical", c.isVertical);
+        c.isMultiplyTextColor = fv::Bool(f, "isMultiplyTextColor", c.isMultiplyTextColor);
+      },
+      [](const TessorLua::UI::Extension::OrvaneTextGradientColorScript& c, json& f, TemplateWriter&) {
+        f["enabled"] = c.IsEnabled();
+        f["gradientColor"] = fv::ToJson(c.gradientColor);
+        f["isVertical"] = c.isVertical;
+        f["isMultiplyTextColor"] = c.isMultiplyTextColor;
+      });
+  engine::DataAssetTypes::Register<GradientList>("GradientList");
+  engine::ComponentFields::Register<FontGradient>(
+      "FontGradient",
+      [](FontGradient& c, const json& f, TemplateReader& r) {
+        c.SetEnabled(fv::Bool(f, "enabled", c.IsEnabled()));
+        c._gradientType = fv::EnumValue(f, "_gradientType", c._gradientType, 3);
+        c._blendMode = fv::EnumValue(f, "_blendMode", c._blendMode, 3);
+        c._offset = fv::Float(f, "_offset", c._offset);
+        if (auto it = f.find("_effectGradient"); it != f.end()) {
+          c._effectGradient = it->is_null() ? nullptr
+                                            : std::make_shared<engine::Gradient>(
+                                                  fv::GradientValue(f, "_effectGradient", engine::Gradient()));
+        }
+        if (auto it = f.find("gradientList"); it != f.end()) c.gradientList = r.Asset<GradientList>(*it);
+        c.gradientIndex = fv::Int(f, "gradientIndex", c.gradientIndex);
+      },
+      [](const FontGradient& c, json& f, TemplateWriter& w) {
+        f["enabled"] = c.IsEnabled();
+        f["_gradientType"] = static_cast<int>(c._gradientType);
+        f["_blendMode"] = static_cast<int>(c._blendMode);
+        f["_offset"] = c._offset;
+        f["_effectGradient"] = c._effectGradient ? fv::ToJson(*c._effectGradient) : json();
+        f["gradientList"] = w.Asset(c.gradientList.get());
+        f["gradientIndex"] = c.gradientIndex;
+      });
+}
+
+void RegisterMirrors() {
+  engine::ComponentFields::Register<OrvaneImgMirrorScript>(
+      "OrvaneImgMirrorScript",
+      [](OrvaneImgMirrorScript& c, const json& f, TemplateReader&) {
+        c.SetEnabled(fv::Bool(f, "enabled", c.IsEnabled()));
+        c.SetMirrorMode(fv::EnumValue(f, "mirrorMode", c.mirrorMode, 5));
+      },
+      [](const OrvaneImgMirrorScript& c, json& f, TemplateWriter&) {
+        f["enabled"] = c.IsEnabled();
+        f["mirrorMode"] = static_cast<int>(c.mirrorMode);
+      });
+  engine::ComponentFields::Register<OrvaneMirrorScript>(
+      "OrvaneMirrorScript",
+      [](OrvaneMirrorScript& c, const json& f, TemplateReader&) {
+        c.SetEnabled(fv::Bool(f, "enabled", c.IsEnabled()));
+        c.SetMirrorType(fv::EnumValue(f, "m_MirrorType", c.m_MirrorType, 3));
+      },
+      [](const OrvaneMirrorScript& c, json& f, TemplateWriter&) {
+        f["enabled"] = c.IsEnabled();
+        f["m_MirrorType"] = static_cast<int>(c.m_MirrorType);
+      });
+}
+
+void RegisterShaderOutline() {
+  engine::ComponentFields::Register<OutlineShaderEffect>(
+      "OutlineShaderEffect",
+      [](OutlineShaderEffect& c, const json& f, TemplateReader&) {
+        c.SetEnabled(fv::Bool(f, "enabled", c.IsEnabled()));
+        c.OutlineColor = fv::ColorValue(f, "OutlineColor", c.OutlineColor);
+        c.OutlineWidth = fv::Float(f, "OutlineWidth", c.OutlineWidth);
+      },
+      [](const OutlineShaderEffect& c, json& f, TemplateWriter&) {
+        f["enabled"] = c.IsEnabled();
+        f["OutlineColor"] = fv::ToJson(c.OutlineColor);
+        f["OutlineWidth"] = c.OutlineWidth;
+      });
+}
+
+void RegisterClipping() {
+  engine::ComponentFields::Register<RTMaterialClip>(
+      "RTMaterialClip",
+      [](RTMaterialClip& c, const json& f, TemplateReader& r) {
+        c.SetEnabled(fv::Bool(f, "enabled", c.IsEnabled()));
+        engine::UI::ReadReferenceMember(c, &RTMaterialClip::m_rectTrans, f, "m_rectTrans", r);
+        engine::UI::ReadReferenceMember(c, &RTMaterialClip::m_image, f, "m_image", r);
+      },
+      [](const RTMaterialClip& c, json& f, TemplateWriter& w) {
+        f["enabled"] = c.IsEnabled();
+        f["m_rectTrans"] = w.Object(c.m_rectTrans.Get());
+        f["m_image"] = w.Object(c.m_image.Get());
+      });
+  engine::ComponentFields::Register<MeshClipRect>(
+      "MeshClipRect", [](MeshClipRect& c, const json& f, TemplateReader&) { c.SetEnabled(fv::Bool(f, "enabled", c.IsEnabled())); },
+      [](const MeshClipRect& c, json& f, TemplateWriter&) { f["enabled"] = c.IsEnabled(); });
+  engine::ComponentFields::Register<MaskClipRect>(
+      "MaskClipRect",
+      [](MaskClipRect& c, const json& f, TemplateReader& r) {
+        c.SetEnabled(fv::Bool(f, "enabled", c.IsEnabled()));
+        engine::UI::ReadReferenceMember(c, &MaskClipRect::mask, f, "mask", r);
+      },
+      [](const MaskClipRect& c, json& f, TemplateWriter& w) {
+        f["enabled"] = c.IsEnabled();
+        f["mask"] = w.Object(c.mask.Get());
+      });
+  engine::ComponentFields::Register<UICameraMatrix>(
+      "UICameraMatrix",
+      [](UICameraMatrix& c, const json& f, TemplateReader&) {
+        c.SetEnabled(fv::Bool(f, "enabled", c.IsEnabled()));
+        c.fov = fv::Float(f, "fov", c.fov);
+        c.zn = fv::Float(f, "zn", c.zn);
+        c.zf = fv::Float(f, "zf", c.zf);
+      },
+      [](const UICameraMatrix& c, json& f, TemplateWriter&) {
+        f["enabled"] = c.IsEnabled();
+        f["fov"] = c.fov;
+        f["zn"] = c.zn;
+        f["zf"] = c.zf;
+      });
+}
+
+void RegisterMaterialTweens() {
+  engine::ComponentFields::Register<QGradBlurAnim>(
+      "QGradBlurAnim",
+      [](QGradBlurAnim& c, const json& f, TemplateReader&) {
+        c.SetEnabled(fv::Bool(f, "enabled", c.IsEnabled()));
+        c.m_ColorFrom = fv::ColorValue(f, "m_ColorFrom", c.m_ColorFrom);
+        c.m_ColorTo = fv::ColorValue(f, "m_ColorTo", c.m_ColorTo);
+        c.m_SizeFrom = fv::Float(f, "m_SizeFrom", c.m_SizeFrom);
+        c.m_SizeTo = fv::Float(f, "m_SizeTo", c.m_SizeTo);
+        c.m_Duration = fv::Float(f, "m_Duration", c.m_Duration);
+      },
+      [](const QGradBlurAnim& c, json& f, TemplateWriter&) {
+        f["enabled"] = c.IsEnabled();
+        f["m_ColorFrom"] = fv::ToJson(c.m_ColorFrom);
+        f["m_ColorTo"] = fv::ToJson(c.m_ColorTo);
+        f["m_SizeFrom"] = c.m_SizeFrom;
+        f["m_SizeTo"] = c.m_SizeTo;
+        f["m_Duration"] = c.m_Duration;
+      });
+  engine::ComponentFields::Register<GradientColorTween>(
+      "GradientColorTween",
+      [](GradientColorTween& c, const json& f, TemplateReader& r) {
+        c.SetEnabled(fv::Bool(f, "enabled", c.IsEnabled()));
+        engine::UI::ReadReferenceMember(c, &GradientColorTween::mOrvaneTbGradientScript, f, "mOrvaneTbGradientScript", r);
+        c.m_Duration_Change1 = fv::Float(f, "m_Duration_Change1", c.m_Duration_Change1);
+        c.m_Color_Change1_Top_From = fv::ColorValue(f, "m_Color_Change1_Top_From", c.m_Color_Change1_Top_From);
+        c.m_Color_Change1_Top_To = fv::ColorValue(f, "m_Color_Change1_Top_To", c.m_Color_Change1_Top_To);
+        c.m_Color_Change1_Bottom_From = fv::ColorValue(f, "m_Color_Change1_Bottom_From", c.m_Color_Change1_Bottom_From);
+        c.m_Color_Change1_Bottom_To = fv::ColorValue(f, "m_Color_Change1_Bottom_To", c.m_Color_Change1_Bottom_To);
+        c.m_Duration_Change2 = fv::Float(f, "m_Duration_Change2", c.m_Duration_Change2);
+        c.m_Color_Change2_Top_From = fv::ColorValue(f, "m_Color_Change2_Top_From", c.m_Color_Change2_Top_From);
+        c.m_Color_Change2_Top_To = fv::ColorValue(f, "m_Color_Change2_Top_To", c.m_Color_Change2_Top_To);
+        c.m_Color_Change2_Bottom_From = fv::ColorValue(f, "m_Color_Change2_Bottom_From", c.m_Color_Change2_Bottom_From);
+        c.m_Color_Change2_Bottom_To = fv::ColorValue(f, "m_Color_Change2_Bottom_To", c.m_Color_Change2_Bottom_To);
+      },
+      [](const GradientColorTween& c, json& f, TemplateWriter& w) {
+        f["enabled"] = c.IsEnabled();
+        f["mOrvaneTbGradientScript"] = w.Object(c.mOrvaneTbGradientScript.Get());
+        f["m_Duration_Change1"] = c.m_Duration_Change1;
+        f["m_Color_Change1_Top_From"] = fv::ToJson(c.m_Color_Change1_Top_From);
+        f["m_Color_Change1_Top_To"] = fv::ToJson(c.m_Color_Change1_Top_To);
+        f["m_Color_Change1_Bottom_From"] = fv::ToJson(c.m_Color_Change1_Bottom_From);
+        f["m_Color_Change1_Bottom_To"] = fv::ToJson(c.m_Color_Change1_Bottom_To);
+        f["m_Duration_Change2"] = c.m_Duration_Change2;
+        f["m_Color_Change2_Top_From"] = fv::ToJson(c.m_Color_Change2_Top_From);
+        f["m_Color_Change2_Top_To"] = fv::ToJson(c.m_Color_Change2_Top_To);
+        f["m_Color_Change2_Bottom_From"] = fv::ToJson(c.m_Color_Change2_Bottom_From);
+        f["m_Color_Change2_Bottom_To"] = fv::ToJson(c.m_Color_Change2_Bottom_To);
+      });
+  engine::AnimationEventMethods::Register<GradientColorTween>("DoChangeColor1",
+                                                              [](GradientColorTween& c) { c.DoChangeColor1(); });
+  engine::AnimationEventMethods::Register<GradientColorTween>("DoChangeColor2",
+                                                              [](GradientColorTween& c) { c.DoChangeColor2(); });
+  engine::ComponentFields::Register<FloatTextAnimController>(
+      "FloatTextAnimController",
+      [](FloatTextAnimController& c, const json& f, TemplateReader&) {
+        c.SetEnabled(fv::Bool(f, "enabled", c.IsEnabled()));
+        c.m_fAlpha = fv::Float(f, "m_fAlpha", c.m_fAlpha);
+      },
+      [](const FloatTextAnimController& c, json& f, TemplateWriter&) {
+        f["enabled"] = c.IsEnabled();
+        f["m_fAlpha"] = c.m_fAlpha;
+      });
+}
+
+void RegisterShapedImages() {
+  engine::ComponentFields::Register<CircleImage>(
+      "CircleImage",
+      [](CircleImage& c, const json& f, TemplateReader& r) {
+        engine::UI::ReadImageFields(c, f, r);
+        c.SetSegmentCount(fv::Int(f, "segmentCount", c.segmentCount));
+        c.fillPercent = fv::Int(f, "fillPercent", c.fillPercent);
+      },
+      [](const CircleImage& c, json& f, TemplateWriter& w) {
+        engine::UI::WriteImageFields(c, f, w);
+        f["segmentCount"] = c.segmentCount;
+        f["fillPercent"] = c.fillPercent;
+      });
+  engine::ComponentFields::Register<RoundRect>(
+      "RoundRect",
+      [](RoundRect& c, const json& f, TemplateReader& r) {
+        engine::UI::ReadImageFields(c, f, r);
+        c.SetRadius(fv::Float(f, "m_Radius", c.m_Radius));
+      },
+      [](const RoundRect& c, json& f, TemplateWriter& w) {
+        engine::UI::WriteImageFields(c, f, w);
+        f["m_Radius"] = c.m_Radius;
+      });
+}
+
+void RegisterSpineFont() {
+  engine::ComponentFields::Register<SpineFontComponent>(
+      "SpineFontComponent",
+      [](SpineFontComponent& c, const json& f, TemplateReader& r) {
+        engine::UI::ReadGraphicFields(c, f, r);
+        if (auto it = f.find("atlasAsset"); it != f.end()) c.atlasAsset = r.Asset<skeleton::AtlasAsset>(*it);
+        if (auto it = f.find("regionMap"); it != f.end()) {
+          if (!it->is_array()) throw std::runtime_error("regionMap is not a list");
+          std::vector<CharRegion> map;
+          for (const json& entry : *it) {
+            if (!entry.is_object()) throw std::runtime_error("a regionMap entry is not an object");
+            const int c = fv::Int(entry, "c", 0);
+            if (c < 0 || c > 0xFFFF) throw std::runtime_error("a regionMap character is out of range");
+            map.push_back({static_cast<char16_t>(c), fv::String(entry, "region", "")});
+          }
+          c.regionMap = std::move(map);
+        }
+        c.alignment = fv::EnumValue(f, "alignment", c.alignment, 9);
+        c.space = fv::Vector2Value(f, "space", c.space);
+        c.fontScale = fv::Float(f, "fontScale", c.fontScale);
+        c.bestFit = fv::Bool(f, "bestFit", c.bestFit);
+        c.bestFitMax = fv::Float(f, "bestFitMax", c.bestFitMax);
+        c.str = fv::String(f, "str", c.str);
+      },
+      [](const SpineFontComponent& c, json& f, TemplateWriter& w) {
+        engine::UI::WriteGraphicFields(c, f, w);
+        f["atlasAsset"] = w.Asset(c.atlasAsset.get());
+        json map = json::array();
+        for (const CharRegion& entry : c.regionMap) map.push_back({{"c", static_cast<int>(entry.c)}, {"region", entry.region}});
+        f["regionMap"] = std::move(map);
+        f["alignment"] = static_cast<int>(c.alignment);
+        f["space"] = fv::ToJson(c.space);
+        f["fontScale"] = c.fontScale;
+        f["bestFit"] = c.bestFit;
+        f["bestFitMax"] = c.bestFitMax;
+        f["str"] = c.str;
+      });
 }
 
 }  // namespace
@@ -402,28 +671,39 @@ void RegisterUIComponentTypes() {
   types.Register<TextSpacing, engine::UI::BaseMeshEffect>("TextSpacing");
   types.Register<OrvaneOutlineShadowEffect, engine::UI::BaseMeshEffect>("OrvaneOutlineShadowEffect");
   types.Register<WordSpace, engine::UI::BaseMeshEffect>("WordSpace");
+  types.Register<OrvaneTBGradientScript, engine::UI::BaseMeshEffect>("OrvaneTBGradientScript");
+  types.Register<FontGradient, engine::UI::BaseMeshEffect>("FontGradient");
+  types.Register<TessorLua::UI::Extension::OrvaneTextGradientColorScript, engine::UI::BaseMeshEffect>(
+      "TessorLua.UI.Extension.OrvaneTextGradientColorScript");
+  types.Register<SpineFontComponent, engine::UI::Graphic>("SpineFontComponent");
+  types.Register<CircleImage, engine::UI::Image>("CircleImage");
+  types.Register<OrvaneImgMirrorScript, engine::UI::BaseMeshEffect>("OrvaneImgMirrorScript");
+  types.Register<OrvaneMirrorScript, engine::UI::BaseMeshEffect>("OrvaneMirrorScript");
+  types.Register<OutlineShaderEffect, engine::UI::BaseMeshEffect>("OutlineShaderEffect");
+  types.Register<RTMaterialClip, engine::MonoBehaviour>("RTMaterialClip");
+  types.Register<MeshClipRect, engine::MonoBehaviour>("MeshClipRect");
+  types.Register<MaskClipRect, engine::MonoBehaviour>("MaskClipRect");
+  types.Register<UICameraMatrix, engine::MonoBehaviour>("UICameraMatrix");
+  types.Register<QGradBlurAnim, engine::MonoBehaviour>("QGradBlurAnim");
+  types.Register<GradientColorTween, engine::MonoBehaviour>("GradientColorTween");
+  types.Register<FloatTextAnimController, engine::MonoBehaviour>("FloatTextAnimController");
+  types.Register<RoundRect, engine::UI::Image>("RoundRect");
   types.Register<GridLayoutGroupEx, engine::UI::GridLayoutGroup>("GridLayoutGroupEx");
-  types.Register<OrvanePtcMoveScript, engine::MonoBehaviour>("OrvanePtcMoveScript");
-  types.Register<OrvaneCoinParticleSystem, engine::MonoBehaviour>("OrvaneCoinParticleSystem");
-  types.Register<CoinAnimationCSMonoBehaviour, engine::MonoBehaviour>("CoinAnimationCSMonoBehaviour");
-  types.Register<CoinFlyTestDriver, engine::MonoBehaviour>("CoinFlyTestDriver");
-  types.Register<OrvaneFlashLogoEffectScript, engine::MonoBehaviour>("OrvaneFlashLogoEffectScript");
-  types.Register<FlashLightSweep, engine::MonoBehaviour>("FlashLightSweep");
-  types.Register<OrvaneLogoEffectMonoBehaviour, engine::MonoBehaviour>("OrvaneLogoEffectMonoBehaviour");
-  types.Register<LogoLightSweep, engine::MonoBehaviour>("LogoLightSweep");
-  types.Register<TiltParallax, engine::MonoBehaviour>("TiltParallax");
-  types.Register<WaypointList, engine::MonoBehaviour>("WaypointList");
-  types.Register<WaypointMover, engine::MonoBehaviour>("WaypointMover");
-  types.Register<PathWaypointSync, engine::MonoBehaviour>("PathWaypointSync");
-  types.Register<PigIcon, engine::MonoBehaviour>("PigIcon");
   RegisterEventComponents();
   RegisterButtons();
   RegisterTextAndFollow();
   RegisterLayers();
   RegisterInlineTexts();
   RegisterMeshEffects();
+  RegisterSpineFont();
+  RegisterShapedImages();
+  RegisterMirrors();
+  RegisterShaderOutline();
+  RegisterClipping();
+  RegisterMaterialTweens();
   RegisterLayouts();
   RegisterPictureComponentTypes();
+  RegisterEffectComponentTypes();
   RegisterScrollListComponentTypes();
   engine::UI::SortingLayer::Add("UI");
 }

@@ -49,4 +49,37 @@ nlohmann::json ToJson(const tween::AnimationCurve& curve) {
   return keys;
 }
 
+const nlohmann::json& ListField(const nlohmann::json& fields, const char* key) {
+  static const nlohmann::json none = nlohmann::json::array();
+  auto it = fields.find(key);
+  if (it == fields.end()) return none;
+  if (!it->is_array()) throw std::runtime_error(std::string(key) + " is not a list");
+  return *it;
+}
+
+std::vector<float> FloatList(const nlohmann::json& fields, const char* key, const std::vector<float>& current) {
+  if (fields.find(key) == fields.end()) return current;
+  std::vector<float> values;
+  for (const nlohmann::json& entry : ListField(fields, key)) {
+    values.push_back(engine::field_values::Float({{key, entry}}, key, 0));
+  }
+  return values;
+}
+
+std::vector<engine::Vector3> Vector3List(const nlohmann::json& fields, const char* key,
+                                         const std::vector<engine::Vector3>& current) {
+  if (fields.find(key) == fields.end()) return current;
+  std::vector<engine::Vector3> points;
+  for (const nlohmann::json& entry : ListField(fields, key)) {
+    points.push_back(engine::field_values::Vector3Value({{key, entry}}, key, {}));
+  }
+  return points;
+}
+
+nlohmann::json ToJson(const std::vector<engine::Vector3>& points) {
+  nlohmann::json out = nlohmann::json::array();
+  for (const engine::Vector3& point : points) out.push_back(engine::field_values::ToJson(point));
+  return out;
+}
+
 }  // namespace club::ui_fields

@@ -8,10 +8,16 @@ list(APPEND CLUB_SOURCES
   ui/ButtonScale.cpp
   ui/ButtonTween.cpp
   ui/ChatDemo.cpp
+  ui/CircleImage.cpp
   ui/CoinAnimationCSMonoBehaviour.cpp
   ui/CoinFlyTestDriver.cpp
+  ui/EffectComponentTypes.cpp
   ui/EntityHeadPosProvider.cpp
   ui/EventTriggerListener.cpp
+  ui/FloatTextAnimController.cpp
+  ui/FontGradient.cpp
+  ui/GradientColorTween.cpp
+  ui/GradientList.cpp
   ui/HeadAnimator.cpp
   ui/InlieSpriteText.cpp
   ui/InlieText.cpp
@@ -19,27 +25,42 @@ list(APPEND CLUB_SOURCES
   ui/LayerOrder.cpp
   ui/LightSweepEffect.cpp
   ui/LineSpriteManager.cpp
+  ui/MaskClipRect.cpp
+  ui/MaskImage.cpp
+  ui/MeshClipRect.cpp
+  ui/MirrorMesh.cpp
   ui/NumberText.cpp
   ui/ObjectSwitcher.cpp
   ui/OrvaneAniFinishHandler.cpp
   ui/OrvaneCoinParticleSystem.cpp
   ui/OrvaneDynamicLayer.cpp
+  ui/OrvaneImgMirrorScript.cpp
+  ui/OrvaneMirrorScript.cpp
   ui/OrvaneOutlineShadowEffect.cpp
   ui/OrvanePressAndDragScript.cpp
   ui/OrvanePtcMoveScript.cpp
+  ui/OrvaneScrollNumberAnimationScript.cpp
   ui/OrvaneScrollViewHasJunpScript.cpp
+  ui/OrvaneTBGradientScript.cpp
+  ui/OrvaneTextGradientColorScript.cpp
   ui/OrvaneUICoinPlayParticle.cpp
   ui/OrvaneUIDragerScript.cpp
   ui/OutfitDescTable.cpp
+  ui/OutlineShaderEffect.cpp
   ui/ParticleMaskClip.cpp
   ui/ParticleMaterialInstance.cpp
   ui/PathWaypointSync.cpp
   ui/PictureComponentTypes.cpp
   ui/PigIcon.cpp
+  ui/QGradBlurAnim.cpp
+  ui/RTMaterialClip.cpp
+  ui/RoundRect.cpp
   ui/ScrollListComponentTypes.cpp
   ui/ShadowParameter.cpp
+  ui/SpinRoot.cpp
   ui/SpineAnim.cpp
   ui/SpineAvatarShadow.cpp
+  ui/SpineFontComponent.cpp
   ui/SpriteAsset.cpp
   ui/SpriteGraphic.cpp
   ui/SpriteMeshManager.cpp
@@ -48,6 +69,7 @@ list(APPEND CLUB_SOURCES
   ui/TextSpacing.cpp
   ui/TiltParallax.cpp
   ui/TypewriterText.cpp
+  ui/UICameraMatrix.cpp
   ui/UIComponentTypes.cpp
   ui/UIFieldValues.cpp
   ui/UIFollowTarget.cpp

@@ -1,7 +1,7 @@
 // One frame over 10,000 components with an empty Update, against a plain loop of virtual calls
 // over the same objects. A frame makes three passes over them (Update, LateUpdate, the interface
-// pass; no fixed step at 1/60 s with the default 0.02 s step most frames), so about 3x the
-// baseline is the floor.
+// pass), so about 3x the baseline is the floor; on top of that, 1/60 s frames against the default
+// 0.02 s fixed step run a fixed step in five frames out of six (0.83 fixed steps a frame).
 #include <benchmark/benchmark.h>
 
 #include <vector>

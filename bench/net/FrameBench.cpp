@@ -1,6 +1,8 @@
 // The frame path of one message without sockets or threads: envelope, packet, length prefix, then
-// reassembly from the wire bytes, packet content, envelope parse and the payload handed on in the
-// payload form, against a plain memcpy of the same frame bytes. Compare time per frame of each pair.
+// reassembly from the wire bytes, packet content, envelope read and the payload handed on in the
+// payload form and taken by the handler, against a plain memcpy of the same frame bytes. The
+// EncodeFrameDecode rows carry `vs_memcpy`: their time over the memcpy of the same size, both
+// measured in this run.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -8,11 +10,10 @@
 #include <cstring>
 #include <vector>
 
-#include "core/CryptoUtil.h"
 #include "net/socket/BitMemStream.h"
 #include "net/socket/FrameAssembler.h"
 #include "net/socket/NetEnvelope.h"
-#include "net/socket/SocketMessages.pb.h"
+#include "bench/support/Baseline.h"
 
 namespace {
 
@@ -29,56 +30,44 @@ Bytes Payload(std::size_t size) {
   return payload;
 }
 
-// Send side: what the network manager and the worker do for one message. Returns the frame size.
+// Send side: what the network manager and the worker do for one message (cipher off): the
+// envelope written straight into the packet, then the length prefix. Returns the frame size.
 std::size_t EncodeFrame(BitMemStream& packet, std::int32_t id, const Bytes& payload) {
-  packet.Reset();
-  const Bytes body = club::CryptoUtil::EncryptPacket(club::NetEnvelope::Encode(id, payload));
-  packet.WriteBytes(body);
+  packet.Rewind();
+  const std::size_t size = club::NetEnvelope::EncodedSize(id, payload.size());
+  club::NetEnvelope::EncodeTo(packet.StartContent(static_cast<int>(size)), id, payload);
   packet.WriteLengthHeader();
   return static_cast<std::size_t>(packet.ContentLength()) + FrameAssembler::HeaderSize;
 }
 
-// Receive side: reassembly, packet content, envelope, payload form; returns the payload size seen.
+// Receive side, as the worker and the network manager do it: reads of at most one frame, the
+// body into its packet, the envelope read in place and the payload moved to the front in the
+// payload form; then the handler takes the payload bytes. Returns the payload size seen.
 std::size_t DecodeFrame(FrameAssembler& assembler, BitMemStream& received, const std::uint8_t* wire,
                         std::size_t size) {
   std::size_t at = 0;
   std::size_t seen = 0;
   while (at < size) {
-    auto pending = assembler.Pending();
-    const std::size_t n = std::min({pending.size(), ReadSize, size - at});
-    std::memcpy(pending.data(), wire + at, n);
+    const std::size_t n =
+        std::min({static_cast<std::size_t>(assembler.FrameReadSize()), ReadSize, size - at});
+    std::memcpy(assembler.Space().data(), wire + at, n);
     at += n;
-    if (assembler.Advance(static_cast<int>(n)) != FrameAssembler::Step::BodyComplete) continue;
-    received.Reset();
-    received.SetContent(assembler.Buffer(), 0, assembler.BodyLength());
-    const Bytes content = received.GetContent();
-    club::RawPacket envelope;
-    envelope.ParseFromArray(content.data(), static_cast<int>(content.size()));
-    const std::string& raw = envelope.rawany().raw();
-    received.Reset();
-    received.SetPBContent({reinterpret_cast<const std::uint8_t*>(raw.data()), raw.size()},
-                          static_cast<int>(raw.size()));
-    seen = received.GetPBBytes()->size();
+    assembler.Fill(static_cast<int>(n));
+    while (const auto body = assembler.NextBody()) {
+      received.Rewind();
+      received.SetContent(*body, 0, static_cast<int>(body->size()));
+      const auto& buffer = received.GetBuffer();
+      const auto view = club::NetEnvelope::ReadPlain(
+          {buffer.data() + BitMemStream::HeaderSize, static_cast<std::size_t>(received.ContentLength())});
+      if (!view || !view->raw || !club::NetEnvelope::ParseId(view->uri)) return 0;
+      received.MovePBContent(static_cast<int>(view->raw->data() - buffer.data()), static_cast<int>(view->raw->size()));
+      seen = received.GetPBBytes()->size();
+    }
   }
   return seen;
 }
 
-void EncodeFrameDecode(benchmark::State& state) {
-  club::CryptoUtil::Enabled = false;
-  const Bytes payload = Payload(static_cast<std::size_t>(state.range(0)));
-  BitMemStream packet(false);
-  BitMemStream received(true);
-  FrameAssembler assembler;
-  std::size_t frame = 0;
-  for (auto _ : state) {
-    frame = EncodeFrame(packet, 10486300, payload);
-    benchmark::DoNotOptimize(DecodeFrame(assembler, received, packet.GetBuffer().data(), frame));
-  }
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * frame));
-  state.counters["frame_bytes"] = static_cast<double>(frame);
-}
-
-// The same frame bytes, copied once.
+// The same frame bytes, copied once: the baseline.
 void MemcpyFrame(benchmark::State& state) {
   const Bytes payload = Payload(static_cast<std::size_t>(state.range(0)));
   BitMemStream packet(false);
@@ -86,16 +75,32 @@ void MemcpyFrame(benchmark::State& state) {
   const Bytes source(packet.GetBuffer().begin(),
                      packet.GetBuffer().begin() + static_cast<std::ptrdiff_t>(frame));
   Bytes target(frame);
-  for (auto _ : state) {
+  const double perFrame = club::bench::TimedLoop(state, [&] {
     std::memcpy(target.data(), source.data(), frame);
     benchmark::DoNotOptimize(target.data());
     benchmark::ClobberMemory();
-  }
+  });
+  club::bench::RecordBaseline("memcpy/" + std::to_string(state.range(0)), perFrame);
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * frame));
   state.counters["frame_bytes"] = static_cast<double>(frame);
 }
 
-BENCHMARK(EncodeFrameDecode)->Arg(64)->Arg(1024)->Arg(16384)->Arg(65536)->Arg(131072)->Arg(262144);
+void EncodeFrameDecode(benchmark::State& state) {
+  const Bytes payload = Payload(static_cast<std::size_t>(state.range(0)));
+  BitMemStream packet(false);
+  BitMemStream received(true);
+  FrameAssembler assembler;
+  std::size_t frame = 0;
+  const double perFrame = club::bench::TimedLoop(state, [&] {
+    frame = EncodeFrame(packet, 10486300, payload);
+    benchmark::DoNotOptimize(DecodeFrame(assembler, received, packet.GetBuffer().data(), frame));
+  });
+  club::bench::ReportRatio(state, "memcpy/" + std::to_string(state.range(0)), perFrame, "vs_memcpy");
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * frame));
+  state.counters["frame_bytes"] = static_cast<double>(frame);
+}
+
 BENCHMARK(MemcpyFrame)->Arg(64)->Arg(1024)->Arg(16384)->Arg(65536)->Arg(131072)->Arg(262144);
+BENCHMARK(EncodeFrameDecode)->Arg(64)->Arg(1024)->Arg(16384)->Arg(65536)->Arg(131072)->Arg(262144);
 
 }  // namespace

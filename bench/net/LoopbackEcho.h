@@ -5,6 +5,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/support/Baseline.h"
+
 #include <cstdint>
 #include <stdexcept>
 #include <thread>
@@ -140,25 +142,29 @@ class PlainEchoClient {
 };
 
 // The baseline: one frame's round trip per iteration, `inFlight` frames kept in flight, counted as
-// `countedBytes` each.
-inline void RunPlainEcho(benchmark::State& state, const Bytes& frame, int inFlight, std::int64_t countedBytes) {
+// `countedBytes` each. Returns the wall seconds per iteration (0 when it could not run).
+inline double RunPlainEcho(benchmark::State& state, const Bytes& frame, int inFlight, std::int64_t countedBytes) {
   TcpEchoServer echo;
   PlainEchoClient plain(echo.Port(), frame);
   if (!plain.Connected()) {
     state.SkipWithError("connect failed");
-    return;
+    return 0.0;
   }
   for (int i = 0; i < inFlight; ++i) plain.WriteFrame();
-  for (auto _ : state) {
+  bool failed = false;
+  const double perFrame = club::bench::TimedLoop(state, [&] {
+    if (failed) return;
     if (!plain.ReadFrame() || !plain.WriteFrame()) {
       state.SkipWithError("echo failed");
-      break;
+      failed = true;
+      return;
     }
     benchmark::DoNotOptimize(plain.LastRead().data());
-  }
+  });
   for (int i = 0; i < inFlight; ++i) plain.ReadFrame();
   state.SetItemsProcessed(state.iterations());
   state.SetBytesProcessed(state.iterations() * countedBytes);
+  return failed ? 0.0 : perFrame;
 }
 
 }  // namespace bench_net

@@ -1,7 +1,9 @@
-// 1 KB messages per second from NetManager's send to a C++ handler, through a byte echo on loopback
-// (the socket worker writes, reads and queues; the main thread sends and drains as fast as it can),
-// against a plain blocking socket that writes and reads back the same framed bytes to the same
-// echo. Both keep the same number of messages in flight. Compare items_per_second.
+// Messages (64 B, 1 KiB, 64 KiB) per second from NetManager's send to a C++ handler, through a byte
+// echo on loopback (the socket worker writes, reads and queues; the main thread sends and drains as
+// fast as it can), against a plain blocking socket that writes and reads back the same framed
+// bytes to the same echo. Both keep the same number of messages in flight. The NetManager rows
+// carry `rate_vs_plain`: their message rate as a share of the plain socket's of the same size,
+// measured earlier in this run.
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -13,6 +15,7 @@
 #include <vector>
 
 #include "bench/net/LoopbackEcho.h"
+#include "bench/support/Baseline.h"
 #include "core/CryptoUtil.h"
 #include "net/socket/NetEnvelope.h"
 #include "net/socket/NetManager.h"
@@ -24,12 +27,11 @@ using Bytes = std::vector<std::uint8_t>;
 using QVNetwork::NetManager;
 
 constexpr std::int32_t kRequest = 10486272;
-constexpr std::size_t kPayloadSize = 1024;
 // Below the send pool's 20 packets, so the pool never runs dry.
 constexpr int kInFlight = 16;
 
-Bytes Payload() {
-  Bytes payload(kPayloadSize);
+Bytes Payload(std::size_t size) {
+  Bytes payload(size);
   for (std::size_t i = 0; i < payload.size(); ++i) payload[i] = static_cast<std::uint8_t>(i * 31 + 7);
   return payload;
 }
@@ -58,28 +60,33 @@ void NetManagerSendToHandler(benchmark::State& state) {
     return;
   }
 
-  const Bytes payload = Payload();
+  const Bytes payload = Payload(static_cast<std::size_t>(state.range(0)));
   std::int64_t sent = 0;
-  for (auto _ : state) {
+  const double perMessage = club::bench::TimedLoop(state, [&] {
     while (sent - received < kInFlight) {
       net.SendBuffer(kRequest, payload);
       ++sent;
     }
     const std::int64_t want = received + 1;
     while (received < want) net.UpdateNetwork(0.0f);
-  }
+  });
+  club::bench::ReportRateRatio(state, "plain/" + std::to_string(state.range(0)), perMessage, "rate_vs_plain");
   state.SetItemsProcessed(state.iterations());
-  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(kPayloadSize));
+  state.SetBytesProcessed(state.iterations() * state.range(0));
   net.DisconnectServer();
 }
 
 // The same frames, written and read back by one plain blocking socket.
 void PlainSocketEcho(benchmark::State& state) {
-  const Bytes body = club::CryptoUtil::EncryptPacket(club::NetEnvelope::Encode(kRequest, Payload()));
-  bench_net::RunPlainEcho(state, bench_net::Frame(body), kInFlight, static_cast<std::int64_t>(kPayloadSize));
+  const auto size = static_cast<std::size_t>(state.range(0));
+  const Bytes body = club::CryptoUtil::EncryptPacket(club::NetEnvelope::Encode(kRequest, Payload(size)));
+  club::bench::RecordBaseline("plain/" + std::to_string(size),
+                              bench_net::RunPlainEcho(state, bench_net::Frame(body), kInFlight,
+                                                      static_cast<std::int64_t>(size)));
 }
 
 }  // namespace
 
-BENCHMARK(NetManagerSendToHandler)->UseRealTime()->MinTime(2.0);
-BENCHMARK(PlainSocketEcho)->UseRealTime()->MinTime(2.0);
+// The baseline first: the ratios need its times.
+BENCHMARK(PlainSocketEcho)->Arg(64)->Arg(1024)->Arg(65536)->UseRealTime()->MinTime(2.0);
+BENCHMARK(NetManagerSendToHandler)->Arg(64)->Arg(1024)->Arg(65536)->UseRealTime()->MinTime(2.0);

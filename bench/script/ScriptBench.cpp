@@ -36,7 +36,9 @@ class CostCapture {
 };
 
 void BM_StartUpToMain(benchmark::State& state) {
-  club::bench::ScriptHost host(kMain);
+  // The binder times itself with the player's real-time clock, which must run for the figure to
+  // be more than 0.
+  club::bench::ScriptHost host(kMain, engine::PlayerOptions{.deterministic = false});
   CostCapture cost;
   double total = 0;
   for (auto _ : state) {

@@ -19,14 +19,16 @@ namespace club::bench {
 class ScriptHost {
  public:
   // A file-mode data folder of its own whose lua/Main.lua is `main`.
-  explicit ScriptHost(const std::string& main) {
+  // options: the player's; a deterministic clock stands still within a frame, so timings taken
+  // with it inside a start-up read 0.
+  explicit ScriptHost(const std::string& main, engine::PlayerOptions options = {}) {
     folder = std::filesystem::temp_directory_path() / ("club_bench_" + std::to_string(::getpid()));
     engine::LaunchSettings::SetDataDir(folder);
     club::AppConfig::LuaBundleMode = false;
     const std::filesystem::path lua = std::filesystem::path(club::Util::DataPath()) / "lua";
     std::filesystem::create_directories(lua);
     std::ofstream(lua / "Main.lua") << main;
-    player = std::make_unique<engine::Player>();
+    player = std::make_unique<engine::Player>(options);
     object = engine::GameObject::Create("GameManager");
   }
   ~ScriptHost() {

@@ -7,8 +7,7 @@ void YQResultWrap::Register(bridge::LuaState& L) {
   L.BeginClass<YQResult, YQKVObject>("YQResult", "YQResult");
   L.Function("New", bridge::New<YQResult>);
   L.Function("__tostring", &bridge::ObjectToString);
-  L.Variable("Code", bridge::Field<&YQResult::Code>);
-  L.Variable("Message", bridge::Field<&YQResult::Message>);
+  BindProperties<YQResult>(L);
   L.EndClass();
 }
 

@@ -4,14 +4,12 @@
 namespace club::bindings {
 
 void YQSocialUserWrap::Register(bridge::LuaState& L) {
+  // Scripts meet the platform of a social user only as the values of its Type.
+  L.RegisterEnum<SocialType>("YQSocialType", kSocialTypeNames);
   L.BeginClass<YQSocialUser, YQKVObject>("YQSocialUser", "YQSocialUser");
   L.Function("New", bridge::New<YQSocialUser>);
   L.Function("__tostring", &bridge::ObjectToString);
-  L.Variable("OpenId", bridge::Field<&YQSocialUser::OpenId>);
-  L.Variable("Token", bridge::Field<&YQSocialUser::Token>);
-  L.Variable("Nickname", bridge::Field<&YQSocialUser::Nickname>);
-  L.Variable("AvatarUrl", bridge::Field<&YQSocialUser::AvatarUrl>);
-  L.Variable("Email", bridge::Field<&YQSocialUser::Email>);
+  BindProperties<YQSocialUser>(L);
   L.EndClass();
 }
 

@@ -14,6 +14,7 @@
 #include "platform/engine/Task.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/Transform.h"
+#include "platform/engine/ui/TextGenerator.h"
 #include "platform/engine/web/WebForm.h"
 
 namespace club::bindings {
@@ -176,6 +177,22 @@ void engine_LogTypeWrap::Register(bridge::LuaState& L) {
   L.EnumValue("Warning", engine::LogType::Warning);
   L.EnumValue("Log", engine::LogType::Log);
   L.EnumValue("Exception", engine::LogType::Exception);
+  L.Function("IntToEnum", &bridge::IntToEnum);
+  L.EndEnum();
+}
+
+void engine_TextAnchorWrap::Register(bridge::LuaState& L) {
+  using engine::UI::TextAnchor;
+  L.BeginEnum<TextAnchor>("TextAnchor", "engine.TextAnchor");
+  L.EnumValue("UpperLeft", TextAnchor::UpperLeft);
+  L.EnumValue("UpperCenter", TextAnchor::UpperCenter);
+  L.EnumValue("UpperRight", TextAnchor::UpperRight);
+  L.EnumValue("MiddleLeft", TextAnchor::MiddleLeft);
+  L.EnumValue("MiddleCenter", TextAnchor::MiddleCenter);
+  L.EnumValue("MiddleRight", TextAnchor::MiddleRight);
+  L.EnumValue("LowerLeft", TextAnchor::LowerLeft);
+  L.EnumValue("LowerCenter", TextAnchor::LowerCenter);
+  L.EnumValue("LowerRight", TextAnchor::LowerRight);
   L.Function("IntToEnum", &bridge::IntToEnum);
   L.EndEnum();
 }

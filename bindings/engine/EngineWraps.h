@@ -42,6 +42,10 @@ struct engine_DebugWrap {
 struct engine_LogTypeWrap {
   static void Register(bridge::LuaState& L);
 };
+// The nine-value text anchor (upper left 0 ... lower right 8).
+struct engine_TextAnchorWrap {
+  static void Register(bridge::LuaState& L);
+};
 struct engine_PlayerPrefsWrap {
   static void Register(bridge::LuaState& L);
 };

@@ -38,7 +38,10 @@ void ClubFramework_LuaBehaviourWrap::Register(bridge::LuaState& L) {
   L.Function("GetGameObjectById", bridge::Fixed<[](LuaBehaviour* b, I index) { return b->GetGameObjectById(index); }>);
   L.Function("AddButtonClick",
              bridge::Fixed<[](LuaBehaviour* b, I index, System::Action cb) { b->AddButtonClick(index, cb); }>);
+  L.Function("AddExButtonClick",
+             bridge::Fixed<[](LuaBehaviour* b, I index, System::Action cb) { b->AddExButtonClick(index, cb); }>);
   L.Function("RemoveButtonClick", bridge::Fixed<[](LuaBehaviour* b, I index) { b->RemoveButtonClick(index); }>);
+  L.Function("RemoveExButtonClick", bridge::Fixed<[](LuaBehaviour* b, I index) { b->RemoveExButtonClick(index); }>);
   L.Function("AddToggleChange",
              bridge::Fixed<[](LuaBehaviour* b, I index, System::Action_bool cb) { b->AddToggleChange(index, cb); }>);
   L.Function("RemoveToggleChange", bridge::Fixed<[](LuaBehaviour* b, I index) { b->RemoveToggleChange(index); }>);

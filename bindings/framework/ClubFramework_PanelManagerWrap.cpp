@@ -53,6 +53,22 @@ constexpr auto kPositionFlagged =
 constexpr auto kPositionAnchored = Pick<void(const WidgetAddress&, float, float)>(&PanelManager::SetUIPosition);
 constexpr auto kClearRef = Pick<void(const WidgetAddress&)>(&PanelManager::ClearImageRef);
 constexpr auto kClearRefOfBehaviour = Pick<void(LuaBehaviour*, std::int32_t)>(&PanelManager::ClearImageRef);
+constexpr auto kSpinePlay = Pick<void(const WidgetAddress&, const std::string&, bool)>(&PanelManager::SpinePlay);
+constexpr auto kSpinePlayCalling =
+    Pick<void(const WidgetAddress&, const std::string&, bool, const System::Action&)>(&PanelManager::SpinePlay);
+
+// The mix time of SetAnimationMix when the script gives none.
+constexpr float kDefaultMixSeconds = 0.1f;
+void MixWithDefaultTime(const WidgetAddress& at, const std::string& first, const std::string& second) {
+  PanelManager::SetAnimationMix(at, first, second, kDefaultMixSeconds);
+}
+constexpr auto kMixShort = &MixWithDefaultTime;
+constexpr auto kMixTimed = &PanelManager::SetAnimationMix;
+
+// OnValueChangeVec3 without its callback.
+void DragRelayWithoutCallback(I panelId, I widgetId, const std::string& name, I value) {
+  PanelManager::OnValueChangeVec3(panelId, widgetId, name, value, {});
+}
 
 std::shared_ptr<bridge::StringArray> ActiveNames(PanelManager* manager) {
   std::shared_ptr<std::vector<std::string>> names = manager->GetActivePanelNames();
@@ -154,6 +170,11 @@ void ClubFramework_PanelManagerWrap::Register(bridge::LuaState& L) {
   L.Function("GetCurDropdowmValue", AddressRow<&PanelManager::GetCurDropdowmValue>);
   L.Function("AddDropdownChange", AddressRow<&PanelManager::AddDropdownChange>);
   L.Function("RemoveDropdownChange", AddressRow<&PanelManager::RemoveDropdownChange>);
+  L.Function("SetExButtonEnable", AddressRow<&PanelManager::SetExButtonEnable>);
+  L.Function("SetExButtonValue", AddressRow<&PanelManager::SetExButtonValue>);
+  L.Function("GetExButtonValue", AddressRow<&PanelManager::GetExButtonValue>);
+  L.Function("ExButtonAddClick", AddressRow<&PanelManager::ExButtonAddClick>);
+  L.Function("ExButtonRemoveClick", AddressRow<&PanelManager::ExButtonRemoveClick>);
   L.Function("GetObjPositionY", AddressRow<&PanelManager::GetObjPositionY>);
   L.Function("GetObjPositionX", AddressRow<&PanelManager::GetObjPositionX>);
   L.Function("SetObjPosition", AddressRow<&PanelManager::SetObjPosition>);
@@ -193,6 +214,14 @@ void ClubFramework_PanelManagerWrap::Register(bridge::LuaState& L) {
   L.Function("SetInputType", AddressRow<&PanelManager::SetInputType>);
   L.Function("SelectInputAll", AddressRow<&PanelManager::SelectInputAll>);
   L.Function("GetInputFieldValue", AddressRow<&PanelManager::GetInputFieldValue>);
+  L.Function("OnValueChanged", AddressRow<&PanelManager::OnValueChanged>);
+  L.Function("RemoveValueChanged", AddressRow<&PanelManager::RemoveValueChanged>);
+  L.Function("SetParticle", AddressRow<&PanelManager::SetParticle>);
+  L.Function("SetParticleScale", AddressRow<&PanelManager::SetParticleScale>);
+  L.Function("SetParticlePos", AddressRow<&PanelManager::SetParticlePos>);
+  L.Function("PlayParticle", AddressRow<&PanelManager::PlayParticle>);
+  L.Function("SetMaterialAttribute", AddressRow<&PanelManager::SetMaterialAttribute>);
+  L.Function("RemoveParticleAllChildren", AddressRow<&PanelManager::RemoveParticleAllChildren>);
   L.Function("SetLocalScale", AddressRow<&PanelManager::SetLocalScale>);
   L.Function("SetLocalRotation", AddressRow<&PanelManager::SetLocalRotation>);
   L.Function("SetLocalPosition", AddressRow<&PanelManager::SetLocalPosition>);
@@ -219,6 +248,24 @@ void ClubFramework_PanelManagerWrap::Register(bridge::LuaState& L) {
   L.Function("AddSliderChange", AddressRow<&PanelManager::AddSliderChange>);
   L.Function("RemoveSliderChange", AddressRow<&PanelManager::RemoveSliderChange>);
   L.Function("ChangeSliderValue", AddressRow<&PanelManager::ChangeSliderValue>);
+  L.Function("DeleteSpine", AddressRow<&PanelManager::DeleteSpine>);
+  L.Function("SetSpine", AddressRow<&PanelManager::SetSpine>);
+  L.Function("SetSpineSkin", AddressRow<&PanelManager::SetSpineSkin>);
+  // Four and five arguments: no callback (shorter addresses); six and seven: with a callback.
+  L.Function("SpinePlay", Rows<AddressCases<kSpinePlay, kA2 | kA3>, AddressCases<kSpinePlayCalling, kA3 | kA4>>);
+  L.Function("SpinePlay2", bridge::Fixed<&AddressForms<&PanelManager::SpinePlay2>::A4>);
+  L.Function("SpinePlayFunc", bridge::Fixed<&AddressForms<&PanelManager::SpinePlayFunc>::A2>);
+  L.Function("SpineStop", AddressRow<&PanelManager::SpineStop>);
+  L.Function("PlaySpineFadeIn", AddressRow<&PanelManager::PlaySpineFadeIn>);
+  L.Function("SetSpineGray", AddressRow<&PanelManager::SetSpineGray>);
+  // Five and six arguments: a longer address with the default time (a number before the names),
+  // else the time after the names.
+  L.Function("SetAnimationMix",
+             Rows<AddressCases<kMixShort, kA2>,
+                  CaseList<bridge::Case<&AddressForms<kMixShort>::A3, 3>, bridge::Case<&AddressForms<kMixTimed>::A2, 3>,
+                           bridge::Case<&AddressForms<kMixShort>::A4, 4>, bridge::Case<&AddressForms<kMixTimed>::A3, 4>>,
+                  AddressCases<kMixTimed, kA4>>);
+  L.Function("GetAnimEndTime", AddressRow<&PanelManager::GetAnimEndTime>);
   L.Function("SetTextValue", AddressRow<&PanelManager::SetTextValue>);
   L.Function("GetTextValue", AddressRow<&PanelManager::GetTextValue>);
   L.Function("GetTextLength", AddressRow<&PanelManager::GetTextLength>);
@@ -235,6 +282,8 @@ void ClubFramework_PanelManagerWrap::Register(bridge::LuaState& L) {
   L.Function("GetActive", AddressRow<&PanelManager::GetActive>);
   L.Function("GetPath", AddressRow<&PanelManager::GetPath>);
   L.Function("GetPanelComponent", AddressRow<&PanelManager::GetPanelComponent>);
+  L.Function("OnValueChangeVec3",
+             bridge::Overloads<bridge::Case<&DragRelayWithoutCallback>, bridge::Case<&PanelManager::OnValueChangeVec3>>);
   L.Function("GetMousePos", bridge::Fixed<&PanelManager::GetMousePos>);
   L.Function("GetUIMousePos", bridge::Fixed<&PanelManager::GetUIMousePos>);
   L.Function("GetUIPosition", AddressRow<&PanelManager::GetUIPosition>);
@@ -259,6 +308,27 @@ void ClubFramework_PanelManagerWrap::Register(bridge::LuaState& L) {
   L.Function("SetUIPos_Size", AddressRow<&PanelManager::SetUIPos_Size>);
   L.Function("SetSibling_Index", AddressRow<&PanelManager::SetSibling_Index>);
   L.Function("DestroyGameObject", AddressRow<&PanelManager::DestroyGameObject>);
+  L.Function("PlayBaseResAnim", AddressRow<&PanelManager::PlayBaseResAnim>);
+  L.Function("StopBaseResAnim", AddressRow<&PanelManager::StopBaseResAnim>);
+  L.Function("PlayResAnim", AddressRow<&PanelManager::PlayResAnim>);
+  L.Function("SetEventClickDown", AddressRow<&PanelManager::SetEventClickDown>);
+  L.Function("DelEventClickDown", AddressRow<&PanelManager::DelEventClickDown>);
+  L.Function("SetEventClickUp", AddressRow<&PanelManager::SetEventClickUp>);
+  L.Function("DelEventClickUp", AddressRow<&PanelManager::DelEventClickUp>);
+  L.Function("SetEventClickEnter", AddressRow<&PanelManager::SetEventClickEnter>);
+  L.Function("DelEventClickEnter", AddressRow<&PanelManager::DelEventClickEnter>);
+  L.Function("SetEventClickExit", AddressRow<&PanelManager::SetEventClickExit>);
+  L.Function("DelEventClickExit", AddressRow<&PanelManager::DelEventClickExit>);
+  L.Function("SetEventClick", AddressRow<&PanelManager::SetEventClick>);
+  L.Function("DelEventClick", AddressRow<&PanelManager::DelEventClick>);
+  L.Function("SetEventBeginDrag", AddressRow<&PanelManager::SetEventBeginDrag>);
+  L.Function("DelEventBeginDrag", AddressRow<&PanelManager::DelEventBeginDrag>);
+  L.Function("SetEventDrag", AddressRow<&PanelManager::SetEventDrag>);
+  L.Function("DelEventDrag", AddressRow<&PanelManager::DelEventDrag>);
+  L.Function("SetEventEndDrag", AddressRow<&PanelManager::SetEventEndDrag>);
+  L.Function("DelEventEndDrag", AddressRow<&PanelManager::DelEventEndDrag>);
+  L.Function("SetEventSelect", AddressRow<&PanelManager::SetEventSelect>);
+  L.Function("DelEventSelect", AddressRow<&PanelManager::DelEventSelect>);
   // The engine's component look-up on the manager's own object, by type object or by type name.
   L.Function("GetComponent",
              bridge::Overloads<bridge::Case<&ComponentOfType, 2>, bridge::Case<&ComponentNamed, 2>>);

@@ -60,6 +60,7 @@ void NetManagertoLuaWrap::Register(bridge::LuaState& L) {
   L.Function("SDKLogout", Fixed<&M::SDKLogout>);
   L.Function("SDKSwitchAccount", Fixed<&M::SDKSwitchAccount>);
   L.Function("SDKPay", Overloads<Defaults<&M::SDKPay, nullptr>>);
+  L.Function("FirebaseToken", Fixed<&M::FirebaseToken>);
   L.Function("SetLoginProcessBI",
              Overloads<bridge::Case<[](M* m, const std::string& step) { return m->SetLoginProcessBI(step); }>,
                        bridge::Case<&M::SetLoginProcessBI>>);
@@ -84,12 +85,18 @@ void NetManagertoLuaWrap::Register(bridge::LuaState& L) {
   L.Function("GetRealtimeSinceStartup", Fixed<&M::GetRealtimeSinceStartup>);
   L.Function("GetCurServerTime", Fixed<&M::GetCurServerTime>);
   // Scenes, scene objects and screens.
+  L.Function("LoadLevel", Fixed<&M::LoadLevel>);
+  L.Function("LauncherGameScene", Fixed<&M::LauncherGameScene>);
   L.Function("MatchReset", Fixed<&M::MatchReset>);
   L.Function("GetCurrenScene", Fixed<&M::GetCurrenScene>);
   L.Function("AddGameObject", Fixed<&M::AddGameObject>);
   L.Function("AddGameObjectByName", Fixed<&M::AddGameObjectByName>);
   L.Function("GetGameObjectById", Fixed<&M::GetGameObjectById>);
   L.Function("ClearAllGameObject", Fixed<&M::ClearAllGameObject>);
+  L.Function("SetPortrait", Fixed<&M::SetPortrait>);
+  L.Function("GetPortrait", Fixed<&M::GetPortrait>);
+  L.Function("Modify_Face", Fixed<&M::Modify_Face>);
+  L.Function("ShowWebView", Fixed<&M::ShowWebView>);
   L.Function("SetTimeScale", Fixed<&M::SetTimeScale>);
   L.Function("ChangeTimeScale", Fixed<&M::ChangeTimeScale>);
   L.Function("ChangeTargetFrameRate", Fixed<&M::ChangeTargetFrameRate>);
@@ -101,8 +108,13 @@ void NetManagertoLuaWrap::Register(bridge::LuaState& L) {
   L.Function("HideUpdataUI", Fixed<&M::HideUpdataUI>);
   L.Function("SkipTurnTest", Fixed<&M::SkipTurnTest>);
   L.Function("SetCurrentLanguage", Fixed<&M::SetCurrentLanguage>);
+  L.Function("ChangeSFXVolume", Fixed<&M::ChangeSFXVolume>);
+  L.Function("GetMusicVolume", Fixed<&M::GetMusicVolume>);
+  L.Function("GetSFXVolume", Fixed<&M::GetSFXVolume>);
+  L.Function("ToggleLog", Fixed<&M::ToggleLog>);
   L.Function("GetLogSetting", Fixed<&M::GetLogSetting>);
   L.Function("GetDebugConfig", Fixed<&M::GetDebugConfig>);
+  L.Function("CheatDragonMin", Fixed<&M::CheatDragonMin>);
   L.Function("RegisterWidgetActiveNotice", Fixed<&M::RegisterWidgetActiveNotice>);
   L.Function("UnregisterWidgetActiveNotice", Fixed<&M::UnregisterWidgetActiveNotice>);
   L.Function("RegisterImageGrayNotice", Fixed<&M::RegisterImageGrayNotice>);
@@ -110,6 +122,12 @@ void NetManagertoLuaWrap::Register(bridge::LuaState& L) {
   L.Function("GetStringFormat", &bridge::Guarded<&GetStringFormatBody>);
   L.Function("ParseUrlScheme", Fixed<&M::ParseUrlScheme>);
   L.Function("RestartApp", Fixed<&M::RestartApp>);
+  // BI events.
+  L.Function("BILogGuid", Fixed<&M::BILogGuid>);
+  L.Function("BILogPlot", Fixed<&M::BILogPlot>);
+  L.Function("BILogMapTaskClick", Fixed<&M::BILogMapTaskClick>);
+  L.Function("BILogNaming", Fixed<&M::BILogNaming>);
+  L.Function("BIPushMessage", Fixed<&M::BIPushMessage>);
   // Metamethods and properties.
   L.Function("__eq", &bridge::EngineEquals);
   L.Function("__tostring", &bridge::ObjectToString);

@@ -354,6 +354,45 @@ bool BitMemStream::SetPBContent(std::span<const std::uint8_t> payload, int count
   return true;
 }
 
+bool BitMemStream::MovePBContent(int offset, int count) {
+  if (count > MaxPayloadLength) {
+    LogHook::Error("BitMemStream.SetPBContent: payload of " + std::to_string(count) +
+                   " bytes is too long for a packet (at most " + std::to_string(MaxPayloadLength) + ")");
+    return false;
+  }
+  const int prefix = count <= 126 ? 1 : 3;
+  if (!isReading_ || count < 0 || offset < HeaderSize + prefix ||
+      static_cast<std::int64_t>(offset) + count > static_cast<std::int64_t>(buffer_.size())) {
+    LogHook::Error("BitMemStream.MovePBContent: " + std::to_string(count) + " bytes at " + std::to_string(offset) +
+                   " cannot move within a buffer of " + std::to_string(buffer_.size()));
+    return false;
+  }
+  if (count > 0) {
+    std::memmove(buffer_.data() + HeaderSize + prefix, buffer_.data() + offset, static_cast<std::size_t>(count));
+  }
+  if (prefix == 1) {
+    buffer_[HeaderSize] = static_cast<std::uint8_t>(0x80 | count);
+  } else {
+    buffer_[HeaderSize] = static_cast<std::uint8_t>(count >> 16);
+    buffer_[HeaderSize + 1] = static_cast<std::uint8_t>(count >> 8);
+    buffer_[HeaderSize + 2] = static_cast<std::uint8_t>(count);
+  }
+  end_ = HeaderSize + prefix + count;
+  Rewind();
+  return true;
+}
+
+std::span<std::uint8_t> BitMemStream::StartContent(int count) {
+  if (isReading_) throw StreamError("StartContent needs a stream in write mode");
+  if (count < 0) throw StreamError("negative content length");
+  Rewind();
+  EnsureCapacity(count);
+  const std::span<std::uint8_t> room{buffer_.data() + HeaderSize, static_cast<std::size_t>(count)};
+  position_ += count - 1;
+  NextByte();
+  return room;
+}
+
 MemStreamBase::Bytes BitMemStream::GetContent() const {
   const std::size_t start = std::min<std::size_t>(HeaderSize, buffer_.size());
   const std::size_t length = std::min(static_cast<std::size_t>(ContentLength()), buffer_.size() - start);
@@ -363,10 +402,9 @@ MemStreamBase::Bytes BitMemStream::GetContent() const {
 
 std::optional<MemStreamBase::Bytes> BitMemStream::GetPBBytes() {
   if (!isReading_) return std::nullopt;
-  Bytes& scratch = Scratch();
-  scratch.clear();
-  SerialPB(scratch);
-  return Bytes(scratch.begin(), scratch.end());
+  Bytes bytes;
+  SerialPB(bytes);
+  return bytes;
 }
 
 bool BitMemStream::ReadPB(google::protobuf::MessageLite& message) {

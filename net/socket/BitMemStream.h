@@ -77,6 +77,13 @@ class BitMemStream : public ByteMemStream {
   // Stores the first count payload bytes in the payload form at offset 4. A payload of 2^23 bytes
   // or more cannot be expressed: logged, the stream is left as it was and false is returned.
   bool SetPBContent(std::span<const std::uint8_t> payload, int count);
+  // Read mode: the count bytes at offset of this very buffer (offset at least 7, or 5 for a count
+  // up to 126) stored in the payload form at offset 4, as SetPBContent would; the cursor at the
+  // start. Bytes past the new end are left as they are (no read reaches them).
+  bool MovePBContent(int offset, int count);
+  // Write mode, from Position 4: room for count content bytes that the caller fills at once; the
+  // cursor ends after them, as SerialBytes leaves it. Bytes past the cursor are left as they are.
+  std::span<std::uint8_t> StartContent(int count);
   // The ContentLength bytes from offset 4.
   Bytes GetContent() const;
   // Read mode: the payload form at the cursor as bytes; write mode: nothing.

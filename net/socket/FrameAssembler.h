@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <stdexcept>
 #include <vector>
@@ -14,8 +15,11 @@ class FrameError : public std::runtime_error {
 };
 
 // Reassembles frames (a 4-byte little-endian signed body length, then the body) from reads of any
-// size. The caller reads into Pending() and reports the count to Advance(). The buffer starts at
-// 10240 bytes, is replaced by one of length + 4 bytes for a larger body, and never shrinks.
+// size, in one of two ways per connection. Part by part: the caller reads exactly Pending() and
+// reports the count to Advance(). In bulk: the caller reads as much as fits into Space(), reports
+// it to Fill() and takes every complete body with NextBody(), so one read may carry many frames.
+// The buffer starts at 10240 bytes, is replaced by one of length + 4 bytes for a larger body, and
+// never shrinks.
 class FrameAssembler {
  public:
   static constexpr int HeaderSize = 4;
@@ -49,6 +53,21 @@ class FrameAssembler {
   std::vector<std::uint8_t>& Buffer() { return buffer_; }
   std::size_t BufferSize() const { return buffer_.size(); }
 
+  // Bulk reading: the free room after the bytes read so far (never empty), at Filled().
+  std::span<std::uint8_t> Space() {
+    return {buffer_.data() + filled_, buffer_.size() - static_cast<std::size_t>(filled_)};
+  }
+  int Filled() const { return filled_; }
+  // The bytes that finish the frame under way and bring the next length prefix: a read of at most
+  // this many completes at most one frame, so frames reach their handler one by one, as they came.
+  int FrameReadSize() const;
+  // Takes n (1 to Space().size()) bytes just read into Space().
+  void Fill(int n);
+  // The next complete body among the bytes read, valid until the next Fill or NextBody; nothing
+  // when the bytes left are only part of a frame (they are then moved to the front of the buffer,
+  // so the frame completes in place). Throws FrameError for a broken length prefix.
+  std::optional<std::span<const std::uint8_t>> NextBody();
+
   // Back to waiting for a header (offset 0, remaining 4); the buffer stays.
   void Reset();
   // Serves from the given buffer from now on (one too short for a header is replaced by a fresh
@@ -61,6 +80,11 @@ class FrameAssembler {
   int offset_ = 0;
   int remaining_ = HeaderSize;
   int bodyLength_ = 0;
+  // Bulk reading: unconsumed bytes lie at [start_, filled_); expected_ is the body length a read
+  // header announced.
+  int start_ = 0;
+  int filled_ = 0;
+  int expected_ = 0;
 };
 
 }  // namespace club

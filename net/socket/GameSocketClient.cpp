@@ -185,6 +185,10 @@ GameSocketClient::PacketPtr GameSocketClient::GetSendPacket() {
   return shared_->TakeSendPacket();
 }
 
+GameSocketClient::PacketPtr GameSocketClient::GetSendPacketUncleared() {
+  return shared_->TakeSendPacketUncleared();
+}
+
 void GameSocketClient::ReturnSendPacket(PacketPtr packet) {
   shared_->ReturnSend(std::move(packet));
 }
@@ -199,8 +203,7 @@ void GameSocketClient::SendPacket(PacketPtr packet) {
     return;
   }
   if (isAlive()) {
-    const std::lock_guard lock(shared_->sendMutex);
-    shared_->sendQueue.push_back(std::move(packet));
+    shared_->QueueSend(std::move(packet));
     return;
   }
   shared_->ReturnSend(std::move(packet));

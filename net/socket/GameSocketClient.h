@@ -133,6 +133,10 @@ class GameSocketClient {
   std::size_t ReceivePoolCount() const;
   std::size_t SendPoolCount() const;
 
+ protected:
+  // A free write-mode packet whose buffer is not cleared, for content written at once.
+  PacketPtr GetSendPacketUncleared();
+
  private:
   using Shared = SocketClientCore;
   using Worker = SocketWorker;

@@ -24,6 +24,22 @@ class NetEnvelope {
   // disconnected). Never enciphered.
   static Bytes LocalNotice(std::int32_t id);
 
+  // The fields of an envelope read in place: views into the body.
+  struct View {
+    std::string_view uri;
+    std::optional<std::span<const std::uint8_t>> raw;
+  };
+
+  // Bytes of Encode(id, payload of payloadSize bytes).
+  static std::size_t EncodedSize(std::int32_t id, std::size_t payloadSize);
+  // Encode(id, payload) written into out, which holds exactly EncodedSize bytes.
+  static void EncodeTo(std::span<std::uint8_t> out, std::int32_t id, std::span<const std::uint8_t> payload);
+
+  // The envelope's uri and raw when the body is a plain one (each field at most once, rawAny
+  // exactly once, no unknown field, text fields in ASCII): then they are what a full parse gives.
+  // Nothing for anything else, which the caller parses in full.
+  static std::optional<View> ReadPlain(std::span<const std::uint8_t> body);
+
   // Invariant decimal text: minus sign, no leading zeros, no separators.
   static std::string FormatId(std::int32_t id);
 

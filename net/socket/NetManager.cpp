@@ -71,7 +71,6 @@ std::optional<std::int64_t> TruncateToInt64(double value) {
 
 NetManager::NetManager()
     : GameSocketClient(NetMsgID::MSG_SocketConnect, std::make_shared<club::SocketTCP>()),
-      outgoing_(std::make_unique<club::RawPacket>()),
       incoming_(std::make_unique<club::RawPacket>()) {}
 
 NetManager::~NetManager() = default;
@@ -110,33 +109,28 @@ bool NetManager::UpdateNetwork(float /*deltaTime*/) {
 // ---- sending ----
 
 void NetManager::SendBuffer(int id, std::span<const std::uint8_t> payload, bool isWait) {
-  RawAny* any = outgoing_->mutable_rawany();
-  std::string text = club::NetEnvelope::FormatId(id);
-  any->set_uri(text);
-  any->set_raw(payload.data(), payload.size());
-  any->set_passthrough(std::move(text));
-
-  const std::size_t size = outgoing_->ByteSizeLong();
+  const std::size_t size = club::NetEnvelope::EncodedSize(id, payload.size());
   if (size > static_cast<std::size_t>(club::FrameAssembler::MaxBodyLength)) {
     club::LogHook::Error("NetManager.SendBuffer: message " + std::to_string(id) + " of " +
                          std::to_string(size) + " bytes is too long for a frame");
     return;
   }
-  scratch_.resize(size);
-  if (!outgoing_->SerializeToArray(scratch_.data(), static_cast<int>(size))) {
-    club::LogHook::Error("NetManager.SendBuffer: cannot serialize message " + std::to_string(id));
-    return;
-  }
-
-  PacketPtr packet = GetSendPacket();
-  try {
-    // With the cipher off the very same buffer comes back, and is kept for the next message.
-    club::CryptoUtil::Bytes body = club::CryptoUtil::EncryptPacket(std::move(scratch_));
-    packet->SerialBytes(body, 0, static_cast<int>(body.size()));
-    if (!club::CryptoUtil::Enabled.load()) scratch_ = std::move(body);
-  } catch (...) {
-    ReturnSendPacket(std::move(packet));
-    throw;
+  PacketPtr packet;
+  if (!club::CryptoUtil::Enabled.load()) {
+    // The envelope goes straight into the packet.
+    packet = GetSendPacketUncleared();
+    club::NetEnvelope::EncodeTo(packet->StartContent(static_cast<int>(size)), id, payload);
+  } else {
+    scratch_.resize(size);
+    club::NetEnvelope::EncodeTo(scratch_, id, payload);
+    packet = GetSendPacket();
+    try {
+      club::CryptoUtil::Bytes body = club::CryptoUtil::EncryptPacket(std::move(scratch_));
+      packet->SerialBytes(body, 0, static_cast<int>(body.size()));
+    } catch (...) {
+      ReturnSendPacket(std::move(packet));
+      throw;
+    }
   }
   if (club::FrameAssembler::IsValidBodyLength(packet->ContentLength()) && NetMsgID::ExpectsReply(id)) {
     pending_.Add(id, Uptime(), isWait);
@@ -178,28 +172,44 @@ void NetManager::DispatchLocal(int id, const google::protobuf::MessageLite& mess
 void NetManager::HandlePacket(BitMemStream& packet) {
   const int length = packet.ContentLength();
   const auto& buffer = packet.GetBuffer();
-  if (length < 0 || static_cast<std::size_t>(length) + BitMemStream::HeaderSize > buffer.size() ||
-      !incoming_->ParseFromArray(buffer.data() + BitMemStream::HeaderSize, length)) {
-    LogContained(kDeserializeError, "?",
-                 "a frame body of " + std::to_string(length) + " bytes is not a message envelope");
-    club::FailureNotice::Report("a frame from the game server is dropped",
-                                "its " + std::to_string(length) + " bytes are not a message envelope");
+  if (length < 0 || static_cast<std::size_t>(length) + BitMemStream::HeaderSize > buffer.size()) {
+    ReportBrokenEnvelope(length);
     return;
   }
-  const RawAny& any = incoming_->rawany();
-  const std::optional<std::int32_t> parsed = club::NetEnvelope::ParseId(any.uri());
+  const std::span<const std::uint8_t> body{buffer.data() + BitMemStream::HeaderSize,
+                                           static_cast<std::size_t>(length)};
+  // A plain envelope is read in place and its payload moved to the front of the packet; anything
+  // else goes through the full parse.
+  std::optional<club::NetEnvelope::View> view = club::NetEnvelope::ReadPlain(body);
+  const bool inPlace = view.has_value();
+  if (!inPlace) {
+    if (!incoming_->ParseFromArray(body.data(), length)) {
+      ReportBrokenEnvelope(length);
+      return;
+    }
+    const RawAny& any = incoming_->rawany();
+    view = club::NetEnvelope::View{any.uri(), std::nullopt};
+    if (any.has_raw()) view->raw = std::span(reinterpret_cast<const std::uint8_t*>(any.raw().data()), any.raw().size());
+  }
+  const std::optional<std::int32_t> parsed = club::NetEnvelope::ParseId(view->uri);
   if (!parsed) {
-    NetDebugLog::Exception(club::LogHelper::Format(kDeserializeError, any.uri(), "not a decimal message id"));
+    const std::string uri(view->uri);
+    NetDebugLog::Exception(club::LogHelper::Format(kDeserializeError, uri, "not a decimal message id"));
     club::FailureNotice::Report("a frame from the game server is dropped",
-                                "its message id \"" + any.uri() + "\" is not a decimal number");
+                                "its message id \"" + uri + "\" is not a decimal number");
     return;
   }
   const int id = *parsed;
-  packet.Reset();
-  if (any.has_raw()) {
-    const std::string& raw = any.raw();
-    if (!packet.SetPBContent({reinterpret_cast<const std::uint8_t*>(raw.data()), raw.size()},
-                             static_cast<int>(std::min<std::size_t>(raw.size(), INT32_MAX)))) {
+  if (!view->raw) {
+    // No payload: an empty packet, as a cleared one reads.
+    packet.Reset();
+  } else {
+    const std::span<const std::uint8_t> raw = *view->raw;
+    const int count = static_cast<int>(std::min<std::size_t>(raw.size(), INT32_MAX));
+    const bool stored =
+        inPlace ? packet.MovePBContent(static_cast<int>(raw.data() - buffer.data()), count)
+                : (packet.Reset(), packet.SetPBContent(raw, count));
+    if (!stored) {
       NetDebugLog::Exception(club::LogHelper::Format(kDeserializeError, id, "payload too long for a packet"));
       return;
     }
@@ -246,6 +256,12 @@ void NetManager::HandlePacket(BitMemStream& packet) {
     // A host handler (or a hook) that throws costs its own message only.
     LogContained(kCallbackError, std::to_string(id), error.what());
   }
+}
+
+void NetManager::ReportBrokenEnvelope(int length) {
+  LogContained(kDeserializeError, "?", "a frame body of " + std::to_string(length) + " bytes is not a message envelope");
+  club::FailureNotice::Report("a frame from the game server is dropped",
+                              "its " + std::to_string(length) + " bytes are not a message envelope");
 }
 
 void NetManager::ClosePanel(const std::string& panelName) {

@@ -141,6 +141,8 @@ class NetManager : public Tessor::Engine::QVNetwork::GameSocketClient {
   void HandlePacket(club::BitMemStream& packet) override;
 
  private:
+  // A body that is no envelope: logged and reported, the packet dropped.
+  static void ReportBrokenEnvelope(int length);
   void HandleError(club::BitMemStream& packet);
   void OnPing(club::BitMemStream& packet);
   void OnTimeSyncResponse(club::BitMemStream& packet);
@@ -168,9 +170,8 @@ class NetManager : public Tessor::Engine::QVNetwork::GameSocketClient {
   std::unordered_map<std::string, MsgLuaCallbackDelegate> luaToCs_;
   std::unordered_map<int, std::vector<bridge::FunctionHolder>> waitResponse_;
 
-  // Reused for every envelope, out and in.
+  // Reused for every enciphered envelope, and for every envelope that needs the full parse.
   std::vector<std::uint8_t> scratch_;
-  std::unique_ptr<club::RawPacket> outgoing_;
   std::unique_ptr<club::RawPacket> incoming_;
 
   float lastHeartbeat_ = 0.0f;

@@ -9,6 +9,13 @@ namespace club {
 
 enum class SelectMode { SelectRead, SelectWrite, SelectError };
 
+// What one wait found: data (or the peer's close) to read, room to write, a pending error.
+struct SocketReadiness {
+  bool readable = false;
+  bool writable = false;
+  bool error = false;
+};
+
 // The transport under a socket client: one platform socket and the few operations that the
 // client's worker needs. RecreateSocket, IsConnected and Close run under the client's socket lock;
 // Shutdown may come from another thread at any time to wake the worker's blocked calls (it never
@@ -31,6 +38,16 @@ class SocketBase {
   virtual bool Poll(int microSeconds, SelectMode mode) = 0;
   // Data can be received now.
   virtual bool SocketPollRead() = 0;
+  // Reading and errors (writing too when asked) found by one wait of at most microSeconds. Here:
+  // one Poll per mode, the write poll without waiting.
+  virtual SocketReadiness PollReadiness(int microSeconds, bool wantWrite);
+  // Waits at most microSeconds for data to read or for wakeFd (a descriptor, -1: none) to become
+  // readable; true when either happened. Here: Poll for reading, without watching wakeFd.
+  virtual bool WaitReadable(int microSeconds, int wakeFd);
+  // Sends the pieces' bytes in order as one write: the count accepted (from the first piece on),
+  // 0 when nothing can be sent now, -1 when nothing could be sent (as SocketSend). Here:
+  // SocketSend of the first piece.
+  virtual int SocketSendGather(std::span<const std::span<const std::uint8_t>> pieces);
   // Starts a connect to args' end point: true when it is under way or done, its outcome signalled
   // through args; false when it could not start (args' error tells why).
   virtual bool ConnectAsync(SocketConnectArgs& args) = 0;

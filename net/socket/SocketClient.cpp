@@ -166,8 +166,7 @@ void SocketClient::SendPacket(PacketPtr packet) {
     return;
   }
   if (isAlive()) {
-    const std::lock_guard lock(core_->sendMutex);
-    core_->sendQueue.push_back(std::move(packet));
+    core_->QueueSend(std::move(packet));
     return;
   }
   LogHelper::Exception("SendSockMsg failed,Socket has not connected yet.");

@@ -26,11 +26,11 @@ SocketClientCore::SocketClientCore(int receivePoolSize, int sendPoolSize, Notice
                                    std::size_t sendPoolKeep)
     : notices_(notices), sendPoolKeep_(sendPoolKeep) {
   {
-    const std::lock_guard lock(recvMutex);
+    const std::lock_guard lock(recvPoolMutex);
     recvPool.reserve(static_cast<std::size_t>(receivePoolSize));
     for (int i = 0; i < receivePoolSize; ++i) recvPool.push_back(std::make_unique<BitMemStream>(true));
   }
-  const std::lock_guard lock(sendMutex);
+  const std::lock_guard lock(sendPoolMutex);
   sendPool.reserve(static_cast<std::size_t>(sendPoolSize));
   for (int i = 0; i < sendPoolSize; ++i) sendPool.push_back(std::make_unique<BitMemStream>(false));
 }
@@ -51,52 +51,85 @@ void SocketClientCore::ResetCounters() {
   totalSend = 0;
 }
 
-SocketClientCore::PacketPtr SocketClientCore::TakeRecvPacket() {
-  PacketPtr packet;
+namespace {
+
+SocketClientCore::PacketPtr TakeFromPool(std::mutex& mutex, std::vector<SocketClientCore::PacketPtr>& pool,
+                                         bool reading) {
+  SocketClientCore::PacketPtr packet;
   {
-    const std::lock_guard lock(recvMutex);
-    if (!recvPool.empty()) {
-      packet = std::move(recvPool.back());
-      recvPool.pop_back();
+    const std::lock_guard lock(mutex);
+    if (!pool.empty()) {
+      packet = std::move(pool.back());
+      pool.pop_back();
     }
   }
   if (!packet) {
-    LogHook::Warning("m_TmpRecvQueue is empty!");
-    packet = std::make_unique<BitMemStream>(true);
+    LogHook::Warning(reading ? "m_TmpRecvQueue is empty!" : "m_TmpSendQueue is empty!");
+    packet = std::make_unique<BitMemStream>(reading);
   }
+  return packet;
+}
+
+}  // namespace
+
+SocketClientCore::PacketPtr SocketClientCore::TakeRecvPacket() {
+  PacketPtr packet = TakeFromPool(recvPoolMutex, recvPool, true);
   packet->Reset();
   if (!packet->IsReading()) packet->SwitchMode();
   return packet;
 }
 
+SocketClientCore::PacketPtr SocketClientCore::TakeRecvPacketWith(std::span<const std::uint8_t> content) {
+  PacketPtr packet = TakeFromPool(recvPoolMutex, recvPool, true);
+  packet->Rewind();
+  if (!packet->IsReading()) packet->SwitchMode();
+  packet->SetContent(content, 0, static_cast<int>(content.size()));
+  return packet;
+}
+
 SocketClientCore::PacketPtr SocketClientCore::TakeSendPacket() {
-  PacketPtr packet;
-  {
-    const std::lock_guard lock(sendMutex);
-    if (!sendPool.empty()) {
-      packet = std::move(sendPool.back());
-      sendPool.pop_back();
-    }
-  }
-  if (!packet) {
-    LogHook::Warning("m_TmpSendQueue is empty!");
-    packet = std::make_unique<BitMemStream>(false);
-  }
+  PacketPtr packet = TakeFromPool(sendPoolMutex, sendPool, false);
   if (packet->IsReading()) packet->SwitchMode();
   packet->Reset();
   return packet;
 }
 
+SocketClientCore::PacketPtr SocketClientCore::TakeSendPacketUncleared() {
+  PacketPtr packet = TakeFromPool(sendPoolMutex, sendPool, false);
+  if (packet->IsReading()) packet->SwitchMode();
+  packet->Rewind();
+  return packet;
+}
+
 void SocketClientCore::ReturnRecv(PacketPtr packet) {
   if (!packet) return;
-  const std::lock_guard lock(recvMutex);
+  const std::lock_guard lock(recvPoolMutex);
   recvPool.push_back(std::move(packet));
 }
 
 void SocketClientCore::ReturnSend(PacketPtr packet) {
   if (!packet) return;
-  const std::lock_guard lock(sendMutex);
+  const std::lock_guard lock(sendPoolMutex);
   if (sendPool.size() <= sendPoolKeep_) sendPool.push_back(std::move(packet));
+}
+
+void SocketClientCore::ReturnSend(std::vector<PacketPtr>& batch) {
+  {
+    const std::lock_guard lock(sendPoolMutex);
+    for (auto& packet : batch) {
+      if (packet && sendPool.size() <= sendPoolKeep_) sendPool.push_back(std::move(packet));
+    }
+  }
+  batch.clear();
+}
+
+void SocketClientCore::QueueSend(PacketPtr packet) {
+  {
+    const std::lock_guard lock(sendMutex);
+    sendQueue.push_back(std::move(packet));
+    sendQueued.store(sendQueue.size());
+  }
+  if (workerIdle.load()) sendWake.Raise();
 }
 
 void SocketClientCore::QueueReceived(PacketPtr packet, const std::function<bool()>& stillCurrent) {
@@ -111,6 +144,23 @@ void SocketClientCore::QueueReceived(PacketPtr packet, const std::function<bool(
   ReturnRecv(std::move(packet));
 }
 
+void SocketClientCore::QueueReceived(std::vector<PacketPtr>& batch, const std::function<bool()>& stillCurrent) {
+  if (batch.empty()) return;
+  bool queued = false;
+  {
+    const std::lock_guard lock(recvMutex);
+    if (stillCurrent()) {
+      for (auto& packet : batch) recvQueue.push_back(std::move(packet));
+      recvQueued.store(recvQueue.size(), std::memory_order_release);
+      queued = true;
+    }
+  }
+  if (!queued) {
+    for (auto& packet : batch) ReturnRecv(std::move(packet));
+  }
+  batch.clear();
+}
+
 void SocketClientCore::PostLocal(std::int32_t id, const std::function<bool()>& stillCurrent) {
   const MessageToBytes toBytes = notices_.hook ? notices_.hook->Get() : MessageToBytes();
   if (!toBytes) {
@@ -118,21 +168,23 @@ void SocketClientCore::PostLocal(std::int32_t id, const std::function<bool()>& s
     return;
   }
   const Bytes body = toBytes(id);
-  PacketPtr packet = TakeRecvPacket();
-  packet->SetContent(body, 0, static_cast<int>(body.size()));
+  PacketPtr packet = TakeRecvPacketWith(body);
   QueueReceived(std::move(packet), stillCurrent);
 }
 
 void SocketClientCore::ReturnQueuedPackets() {
   {
     const std::lock_guard lock(recvMutex);
+    const std::lock_guard poolLock(recvPoolMutex);
     for (auto& packet : recvQueue) recvPool.push_back(std::move(packet));
     recvQueue.clear();
     recvQueued.store(0, std::memory_order_release);
   }
   const std::lock_guard lock(sendMutex);
+  const std::lock_guard poolLock(sendPoolMutex);
   for (auto& packet : sendQueue) sendPool.push_back(std::move(packet));
   sendQueue.clear();
+  sendQueued.store(0);
 }
 
 int SocketClientCore::Drain(const std::function<void(BitMemStream&)>& handle) {
@@ -160,24 +212,28 @@ int SocketClientCore::Drain(const std::function<void(BitMemStream&)>& handle) {
 }
 
 std::size_t SocketClientCore::ReceivePoolCount() const {
-  const std::lock_guard lock(recvMutex);
+  const std::lock_guard lock(recvPoolMutex);
   return recvPool.size();
 }
 
 std::size_t SocketClientCore::SendPoolCount() const {
-  const std::lock_guard lock(sendMutex);
+  const std::lock_guard lock(sendPoolMutex);
   return sendPool.size();
 }
 
 void SocketClientCore::IdleWait(club::SocketBase& transport, int sliceCount,
                                 const std::function<bool()>& stillCurrent) {
+  struct Awake {
+    std::atomic<bool>& idle;
+    ~Awake() { idle.store(false); }
+  } awake{workerIdle};
   for (int slice = 0; slice < sliceCount; ++slice) {
     if (!stillCurrent() || isDestroy.load()) return;
-    {
-      const std::lock_guard lock(sendMutex);
-      if (!sendQueue.empty()) return;
-    }
-    if (transport.Poll(1000, club::SelectMode::SelectRead)) return;
+    // Announced idle before looking at the queue: a frame queued after the look raises the wake.
+    sendWake.Clear();
+    workerIdle.store(true);
+    if (sendQueued.load() > 0) return;
+    if (transport.WaitReadable(1000, sendWake.Fd())) return;
   }
 }
 

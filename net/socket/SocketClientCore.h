@@ -17,6 +17,7 @@
 #include "net/socket/BitMemStream.h"
 #include "net/socket/FrameAssembler.h"
 #include "net/socket/SocketBase.h"
+#include "net/socket/WakeSignal.h"
 
 namespace Tessor::Engine::QVNetwork {
 
@@ -66,10 +67,18 @@ class SocketClientCore {
   // recvQueue's length, written under recvMutex: the main thread's drain looks here first and
   // takes the lock only when something waits, so a fast frame loop does not contend with the worker.
   std::atomic<std::size_t> recvQueued{0};
+  // The free receive packets have a lock of their own, so taking one does not wait for the drain.
+  mutable std::mutex recvPoolMutex;
   std::vector<PacketPtr> recvPool;
 
   mutable std::mutex sendMutex;
   std::deque<PacketPtr> sendQueue;
+  // sendQueue's length, written under sendMutex: the worker looks here before taking the lock.
+  std::atomic<std::size_t> sendQueued{0};
+  // Raised when a frame is queued while the worker waits idle.
+  club::WakeSignal sendWake;
+  std::atomic<bool> workerIdle{false};
+  mutable std::mutex sendPoolMutex;
   std::vector<PacketPtr> sendPool;
 
   std::atomic<std::int32_t> generation{0};
@@ -92,12 +101,24 @@ class SocketClientCore {
   PacketPtr TakeRecvPacket();
   // A free write-mode packet, emptied (a new one, with a warning, when the pool is empty).
   PacketPtr TakeSendPacket();
+  // The worker's take: a free read-mode packet holding these content bytes. Unlike TakeRecvPacket
+  // it does not clear the rest of the buffer first (no read reaches past the content).
+  PacketPtr TakeRecvPacketWith(std::span<const std::uint8_t> content);
+  // As TakeSendPacket, without clearing the buffer: for a caller that writes the whole content at
+  // once with StartContent.
+  PacketPtr TakeSendPacketUncleared();
   void ReturnRecv(PacketPtr packet);
   void ReturnSend(PacketPtr packet);
+  // Every packet of the batch back to its pool under one lock (the batch ends empty).
+  void ReturnSend(std::vector<PacketPtr>& batch);
 
+  // Queues a packet for the worker to send, waking it when it waits idle.
+  void QueueSend(PacketPtr packet);
   // Queues a received packet while stillCurrent() says yes (asked under the lock); otherwise the
   // packet goes back to its pool.
   void QueueReceived(PacketPtr packet, const std::function<bool()>& stillCurrent);
+  // The same for packets taken together, in their order, under one lock (the batch ends empty).
+  void QueueReceived(std::vector<PacketPtr>& batch, const std::function<bool()>& stillCurrent);
   // Queues a local notice for the id, built by the client's hook.
   void PostLocal(std::int32_t id, const std::function<bool()>& stillCurrent);
   // Every queued packet back into its pool.
@@ -109,9 +130,10 @@ class SocketClientCore {
   std::size_t ReceivePoolCount() const;
   std::size_t SendPoolCount() const;
 
-  // The worker's idle pause of up to sliceCount milliseconds, cut short by incoming data (at
-  // once), by a frame queued for sending or by a stop (within a millisecond), so that a reply is
-  // not held back by a whole pause. Transport failures go to the caller.
+  // The worker's idle pause of up to sliceCount milliseconds, cut short by incoming data and by a
+  // frame queued for sending (at once where the transport watches the wake signal, else within a
+  // millisecond) or by a stop (within a millisecond), so that a reply is not held back by a whole
+  // pause. Transport failures go to the caller.
   void IdleWait(club::SocketBase& transport, int sliceCount, const std::function<bool()>& stillCurrent);
 
  private:

@@ -88,11 +88,12 @@ void SocketConnectionWorker::CloseTransport() {
   }
 }
 
-// What the client's ResetData does for the connection's own state: the frame being sent goes back
-// to its pool, the assembler waits for a header, the counters restart.
+// What the client's ResetData does for the connection's own state: the frames taken for sending go
+// back to their pool, the assembler waits for a header, the counters restart.
 void SocketConnectionWorker::ResetData() {
-  sending_ = false;
-  s_->ReturnSend(std::move(packet_));
+  for (auto& packet : outgoing_) s_->ReturnSend(std::move(packet));
+  outgoing_.clear();
+  offset_ = 0;
   s_->assembler.Reset();
   s_->ResetCounters();
 }
@@ -222,16 +223,26 @@ void SocketConnectionWorker::Serve() {
     bool readable = false;
     try {
       const int wait = pollWait_;
-      readable = style_.tickTransport ? transport_->SocketPollRead() : transport_->Poll(wait, SelectMode::SelectRead);
+      club::SocketReadiness ready;
+      if (style_.tickTransport) {
+        // A ticked transport answers for itself; write room and errors are asked after the read.
+        ready.readable = transport_->SocketPollRead();
+      } else {
+        // One wait for everything; write room only while a frame waits.
+        ready = transport_->PollReadiness(wait, SendWaiting());
+      }
+      readable = ready.readable;
       if (readable && !ReceiveStep()) {
         StopWithNotice(endReason_);
         return;
       }
-      if (!SendStep()) {
+      if (style_.tickTransport) ready.writable = !outgoing_.empty() && transport_->Poll(0, SelectMode::SelectWrite);
+      if (!SendStep(ready.writable)) {
         StopWithNotice(endReason_);
         return;
       }
-      if (transport_->Poll(wait, SelectMode::SelectError)) {
+      if (style_.tickTransport) ready.error = transport_->Poll(wait, SelectMode::SelectError);
+      if (ready.error) {
         if (Current()) LoopError(style_.socketErrorLine);
         StopWithNotice("the socket reports an error");
         return;
@@ -241,7 +252,7 @@ void SocketConnectionWorker::Serve() {
       StopWithNotice(error.what());
       return;
     }
-    if (!readable && !sending_ && !IdleWait()) {
+    if (!readable && outgoing_.empty() && !IdleWait()) {
       StopQuietly();
       return;
     }
@@ -260,11 +271,17 @@ bool SocketConnectionWorker::IdleWait() {
   }
 }
 
+bool SocketConnectionWorker::SendWaiting() {
+  return !outgoing_.empty() || s_->sendQueued.load() > 0;
+}
+
+// One read of what finishes the frame under way and brings the next length prefix (so one call
+// per frame while they stream in, and frames reach the handler one by one); queues what completed.
 bool SocketConnectionWorker::ReceiveStep() {
   FrameAssembler& assembler = s_->assembler;
   int n = 0;
   try {
-    n = transport_->SocketReceive(assembler.Buffer(), assembler.Offset(), assembler.Remaining(), 0);
+    n = transport_->SocketReceive(assembler.Buffer(), assembler.Filled(), assembler.FrameReadSize(), 0);
   } catch (const club::SocketException& error) {
     style_.exception(std::string("RecvDataException Error ") + error.what());
     endReason_ = std::string("receive failed: ") + error.what();
@@ -277,62 +294,81 @@ bool SocketConnectionWorker::ReceiveStep() {
   }
   s_->biRecv += n;
   s_->totalRecv += n + CallOverheadBytes;
-  // A broken length prefix throws and ends the connection with its notice.
-  const FrameAssembler::Step step = assembler.Advance(n);
-  if (step == FrameAssembler::Step::HeaderComplete) {
+  assembler.Fill(n);
+  // The frames of one read are queued together once cut; a broken length prefix or body throws
+  // and ends the connection with its notice, after the frames before it.
+  struct QueueOnExit {
+    SocketConnectionWorker& worker;
+    ~QueueOnExit() { worker.s_->QueueReceived(worker.received_, [this] { return worker.Current(); }); }
+  } queue{*this};
+  while (const auto body = assembler.NextBody()) {
     s_->recvBufferLength = assembler.BufferSize();
-  } else if (step == FrameAssembler::Step::BodyComplete) {
-    SocketClientCore::PacketPtr packet = s_->TakeRecvPacket();
-    if (style_.decipher && club::CryptoUtil::Enabled.load()) {
-      auto plain = club::CryptoUtil::DecryptRange(assembler.Buffer(), assembler.BodyLength());
-      if (!plain) {
-        s_->ReturnRecv(std::move(packet));
-        throw club::CryptoError("packet body of " + std::to_string(assembler.BodyLength()) +
-                                " bytes could not be deciphered");
-      }
-      packet->SetContent(*plain, 0, static_cast<int>(plain->size()));
-    } else {
-      packet->SetContent(assembler.Buffer(), 0, assembler.BodyLength());
-    }
-    s_->QueueReceived(std::move(packet), [this] { return Current(); });
+    received_.push_back(TakeBody(*body));
   }
+  s_->recvBufferLength = assembler.BufferSize();
   return true;
 }
 
-bool SocketConnectionWorker::SendStep() {
-  if (sending_) {
-    if (!transport_->Poll(0, SelectMode::SelectWrite)) return true;
-    int n = 0;
-    try {
-      n = transport_->SocketSend(packet_->GetBuffer(), offset_, remaining_, 0);
-    } catch (const club::SocketException& error) {
-      style_.exception(std::string("SendDataException Error ") + error.what());
-      endReason_ = std::string("send failed: ") + error.what();
-      return club::IsTransientSocketError(error.ErrorCode());
+SocketClientCore::PacketPtr SocketConnectionWorker::TakeBody(std::span<const std::uint8_t> body) {
+  SocketClientCore::PacketPtr packet;
+  if (style_.decipher && club::CryptoUtil::Enabled.load()) {
+    const auto plain = club::CryptoUtil::DecryptRange(body, static_cast<int>(body.size()));
+    if (!plain) {
+      throw club::CryptoError("packet body of " + std::to_string(body.size()) + " bytes could not be deciphered");
     }
-    if (n <= 0) {
-      style_.warning("send ERROR sendLength = ");
-      endReason_ = "nothing could be sent";
-      return false;
-    }
-    s_->biSend += n;
-    s_->totalSend += n + CallOverheadBytes;
-    offset_ += n;
-    remaining_ -= n;
-    if (remaining_ > 0) return true;
-    sending_ = false;
-    s_->ReturnSend(std::move(packet_));
+    packet = s_->TakeRecvPacketWith(*plain);
+  } else {
+    packet = s_->TakeRecvPacketWith(body);
   }
-  {
+  return packet;
+}
+
+bool SocketConnectionWorker::SendStep(bool writable) {
+  if (s_->sendQueued.load() > 0) {
     const std::lock_guard lock(s_->sendMutex);
-    if (s_->sendQueue.empty()) return true;
-    packet_ = std::move(s_->sendQueue.front());
-    s_->sendQueue.pop_front();
+    while (!s_->sendQueue.empty()) {
+      outgoing_.push_back(std::move(s_->sendQueue.front()));
+      s_->sendQueue.pop_front();
+      outgoing_.back()->WriteLengthHeader();
+    }
+    s_->sendQueued.store(0);
   }
-  packet_->WriteLengthHeader();
-  offset_ = 0;
-  remaining_ = packet_->ContentLength() + FrameAssembler::HeaderSize;
-  sending_ = true;
+  if (!writable || outgoing_.empty()) return true;
+  pieces_.clear();
+  for (const auto& packet : outgoing_) {
+    const auto length = static_cast<std::size_t>(packet->ContentLength() + FrameAssembler::HeaderSize);
+    const std::size_t skip = pieces_.empty() ? static_cast<std::size_t>(offset_) : 0;
+    pieces_.emplace_back(packet->GetBuffer().data() + skip, length - skip);
+  }
+  int n = 0;
+  try {
+    n = transport_->SocketSendGather(pieces_);
+  } catch (const club::SocketException& error) {
+    style_.exception(std::string("SendDataException Error ") + error.what());
+    endReason_ = std::string("send failed: ") + error.what();
+    return club::IsTransientSocketError(error.ErrorCode());
+  }
+  if (n == 0) return true;
+  if (n < 0) {
+    style_.warning("send ERROR sendLength = ");
+    endReason_ = "nothing could be sent";
+    return false;
+  }
+  s_->biSend += n;
+  s_->totalSend += n + CallOverheadBytes;
+  // Sent frames back to their pool; the rest waits, the first one perhaps in part.
+  std::size_t left = static_cast<std::size_t>(n);
+  for (std::size_t piece = 0; left > 0 && piece < pieces_.size(); ++piece) {
+    if (left < pieces_[piece].size()) {
+      offset_ += static_cast<int>(left);
+      break;
+    }
+    left -= pieces_[piece].size();
+    offset_ = 0;
+    sent_.push_back(std::move(outgoing_.front()));
+    outgoing_.pop_front();
+  }
+  s_->ReturnSend(sent_);
   return true;
 }
 

@@ -2,10 +2,13 @@
 
 #include <cstdint>
 #include <memory>
+#include <deque>
 #include <optional>
+#include <span>
 #include <stop_token>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "net/socket/HostResolver.h"
 #include "net/socket/SocketBase.h"
@@ -78,8 +81,13 @@ class SocketConnectionWorker {
   bool Connect();
   void Serve();
   bool IdleWait();
+  // Whether a frame waits to be written (in flight or queued).
+  bool SendWaiting();
   bool ReceiveStep();
-  bool SendStep();
+  // Takes the queued frames; writes what it can of them when writable.
+  bool SendStep(bool writable);
+  // A receive packet holding the body (deciphered when the style asks for it).
+  SocketClientCore::PacketPtr TakeBody(std::span<const std::uint8_t> body);
   void LoopError(std::string_view text) const;
 
   const SocketWorkerStyle& style_;
@@ -94,11 +102,16 @@ class SocketConnectionWorker {
   // The poll wait of this connection (a later change serves the next one).
   const int pollWait_;
 
-  // The frame being sent: its packet (whose buffer is the send buffer), offset and bytes left.
-  bool sending_ = false;
-  SocketClientCore::PacketPtr packet_;
+  // The frames taken for sending, oldest first (each packet's buffer holds its frame), and how much
+  // of the first has been sent.
+  std::deque<SocketClientCore::PacketPtr> outgoing_;
   int offset_ = 0;
-  int remaining_ = 0;
+  // The frames cut from one read, queued together (reused).
+  std::vector<SocketClientCore::PacketPtr> received_;
+  // The frames one write finished, back to their pool together (reused).
+  std::vector<SocketClientCore::PacketPtr> sent_;
+  // The pieces of one gathered write (reused).
+  std::vector<std::span<const std::uint8_t>> pieces_;
   std::string endReason_ = "the connection ended";  // why the last step ended the connection
 };
 

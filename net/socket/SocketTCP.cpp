@@ -1,6 +1,8 @@
 #include "net/socket/SocketTCP.h"
 
+#include <array>
 #include <cerrno>
+#include <climits>
 #include <ctime>
 #include <string>
 #include <system_error>
@@ -10,6 +12,7 @@
 #include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 #include "core/LogHook.h"
@@ -163,6 +166,55 @@ bool SocketTCP::Poll(int microSeconds, SelectMode mode) {
       return (PollEvents(fd, 0, microSeconds) & POLLERR) != 0;
   }
   return false;
+}
+
+SocketReadiness SocketTCP::PollReadiness(int microSeconds, bool wantWrite) {
+  const int fd = fd_.load();
+  if (fd < 0) return {};
+  const short events = PollEvents(fd, static_cast<short>(POLLIN | (wantWrite ? POLLOUT : 0)), microSeconds);
+  return {.readable = (events & (POLLIN | POLLHUP | POLLERR)) != 0,
+          .writable = wantWrite && (events & POLLOUT) != 0,
+          .error = (events & POLLERR) != 0};
+}
+
+bool SocketTCP::WaitReadable(int microSeconds, int wakeFd) {
+  const int fd = fd_.load();
+  if (fd < 0) return false;
+  if (wakeFd < 0) return Poll(microSeconds, SelectMode::SelectRead);
+  std::array<pollfd, 2> entries{pollfd{fd, POLLIN, 0}, pollfd{wakeFd, POLLIN, 0}};
+  const timespec wait{microSeconds / 1000000, static_cast<long>(microSeconds % 1000000) * 1000};
+  while (true) {
+    const int ready = ppoll(entries.data(), entries.size(), microSeconds < 0 ? nullptr : &wait, nullptr);
+    if (ready >= 0) {
+      return ready > 0 && ((entries[0].revents & (POLLIN | POLLHUP | POLLERR)) != 0 || entries[1].revents != 0);
+    }
+    if (errno != EINTR) throw SocketException(errno);
+  }
+}
+
+int SocketTCP::SocketSendGather(std::span<const std::span<const std::uint8_t>> pieces) {
+  const int fd = fd_.load();
+  if (fd < 0) return -1;
+  std::array<iovec, IOV_MAX> vectors;
+  std::size_t count = 0;
+  std::size_t total = 0;
+  for (const auto& piece : pieces) {
+    if (count == vectors.size()) break;
+    // What one call reports must fit its int result.
+    if (piece.size() > static_cast<std::size_t>(INT_MAX) - total) break;
+    vectors[count++] = iovec{const_cast<std::uint8_t*>(piece.data()), piece.size()};
+    total += piece.size();
+  }
+  if (count == 0) return 0;
+  msghdr message{};
+  message.msg_iov = vectors.data();
+  message.msg_iovlen = count;
+  while (true) {
+    const ssize_t sent = ::sendmsg(fd, &message, MSG_NOSIGNAL);
+    if (sent >= 0) return static_cast<int>(sent);
+    if (errno == EAGAIN || errno == EWOULDBLOCK) return 0;
+    if (errno != EINTR) throw SocketException(errno);
+  }
 }
 
 bool SocketTCP::ConnectAsync(SocketConnectArgs& args) {

@@ -33,6 +33,12 @@ class SocketTCP final : public SocketBase {
   // error is pending.
   bool Poll(int microSeconds, SelectMode mode) override;
   bool SocketPollRead() override { return Poll(0, SelectMode::SelectRead); }
+  // One poll for all three (write only when asked); nothing without a socket.
+  SocketReadiness PollReadiness(int microSeconds, bool wantWrite) override;
+  // One poll over the socket and the wake descriptor.
+  bool WaitReadable(int microSeconds, int wakeFd) override;
+  // One sendmsg over the pieces (at most IOV_MAX of them); 0 while the socket cannot take more.
+  int SocketSendGather(std::span<const std::span<const std::uint8_t>> pieces) override;
   bool ConnectAsync(SocketConnectArgs& args) override;
   void Tick(std::int64_t) override {}
   void Shutdown() override;

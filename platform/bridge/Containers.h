@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <concepts>
+#include <iterator>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -24,7 +25,8 @@
 //               d:Add(k, v), d:Remove(k), d:ContainsKey(k), d:ContainsValue(v), d:TryGetValue(k),
 //               d:Clear(), d:ToTable(), d:GetEnumerator()
 // GetEnumerator gives a generic-for iterator: `for i, v in list:GetEnumerator() do` (dictionaries:
-// key and value, in key order; safe against changes during the loop). ToTable gives a new Lua
+// key and value, in key order or, for an insertion-order map, in insertion order; safe against
+// changes during the loop). ToTable gives a new Lua
 // table: a sequence (from 1) for arrays and lists, key -> value for dictionaries, each element
 // pushed by its element type's push.
 namespace bridge {
@@ -95,10 +97,70 @@ class HostList {
   std::vector<T> items;
 };
 
-// Keys in order (std::map): K needs operator<.
+// Keys kept in the order they were first added (a later value for a key keeps the key's place),
+// for dictionaries whose order means something to scripts (the account records' dictionary form).
+// The same interface as the std::map part that the dictionary uses; lookups are linear, so it
+// suits small dictionaries.
 template <class K, class V>
+class InsertionOrderMap {
+ public:
+  using key_type = K;
+  using mapped_type = V;
+  using value_type = std::pair<K, V>;
+  using iterator = typename std::vector<value_type>::iterator;
+  using const_iterator = typename std::vector<value_type>::const_iterator;
+
+  iterator begin() noexcept { return entries_.begin(); }
+  iterator end() noexcept { return entries_.end(); }
+  const_iterator begin() const noexcept { return entries_.begin(); }
+  const_iterator end() const noexcept { return entries_.end(); }
+  std::size_t size() const noexcept { return entries_.size(); }
+  bool empty() const noexcept { return entries_.empty(); }
+  void clear() noexcept { entries_.clear(); }
+
+  iterator find(const K& key) {
+    return std::find_if(entries_.begin(), entries_.end(), [&key](const value_type& e) { return e.first == key; });
+  }
+  const_iterator find(const K& key) const {
+    return std::find_if(entries_.begin(), entries_.end(), [&key](const value_type& e) { return e.first == key; });
+  }
+  std::size_t count(const K& key) const { return find(key) != end() ? 1 : 0; }
+  // The entry after the key's (the end when the key is gone: an iteration stops there).
+  const_iterator upper_bound(const K& key) const {
+    auto it = find(key);
+    return it == end() ? it : std::next(it);
+  }
+  std::pair<iterator, bool> emplace(K key, V value) {
+    if (auto it = find(key); it != end()) return {it, false};
+    entries_.emplace_back(std::move(key), std::move(value));
+    return {std::prev(entries_.end()), true};
+  }
+  std::pair<iterator, bool> insert_or_assign(K key, V value) {
+    if (auto it = find(key); it != end()) {
+      it->second = std::move(value);
+      return {it, false};
+    }
+    entries_.emplace_back(std::move(key), std::move(value));
+    return {std::prev(entries_.end()), true};
+  }
+  std::size_t erase(const K& key) {
+    auto it = find(key);
+    if (it == end()) return 0;
+    entries_.erase(it);
+    return 1;
+  }
+
+ private:
+  std::vector<value_type> entries_;
+};
+
+// Keys in order (std::map: K needs operator<), or in the order of the map type given.
+template <class K, class V, class Map = std::map<K, V>>
 class HostDictionary {
  public:
+  using key_type = K;
+  using mapped_type = V;
+
   int GetCount() const { return static_cast<int>(items.size()); }
   void Add(K key, V value) {
     if (!items.emplace(std::move(key), std::move(value)).second)
@@ -112,8 +174,11 @@ class HostDictionary {
   }
   void Clear() { items.clear(); }
 
-  std::map<K, V> items;
+  Map items;
 };
+
+// A dictionary of text keys and any values that keeps its insertion order.
+using ObjectDictionary = HostDictionary<std::string, Variant, InsertionOrderMap<std::string, Variant>>;
 
 namespace detail {
 
@@ -158,14 +223,19 @@ int SequenceNext(lua_State* L, LuaState& state) {
   return 2;
 }
 
-// The generic-for triple: iterator, the container, nil.
-template <lua_CFunction Next>
+// The generic-for triple: iterator, the container, nil. Sequences start at index 0, dictionaries
+// before their first key (nil: a key of their own, such as "0", would skip the keys before it).
+template <lua_CFunction Next, bool FromNil = false>
 int MakeIterator(lua_State* L, LuaState& state) {
   lua_settop(L, 1);
   lua_pushlightuserdata(L, &state);
   lua_pushvalue(L, lua_upvalueindex(2));
   lua_pushvalue(L, 1);
-  lua_pushnumber(L, 0);
+  if constexpr (FromNil) {
+    lua_pushnil(L);
+  } else {
+    lua_pushnumber(L, 0);
+  }
   lua_pushcclosure(L, Next, 4);
   lua_pushvalue(L, 1);
   lua_pushnil(L);
@@ -178,9 +248,9 @@ int SequenceLength(lua_State* L, LuaState& state) {
   return 1;
 }
 
-template <class K, class V>
+template <class C, class K = typename C::key_type, class V = typename C::mapped_type>
 int DictionaryToTable(lua_State* L, LuaState& state) {
-  const auto& items = ContainerSelf<HostDictionary<K, V>>(L, state).items;
+  const auto& items = ContainerSelf<C>(L, state).items;
   lua_createtable(L, 0, static_cast<int>(items.size()));
   for (const auto& [key, value] : items) {
     Stack<K>::Push(L, state, key);
@@ -196,9 +266,9 @@ int DictionaryToTable(lua_State* L, LuaState& state) {
 }
 
 // Upvalue 4: the last key given (nil before the first).
-template <class K, class V>
+template <class C, class K = typename C::key_type, class V = typename C::mapped_type>
 int DictionaryNext(lua_State* L, LuaState& state) {
-  const auto& items = ContainerSelf<HostDictionary<K, V>>(L, state).items;
+  const auto& items = ContainerSelf<C>(L, state).items;
   auto it = items.begin();
   if (!lua_isnil(L, lua_upvalueindex(4)))
     it = items.upper_bound(Stack<K>::Get(L, state, lua_upvalueindex(4)));
@@ -214,9 +284,9 @@ int DictionaryNext(lua_State* L, LuaState& state) {
   return 2;
 }
 
-template <class K, class V>
+template <class C, class K = typename C::key_type, class V = typename C::mapped_type>
 int DictionaryGet(lua_State* L, LuaState& state) {
-  const auto& items = ContainerSelf<HostDictionary<K, V>>(L, state).items;
+  const auto& items = ContainerSelf<C>(L, state).items;
   auto it = items.find(Stack<K>::Get(L, state, 2));
   if (it == items.end()) {
     lua_pushnil(L);
@@ -226,17 +296,17 @@ int DictionaryGet(lua_State* L, LuaState& state) {
   return 1;
 }
 
-template <class K, class V>
+template <class C, class K = typename C::key_type, class V = typename C::mapped_type>
 int DictionarySet(lua_State* L, LuaState& state) {
-  auto& items = ContainerSelf<HostDictionary<K, V>>(L, state).items;
+  auto& items = ContainerSelf<C>(L, state).items;
   K key = Stack<K>::Get(L, state, 2);
   items.insert_or_assign(std::move(key), Stack<V>::Get(L, state, 3));
   return 0;
 }
 
-template <class K, class V>
+template <class C, class K = typename C::key_type, class V = typename C::mapped_type>
 int DictionaryTryGet(lua_State* L, LuaState& state) {
-  const auto& items = ContainerSelf<HostDictionary<K, V>>(L, state).items;
+  const auto& items = ContainerSelf<C>(L, state).items;
   auto it = items.find(Stack<K>::Get(L, state, 2));
   lua_pushboolean(L, it != items.end() ? 1 : 0);
   if (it == items.end()) {
@@ -292,21 +362,22 @@ void RegisterList(LuaState& state, std::string_view luaName, std::string_view fu
   detail::InstallItemAccess(state, ref, false);
 }
 
-// Registers the dictionary class of key type K and value type V in the open module.
-template <class K, class V>
+// Registers the dictionary class of key type K and value type V (kept in the order of Map) in the
+// open module.
+template <class K, class V, class Map = std::map<K, V>>
 void RegisterDictionary(LuaState& state, std::string_view luaName, std::string_view fullName) {
-  using C = HostDictionary<K, V>;
+  using C = HostDictionary<K, V, Map>;
   int ref = state.BeginClass<C>(luaName, fullName);
-  state.Function("get_Item", &Guarded<&detail::DictionaryGet<K, V>>);
-  state.Function("set_Item", &Guarded<&detail::DictionarySet<K, V>>);
+  state.Function("get_Item", &Guarded<&detail::DictionaryGet<C>>);
+  state.Function("set_Item", &Guarded<&detail::DictionarySet<C>>);
   state.Function("Add", Fixed<&C::Add>);
   state.Function("Remove", Fixed<&C::Remove>);
   state.Function("ContainsKey", Fixed<&C::ContainsKey>);
   if constexpr (std::equality_comparable<V>) state.Function("ContainsValue", Fixed<&C::ContainsValue>);
-  state.Function("TryGetValue", &Guarded<&detail::DictionaryTryGet<K, V>>);
+  state.Function("TryGetValue", &Guarded<&detail::DictionaryTryGet<C>>);
   state.Function("Clear", Fixed<&C::Clear>);
-  state.Function("ToTable", &Guarded<&detail::DictionaryToTable<K, V>>);
-  state.Function("GetEnumerator", &Guarded<&detail::MakeIterator<&Guarded<&detail::DictionaryNext<K, V>>>>);
+  state.Function("ToTable", &Guarded<&detail::DictionaryToTable<C>>);
+  state.Function("GetEnumerator", &Guarded<&detail::MakeIterator<&Guarded<&detail::DictionaryNext<C>>, true>>);
   state.Function("New", New<C>);
   state.Function("__tostring", &ObjectToString);
   state.Variable("Count", Get<&C::GetCount>, nullptr);

@@ -181,6 +181,10 @@ class LuaState {
   // registered enumeration, and a value's text form is its name. May be called with a class open.
   template <class E>
   void RegisterEnum(std::string_view fullName, std::initializer_list<std::pair<std::string_view, E>> values);
+  // The same from a range of (name, value) pairs that the host keeps (a constant array).
+  template <class E, class Range>
+  requires requires(const Range& range) { range.begin(); range.end(); }
+  void RegisterEnum(std::string_view fullName, const Range& values);
   // A delegate (host callback) type: its class for callback proxies; `withCreator` false for types
   // that scripts cannot build from a Lua function.
   template <class D>
@@ -382,6 +386,15 @@ void LuaState::RegisterEnum(std::string_view fullName,
   std::vector<std::pair<std::string_view, std::int64_t>> numbers;
   numbers.reserve(values.size());
   for (const auto& [name, value] : values) numbers.emplace_back(name, static_cast<std::int64_t>(value));
+  RegisterTableLessEnum(ClassFor(std::type_index(typeid(E)), TypeKey<E>()), fullName, numbers);
+}
+
+template <class E, class Range>
+requires requires(const Range& range) { range.begin(); range.end(); }
+void LuaState::RegisterEnum(std::string_view fullName, const Range& values) {
+  static_assert(std::is_enum_v<E>);
+  std::vector<std::pair<std::string_view, std::int64_t>> numbers;
+  for (const auto& [name, value] : values) numbers.emplace_back(name, static_cast<std::int64_t>(static_cast<E>(value)));
   RegisterTableLessEnum(ClassFor(std::type_index(typeid(E)), TypeKey<E>()), fullName, numbers);
 }
 

@@ -1,6 +1,7 @@
 #include "platform/engine/Console.h"
 
 #include <algorithm>
+#include <atomic>
 #include <condition_variable>
 #include <cstdio>
 #include <deque>
@@ -29,6 +30,7 @@ struct State {
   std::deque<LogMessage> queued;  // from other threads, for main-thread handlers
   int nextId = 1;
   bool echo = true;
+  std::atomic<bool> enabled{true};
   std::mutex echoMutex;
 };
 
@@ -174,6 +176,7 @@ void Console::LogException(std::exception_ptr error, const Object* context) {
 }
 
 void Console::Write(LogType type, std::string_view text, const Object* context, std::string_view detail) {
+  if (!GetState().enabled.load(std::memory_order_relaxed)) return;
   LogMessage message;
   message.type = type;
   message.text = std::string(text);
@@ -262,5 +265,8 @@ bool Console::GetEcho() {
   std::lock_guard lock(state.mutex);
   return state.echo;
 }
+
+void Console::SetLogEnabled(bool on) { GetState().enabled.store(on, std::memory_order_relaxed); }
+bool Console::GetLogEnabled() { return GetState().enabled.load(std::memory_order_relaxed); }
 
 }  // namespace engine

@@ -61,6 +61,11 @@ class Console {
   // Echo of every message to stderr ("Warning: text", escaped as above); on by default.
   static void SetEcho(bool on);
   static bool GetEcho();
+
+  // The logger's enabled flag, on by default: while it is off every message is dropped, before the
+  // echo and every handler.
+  static void SetLogEnabled(bool on);
+  static bool GetLogEnabled();
 };
 
 }  // namespace engine

@@ -2,13 +2,14 @@
 
 #include <optional>
 #include <string>
+#include <tuple>
 
-#include "services/account/YQKVObject.h"
+#include "services/account/YQRecord.h"
 
 namespace club {
 
 // The game's information for the account SDK: filled by the game manager once it has started.
-class SdkContext : public YQKVObject {
+class SdkContext : public YQRecord<SdkContext> {
  public:
   static SdkContext& Instance() {
     // A function-local static is made once under the runtime's lock.
@@ -20,12 +21,9 @@ class SdkContext : public YQKVObject {
   std::optional<std::string> ResVersion;
   std::optional<std::string> Language;
 
- protected:
-  void AppendKeyValues(Dictionary& values) const override {
-    Put(values, "appVersion", AppVersion);
-    Put(values, "resVersion", ResVersion);
-    Put(values, "language", Language);
-    YQKVObject::AppendKeyValues(values);
+  static constexpr auto Properties() {
+    return std::tuple{Property<&SdkContext::AppVersion>("AppVersion"), Property<&SdkContext::ResVersion>("ResVersion"),
+                      Property<&SdkContext::Language>("Language")};
   }
 };
 

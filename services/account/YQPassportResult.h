@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <tuple>
 
 #include "services/account/YQResult.h"
 #include "services/account/YQUser.h"
@@ -8,17 +9,13 @@
 namespace club {
 
 // The answer of a sign-in: the result code and message, and the signed-in user (absent on failure).
-class YQPassportResult : public YQResult {
+class YQPassportResult : public YQRecord<YQPassportResult, YQResult> {
  public:
-  using YQResult::YQResult;
+  using YQRecord::YQRecord;
 
   std::shared_ptr<YQUser> User;
 
- protected:
-  void AppendKeyValues(Dictionary& values) const override {
-    if (User) values["user"] = User->KeyValues();
-    YQResult::AppendKeyValues(values);
-  }
+  static constexpr auto Properties() { return std::tuple{Property<&YQPassportResult::User>("User")}; }
 };
 
 }  // namespace club

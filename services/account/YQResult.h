@@ -3,13 +3,14 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <tuple>
 
-#include "services/account/YQKVObject.h"
+#include "services/account/YQRecord.h"
 
 namespace club {
 
 // The result of an account SDK operation: a code (0 is success) and a message (absent when none).
-class YQResult : public YQKVObject {
+class YQResult : public YQRecord<YQResult> {
  public:
   static constexpr std::int32_t Success = 0;
   static constexpr std::int32_t NetError = 10000;
@@ -21,11 +22,8 @@ class YQResult : public YQKVObject {
   std::int32_t Code = 0;
   std::optional<std::string> Message;
 
- protected:
-  void AppendKeyValues(Dictionary& values) const override {
-    values["code"] = Code;
-    Put(values, "message", Message);
-    YQKVObject::AppendKeyValues(values);
+  static constexpr auto Properties() {
+    return std::tuple{Property<&YQResult::Code>("Code"), Property<&YQResult::Message>("Message")};
   }
 };
 

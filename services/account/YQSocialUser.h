@@ -2,14 +2,15 @@
 
 #include <optional>
 #include <string>
+#include <tuple>
 
 #include "services/account/AccountTypes.h"
-#include "services/account/YQKVObject.h"
+#include "services/account/YQRecord.h"
 
 namespace club {
 
 // A player's account on an outside platform, as linked to the game account.
-class YQSocialUser : public YQKVObject {
+class YQSocialUser : public YQRecord<YQSocialUser> {
  public:
   // The platform's user id.
   std::optional<std::string> OpenId;
@@ -17,17 +18,13 @@ class YQSocialUser : public YQKVObject {
   std::optional<std::string> Nickname;
   std::optional<std::string> AvatarUrl;
   std::optional<std::string> Email;
-  SocialType Type = SocialType::FB;
+  // 0 (no named platform) until a sign-in sets it.
+  SocialType Type{};
 
- protected:
-  void AppendKeyValues(Dictionary& values) const override {
-    Put(values, "openId", OpenId);
-    Put(values, "token", Token);
-    Put(values, "nickname", Nickname);
-    Put(values, "avatarUrl", AvatarUrl);
-    Put(values, "email", Email);
-    values["type"] = static_cast<std::int32_t>(Type);
-    YQKVObject::AppendKeyValues(values);
+  static constexpr auto Properties() {
+    return std::tuple{Property<&YQSocialUser::OpenId>("OpenId"),       Property<&YQSocialUser::Token>("Token"),
+                      Property<&YQSocialUser::Nickname>("Nickname"),   Property<&YQSocialUser::AvatarUrl>("AvatarUrl"),
+                      Property<&YQSocialUser::Email>("Email"),         Property<&YQSocialUser::Type>("Type")};
   }
 };
 

@@ -4,14 +4,18 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <tuple>
 
-#include "services/account/YQKVObject.h"
+#include "services/account/YQGameParams.h"
+#include "services/account/YQRecord.h"
 #include "services/account/YQSocialUser.h"
 
 namespace club {
 
-// The game account of a signed-in player with its linked outside accounts (absent when not linked).
-class YQUser : public YQKVObject {
+// The game account of a signed-in player with its linked outside accounts (absent when not
+// linked). Its dictionary form carries the session key and the social users' tokens: host code
+// never logs it.
+class YQUser : public YQRecord<YQUser> {
  public:
   std::optional<std::string> ClientId;
   // The game account id; a guest's is the device id.
@@ -26,27 +30,16 @@ class YQUser : public YQKVObject {
   std::shared_ptr<YQSocialUser> Twitter;
   std::shared_ptr<YQSocialUser> Siwa;
   std::shared_ptr<YQSocialUser> Other;
+  std::shared_ptr<YQGameParams> GameParams;
 
- protected:
-  void AppendKeyValues(Dictionary& values) const override {
-    Put(values, "clientId", ClientId);
-    Put(values, "kelmId", KelmId);
-    Put(values, "sessionKey", SessionKey);
-    values["createTime"] = CreateTime;
-    values["isNew"] = IsNew;
-    PutUser(values, "facebook", Facebook);
-    PutUser(values, "vk", Vk);
-    PutUser(values, "google", Google);
-    PutUser(values, "gamecenter", Gamecenter);
-    PutUser(values, "twitter", Twitter);
-    PutUser(values, "siwa", Siwa);
-    PutUser(values, "other", Other);
-    YQKVObject::AppendKeyValues(values);
-  }
-
- private:
-  static void PutUser(Dictionary& values, const char* key, const std::shared_ptr<YQSocialUser>& user) {
-    if (user) values[key] = user->KeyValues();
+  static constexpr auto Properties() {
+    return std::tuple{Property<&YQUser::ClientId>("ClientId"),     Property<&YQUser::KelmId>("KelmId"),
+                      Property<&YQUser::SessionKey>("SessionKey"), Property<&YQUser::CreateTime>("CreateTime"),
+                      Property<&YQUser::IsNew>("IsNew"),           Property<&YQUser::Facebook>("Facebook"),
+                      Property<&YQUser::Vk>("Vk"),                 Property<&YQUser::Google>("Google"),
+                      Property<&YQUser::Gamecenter>("Gamecenter"), Property<&YQUser::Twitter>("Twitter"),
+                      Property<&YQUser::Siwa>("Siwa"),             Property<&YQUser::Other>("Other"),
+                      Property<&YQUser::GameParams>("GameParams")};
   }
 };
 

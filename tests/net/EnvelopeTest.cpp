@@ -1,6 +1,7 @@
 // Frame bodies as the peer's own protobuf tool reads them: envelopes, notices, the cipher marker.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -15,6 +16,7 @@
 #include "net/socket/NetEnvelope.h"
 #include "net/socket/NetMsgID.h"
 #include "net/socket/SocketMessages.pb.h"
+#include "tests/net/WireBytes.h"
 
 namespace club {
 namespace {
@@ -129,6 +131,78 @@ TEST(NetEnvelopeTest, IdsParseAsDecimalIntegers) {
   }
   EXPECT_EQ(NetEnvelope::FormatId(INT32_MIN), "-2147483648");
   EXPECT_EQ(NetEnvelope::FormatId(NetMsgID::MSG_TimeSync_Response), "268570628");
+}
+
+// The envelope written straight into a buffer is byte for byte the one protobuf writes, around
+// every varint length boundary, for every id form.
+TEST(NetEnvelopeTest, DirectEncodingMatchesTheRecord) {
+  for (std::int32_t id : {0, 7, -1, 10486300, INT32_MAX, INT32_MIN}) {
+    for (std::size_t size : {0, 1, 100, 127, 128, 16383, 16384, 2097152}) {
+      SCOPED_TRACE(testing::Message() << "id " << id << ", payload " << size);
+      Bytes payload(size);
+      for (std::size_t i = 0; i < size; ++i) payload[i] = static_cast<std::uint8_t>(i * 7 + 1);
+      const Bytes expected = NetEnvelope::Encode(id, payload);
+      ASSERT_EQ(NetEnvelope::EncodedSize(id, size), expected.size());
+      Bytes direct(expected.size(), 0xEE);
+      NetEnvelope::EncodeTo(direct, id, payload);
+      EXPECT_EQ(direct, expected);
+    }
+  }
+  Bytes tooShort(3);
+  EXPECT_THROW(NetEnvelope::EncodeTo(tooShort, 1, Bytes{}), StreamError);
+}
+
+using test::Field;
+using test::Join;
+using test::Varint;
+
+Bytes Ascii(const std::string& text) { return Bytes(text.begin(), text.end()); }
+
+// The in-place read gives what the full parse gives for every plain envelope, and declines (the
+// caller then parses in full) whatever it could get wrong: repeated or unknown fields, text that
+// is not ASCII, broken lengths.
+TEST(NetEnvelopeTest, InPlaceReadAgreesWithTheParseOrDeclines) {
+  RawPacket withHeader;
+  withHeader.set_reserved1("r");
+  withHeader.set_reserved2(-5);
+  withHeader.set_ver(3);
+  withHeader.mutable_rawany()->set_uri("12");
+  withHeader.mutable_rawany()->set_raw("pay");
+  const Bytes uri = Field(1, Ascii("12")), raw = Field(2, Ascii("load")), pass = Field(3, Ascii("12"));
+  struct Case {
+    std::string name;
+    Bytes body;
+    bool plain;
+  };
+  const std::vector<Case> cases = {
+      {"encoded", NetEnvelope::Encode(12, Ascii("x")), true},
+      {"empty payload", NetEnvelope::Encode(12, Bytes{}), true},
+      {"no payload", NetEnvelope::LocalNotice(12), true},
+      {"header fields", Serialized(withHeader), true},
+      {"fields reversed", Field(20, Join({pass, raw, uri})), true},
+      {"long payload", NetEnvelope::Encode(-7, Bytes(300, 9)), true},
+      {"rawAny twice", Join({Field(20, uri), Field(20, raw)}), false},
+      {"raw twice", Field(20, Join({uri, raw, raw})), false},
+      {"unknown field", Field(20, Join({uri, raw, Join({Varint(9 << 3), Varint(5)})})), false},
+      {"unknown envelope field", Join({Field(20, Join({uri, raw})), Field(4, Ascii("z"))}), false},
+      {"utf-8 passThrough", Field(20, Join({uri, raw, Field(3, Bytes{0xC3, 0xA9})})), false},
+      {"no rawAny", Join({Varint(10 << 3), Varint(1)}), false},
+      {"length past the end", Join({Varint(20 << 3 | 2), Varint(50), uri}), false},
+      {"not an envelope", Bytes(40, 0xFF), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto view = NetEnvelope::ReadPlain(c.body);
+    EXPECT_EQ(view.has_value(), c.plain);
+    if (!view) continue;
+    RawPacket parsed;
+    ASSERT_TRUE(parsed.ParseFromArray(c.body.data(), static_cast<int>(c.body.size())));
+    EXPECT_EQ(view->uri, parsed.rawany().uri());
+    ASSERT_EQ(view->raw.has_value(), parsed.rawany().has_raw());
+    if (view->raw) {
+      EXPECT_EQ(std::string(view->raw->begin(), view->raw->end()), parsed.rawany().raw());
+    }
+  }
 }
 
 }  // namespace

@@ -89,5 +89,81 @@ TEST(FrameAssemblerTest, BrokenLengthPrefixes) {
   EXPECT_EQ(largest.Remaining(), FrameAssembler::MaxBodyLength);
 }
 
+// Bulk reads of `piece` bytes at most (0: as much as there is room for, else also never more than
+// FrameReadSize when oneFrame); the bodies cut, and how many bodies the busiest read gave.
+struct BulkResult {
+  std::vector<Bytes> bodies;
+  std::size_t mostPerRead = 0;
+};
+BulkResult FeedBulk(FrameAssembler& assembler, const Bytes& wire, std::size_t piece, bool oneFrame) {
+  BulkResult result;
+  std::size_t at = 0;
+  while (at < wire.size()) {
+    auto space = assembler.Space();
+    std::size_t n = std::min(space.size(), wire.size() - at);
+    if (piece > 0) n = std::min(n, piece);
+    if (oneFrame) n = std::min(n, static_cast<std::size_t>(assembler.FrameReadSize()));
+    std::copy_n(wire.begin() + static_cast<std::ptrdiff_t>(at), n, space.begin());
+    at += n;
+    assembler.Fill(static_cast<int>(n));
+    std::size_t cut = 0;
+    while (const auto body = assembler.NextBody()) {
+      result.bodies.emplace_back(body->begin(), body->end());
+      ++cut;
+    }
+    result.mostPerRead = std::max(result.mostPerRead, cut);
+  }
+  return result;
+}
+
+// Many frames in one read, frames split across reads at every size of read, a body larger than
+// the buffer among them: every body comes out whole and in order, and the buffer grows as it does
+// part by part. Reads of FrameReadSize carry at most one frame each.
+TEST(FrameAssemblerTest, BulkReadsCutEveryFrame) {
+  const std::vector<Bytes> bodies = {Body(1, 1), Body(300, 2), Body(7, 3), Body(30000, 4), Body(10236, 5),
+                                     Body(2, 6)};
+  Bytes wire;
+  for (const Bytes& body : bodies) {
+    const Bytes frame = Frame(body);
+    wire.insert(wire.end(), frame.begin(), frame.end());
+  }
+  for (std::size_t piece : {std::size_t{1}, std::size_t{3}, std::size_t{5}, std::size_t{1000}, std::size_t{0}}) {
+    for (bool oneFrame : {false, true}) {
+      SCOPED_TRACE(testing::Message() << "piece " << piece << (oneFrame ? ", one frame a read" : ""));
+      FrameAssembler assembler;
+      const BulkResult result = FeedBulk(assembler, wire, piece, oneFrame);
+      EXPECT_EQ(result.bodies, bodies);
+      EXPECT_EQ(assembler.BufferSize(), 30004u);
+      if (oneFrame) {
+        EXPECT_LE(result.mostPerRead, 1u);
+      } else if (piece == 0) {
+        EXPECT_GT(result.mostPerRead, 1u);
+      }
+      // Back at a frame boundary: the next read asks for a length prefix.
+      EXPECT_EQ(assembler.FrameReadSize(), 4);
+    }
+  }
+}
+
+// A broken prefix behind good frames in the same read: the good ones come out first, then the
+// error; the assembler is back at the start.
+TEST(FrameAssemblerTest, BulkReadStopsAtABrokenPrefix) {
+  const Bytes good = Body(20, 1);
+  Bytes wire = Frame(good);
+  const Bytes second = Frame(Body(5, 2));
+  wire.insert(wire.end(), second.begin(), second.end());
+  for (std::uint8_t byte : {0x00, 0x00, 0x00, 0x00}) wire.push_back(byte);
+  FrameAssembler assembler;
+  auto space = assembler.Space();
+  std::copy(wire.begin(), wire.end(), space.begin());
+  assembler.Fill(static_cast<int>(wire.size()));
+  ASSERT_TRUE(assembler.NextBody().has_value());
+  ASSERT_TRUE(assembler.NextBody().has_value());
+  EXPECT_THROW(assembler.NextBody(), FrameError);
+  EXPECT_EQ(assembler.Filled(), 0);
+  EXPECT_THROW(assembler.Fill(0), std::invalid_argument);
+  EXPECT_THROW(assembler.Fill(static_cast<int>(assembler.Space().size()) + 1), std::invalid_argument);
+}
+
 }  // namespace
 }  // namespace club

@@ -209,6 +209,29 @@ TEST_F(GameSocketClientTest, QueuedFramesGoOutInOrderBeyondThePool) {
   EXPECT_TRUE(client.DrainUntil([&] { return client.SendPoolCount() == 25; }));
 }
 
+// Frames queued back to back over the real socket leave in gathered writes, the large ones
+// across several of them, and the echoes come back whole and in order.
+TEST_F(GameSocketClientTest, BackToBackFramesComeBackWholeAndInOrder) {
+  DevServer server;
+  RecordingClient client;
+  ASSERT_TRUE(ConnectTo(client, server));
+  server.Command({{"cmd", "on"}, {"id", 10486300}, {"action", "echo"}});
+  std::vector<std::string> sent;
+  for (std::size_t i = 0; i < 20; ++i) {
+    Bytes payload = Filled(i % 2 == 0 ? 10 + i : 40000 + 1000 * i);
+    payload[0] = static_cast<std::uint8_t>(i);
+    client.Send(10486300, payload);
+    sent.emplace_back(payload.begin(), payload.end());
+  }
+  ASSERT_TRUE(client.DrainUntil([&] { return client.Count(10486300) == 20; }, 10000ms));
+  std::vector<std::string> echoed;
+  for (const auto& entry : client.received) {
+    if (entry.id == 10486300) echoed.push_back(entry.raw);
+  }
+  EXPECT_EQ(echoed, sent);
+  EXPECT_TRUE(client.DrainUntil([&] { return client.SendPoolCount() == 20; }));
+}
+
 // Every broken stream ends the connection with exactly one disconnected notice.
 struct BrokenCase {
   const char* name;

@@ -10,6 +10,7 @@
 #include "net/socket/NetMsgID.h"
 #include "net/socket/NetPendingRequests.h"
 #include "tests/net/NetManagerFixture.h"
+#include "tests/net/WireBytes.h"
 
 namespace club::test {
 namespace {
@@ -189,6 +190,39 @@ TEST_F(NetManagerTest, GarbageAndThrowingHandlersAreContained) {
   }
   EXPECT_EQ(net->PingValue, 17);
   EXPECT_EQ(net->ServerTimeOffset(), 5000);
+  EXPECT_EQ(net->ReceivePoolCount(), static_cast<std::size_t>(GameSocketClient::ReceivePoolSize));
+}
+
+// Envelopes in every form a peer's encoder may write (fields in another order, rawAny in two
+// pieces that merge, fields this client does not know, text beyond ASCII, no payload, long and
+// short payloads one after the other in the same pooled packets) reach the handler with the
+// payload a full parse gives.
+TEST_F(NetManagerTest, EveryEnvelopeFormReachesItsHandlerWhole) {
+  RecordHost({kReply});
+  const std::string id = std::to_string(kReply);
+  const std::string longText(300, 'L');
+  struct Case {
+    std::string name;
+    Bytes body;
+    std::string payload;
+  };
+  const std::vector<Case> cases = {
+      {"long payload", NetEnvelope::Encode(kReply, Text(longText)), longText},
+      {"short after long", NetEnvelope::Encode(kReply, Text("s")), "s"},
+      {"fields reversed", Field(20, Join({Field(2, "rev"), Field(3, id), Field(1, id)})), "rev"},
+      {"rawAny in two pieces", Join({Field(20, Field(1, id)), Field(20, Field(2, "two"))}), "two"},
+      {"unknown field", Field(20, Join({Field(1, id), Field(2, "unk"), Varint(9 << 3), Varint(5)})), "unk"},
+      {"utf-8 passThrough", Field(20, Join({Field(1, id), Field(2, "utf"), Field(3, "\xC3\xA9")})), "utf"},
+      {"no payload", NetEnvelope::LocalNotice(kReply), ""},
+      {"long again", NetEnvelope::Encode(kReply, Text(longText + "!")), longText + "!"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    trace.clear();
+    Inject(c.body);
+    EXPECT_EQ(net->ProcessReceived(), 1);
+    EXPECT_EQ(trace, std::vector<std::string>{"host:" + id + ":0:" + c.payload});
+  }
   EXPECT_EQ(net->ReceivePoolCount(), static_cast<std::size_t>(GameSocketClient::ReceivePoolSize));
 }
 

@@ -1,6 +1,6 @@
 // The sign-in road against the devserver: the account SDK's guest sign-in, the connection and the
 // login data handed to the scripts, the reconnect task, the return to the login screen, and the
-// scripts' view of the sign-in manager and the network manager.
+// scripts' view of the sign-in manager and the network manager with its general script services.
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
@@ -11,24 +11,45 @@
 #include <filesystem>
 #include <fstream>
 
+#include <sstream>
+
+#include "config/GameConfigManager.h"
+#include "config/records/RecordCodec.h"
+#include "config/records/Records.pb.h"
 #include "core/AppFacade.h"
+#include "core/CameraAdjust.h"
+#include "core/GameManager.h"
+#include "core/SceneLoadManager.h"
 #include "core/DeviceNetInfo.h"
 #include "core/LocalDatabaseManager.h"
 #include "core/ManagerWrapper.h"
 #include "core/Util.h"
 #include "net/NetManagertoLua.h"
 #include "net/socket/NetMsgID.h"
+#include "panels/LuaBehaviour.h"
 #include "platform/engine/Random.h"
+#include "platform/engine/RectTransform.h"
+#include "platform/engine/SceneManager.h"
+#include "platform/engine/assets/Resources.h"
+#include "platform/engine/assets/Sprite.h"
+#include "platform/engine/assets/Texture2D.h"
+#include "platform/engine/ui/Image.h"
+#include "platform/engine/web/WebRequest.h"
 #include "platform/sdk/AnalyticsSdk.h"
+#include "services/CustomSDK_Push.h"
+#include "services/FirebaseManager.h"
 #include "services/TdManager.h"
 #include "services/bi/BIBase.h"
+#include "services/bi/BIHelper.h"
 #include "script/LuaManager.h"
 #include "script/ScriptHostStartUp.h"
 #include "services/account/CustomSDK.h"
 #include "services/account/CustomSDK_Passport.h"
 #include "net/http/YQHttpResult.h"
 #include "update/ServiceManager.h"
+#include "tests/config/GroupFileWriter.h"
 #include "tests/net/NetManagerFixture.h"
+#include "tests/support/LoopbackHttpServer.h"
 
 namespace club::test {
 namespace {
@@ -522,6 +543,38 @@ TEST_F(SignInTest, ScriptsSignInAsAGuestAndAreLoggedIn) {
   EXPECT_EQ(FromBase64(seen["message"]["raw_b64"]), Bytes(expected.begin(), expected.end()));
 }
 
+// A signed-in user's session key and tokens travel through the handler, the connection and the
+// login request without reaching the console.
+TEST_F(SignInTest, SessionKeyAndTokensAreNeverLogged) {
+  DevServer server;
+  AppConfig::SocketPort = server.SocketPort();
+  auto result = std::make_shared<YQPassportResult>(0, std::nullopt);
+  result->User = std::make_shared<YQUser>();
+  result->User->KelmId = "kelm-77";
+  result->User->SessionKey = "session-SECRET-1";
+  result->User->Facebook = std::make_shared<YQSocialUser>();
+  result->User->Facebook->OpenId = "fb-open-77";
+  result->User->Facebook->Token = "token-SECRET-2";
+  result->User->Facebook->Type = SocialType::FB;
+  result->User->Siwa = std::make_shared<YQSocialUser>();
+  result->User->Siwa->Token = "token-SECRET-3";
+  CustomSDK_Passport::AddPassportHandler(CustomSDK::Instance(),
+                                         [this](PassportAction action, const std::shared_ptr<YQPassportResult>& r) {
+                                           signIn->OnSDKLoginFinished(action, r);
+                                         });
+  signIn->SDKLoginFacebook(Function("onSignIn"));
+  signIn->OnSDKLoginFinished(PassportAction::Login, result);
+  ASSERT_TRUE(Settle([&] { return net->IsConnected(); }));
+  signIn->SendFromLua(kLoginRequest, Bytes{'h', 'i'});
+  ASSERT_TRUE(Settle([&] { return net->IsLoggedIn(); }));
+  signIn->OnLoginSucceed();
+  Lua()->DoString("local r = Lua2CsBridge.GetNetManager().yqPassportResult assert(r.User.SessionKey == 'session-SECRET-1')");
+  EXPECT_EQ(LocalDatabaseManager::GetIntDatabase("login_lastplatform_new"), 10);
+  EXPECT_GT(console.Count(), 0u);
+  EXPECT_EQ(console.CountContaining("SECRET"), 0u);
+  EXPECT_FALSE(logs->AnyContains("SECRET"));
+}
+
 // The manager's general script services: the object registry, formats, debug and log settings.
 TEST_F(SignInTest, ScriptServices) {
   Lua()->DoString(R"(
@@ -569,6 +622,365 @@ TEST_F(SignInTest, ScriptsDoConnectServerDefaultsToAFirstConnect) {
   Lua()->DoString("Lua2CsBridge.GetNetManager():DoConnectServer()", "=connect");
   EXPECT_EQ(Calls(), "OnLoginRequest");
   EXPECT_EQ(LoginField(1), "false");
+}
+
+// ---- the scripts' scene, face, questionnaire, settings and BI services ----
+
+// A sender of BI events that keeps "kind payload" per event, the payload record in text form.
+std::vector<std::string>* StartRecordingBI() {
+  static std::vector<std::string> events;
+  events.clear();
+  BIBase::ResetForTests();
+  BIHelper::ResetForTests();
+  BIBase::Init(
+      "1.0", "unused",
+      [](std::int32_t, const std::string&, const BIBase::Dictionary& event) {
+        std::string line;
+        for (const auto& [key, value] : event) {
+          if (key == "msg_type") line = std::any_cast<std::string>(value) + line;
+          if (key != "payload") continue;
+          if (const auto* record = std::any_cast<std::shared_ptr<const google::protobuf::Message>>(&value)) {
+            line += " " + (*record)->ShortDebugString();
+          }
+        }
+        events.push_back(line);
+      },
+      std::nullopt);
+  return &events;
+}
+
+// LoadLevel hands every progress event of the switch to the latest function, once, as a share of
+// 1: the listener is added once however often LoadLevel is called.
+TEST_F(SignInTest, LoadLevelPassesEachProgressStepToTheLatestFunction) {
+  const std::filesystem::path root = dataDir.Path() / "res";
+  std::filesystem::create_directories(root / "Scenes");
+  std::ofstream(root / "Scenes" / "Arena.scene") << R"({"kind": "scene", "roots": [{"name": "Ground"}]})";
+  engine::Resources::SetRoot(root);
+  SceneLoadManager::ResetForTests();
+  SceneLoadManager::ReleaseSingle();
+  SceneLoadManager::MonoBehaviourSingle::ResetForTests();
+  std::vector<int> raised;
+  ClientEventManager::EventDelegate counter([&raised](ClientEvent& event) {
+    raised.push_back(event.GetArg<std::int32_t>(0));
+  });
+  ClientEventManager::GetInstance()->AddListener(SceneLoadManager::ProgressEvent, counter);
+  Lua()->DoString(R"(
+    first, latest = {}, {}
+    function Shares(list) return table.concat(list, " ") end
+    function Expected(...)
+      local shares = {}
+      for i, step in ipairs({...}) do shares[i] = step / 100 end
+      return table.concat(shares, " ")
+    end
+  )",
+                  "=helpers");
+  const auto switchTo = [&](const char* chunk) {
+    raised.clear();
+    Lua()->DoString(chunk, "=load");
+    for (int i = 0; i < 600 && (raised.empty() || raised.back() != 100); ++i) player.Tick(1, 1.0 / 60);
+    player.Tick(2, 1.0 / 60);
+    std::string steps;
+    for (const int step : raised) steps += (steps.empty() ? "" : ", ") + std::to_string(step);
+    return steps;
+  };
+  const std::string firstSteps =
+      switchTo(R"(Lua2CsBridge.GetNetManager():LoadLevel("Arena", function(p) first[#first + 1] = p end))");
+  ASSERT_FALSE(raised.empty());
+  EXPECT_EQ(raised.back(), 100);
+  Lua()->DoString("assert(Shares(first) == Expected(" + firstSteps + "), Shares(first))", "=first");
+  const std::string latestSteps =
+      switchTo(R"(Lua2CsBridge.GetNetManager():LoadLevel("Arena", function(p) latest[#latest + 1] = p end))");
+  ASSERT_FALSE(raised.empty());
+  Lua()->DoString("assert(Shares(latest) == Expected(" + latestSteps + "), Shares(latest))\n"
+                  "assert(Shares(first) == Expected(" + firstSteps + "), 'the first function gets no more')",
+                  "=latest");
+  Lua()->DoString(R"(
+    latest = {}
+    local m = Lua2CsBridge.GetNetManager()
+    m:SendEventByLua(3015)
+    assert(#latest == 1 and latest[1] == 0, "a step without a percentage counts as 0: " .. Shares(latest))
+    m:LoadLevel("", nil)
+    m:SendEventByLua(3015)
+    assert(#latest == 1, "no function, no call")
+    local ok, err = pcall(function() m:LoadLevel("Arena") end)
+    assert(not ok and tostring(err):find("no overload for method takes '2' arguments", 1, true), err)
+    ok, err = pcall(function() m:LoadLevel({}, nil) end)
+    assert(not ok and tostring(err):find("bad argument #2 to 'LoadLevel'", 1, true), err)
+    ok, err = pcall(function() m:LoadLevel("Arena", 5) end)
+    assert(not ok and tostring(err):find("bad argument #3 to 'LoadLevel'", 1, true), err)
+    ok, err = pcall(function() m.LoadLevel(nil, "Arena", nil) end)
+    assert(not ok, "a nil manager is refused")
+  )",
+                  "=again");
+  for (int i = 0; i < 200; ++i) player.Tick(1, 1.0 / 60);
+  ClientEventManager::GetInstance()->RemoveListener(SceneLoadManager::ProgressEvent, counter);
+  engine::Resources::SetRoot({});
+  SceneLoadManager::ResetForTests();
+}
+
+// The game scene follows the screen's orientation flag, which the scripts read and write.
+TEST_F(SignInTest, LauncherGameSceneLoadsTheSceneOfTheOrientation) {
+  CameraAdjust::ResetForTests();
+  for (const char* name : {"Portrait_Game", "Landscape_Game"}) {
+    engine::SceneManager::Current()->RegisterSceneBuilder(name, [](engine::Scene&) {});
+  }
+  Lua()->DoString(R"(
+    local m = Lua2CsBridge.GetNetManager()
+    m:SetPortrait(false)
+    assert(m:GetPortrait() == false)
+    m:LauncherGameScene()
+    assert(m:GetCurrenScene() == "Landscape_Game", m:GetCurrenScene())
+    m:SetPortrait(true)
+    assert(m:GetPortrait() == true)
+    m:LauncherGameScene()
+    assert(m:GetCurrenScene() == "Portrait_Game", m:GetCurrenScene())
+    local ok, err = pcall(function() m:SetPortrait() end)
+    assert(not ok and tostring(err):find("no overload for method takes '1' arguments", 1, true), err)
+    ok, err = pcall(function() m:SetPortrait("yes") end)
+    assert(not ok and tostring(err):find("bad argument #2 to 'SetPortrait'", 1, true), err)
+    ok, err = pcall(function() m:LauncherGameScene(1) end)
+    assert(not ok, "LauncherGameScene takes no argument")
+  )",
+                  "=orientation");
+  EXPECT_TRUE(CameraAdjust::IsPortrait());
+  CameraAdjust::ResetForTests();
+}
+
+// The face picture comes over HTTP into the image widget of a panel, as a sprite of the whole
+// texture pivoted at its centre; failures leave the image as it was.
+TEST_F(SignInTest, ModifyFaceShowsTheDownloadedPicture) {
+  const std::filesystem::path site = dataDir.Path() / "site";
+  std::filesystem::create_directories(site);
+  const auto writePng = [&](const char* name, int width, int height) {
+    const std::vector<std::uint8_t> png = engine::Texture2D::New(width, height)->EncodeToPNG();
+    std::ofstream(site / name, std::ios::binary).write(reinterpret_cast<const char*>(png.data()),
+                                                       static_cast<std::streamsize>(png.size()));
+  };
+  writePng("face.png", 6, 4);
+  writePng("other.png", 3, 5);
+  std::ofstream(site / "page.html") << "<html></html>";
+  test_support::LoopbackHttpServer server(site);
+
+  engine::GameObject* panelObject = engine::GameObject::Create("p_headPanel");
+  auto* panel = panelObject->AddComponent<ClubFramework::LuaBehaviour>();
+  engine::GameObject* faceObject = engine::GameObject::Create("face", panelObject);
+  faceObject->AddComponent<engine::RectTransform>();
+  auto* image = faceObject->AddComponent<engine::UI::Image>();
+  const std::int32_t imageId = panel->AddObj(image);
+  const std::int32_t objectId = panel->AddObj(faceObject);
+  engine::GameObject* otherObject = engine::GameObject::Create("other", panelObject);
+  otherObject->AddComponent<engine::RectTransform>();
+  auto* other = otherObject->AddComponent<engine::UI::Image>();
+  const std::int32_t otherId = panel->AddObj(other);
+  Lua()->DoString("panelId, imageId, objectId, otherId = " + std::to_string(panel->PanelId) + ", " +
+                      std::to_string(imageId) + ", " + std::to_string(objectId) + ", " + std::to_string(otherId),
+                  "=ids");
+  const auto face = [&](const std::string& url, const char* widget = "imageId", const char* panelIdName = "panelId") {
+    Lua()->DoString(std::string("Lua2CsBridge.GetNetManager():Modify_Face(") + url + ", " + panelIdName + ", " + widget + ")",
+                    "=face");
+    // The request is in flight from the call on; the task ends in the frame after it is done.
+    for (int i = 0; i < 500 && engine::WebRequest::GetActiveCount() > 0; ++i) {
+      player.Tick(1, 1.0 / 60);
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    player.Tick(2, 1.0 / 60);
+  };
+  const auto quoted = [&](const std::string& path) { return "\"" + server.Url(path) + "\""; };
+
+  // Failures first: the image keeps showing nothing.
+  struct Failure {
+    std::string url;
+    const char* widget;
+    const char* panel;
+  };
+  const std::vector<Failure> failures = {
+      {quoted("/missing.png"), "imageId", "panelId"},  // 404
+      {quoted("/page.html"), "imageId", "panelId"},    // not a picture
+      {"\"\"", "imageId", "panelId"},                  // empty: no request
+      {"\"file://" + (site / "face.png").string() + "\"", "imageId", "panelId"},  // no local files
+      {"nil", "imageId", "panelId"},                   // missing: no request
+      {quoted("/face.png"), "objectId", "panelId"},    // the widget is no image
+      {quoted("/face.png"), "imageId", "9999"},        // no such panel
+  };
+  for (const Failure& failure : failures) {
+    const int before = server.TotalRequests();
+    face(failure.url, failure.widget, failure.panel);
+    EXPECT_EQ(image->GetSprite(), nullptr) << failure.url << " " << failure.widget;
+    if (failure.url == "\"\"" || failure.url == "nil") {
+      EXPECT_EQ(server.TotalRequests(), before) << failure.url;
+    }
+  }
+  EXPECT_TRUE(console.Contains("NetManagertoLua.GetHttpFace")) << "a failed download is logged";
+  EXPECT_TRUE(console.Contains("only http and https addresses are fetched")) << "a local file is refused";
+
+  face(quoted("/face.png"));
+  engine::Sprite* sprite = image->GetSprite();
+  ASSERT_NE(sprite, nullptr);
+  EXPECT_EQ(sprite->GetRect().x, 0);
+  EXPECT_EQ(sprite->GetRect().y, 0);
+  EXPECT_EQ(sprite->GetRect().width, 6);
+  EXPECT_EQ(sprite->GetRect().height, 4);
+  EXPECT_EQ(sprite->GetNormalizedPivot().x, 0.5f);
+  EXPECT_EQ(sprite->GetNormalizedPivot().y, 0.5f);
+
+  // A later failure keeps the face shown.
+  face(quoted("/missing.png"));
+  EXPECT_EQ(image->GetSprite(), sprite);
+
+  // Two faces asked for at once: each picture goes to the image of its own call.
+  Lua()->DoString("Lua2CsBridge.GetNetManager():Modify_Face(" + quoted("/other.png") + ", panelId, otherId)", "=other");
+  face(quoted("/face.png"));
+  ASSERT_NE(other->GetSprite(), nullptr);
+  EXPECT_EQ(other->GetSprite()->GetRect().width, 3);
+  EXPECT_EQ(other->GetSprite()->GetRect().height, 5);
+  ASSERT_NE(image->GetSprite(), nullptr);
+  EXPECT_EQ(image->GetSprite()->GetRect().width, 6);
+  Lua()->DoString(R"(
+    local m = Lua2CsBridge.GetNetManager()
+    local ok, err = pcall(function() m:Modify_Face("u", 1) end)
+    assert(not ok and tostring(err):find("no overload for method takes '3' arguments", 1, true), err)
+    ok, err = pcall(function() m:Modify_Face("u", "one", 2) end)
+    assert(not ok and tostring(err):find("bad argument #3 to 'Modify_Face'", 1, true), err)
+  )",
+                  "=wrong");
+}
+
+// The questionnaire pages: every record up to the progress id is marked in the local store under
+// the BI context's key, and only the records of exactly that id are opened, with the key in the
+// address.
+TEST_F(SignInTest, ShowWebViewMarksTheReachedQuestionnairesAndOpensTheOneOfTheId) {
+  std::vector<CustomSDK_Utils::WebViewRequest> shown;
+  CustomSDK_Utils::WebViewShown = [&shown](const CustomSDK_Utils::WebViewRequest& request) {
+    shown.push_back(request);
+  };
+  BIHelper::ResetForTests();
+  BIHelper::InitRoleInfo("key-7", "role-9", "Ann", 3, 12);
+  const auto stored = [](int id) { return LocalDatabaseManager::GetIntDatabase("key-7:" + std::to_string(id)); };
+
+  // No table: nothing happens.
+  Lua()->DoString("Lua2CsBridge.GetNetManager():ShowWebView(5)", "=none");
+  EXPECT_TRUE(shown.empty());
+  EXPECT_EQ(stored(1), 0);
+
+  PBQuestionnaire table;
+  const auto add = [&table](int id, const std::string& url) {
+    PBQuestionnaireDetail* record = table.add_infos();
+    record->set_id(id);
+    record->set_url(url);
+  };
+  add(1, "https://q.example/one?who={0}");
+  add(3, "https://q.example/three/{0}/{0}");
+  add(2, "https://q.example/two");
+  add(3, "https://q.example/three-again");
+  add(5, "https://q.example/five");
+  const std::string group =
+      WriteXmlGroup({"xml_group.dat", {{0, "questionnaire", 0, false}}, {"PBQuestionnaire"}, {{0, RecordCodec::Encode(table)}}})
+          .bytes;
+  GameConfigManager::Instance()->ReloadFromStreams({{"xml_group.dat", std::make_shared<std::istringstream>(group)}}, {});
+
+  Lua()->DoString("Lua2CsBridge.GetNetManager():ShowWebView(0)", "=below");
+  EXPECT_TRUE(shown.empty());
+  EXPECT_EQ(stored(1), 0);
+
+  Lua()->DoString("Lua2CsBridge.GetNetManager():ShowWebView(3)", "=three");
+  ASSERT_EQ(shown.size(), 2u);
+  EXPECT_EQ(shown[0].link, "https://q.example/three/key-7/key-7");
+  EXPECT_EQ(shown[1].link, "https://q.example/three-again");
+  for (const auto& request : shown) {
+    EXPECT_FALSE(request.flag);
+    EXPECT_EQ(request.colour, "#FFFFFF");
+    EXPECT_FALSE(request.hasCallback);
+  }
+  EXPECT_EQ(stored(1), 1);
+  EXPECT_EQ(stored(2), 1);
+  EXPECT_EQ(stored(3), 1);
+  EXPECT_EQ(stored(5), 0);
+
+  shown.clear();
+  Lua()->DoString("Lua2CsBridge.GetNetManager():ShowWebView(-1 + 5)", "=between");
+  EXPECT_TRUE(shown.empty()) << "no record has the id 4";
+  EXPECT_EQ(stored(5), 0);
+  Lua()->DoString(R"(
+    local m = Lua2CsBridge.GetNetManager()
+    local ok, err = pcall(function() m:ShowWebView() end)
+    assert(not ok and tostring(err):find("no overload for method takes '1' arguments", 1, true), err)
+    ok, err = pcall(function() m:ShowWebView("one") end)
+    assert(not ok and tostring(err):find("bad argument #2 to 'ShowWebView'", 1, true), err)
+  )",
+                  "=wrong");
+  CustomSDK_Utils::WebViewShown = nullptr;
+  BIHelper::ResetForTests();
+}
+
+// The BI calls reach the event pipeline with their arguments; uints wrap as the frame reads them.
+TEST_F(SignInTest, BICallsReachTheEventPipeline) {
+  std::vector<std::string>* events = StartRecordingBI();
+  Lua()->DoString(R"(
+    local m = Lua2CsBridge.GetNetManager()
+    m:BILogGuid(-1, 7)
+    m:BILogPlot(12, true)
+    m:BILogMapTaskClick(3, "t-4", 2, "gold")
+    m:BILogNaming("Ann", 1, "ok")
+    m:BIPushMessage("daily", "Title", "Sub", "Body")
+    local ok, err = pcall(function() m:BILogGuid(1) end)
+    assert(not ok and tostring(err):find("no overload for method takes '2' arguments", 1, true), err)
+    ok, err = pcall(function() m:BILogPlot(1, "yes") end)
+    assert(not ok and tostring(err):find("bad argument #3 to 'BILogPlot'", 1, true), err)
+    ok, err = pcall(function() m:BIPushMessage("a", "b", "c") end)
+    assert(not ok, "four texts")
+  )",
+                  "=bi");
+  EXPECT_EQ(BIHelper::GetGuideGroupId(), 4294967295u);
+  EXPECT_EQ(BIHelper::GetGuideId(), 7u);
+  EXPECT_EQ(*events, (std::vector<std::string>{
+                         R"(guid guid_id: "7" group_id: "4294967295")",
+                         R"(plot plot_id: "12" action: "Skip")",
+                         R"(map_task map_id: 3 task_id: "t-4" action: 2 reward: "gold")",
+                         R"(naming name: "Ann" gender: 1 result: "ok")",
+                         R"(loading message_type: "daily" title: "Title" sub_title: "Sub" content: "Body")",
+                     }));
+  BIBase::ResetForTests();
+  BIHelper::ResetForTests();
+}
+
+// Volumes, the logger switch, the debug button and the push token.
+TEST_F(SignInTest, SettingsLogSwitchDebugButtonAndToken) {
+  auto* game = engine::GameObject::Create("GameManager")->AddComponent<ClubFramework::GameManager>();
+  AppFacade::Instance().AddManagerSync<ClubFramework::GameManager>("GameManager", std::make_shared<SyncManagerWrapper>(),
+                                                                   game);
+  FirebaseManager::ResetForTests();
+  FirebaseManager::MsgToken = "push-token-WXYZ";
+  Lua()->DoString(R"(
+    local m = Lua2CsBridge.GetNetManager()
+    assert(math.abs(m:GetSFXVolume() - 0.8) < 1e-6 and math.abs(m:GetMusicVolume() - 0.8) < 1e-6)
+    m:ChangeSFXVolume(0.25)
+    assert(m:GetSFXVolume() == 0.25 and math.abs(m:GetMusicVolume() - 0.8) < 1e-6)
+    assert(m:FirebaseToken() == "push-token-WXYZ")
+    m:CheatDragonMin()
+    local ok, err = pcall(function() m:ChangeSFXVolume("loud") end)
+    assert(not ok and tostring(err):find("bad argument #2 to 'ChangeSFXVolume'", 1, true), err)
+    ok, err = pcall(function() m:ToggleLog(true) end)
+    assert(not ok and tostring(err):find("no overload for method takes '2' arguments", 1, true), err)
+    ok, err = pcall(function() m.FirebaseToken() end)
+    assert(not ok, "no manager")
+  )",
+                  "=settings");
+  EXPECT_EQ(Util::SFXVolume(), 0.25f);
+  EXPECT_TRUE(game->isDebug);
+  EXPECT_TRUE(console.Contains("FirebaseManager.MsgToken ****WXYZ"));
+  EXPECT_FALSE(console.Contains("push-token")) << "the token's head stays out of the log";
+
+  Lua()->DoString("Lua2CsBridge.GetNetManager():ToggleLog()", "=off");
+  EXPECT_FALSE(engine::Console::GetLogEnabled());
+  console.Clear();
+  engine::Console::LogError("while off");
+  Lua()->DoString("Lua2CsBridge.GetNetManager():ToggleLog() Lua2CsBridge.GetNetManager():CheatDragonMin()", "=on");
+  EXPECT_TRUE(engine::Console::GetLogEnabled());
+  engine::Console::LogError("while on");
+  EXPECT_EQ(console.Texts(engine::LogType::Error), std::vector<std::string>{"while on"});
+  EXPECT_FALSE(game->isDebug);
+  engine::Console::SetLogEnabled(true);
+  FirebaseManager::ResetForTests();
 }
 
 // The account SDK's guest road without the sign-in manager.

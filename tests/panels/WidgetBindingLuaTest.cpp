@@ -17,7 +17,7 @@
 #include "platform/engine/ui/Text.h"
 #include "platform/engine/ui/Toggle.h"
 #include "platform/tween/TweenAnimation.h"
-#include "tests/script/ScriptFixture.h"
+#include "tests/panels/KitPanelFixture.h"
 
 namespace club::test {
 namespace {
@@ -27,18 +27,11 @@ using ClubFramework::PanelManager;
 // The kit panel (panel id 0): label 0, image 1, toggle 2, slider 3, item row 4 (a control
 // behaviour) whose list holds its image 0, dropdown 1 and move tween 2; the panel's own move
 // tween is 5.
-class WidgetBindingLuaTest : public ScriptFixture {
+class WidgetBindingLuaTest : public KitPanelFixture {
  protected:
   void SetUp() override {
-    PanelManager::ResetForTests();
-    PanelManager::ResetClassStateForTests();
-    ScriptFixture::SetUp();
+    KitPanelFixture::SetUp();
     engine::GameObject::Create("Canvas")->AddComponent<engine::RectTransform>();
-    auto root = std::make_shared<ClubFramework::UIInfo>();
-    root->canvas_count = 2;
-    root->default_data = std::make_shared<ClubFramework::UIPanelInfo>();
-    root->default_data->canvas_type = 1;
-    ClubFramework::UIConfigManager::GetInstance()->Init(root);
     kit = engine::GameObject::CreateTemplate("p_kitPanel");
     kit->AddComponent<engine::RectTransform>();
     Widget<engine::UI::Text>(kit.get(), "label")->SetText("old");
@@ -53,18 +46,7 @@ class WidgetBindingLuaTest : public ScriptFixture {
     Move(row);
     Move(kit.get());
     Widget<engine::UI::GridLayoutGroup>(kit.get(), "grid");
-    PanelManager::panelLoader = [this](const std::string& name, PanelManager::PanelLoadCompletion done, std::int32_t,
-                                       bool) {
-      engine::GameObject* copy = engine::Instantiate(kit.get());
-      copy->SetName(name);
-      done(name, copy);
-    };
-    WriteScript("Main.lua", "function Main() end\n");
-    Start();
-    manager = PanelManager::Instance();
-    manager->Initialize();
-    PanelManager::callLuaFuncAdapter = lua;
-    manager->ShowPanel("p_kit", 1);
+    OpenKit();
     ASSERT_NE(PanelManager::GetLuaBehaviourByID(0), nullptr);
     Run(R"(
       PM = ClubFramework.PanelManager
@@ -78,11 +60,6 @@ class WidgetBindingLuaTest : public ScriptFixture {
       assert(PM.GetDOTweenAnimation(0, 4, 2, "") == 2)
       assert(PM.GetDOTweenAnimation(0, 2, "") == 5)
     )");
-  }
-  void TearDown() override {
-    PanelManager::ResetClassStateForTests();
-    ClubFramework::UIConfigManager::GetInstance()->Init(nullptr);
-    ScriptFixture::TearDown();
   }
   template <class T>
   static T* Widget(engine::GameObject* parent, const std::string& name) {
@@ -100,9 +77,6 @@ class WidgetBindingLuaTest : public ScriptFixture {
   static T* At(const ClubFramework::WidgetAddress& at) {
     return at.Get<T>();
   }
-
-  std::shared_ptr<engine::GameObject> kit;
-  PanelManager* manager = nullptr;
 };
 
 // Every member's forms: a count outside them is refused with the member's text.
@@ -155,6 +129,21 @@ TEST_F(WidgetBindingLuaTest, CountsOutsideTheFormsAreRefused) {
       {"SetScrollRectHorizontal", 3, 5}, {"AddScrollRectChange", 3, 5}, {"RemoveScrollValueChanged", 2, 4},
       {"StopMovement", 2, 4},        {"SetGridLayoutGroupSpacing", 4, 6}, {"GetGridLayoutGroupSpacing", 4, 6},
       {"SetObjPositionByTemplate", 5, 7},
+      {"SetExButtonEnable", 3, 5},   {"SetExButtonValue", 3, 5},    {"GetExButtonValue", 2, 4},
+      {"ExButtonAddClick", 3, 5},    {"ExButtonRemoveClick", 2, 4}, {"OnValueChanged", 3, 5},
+      {"RemoveValueChanged", 2, 4},  {"SetParticle", 3, 5},         {"SetParticleScale", 5, 7},
+      {"SetParticlePos", 5, 7},      {"PlayParticle", 2, 4},        {"SetMaterialAttribute", 4, 6},
+      {"RemoveParticleAllChildren", 2, 4}, {"DeleteSpine", 2, 4},   {"SetSpine", 4, 6},
+      {"SetSpineSkin", 3, 5},        {"SpinePlay", 4, 7},           {"SpineStop", 2, 4},
+      {"PlaySpineFadeIn", 4, 6},     {"SetSpineGray", 3, 5},        {"SetAnimationMix", 4, 7},
+      {"GetAnimEndTime", 2, 4},      {"OnValueChangeVec3", 4, 5},   {"PlayBaseResAnim", 4, 6},
+      {"StopBaseResAnim", 3, 5},     {"PlayResAnim", 4, 6},
+      {"SetEventClickDown", 4, 6, true}, {"SetEventClickUp", 4, 6, true}, {"SetEventClickEnter", 4, 6, true},
+      {"SetEventClickExit", 4, 6, true}, {"SetEventClick", 4, 6, true}, {"SetEventBeginDrag", 4, 6, true},
+      {"SetEventDrag", 4, 6, true},  {"SetEventEndDrag", 4, 6, true}, {"SetEventSelect", 4, 6, true},
+      {"DelEventClickDown", 3, 5, true}, {"DelEventClickUp", 3, 5, true}, {"DelEventClickEnter", 3, 5, true},
+      {"DelEventClickExit", 3, 5, true}, {"DelEventClick", 3, 5, true}, {"DelEventBeginDrag", 3, 5, true},
+      {"DelEventDrag", 3, 5, true},  {"DelEventEndDrag", 3, 5, true}, {"DelEventSelect", 3, 5, true},
   };
   for (const Member& m : members) {
     for (int count : {m.first - 1, m.last + 1}) {

@@ -12,6 +12,8 @@
 
 #include "assets/ResourcesSetting.h"
 #include "assets/UIResourceManager.h"
+#include "panels/LuaBehaviour.h"
+#include "panels/PanelManager.h"
 #include "platform/engine/RectTransform.h"
 #include "platform/engine/assets/Material.h"
 #include "platform/engine/assets/Shader.h"
@@ -137,6 +139,45 @@ TEST_F(ParticlesTest, UIParticlesLoadWithinTheBudgetAndShowOneCopyUnderTheWidget
   // No particle system: the callback runs as soon as the copy is there.
   EXPECT_EQ(done, (std::vector<std::string>{"plain"}));
   EXPECT_EQ(widget->GetGameObject()->GetTransform()->GetChildCount(), 1u);
+}
+
+// The panel manager's particle operations on a widget address reach the loaded copy: its
+// placement, its play, its renderers' own materials, and its removal with what hangs below.
+TEST_F(ParticlesTest, PanelOperationsActOnTheLoadedCopy) {
+  using ClubFramework::PanelManager;
+  BuildEffects();
+  PanelManager::ResetClassStateForTests();
+  auto* panel = engine::GameObject::Create("p_fxPanel")->AddComponent<ClubFramework::LuaBehaviour>();
+  auto* widget = engine::GameObject::Create("fx")->AddComponent<UIParticle>();
+  widget->GetGameObject()->AddComponent<engine::RectTransform>();
+  const ClubFramework::WidgetAddress at(panel->PanelId, panel->AddBehaviour(widget));
+  PanelManager::SetParticle(at, "spark");
+  Settle();
+  engine::GameObject* copy = widget->GetInstance();
+  ASSERT_NE(copy, nullptr);
+  PanelManager::SetParticleScale(at, 2, 3, 4);
+  PanelManager::SetParticlePos(at, 5, 6, 7);
+  EXPECT_EQ(copy->GetTransform()->GetLocalScale(), (engine::Vector3{2, 3, 4}));
+  EXPECT_EQ(copy->GetTransform()->GetLocalPosition(), (engine::Vector3{5, 6, 7}));
+  player.Tick(8, 0.125);
+  ASSERT_TRUE(widget->GetParticleSystem()->IsStopped());
+  PanelManager::PlayParticle(at);
+  EXPECT_TRUE(widget->GetParticleSystem()->IsPlaying());
+
+  engine::ParticleSystemRenderer* renderer = widget->GetParticleSystem()->GetRenderer();
+  engine::Material* shared = engine::Material::New(nullptr);
+  renderer->SetSharedMaterial(shared);
+  PanelManager::SetMaterialAttribute(at, "_Intensity", 3);
+  EXPECT_NE(renderer->GetSharedMaterial(), shared) << "the renderer's own copy";
+  EXPECT_FLOAT_EQ(renderer->GetSharedMaterial()->GetFloat("_Intensity"), 3.0f);
+  EXPECT_FLOAT_EQ(shared->GetFloat("_Intensity"), 0.0f);
+
+  engine::Ref<engine::GameObject> gone(copy);
+  PanelManager::RemoveParticleAllChildren(at);
+  player.Tick(1);
+  EXPECT_FALSE(gone);
+  EXPECT_TRUE(engine::IsAlive(widget));
+  PanelManager::ResetClassStateForTests();
 }
 
 TEST_F(ParticlesTest, WithoutTheBudgetHookTheWidgetWarnsAndStillLoads) {

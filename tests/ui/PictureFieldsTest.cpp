@@ -20,8 +20,6 @@ namespace {
 using engine::GameObject;
 using nlohmann::json;
 
-using ui_components_test::NoAssets;
-
 class PictureFieldsTest : public ui_components_test::UiComponentsTest {
  protected:
   std::shared_ptr<GameObject> Decode(const json& stored, std::string* error = nullptr) {
@@ -34,7 +32,7 @@ class PictureFieldsTest : public ui_components_test::UiComponentsTest {
     return {{"kind", "template"},
             {"root", {{"name", "widget"}, {"components", std::move(components)}, {"children", std::move(children)}}}};
   }
-  NoAssets assets;
+  ui_components_test::NoAssets assets;
 };
 
 TEST_F(PictureFieldsTest, FieldsAreReadUnderTheirNamesAndCopiesPointIntoTheirOwnTree) {

@@ -10,6 +10,8 @@
 
 #include "assets/ResourcesSetting.h"
 #include "assets/UIResourceManager.h"
+#include "panels/LuaBehaviour.h"
+#include "panels/PanelManager.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/Screen.h"
 #include "platform/engine/assets/AssetStore.h"
@@ -222,6 +224,34 @@ TEST_F(SpineAnimTest, WithoutAGraphicNothingHappens) {
   EXPECT_EQ(calls, 0);
   EXPECT_EQ(anim->GetAnimEndTime(), 0.0f);
   EXPECT_FALSE(anim->IsPlaying());
+}
+
+// The panel manager's skeletal operations on a widget address: a play asked for before the
+// skeleton has loaded starts, with its loop flag and callback, when the load arrives.
+TEST_F(SpineAnimTest, APanelPlayBeforeTheLoadStartsWhenTheSkeletonArrives) {
+  using ClubFramework::PanelManager;
+  PanelManager::ResetClassStateForTests();
+  auto* panel = engine::GameObject::Create("p_heroPanel")->AddComponent<ClubFramework::LuaBehaviour>();
+  SpineAnim* anim = MakeAnim();
+  const ClubFramework::WidgetAddress at(panel->PanelId, panel->AddBehaviour(anim));
+  int loaded = 0;
+  int ended = 0;
+  PanelManager::SetSpine(at, "hero", System::Action([&] { ++loaded; }));
+  PanelManager::SpinePlay(at, "walk", true, System::Action([&] { ++ended; }));
+  PanelManager::SetSpineSkin(at, "gold");
+  EXPECT_EQ(PanelManager::GetAnimEndTime(at), 0.0f);
+  Settle();
+  EXPECT_EQ(loaded, 1);
+  EXPECT_EQ(Current(anim), "walk:loop");
+  EXPECT_EQ(anim->GetGraphic()->GetSkeleton()->GetSkin()->GetName(), "gold");
+  EXPECT_FLOAT_EQ(PanelManager::GetAnimEndTime(at), 0.25f);
+  player.Tick(8, 0.125);
+  EXPECT_EQ(ended, 1) << "a looping play calls back once";
+  // An unknown skeleton is replaced by the facade's fallback (none here): the callback still runs.
+  PanelManager::SetSpine(at, "nothere", System::Action([&] { ++loaded; }));
+  Settle();
+  EXPECT_EQ(loaded, 2);
+  PanelManager::ResetClassStateForTests();
 }
 
 }  // namespace

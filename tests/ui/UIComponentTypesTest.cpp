@@ -27,8 +27,6 @@ namespace {
 using engine::GameObject;
 using nlohmann::json;
 
-using ui_components_test::NoAssets;
-
 class UIComponentTypesTest : public ui_components_test::UiComponentsTest {
  protected:
   std::shared_ptr<GameObject> Decode(const json& stored) {
@@ -37,7 +35,7 @@ class UIComponentTypesTest : public ui_components_test::UiComponentsTest {
     EXPECT_NE(tree, nullptr) << error;
     return tree;
   }
-  NoAssets assets;
+  ui_components_test::NoAssets assets;
 };
 
 TEST_F(UIComponentTypesTest, TypesAreRegisteredUnderTheirScriptNames) {

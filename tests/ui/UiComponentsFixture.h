@@ -16,12 +16,10 @@
 
 namespace ui_components_test {
 
-// Stored templates here refer to no assets.
+// Templates without assets: every asset reference resolves to nothing.
 class NoAssets : public engine::AssetResolver {
  public:
-  std::shared_ptr<engine::Object> Resolve(const nlohmann::json&, const engine::TypeInfo*) override {
-    return nullptr;
-  }
+  std::shared_ptr<engine::Object> Resolve(const nlohmann::json&, const engine::TypeInfo*) override { return nullptr; }
 };
 
 // A player with an overlay canvas over the 1280 x 720 screen, the UI components registered.

@@ -58,6 +58,20 @@ Color ColorValue(const json& fields, const char* key, const Color& current) {
   return Color{v[0], v[1], v[2], v[3]};
 }
 
+Color32 Color32Value(const json& fields, const char* key, const Color32& current) {
+  auto it = fields.find(key);
+  if (it == fields.end()) return current;
+  if (!it->is_array() || it->size() != 4) Fail(key, "needs 4 numbers");
+  std::uint8_t v[4];
+  for (std::size_t i = 0; i < 4; ++i) {
+    const json& c = (*it)[i];
+    if (!c.is_number_integer() || c.get<std::int64_t>() < 0 || c.get<std::int64_t>() > 255)
+      Fail(key, "holds a value that is not a whole number 0 to 255");
+    v[i] = static_cast<std::uint8_t>(c.get<std::int64_t>());
+  }
+  return {v[0], v[1], v[2], v[3]};
+}
+
 Vector2 Vector2Value(const json& fields, const char* key, const Vector2& current) {
   if (!fields.contains(key)) return current;
   float v[2];
@@ -83,6 +97,45 @@ int EnumIndex(const json& fields, const char* key, int current, int count) {
   const int value = Int(fields, key, current);
   if (value < 0 || value >= count) Fail(key, ("must be 0.." + std::to_string(count - 1)).c_str());
   return value;
+}
+
+Gradient GradientValue(const json& fields, const char* key, const Gradient& current) {
+  auto it = fields.find(key);
+  if (it == fields.end()) return current;
+  if (!it->is_object()) Fail(key, "is not a gradient");
+  Gradient gradient = current;
+  if (auto keys = it->find("colorKeys"); keys != it->end()) {
+    if (!keys->is_array()) Fail(key, "has colour keys that are not a list");
+    std::vector<GradientColorKey> list;
+    for (const json& k : *keys) {
+      if (!k.is_object()) Fail(key, "has a colour key that is not an object");
+      list.push_back({ColorValue(k, "color", Color::White()), Float(k, "time", 0)});
+    }
+    gradient.SetColorKeys(std::move(list));
+  }
+  if (auto keys = it->find("alphaKeys"); keys != it->end()) {
+    if (!keys->is_array()) Fail(key, "has alpha keys that are not a list");
+    std::vector<GradientAlphaKey> list;
+    for (const json& k : *keys) {
+      if (!k.is_object()) Fail(key, "has an alpha key that is not an object");
+      list.push_back({Float(k, "alpha", 1), Float(k, "time", 0)});
+    }
+    gradient.SetAlphaKeys(std::move(list));
+  }
+  gradient.SetMode(static_cast<GradientMode>(EnumIndex(*it, "mode", static_cast<int>(gradient.GetMode()), 2)));
+  return gradient;
+}
+
+json ToJson(const Gradient& gradient) {
+  json colors = json::array();
+  for (const GradientColorKey& k : gradient.ColorKeys()) colors.push_back({{"color", ToJson(k.color)}, {"time", k.time}});
+  json alphas = json::array();
+  for (const GradientAlphaKey& k : gradient.GetAlphaKeys()) alphas.push_back({{"alpha", k.alpha}, {"time", k.time}});
+  return {{"colorKeys", std::move(colors)}, {"alphaKeys", std::move(alphas)}, {"mode", static_cast<int>(gradient.GetMode())}};
+}
+
+json ToJson(const Color32& color) {
+  return json::array({color.r, color.g, color.b, color.a});
 }
 
 json ToJson(const Color& color) {

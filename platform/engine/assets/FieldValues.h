@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/engine/Color.h"
+#include "platform/engine/Gradient.h"
 #include "platform/engine/Rect.h"
 #include "platform/engine/Vector.h"
 
@@ -20,9 +21,14 @@ int Int(const nlohmann::json& fields, const char* key, int current);
 bool Bool(const nlohmann::json& fields, const char* key, bool current);
 std::string String(const nlohmann::json& fields, const char* key, const std::string& current);
 Color ColorValue(const nlohmann::json& fields, const char* key, const Color& current);
+// Four whole numbers 0 .. 255.
+Color32 Color32Value(const nlohmann::json& fields, const char* key, const Color32& current);
 Vector2 Vector2Value(const nlohmann::json& fields, const char* key, const Vector2& current);
 Vector3 Vector3Value(const nlohmann::json& fields, const char* key, const Vector3& current);
 Rect RectValue(const nlohmann::json& fields, const char* key, const Rect& current);
+// {"colorKeys": [{"color": [r, g, b, a], "time": t} ...], "alphaKeys": [{"alpha": a, "time": t} ...],
+//  "mode": 0 blend | 1 fixed}; missing parts stay as in `current`.
+Gradient GradientValue(const nlohmann::json& fields, const char* key, const Gradient& current);
 // A whole number 0 .. count-1.
 int EnumIndex(const nlohmann::json& fields, const char* key, int current, int count);
 
@@ -32,8 +38,10 @@ Enum EnumValue(const nlohmann::json& fields, const char* key, Enum current, int 
 }
 
 nlohmann::json ToJson(const Color& color);
+nlohmann::json ToJson(const Color32& color);
 nlohmann::json ToJson(const Vector2& vector);
 nlohmann::json ToJson(const Vector3& vector);
 nlohmann::json ToJson(const Rect& rect);
+nlohmann::json ToJson(const Gradient& gradient);
 
 }  // namespace engine::field_values

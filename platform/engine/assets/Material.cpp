@@ -129,7 +129,20 @@ Vector2 Material::GetTextureScale(std::string_view name) const {
   return it != placements_.end() ? it->second.scale : Vector2{1, 1};
 }
 
+void Material::EnableKeyword(std::string_view keyword) {
+  keywords_.emplace(keyword);
+}
+
+void Material::DisableKeyword(std::string_view keyword) {
+  if (auto it = keywords_.find(keyword); it != keywords_.end()) keywords_.erase(it);
+}
+
+bool Material::IsKeywordEnabled(std::string_view keyword) const {
+  return keywords_.find(keyword) != keywords_.end();
+}
+
 void Material::CopyPropertiesFrom(const Material& other) {
+  keywords_ = other.keywords_;
   placements_ = other.placements_;
   floats_ = other.floats_;
   colors_ = other.colors_;

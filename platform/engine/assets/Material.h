@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <set>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -53,7 +54,13 @@ class Material : public Object {
   Color GetMainColor() const { return GetColor("_Color"); }
   void SetMainColor(Color color) { SetColor("_Color", color); }
 
-  // Takes every value of the other material (the shader stays).
+  // Shader keywords switched on for this material (variants such as "_NEEDCLIP").
+  void EnableKeyword(std::string_view keyword);
+  void DisableKeyword(std::string_view keyword);
+  bool IsKeywordEnabled(std::string_view keyword) const;
+  std::vector<std::string> GetShaderKeywords() const { return {keywords_.begin(), keywords_.end()}; }
+
+  // Takes every value and keyword of the other material (the shader stays).
   void CopyPropertiesFrom(const Material& other);
 
  private:
@@ -68,6 +75,7 @@ class Material : public Object {
     Vector2 scale{1, 1};
   };
   std::map<std::string, TexturePlacement, std::less<>> placements_;
+  std::set<std::string, std::less<>> keywords_;
 };
 
 }  // namespace engine

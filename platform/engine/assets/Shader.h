@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/engine/Matrix4x4.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/assets/Geometry.h"
 
@@ -29,6 +30,10 @@ class Shader : public Object {
   // A loaded shader of that name (bundle, built-in or made at run time), else a built-in shader
   // file of that name; null when there is none (the callers handle a missing shader).
   static Shader* Find(std::string_view name);
+
+  // Values every shader sees (matrices by name); a matrix never set reads as the identity.
+  static void SetGlobalMatrix(std::string_view name, const Matrix4x4& value);
+  static Matrix4x4 GetGlobalMatrix(std::string_view name);
 
   const std::vector<ShaderProperty>& GetProperties() const noexcept { return properties_; }
   const ShaderProperty* FindProperty(std::string_view name) const noexcept;

@@ -36,6 +36,26 @@ Texture2D* Sprite::GetTexture() const noexcept {
   return IsAlive(texture_) ? texture_.get() : nullptr;
 }
 
+namespace {
+
+// The rectangle inset by (left, bottom, right, top) over the page size.
+Vector4 PageFractions(const Texture2D* texture, Rect r, Vector4 inset) noexcept {
+  if (texture == nullptr || texture->GetWidth() <= 0 || texture->GetHeight() <= 0) return {};
+  const float w = static_cast<float>(texture->GetWidth());
+  const float h = static_cast<float>(texture->GetHeight());
+  return {(r.XMin() + inset.x) / w, (r.YMin() + inset.y) / h, (r.XMax() - inset.z) / w, (r.YMax() - inset.w) / h};
+}
+
+}  // namespace
+
+Vector4 Sprite::GetOuterUV() const noexcept {
+  return PageFractions(GetTexture(), GetTextureRect(), {});
+}
+
+Vector4 Sprite::GetInnerUV() const noexcept {
+  return PageFractions(GetTexture(), GetTextureRect(), border_);
+}
+
 void Sprite::BindTexture(std::shared_ptr<Texture2D> texture, Rect rect) {
   texture_ = std::move(texture);
   rect_ = rect;

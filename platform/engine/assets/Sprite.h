@@ -33,6 +33,13 @@ class Sprite : public Object {
   Vector2 GetNativeSize() const noexcept { return {rect_.width, rect_.height}; }
   float GetPixelsPerUnit() const noexcept { return pixelsPerUnit_; }
   Vector4 GetBorder() const noexcept { return border_; }
+  // Transparent pixels trimmed off the picture when it was packed: left, bottom, right, top.
+  Vector4 GetPadding() const noexcept { return padding_; }
+  void SetPadding(Vector4 padding) noexcept { padding_ = padding; }
+  // Texture rectangles as (uMin, vMin, uMax, vMax) fractions of the page: the whole sprite, and the
+  // part inside its border. All zero while the sprite has no texture (or one of no size).
+  Vector4 GetOuterUV() const noexcept;
+  Vector4 GetInnerUV() const noexcept;
 
   // Packed sprites name the atlas (by tag) that holds their page.
   const std::string& GetAtlasTag() const noexcept { return atlasTag_; }
@@ -47,6 +54,7 @@ class Sprite : public Object {
   Vector2 pivot_;
   float pixelsPerUnit_;
   Vector4 border_;
+  Vector4 padding_;
   std::string atlasTag_;
 };
 

@@ -50,7 +50,49 @@ int Camera::GetPixelHeight() const {
   return std::max(1, static_cast<int>(std::lround(static_cast<float>(full) * viewport_.height)));
 }
 
+Matrix4x4 Camera::GetWorldToCameraMatrix() const {
+  Matrix4x4 flipZ = Matrix4x4::Identity();
+  flipZ.m[2][2] = -1;
+  const Transform* transform = GetTransform();
+  if (transform == nullptr) return flipZ;
+  const Matrix4x4 unrotate = Matrix4x4::TRS({}, Quaternion::Inverse(transform->GetRotation()), {1, 1, 1});
+  const Vector3 p = transform->GetPosition();
+  const Matrix4x4 untranslate = Matrix4x4::TRS({-p.x, -p.y, -p.z}, Quaternion::Identity(), {1, 1, 1});
+  return flipZ * unrotate * untranslate;
+}
+
+Matrix4x4 Camera::GetProjectionMatrix() const {
+  Matrix4x4 p;
+  const float aspect = GetAspect();
+  const float depth = far_ - near_;
+  if (orthographic_) {
+    p.m[0][0] = orthographicSize_ * aspect != 0 ? 1 / (orthographicSize_ * aspect) : 0.0f;
+    p.m[1][1] = orthographicSize_ != 0 ? 1 / orthographicSize_ : 0.0f;
+    p.m[2][2] = depth != 0 ? -2 / depth : 0.0f;
+    p.m[2][3] = depth != 0 ? -(far_ + near_) / depth : 0.0f;
+    p.m[3][3] = 1;
+    return p;
+  }
+  const float tangent = std::tan(fieldOfView_ * 0.5f * 3.14159265f / 180);
+  const float f = tangent != 0 ? 1 / tangent : 0.0f;
+  p.m[0][0] = aspect != 0 ? f / aspect : 0.0f;
+  p.m[1][1] = f;
+  p.m[2][2] = depth != 0 ? -(far_ + near_) / depth : 0.0f;
+  p.m[2][3] = depth != 0 ? -2 * far_ * near_ / depth : 0.0f;
+  p.m[3][2] = -1;
+  return p;
+}
+
+Matrix4x4 Camera::GetGPUProjectionMatrix(const Matrix4x4& projection, bool renderIntoTexture) {
+  Matrix4x4 device = Matrix4x4::Identity();
+  device.m[1][1] = renderIntoTexture ? -1.0f : 1.0f;
+  device.m[2][2] = 0.5f;
+  device.m[2][3] = 0.5f;
+  return device * projection;
+}
+
 float Camera::GetAspect() const {
+  if (aspect_ > 0) return aspect_;
   return static_cast<float>(GetPixelWidth()) / static_cast<float>(GetPixelHeight());
 }
 

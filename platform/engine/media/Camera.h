@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/engine/assets/Geometry.h"
+#include "platform/engine/Matrix4x4.h"
 #include "platform/engine/MonoBehaviour.h"
 #include "platform/engine/Rect.h"
 #include "platform/engine/Ref.h"
@@ -59,7 +60,20 @@ class Camera : public MonoBehaviour {
   // The drawn area in pixels (of the target texture, else the screen), at least 1.
   int GetPixelWidth() const;
   int GetPixelHeight() const;
+  // Width over height: the value set, else that of the drawn area.
   float GetAspect() const;
+  void SetAspect(float aspect) { aspect_ = aspect; }
+  void ResetAspect() { aspect_ = 0; }
+
+  // World to camera space, which looks along -z (the usual right-handed view space): the inverse of
+  // the camera's position and rotation, then z negated. The object's scale plays no part.
+  Matrix4x4 GetWorldToCameraMatrix() const;
+  // Camera space to clip space with depth -1 (near) .. 1 (far): perspective from the field of view
+  // and the aspect, or orthographic from the orthographic size.
+  Matrix4x4 GetProjectionMatrix() const;
+  // A projection as the graphics device takes it: depth remapped to 0 (near) .. 1 (far), and y
+  // flipped when drawing into a texture (whose rows run from the top on the device).
+  static Matrix4x4 GetGPUProjectionMatrix(const Matrix4x4& projection, bool renderIntoTexture);
 
   // Command buffers run at points of the drawing (recorded only). A buffer is listed once per
   // point; removing one leaves the others, also those of other callers.
@@ -96,6 +110,7 @@ class Camera : public MonoBehaviour {
   float fieldOfView_ = 60;
   float near_ = 0.3f;
   float far_ = 1000;
+  float aspect_ = 0;  // 0: from the drawn area
   float depth_ = 0;
   int cullingMask_ = -1;
   Color backgroundColor_{0.19f, 0.3f, 0.47f, 0};

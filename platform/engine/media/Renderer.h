@@ -7,6 +7,7 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/Ref.h"
 #include "platform/engine/assets/Material.h"
+#include "platform/engine/assets/MaterialPropertyBlock.h"
 
 namespace engine {
 
@@ -47,6 +48,11 @@ class Renderer : public Component {
   std::vector<Material*> GetMaterials();
   void SetMaterials(const std::vector<Material*>& materials) { SetSharedMaterials(materials); }
 
+  // Values drawn over this renderer's materials without copying them: GetPropertyBlock fills
+  // `block` with the renderer's current values, SetPropertyBlock replaces them.
+  void GetPropertyBlock(MaterialPropertyBlock& block) const { block = propertyBlock_; }
+  void SetPropertyBlock(const MaterialPropertyBlock& block) { propertyBlock_ = block; }
+
   // True when `material` is one of this renderer's own copies.
   bool OwnsMaterial(const Material* material) const;
 
@@ -61,6 +67,7 @@ class Renderer : public Component {
   std::string sortingLayerName_ = "Default";
   std::vector<Ref<Material>> materials_;
   std::vector<std::shared_ptr<Material>> ownCopies_;
+  MaterialPropertyBlock propertyBlock_;
 };
 
 }  // namespace engine

@@ -21,7 +21,8 @@ Canvas::Canvas(const Canvas& other)
       sortingLayerID_(other.sortingLayerID_),
       scaleFactor_(other.scaleFactor_),
       referencePixelsPerUnit_(other.referencePixelsPerUnit_),
-      pixelPerfect_(other.pixelPerfect_) {}
+      pixelPerfect_(other.pixelPerfect_),
+      additionalShaderChannels_(other.additionalShaderChannels_) {}
 
 std::string Canvas::GetSortingLayerName() const {
   return SortingLayer::IDToName(sortingLayerID_);

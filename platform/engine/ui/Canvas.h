@@ -11,6 +11,17 @@ namespace engine::UI {
 
 enum class RenderMode { ScreenSpaceOverlay = 0, ScreenSpaceCamera = 1, WorldSpace = 2 };
 
+// Vertex channels beyond position, colour and the first texture coordinates that a canvas hands to
+// its graphics' shaders (flags).
+enum class AdditionalCanvasShaderChannels : int {
+  None = 0,
+  TexCoord1 = 1,
+  TexCoord2 = 2,
+  TexCoord3 = 4,
+  Normal = 8,
+  Tangent = 16,
+};
+
 // The root of a drawn UI tree. A root canvas (no enabled canvas above it) that is not in world
 // space is laid out over the whole screen in the frame's UI layout pass: its rect transform gets
 // the screen size divided by the scale factor and its scale the scale factor. Graphics below it
@@ -45,6 +56,10 @@ class Canvas : public MonoBehaviour {
   bool GetPixelPerfect() const { return pixelPerfect_; }
   void SetPixelPerfect(bool value) { pixelPerfect_ = value; }
   void SetReferencePixelsPerUnit(float value) { referencePixelsPerUnit_ = value; }
+
+  // AdditionalCanvasShaderChannels values or-ed together.
+  int GetAdditionalShaderChannels() const { return additionalShaderChannels_; }
+  void SetAdditionalShaderChannels(int channels) { additionalShaderChannels_ = channels; }
 
   bool IsRootCanvas() const;
   // The topmost enabled canvas of this tree (itself when root).
@@ -82,6 +97,7 @@ class Canvas : public MonoBehaviour {
   float scaleFactor_ = 1;
   float referencePixelsPerUnit_ = 100;
   bool pixelPerfect_ = false;
+  int additionalShaderChannels_ = 0;
 };
 
 }  // namespace engine::UI

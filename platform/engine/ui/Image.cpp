@@ -31,12 +31,10 @@ void SpriteUVs(const Sprite* sprite, UVRect& outer, UVRect& inner) {
   if (sprite == nullptr) return;
   const Texture2D* texture = sprite->GetTexture();
   if (texture == nullptr || texture->GetWidth() <= 0 || texture->GetHeight() <= 0) return;
-  const float w = static_cast<float>(texture->GetWidth());
-  const float h = static_cast<float>(texture->GetHeight());
-  const Rect r = sprite->GetTextureRect();
-  const Vector4 b = sprite->GetBorder();
-  outer = {r.XMin() / w, r.YMin() / h, r.XMax() / w, r.YMax() / h};
-  inner = {(r.XMin() + b.x) / w, (r.YMin() + b.y) / h, (r.XMax() - b.z) / w, (r.YMax() - b.w) / h};
+  const Vector4 o = sprite->GetOuterUV();
+  const Vector4 i = sprite->GetInnerUV();
+  outer = {o.x, o.y, o.z, o.w};
+  inner = {i.x, i.y, i.z, i.w};
 }
 
 void AddQuad(VertexHelper& helper, Vector2 min, Vector2 max, Color32 color, Vector2 uvMin, Vector2 uvMax) {

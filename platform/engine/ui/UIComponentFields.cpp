@@ -190,6 +190,7 @@ void RegisterCanvasFields() {
         c.SetPixelPerfect(Bool(fields, "pixelPerfect", c.GetPixelPerfect()));
         if (fields.contains("sortingLayer")) c.SetSortingLayerName(String(fields, "sortingLayer", ""));
         c.SetReferencePixelsPerUnit(Float(fields, "referencePixelsPerUnit", c.GetReferencePixelsPerUnit()));
+        c.SetAdditionalShaderChannels(Int(fields, "additionalShaderChannels", c.GetAdditionalShaderChannels()));
         ReadObjectReference<Component>(fields, "worldCamera", reader,
                                  [&c](Component* camera) { c.SetWorldCamera(camera); });
       },
@@ -202,6 +203,7 @@ void RegisterCanvasFields() {
         fields["pixelPerfect"] = c.GetPixelPerfect();
         fields["sortingLayer"] = c.GetSortingLayerName();
         fields["referencePixelsPerUnit"] = c.GetReferencePixelsPerUnit();
+        fields["additionalShaderChannels"] = c.GetAdditionalShaderChannels();
         fields["worldCamera"] = writer.Object(c.GetWorldCamera());
       });
   ComponentFields::Register<CanvasScaler>(
@@ -246,37 +248,38 @@ void RegisterCanvasFields() {
       });
 }
 
+void ReadImage(Image& i, const json& fields, TemplateReader& reader) {
+    ReadGraphic(i, fields, reader);
+    if (fields.contains("sprite")) i.SetSprite(ReadAssetRef<Sprite>(fields, "sprite", reader).get());
+    i.SetType(EnumValue(fields, "type", i.GetType(), 4));
+    i.SetPreserveAspect(Bool(fields, "preserveAspect", i.GetPreserveAspect()));
+    i.SetFillCenter(Bool(fields, "fillCenter", i.GetFillCenter()));
+    i.SetFillMethod(EnumValue(fields, "fillMethod", i.GetFillMethod(), 5));
+    i.SetFillAmount(Float(fields, "fillAmount", i.GetFillAmount()));
+    i.SetFillClockwise(Bool(fields, "fillClockwise", i.GetFillClockwise()));
+    i.SetFillOrigin(EnumIndex(fields, "fillOrigin", i.GetFillOrigin(), 4));
+    i.SetAlphaHitTestMinimumThreshold(
+        Float(fields, "alphaHitTestMinimumThreshold", i.GetAlphaHitTestMinimumThreshold()));
+    i.SetPixelsPerUnitMultiplier(
+        Float(fields, "pixelsPerUnitMultiplier", i.GetPixelsPerUnitMultiplier()));
+}
+
+void WriteImage(const Image& i, json& fields, TemplateWriter& writer) {
+    WriteGraphic(i, fields, writer);
+    fields["sprite"] = writer.Asset(i.GetSprite());
+    fields["type"] = static_cast<int>(i.GetType());
+    fields["preserveAspect"] = i.GetPreserveAspect();
+    fields["fillCenter"] = i.GetFillCenter();
+    fields["fillMethod"] = static_cast<int>(i.GetFillMethod());
+    fields["fillAmount"] = i.GetFillAmount();
+    fields["fillClockwise"] = i.GetFillClockwise();
+    fields["fillOrigin"] = i.GetFillOrigin();
+    fields["alphaHitTestMinimumThreshold"] = i.GetAlphaHitTestMinimumThreshold();
+    fields["pixelsPerUnitMultiplier"] = i.GetPixelsPerUnitMultiplier();
+}
+
 void RegisterGraphicFields() {
-  ComponentFields::Register<Image>(
-      "engine.UI.Image",
-      [](Image& i, const json& fields, TemplateReader& reader) {
-        ReadGraphic(i, fields, reader);
-        if (fields.contains("sprite")) i.SetSprite(ReadAssetRef<Sprite>(fields, "sprite", reader).get());
-        i.SetType(EnumValue(fields, "type", i.GetType(), 4));
-        i.SetPreserveAspect(Bool(fields, "preserveAspect", i.GetPreserveAspect()));
-        i.SetFillCenter(Bool(fields, "fillCenter", i.GetFillCenter()));
-        i.SetFillMethod(EnumValue(fields, "fillMethod", i.GetFillMethod(), 5));
-        i.SetFillAmount(Float(fields, "fillAmount", i.GetFillAmount()));
-        i.SetFillClockwise(Bool(fields, "fillClockwise", i.GetFillClockwise()));
-        i.SetFillOrigin(EnumIndex(fields, "fillOrigin", i.GetFillOrigin(), 4));
-        i.SetAlphaHitTestMinimumThreshold(
-            Float(fields, "alphaHitTestMinimumThreshold", i.GetAlphaHitTestMinimumThreshold()));
-        i.SetPixelsPerUnitMultiplier(
-            Float(fields, "pixelsPerUnitMultiplier", i.GetPixelsPerUnitMultiplier()));
-      },
-      [](const Image& i, json& fields, TemplateWriter& writer) {
-        WriteGraphic(i, fields, writer);
-        fields["sprite"] = writer.Asset(i.GetSprite());
-        fields["type"] = static_cast<int>(i.GetType());
-        fields["preserveAspect"] = i.GetPreserveAspect();
-        fields["fillCenter"] = i.GetFillCenter();
-        fields["fillMethod"] = static_cast<int>(i.GetFillMethod());
-        fields["fillAmount"] = i.GetFillAmount();
-        fields["fillClockwise"] = i.GetFillClockwise();
-        fields["fillOrigin"] = i.GetFillOrigin();
-        fields["alphaHitTestMinimumThreshold"] = i.GetAlphaHitTestMinimumThreshold();
-        fields["pixelsPerUnitMultiplier"] = i.GetPixelsPerUnitMultiplier();
-      });
+  ComponentFields::Register<Image>("engine.UI.Image", ReadImage, WriteImage);
   ComponentFields::Register<RawImage>(
       "engine.UI.RawImage",
       [](RawImage& i, const json& fields, TemplateReader& reader) {
@@ -359,6 +362,22 @@ void RegisterControlFields() {
 }
 
 }  // namespace
+
+void ReadGraphicFields(Graphic& graphic, const json& fields, TemplateReader& reader) {
+  ReadGraphic(graphic, fields, reader);
+}
+
+void WriteGraphicFields(const Graphic& graphic, json& fields, TemplateWriter& writer) {
+  WriteGraphic(graphic, fields, writer);
+}
+
+void ReadImageFields(Image& image, const json& fields, TemplateReader& reader) {
+  ReadImage(image, fields, reader);
+}
+
+void WriteImageFields(const Image& image, json& fields, TemplateWriter& writer) {
+  WriteImage(image, fields, writer);
+}
 
 void ReadSelectableFields(Selectable& selectable, const json& fields, TemplateReader& reader) {
   ReadSelectable(selectable, fields, reader);

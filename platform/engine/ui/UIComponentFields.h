@@ -16,11 +16,19 @@ namespace engine::UI {
 
 class Button;
 class Selectable;
+class Graphic;
+class Image;
 
 // The stored fields of the UI toolkit's components in templates and scenes (canvases, graphics,
 // controls and their persistent listeners). RegisterUITypes calls it; idempotent.
 void RegisterUIComponentFields();
 
+// The toolkit's own fields of a graphic ("enabled", "color", "raycastTarget", "material") and of an
+// image (those and its sprite, type and fill settings), for the registrations of derived graphics.
+void ReadGraphicFields(Graphic& graphic, const nlohmann::json& fields, TemplateReader& reader);
+void WriteGraphicFields(const Graphic& graphic, nlohmann::json& fields, TemplateWriter& writer);
+void ReadImageFields(Image& image, const nlohmann::json& fields, TemplateReader& reader);
+void WriteImageFields(const Image& image, nlohmann::json& fields, TemplateWriter& writer);
 // The toolkit's own fields of a selectable ("enabled", "interactable", "transition", "colors",
 // "targetGraphic") and of a button (those and "onClick"), for the registrations of components
 // derived from them.

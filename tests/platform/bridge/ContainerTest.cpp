@@ -262,6 +262,35 @@ TEST_F(ContainerTest, DictionaryProxies) {
             "an item with the same key has already been added");
 }
 
+// The enumerator starts before the first key: keys at or below the number 0, or below the text
+// "0", are not skipped; an insertion-order dictionary walks in the order the keys came.
+TEST_F(ContainerTest, DictionaryEnumeratorsStartAtTheFirstKey) {
+  lua->DoString(R"(
+    local d = Dict_int_string.New()
+    d:Add(0, 'zero') d:Add(-3, 'minus') d:Add(4, 'four')
+    local seen = {}
+    for k, v in d:GetEnumerator() do seen[#seen + 1] = k .. v end
+    assert(table.concat(seen, ' ') == '-3minus 0zero 4four', table.concat(seen, ' '))
+    local o = Dict_string_object.New()
+    o:Add('!', 1) o:Add(' ', 2) o:Add('a', 3)
+    seen = {}
+    for k, v in o:GetEnumerator() do seen[#seen + 1] = '[' .. k .. ']' end
+    assert(table.concat(seen) == '[ ][!][a]', table.concat(seen))
+  )");
+  lua->BeginModule("");
+  bridge::RegisterDictionary<std::string, Variant, bridge::InsertionOrderMap<std::string, Variant>>(
+      *lua, "Ordered", "Test.Ordered");
+  lua->EndModule();
+  lua->DoString(R"(
+    local o = Ordered.New()
+    o:Add('b', 1) o:Add('a', 2) o['c'] = 3 o['b'] = 4
+    local seen = {}
+    for k, v in o:GetEnumerator() do seen[#seen + 1] = k .. v if k == 'a' then o:Remove('c') end end
+    assert(table.concat(seen, ' ') == 'b4 a2', table.concat(seen, ' '))
+    assert(o.Count == 2 and o:ContainsKey('a') and not o:ContainsKey('c'))
+  )");
+}
+
 // ToTable of a dictionary: a new table of the pairs, each pushed by its element type.
 TEST_F(ContainerTest, DictionaryToTable) {
   lua->DoString(R"(

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "platform/engine/Color.h"
+#include "platform/engine/Gradient.h"
 #include "platform/engine/Mathf.h"
 
 namespace {
@@ -77,6 +78,41 @@ TEST(ColorBytesTest, HalvesRoundToEven) {
   // (k + 0.5) / 255 in single precision lands on k + 0.5 when scaled back: even k stays k.
   EXPECT_EQ(engine::ToColor32({0.5f, 2.5f / 255, 3.5f / 255, 1}), (engine::Color32{128, 2, 4, 255}));
   EXPECT_EQ(engine::ToColor32({-1, 2, std::numeric_limits<float>::quiet_NaN(), 0.2f}), (engine::Color32{0, 255, 0, 51}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(GradientTest, EvaluatesByModeHeldAtTheEnds) {
+  engine::Gradient g;
+  // Unsorted keys are put in time order.
+  g.SetKeys({{{1, 1, 1, 1}, 1}, {{0, 0, 1, 1}, 0}, {{1, 0, 0, 1}, 0.5f}}, {{1, 0}, {0, 1}});
+  struct Case {
+    engine::GradientMode mode;
+    float time;
+    engine::Color expected;
+  };
+  const Case cases[] = {
+      {engine::GradientMode::Blend, -0.25f, {0, 0, 1, 1}},
+      {engine::GradientMode::Blend, 0.25f, {0.5f, 0, 0.5f, 0.75f}},
+      {engine::GradientMode::Blend, 0.75f, {1, 0.5f, 0.5f, 0.25f}},
+      {engine::GradientMode::Blend, 2, {1, 1, 1, 0}},
+      {engine::GradientMode::Blend, std::numeric_limits<float>::quiet_NaN(), {0, 0, 1, 1}},
+      {engine::GradientMode::Fixed, 0.25f, {1, 0, 0, 0}},
+      {engine::GradientMode::Fixed, 0.5f, {1, 0, 0, 0}},
+      {engine::GradientMode::Fixed, 0.6f, {1, 1, 1, 0}},
+      {engine::GradientMode::Fixed, 0, {0, 0, 1, 1}},
+  };
+  for (const Case& c : cases) {
+    g.SetMode(c.mode);
+    const engine::Color got = g.Evaluate(c.time);
+    EXPECT_FLOAT_EQ(got.r, c.expected.r) << c.time;
+    EXPECT_FLOAT_EQ(got.g, c.expected.g) << c.time;
+    EXPECT_FLOAT_EQ(got.b, c.expected.b) << c.time;
+    EXPECT_FLOAT_EQ(got.a, c.expected.a) << c.time;
+  }
+  EXPECT_EQ(engine::Gradient().Evaluate(0.3f), engine::Color::White());
 }
 
 }  // namespace

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "platform/bridge/Bridge.h"
+
+// The tables of the number, layer, effect and wheel components and of the number converter,
+// registered by the binder in the global module.
+namespace club::bindings {
+
+struct SpinRootWrap {
+  static void Register(bridge::LuaState& L);
+  // The wheel's callback constructor once more, in the top-level module of the class's name.
+  static void RegisterDelegates(bridge::LuaState& L);
+};
+struct OrvaneScrollNumberAnimationScriptWrap {
+  static void Register(bridge::LuaState& L);
+};
+struct OrvaneNumberConverterWrap {
+  static void Register(bridge::LuaState& L);
+};
+struct OrvaneAniFinishHandlerWrap {
+  static void Register(bridge::LuaState& L);
+  static void RegisterDelegates(bridge::LuaState& L);
+};
+struct LayerOrderWrap {
+  static void Register(bridge::LuaState& L);
+};
+struct ParticleSystemPlayerWrap {
+  static void Register(bridge::LuaState& L);
+};
+struct OrvaneDynamicLayerWrap {
+  static void Register(bridge::LuaState& L);
+};
+// The host lists that these tables hand out and take (numbers, curves, 32-bit integers).
+struct UIComponentListsWrap {
+  static void Register(bridge::LuaState& L);
+};
+
+}  // namespace club::bindings

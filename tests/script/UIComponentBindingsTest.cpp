@@ -1,0 +1,290 @@
+// The number, layer, effect and wheel tables and the number converter's, through real Lua chunks
+// on the binder's tables.
+#include <memory>
+#include <string>
+
+#include "core/OrvaneNumberConverter.h"
+#include "platform/bridge/Stack.h"
+#include "platform/engine/media/Animator.h"
+#include "platform/engine/media/ParticleSystem.h"
+#include "platform/engine/ui/Canvas.h"
+#include "platform/engine/ui/Text.h"
+#include "platform/tween/AnimationCurve.h"
+#include "tests/script/ScriptFixture.h"
+#include "ui/LayerOrder.h"
+#include "ui/OrvaneAniFinishHandler.h"
+#include "ui/OrvaneDynamicLayer.h"
+#include "ui/OrvaneScrollNumberAnimationScript.h"
+#include "ui/ParticleSystemPlayer.h"
+#include "ui/SpinRoot.h"
+#include "ui/UIComponentTypes.h"
+
+namespace club::test {
+namespace {
+
+class UIComponentBindingsTest : public ScriptFixture {
+ protected:
+  void SetUp() override {
+    ScriptFixture::SetUp();
+    RegisterUIComponentTypes();
+    Start();
+  }
+  void TearDown() override {
+    OrvaneNumberConverter::units = {u'K', u'M', u'B', u'T', u'Q'};
+    ScriptFixture::TearDown();
+  }
+  template <class T>
+  T* Global(const char* name, engine::GameObject* object) {
+    T* component = object->GetComponent<T>();
+    if (component == nullptr) component = object->AddComponent<T>();
+    bridge::LuaState& state = *lua->GetState();
+    bridge::Stack<T*>::Push(state.GetMain(), state, component);
+    lua_setglobal(state.GetMain(), name);
+    return component;
+  }
+  // Every chunk raises an error whose first line holds the text.
+  void ExpectErrors(std::initializer_list<std::pair<const char*, const char*>> cases) {
+    for (const auto& [code, text] : cases) {
+      const std::string error = ErrorOf(code);
+      EXPECT_NE(error.find(text), std::string::npos) << code << " gave: " << error;
+    }
+  }
+};
+
+TEST_F(UIComponentBindingsTest, RollingNumbersFromScripts) {
+  engine::GameObject* panel = engine::GameObject::Create("panel");
+  auto* roller = Global<OrvaneScrollNumberAnimationScript>("roller", panel);
+  auto* text = Global<engine::UI::Text>("label", engine::GameObject::Create("label"));
+  text->SetText("100");
+  Run("roller:NumberScrollChange(label, 200)");
+  EXPECT_EQ(text->GetText(), "102");
+  player.Tick(1, 0.02);
+  EXPECT_EQ(text->GetText(), "104");
+  Run(R"(
+    steps = {}
+    roller:NumberScrollChange2(label, 5, 5, true, 'x', function() finished = true end, 3,
+                               function(s) steps[#steps + 1] = s end, 0.5, 2)
+  )");
+  EXPECT_EQ(text->GetText(), "x5");
+  EXPECT_EQ(Result("finished and #steps .. steps[1]"), "1x5");
+  EXPECT_FALSE(roller->IsScrolling(text));
+
+  text->SetText("abc");
+  Run("roller:NumberScrollChange(label, 10)");
+  EXPECT_EQ(console.CountContaining(engine::LogType::Warning, "FormatException!! Text : abc"), 1u);
+  text->SetText("1,000");
+  Run("roller:NumberScrollChange(label, 0, true); roller:StopTargetTextScroll(label, 7, function(s) done = s end)");
+  EXPECT_EQ(Result("done"), "7");
+  Run("done = nil; roller:StopTargetTextScroll(label, 8, function(s) done = s end)");
+  EXPECT_EQ(Result("done"), "nil");
+  EXPECT_EQ(text->GetText(), "7");
+  Run("roller:NumberScrollChange2(label, 0, 100); roller:ClearScrollMap(label); roller:ClearScrollMap()");
+  EXPECT_FALSE(roller->IsScrolling(text));
+
+  EXPECT_EQ(Result(R"((function()
+    local all, trimmed = List_int.New(), List_int.New()
+    OrvaneScrollNumberAnimationScript.SpliteNumber(500, all)
+    roller:SpliteNumber(500, trimmed)
+    roller:SpliteNumber(0, trimmed)
+    return all.Count .. all[0] .. all[2] .. ':' .. trimmed.Count .. trimmed[0]
+  end)())"),
+            "350:15");
+  EXPECT_EQ(Result("OrvaneScrollNumberAnimationScript.GetFigure(0) .. OrvaneScrollNumberAnimationScript.GetFigure(9) "
+                   ".. OrvaneScrollNumberAnimationScript.GetFigure(10) .. "
+                   "OrvaneScrollNumberAnimationScript.GetFigure(int64.new('1000000000000'))"),
+            "01213");
+  EXPECT_EQ(Result("OrvaneScrollNumberAnimationScript.HelpGetMilliseconds(int64.new('621355968000010000'))"), "1");
+  EXPECT_EQ(Result("type(OrvaneScrollNumberAnimationScript.HelpGetMilliseconds(621355968000000000))"), "userdata");
+  EXPECT_EQ(Result("OrvaneScrollNumberAnimationScript.GetStringLengthInText(label, '')"), "0");
+
+  ExpectErrors({
+      {"roller:NumberScrollChange(label)",
+       "invalid arguments to method: OrvaneScrollNumberAnimationScript.NumberScrollChange"},
+      {"roller:NumberScrollChange(label, 1, false, '', nil, 50, nil, 0.02, 3, 4)",
+       "invalid arguments to method: OrvaneScrollNumberAnimationScript.NumberScrollChange"},
+      {"roller:NumberScrollChange2(label, 1)",
+       "invalid arguments to method: OrvaneScrollNumberAnimationScript.NumberScrollChange2"},
+      {"roller:NumberScrollChange(label, 1, 'yes')", "boolean"},
+      {"roller:NumberScrollChange(nil, 1)", "the text is null"},
+      {"roller.NumberScrollChange(nil, label, 1)", "object reference not set"},
+      {"roller.ClearScrollMap(5)", "OrvaneScrollNumberAnimationScript expected"},
+      {"roller:ClearScrollMap(label, 1)", "invalid arguments to method: OrvaneScrollNumberAnimationScript.ClearScrollMap"},
+      {"roller:StopTargetTextScroll(label)",
+       "invalid arguments to method: OrvaneScrollNumberAnimationScript.StopTargetTextScroll"},
+      {"roller:SpliteNumber()", "invalid arguments to method: OrvaneScrollNumberAnimationScript.SpliteNumber"},
+      {"OrvaneScrollNumberAnimationScript.SpliteNumber(5, nil)", "the list is null"},
+      {"OrvaneScrollNumberAnimationScript.GetFigure('a')",
+       "invalid arguments to method: OrvaneScrollNumberAnimationScript.GetFigure"},
+      {"OrvaneScrollNumberAnimationScript.GetFigure(1, 2)",
+       "invalid arguments to method: OrvaneScrollNumberAnimationScript.GetFigure"},
+      {"OrvaneScrollNumberAnimationScript.GetStringLengthInText(nil, '1')", "the text is null"},
+  });
+  text->SetText("");
+  EXPECT_NE(ErrorOf("roller:NumberScrollChange(label, 5)"), "");
+}
+
+TEST_F(UIComponentBindingsTest, TheWheelFromScripts) {
+  engine::GameObject* object = engine::GameObject::Create("wheel");
+  auto* wheel = Global<SpinRoot>("wheel", object);
+  Global<engine::Animator>("lights", object);
+  wheel->aniCurves->items = {std::make_shared<tween::AnimationCurve>(tween::AnimationCurve::Linear(0, 1, 1, 1))};
+
+  EXPECT_EQ(Result("wheel.ratio .. ' ' .. tostring(wheel.curState) .. ' ' .. wheel.EndAngle"), "1.5 None 0");
+  // The state's values have no table of their own; the text anchor has one in module engine.
+  EXPECT_EQ(Result("type(SpinState) .. type(SpinRoot.SpinState)"), "nilnil");
+  EXPECT_EQ(Result("tostring(engine.TextAnchor.MiddleCenter) .. tostring(engine.TextAnchor.IntToEnum(8))"),
+            "MiddleCenterLowerRight");
+  Run(R"(
+    wheel.EndAngle = 30
+    a = wheel.EndAngle
+    wheel.EndAngle = -30
+    b = wheel.EndAngle
+    wheel.EndAngle = 800
+    c = wheel.EndAngle
+  )");
+  EXPECT_EQ(Result("a .. ' ' .. b .. ' ' .. c"), "-690 -690 80");
+  Run(R"(
+    calls = 0
+    local count = function() calls = calls + 1 end
+    wheel:SetOnFinishCallback(count)
+    wheel:SetOnFinishCallback(count)
+    wheel:SetOnFinishCallback(nil)
+    wheel:SetOnFinishCallback(SpinRoot.OnFinishCallback(nil))
+    wheel:SetOnFinishCallback(SpinRoot.OnFinishCallback(function(t) seen = t.name end, {name = 'prize'}))
+    wheel.speeds:Add(9)
+    wheel.durations:Add(0.1)
+    wheel.outlightAni = lights
+    wheel.EndAngle = 90
+    wheel:StartSpin()
+  )");
+  EXPECT_EQ(wheel->GetFinishCallbackCount(), 4);
+  EXPECT_EQ(Result("wheel:GetSpinSpeed() .. ' ' .. tostring(wheel.curState)"), "0 Start");
+  for (int i = 0; i < 2000 && wheel->curState != SpinRoot::SpinState::None; ++i) player.Tick(1, 0.02);
+  ASSERT_EQ(wheel->curState, SpinRoot::SpinState::None);
+  player.Tick(1, 0.02);
+  EXPECT_EQ(Result("calls .. seen"), "2prize");
+
+  // A stopped wheel, written from a value read earlier; setup faults as Lua errors.
+  Run("none = wheel.curState; wheel:StartSpin(); wheel.curState = none");
+  EXPECT_EQ(wheel->curState, SpinRoot::SpinState::None);
+  Run("wheel.speeds:Clear(); wheel:StartSpin()");
+  EXPECT_NE(ErrorOf("wheel:FixedUpdate()").find("one entry per speed curve"), std::string::npos);
+  Run("wheel.curState = none");
+  ExpectErrors({
+      {"wheel.curState = nil", "object reference not set"},
+      {"wheel:StartSpin(1)", "no overload for method takes '2' arguments"},
+      {"wheel.SetOnFinishCallback(nil, function() end)", "object reference not set"},
+      {"wheel:SetOnFinishCallback(OrvaneAniFinishHandler.OnFinishCallback(function() end))", "expected"},
+      {"wheel.EndAngle = 'far'", "number"},
+  });
+  engine::DestroyImmediate(wheel);
+  ExpectErrors({{"return wheel.EndAngle", "attempt to index EndAngle on a nil value"},
+                {"wheel.EndAngle = 1", "attempt to index EndAngle on a nil value"}});
+}
+
+TEST_F(UIComponentBindingsTest, TheNumberConverterFromScripts) {
+  struct Case {
+    const char* expression;
+    const char* result;
+  };
+  for (const Case& c : {Case{"OrvaneNumberConverter.ConvertTo(999)", "999"},
+                        Case{"OrvaneNumberConverter.ConvertTo(12345)", "12.34K"},
+                        Case{"OrvaneNumberConverter.ConvertTo(1000000)", "1M"},
+                        Case{"OrvaneNumberConverter.ConvertTo(1500000)", "1.50M"},
+                        Case{"OrvaneNumberConverter.ConvertTo(-2500)", "-2.50K"},
+                        Case{"OrvaneNumberConverter.ConvertTo(500, 2)", "0.50K"},
+                        Case{"OrvaneNumberConverter.ConvertTo(999999, 6)", "999,999"},
+                        Case{"OrvaneNumberConverter.ConvertTo(int64.new('999999'))", "999.99K"},
+                        Case{"OrvaneNumberConverter.ConvertTo(uint64.new('999998'))", "999,998"},
+                        Case{"OrvaneNumberConverter.ConvertTo(uint64.new('500'), false)", "0.50K"},
+                        Case{"OrvaneNumberConverter.ConvertFrom('1,234,567')", "1234567"},
+                        Case{"OrvaneNumberConverter.ConvertFrom('2.5M')", "2500000"},
+                        Case{"OrvaneNumberConverter.ConvertFrom('3k')", "-1"},
+                        Case{"type(OrvaneNumberConverter.ConvertFrom('1'))", "userdata"},
+                        Case{"OrvaneNumberConverter.ConvertToWithComma('1234567')", "1,234,567"},
+                        Case{"OrvaneNumberConverter.ConvertToWithComma('12')", "12"},
+                        Case{"OrvaneNumberConverter.ConvertToWithComma(uint64.new('1000'))", "1,000"},
+                        Case{"OrvaneNumberConverter.ConvertToWithFirstTwo(1234567)", "1.20M"},
+                        Case{"OrvaneNumberConverter.CalculateGrid(3)[2].z", "-14"},
+                        Case{"OrvaneNumberConverter.CalculateGridFast(4)[3].x", "4"},
+                        Case{"OrvaneNumberConverter.units.Length", "5"}}) {
+    EXPECT_EQ(Result(c.expression), c.result) << c.expression;
+  }
+  Run("OrvaneNumberConverter.units = 'kmbtq'");
+  EXPECT_EQ(Result("OrvaneNumberConverter.ConvertTo(12345)"), "12.34k");
+  EXPECT_EQ(Result("OrvaneNumberConverter.ConvertFrom('1.5k')"), "-1");
+  Run("OrvaneNumberConverter.units = nil");
+  EXPECT_EQ(Result("OrvaneNumberConverter.units"), "nil");
+  ExpectErrors({
+      {"OrvaneNumberConverter.ConvertTo(12345)", "units is empty"},
+      {"OrvaneNumberConverter.ConvertTo()", "invalid arguments to method: OrvaneNumberConverter.ConvertTo"},
+      {"OrvaneNumberConverter.ConvertTo('many')", "invalid arguments to method: OrvaneNumberConverter.ConvertTo"},
+      {"OrvaneNumberConverter.ConvertTo(uint64.new('5'), 2)",
+       "invalid arguments to method: OrvaneNumberConverter.ConvertTo"},
+      {"OrvaneNumberConverter.ConvertToWithComma(1, 2)",
+       "invalid arguments to method: OrvaneNumberConverter.ConvertToWithComma"},
+      {"OrvaneNumberConverter.ConvertToWithComma(nil)", "null"},
+      {"OrvaneNumberConverter.ConvertFrom('')", ""},
+      {"OrvaneNumberConverter.ConvertFrom(nil)", "null"},
+      {"OrvaneNumberConverter.CalculateGrid()", "no overload for method takes '0' arguments"},
+      {"OrvaneNumberConverter.New(1)", "invalid arguments to ctor method: OrvaneNumberConverter.New"},
+      {"OrvaneNumberConverter.New():SetText('x')", "label"},
+      {"OrvaneNumberConverter.New():SetAudio(nil)", "audio"},
+  });
+  Run("OrvaneNumberConverter.units = OrvaneNumberConverter.New() and 'KMBTQ'");
+  EXPECT_EQ(Result("OrvaneNumberConverter.ConvertTo(2000)"), "2K");
+}
+
+TEST_F(UIComponentBindingsTest, LayersParticleColoursAndAnimationEndsFromScripts) {
+  engine::GameObject* panel = engine::GameObject::Create("panel");
+  panel->AddComponent<engine::UI::Canvas>();
+  engine::GameObject* child = engine::GameObject::Create("child");
+  child->GetTransform()->SetParent(panel->GetTransform());
+  child->AddComponent<engine::UI::Canvas>()->SetSortingOrder(2);
+  auto* dynamic = Global<OrvaneDynamicLayer>("dynamic", panel);
+  dynamic->AutoUpdateLayer = false;
+  player.Tick(1);  // start collects the canvases
+  Run("dynamic:UpdateSortingOrder(5); dynamic:UpdateSortingOrder(5)");
+  EXPECT_EQ(child->GetComponent<engine::UI::Canvas>()->GetSortingOrder(), 12);
+  EXPECT_EQ(Result("dynamic.AutoUpdateLayer"), "false");
+
+  auto* layer = Global<LayerOrder>("layer", engine::GameObject::Create("layered"));
+  Run("layer.order = 7; layer.layerName = 'UI'");
+  EXPECT_EQ(layer->order, 7);
+  EXPECT_EQ(Result("layer.order .. layer.layerName .. tostring(layer.isUI)"), "7UItrue");
+  Run("layer:OnEnable()");
+  EXPECT_EQ(layer->GetGameObject()->GetComponent<engine::UI::Canvas>()->GetSortingOrder(), 7);
+
+  Global<ParticleSystemPlayer>("bare", engine::GameObject::Create("bare"));
+  engine::GameObject* sparks = engine::GameObject::Create("sparks");
+  auto* system = sparks->AddComponent<engine::ParticleSystem>();
+  Global<ParticleSystemPlayer>("colours", sparks);
+  Run("colours:SetStartColor(Color.New(1, 0.5, 0, 1))");
+  EXPECT_FLOAT_EQ(system->GetMain().startColor.g, 0.5f);
+  EXPECT_EQ(Result("bare.m_ParticleSystem"), "nil");
+  EXPECT_EQ(Result("colours.m_ParticleSystem == nil"), "false");
+
+  auto* ends = Global<OrvaneAniFinishHandler>("ends", engine::GameObject::Create("ends"));
+  Run(R"(
+    hits = 0
+    local cb = OrvaneAniFinishHandler.OnFinishCallback(function() hits = hits + 1 end)
+    ends:SetOnFinishCallback(cb)
+    ends:SetOnFinishCallback(cb)
+    ends:SetOnFinishCallback(nil)
+    ends:AniFinish()
+  )");
+  EXPECT_EQ(ends->GetCallbackCount(), 2);
+  EXPECT_EQ(Result("hits"), "2");
+
+  ExpectErrors({
+      {"bare:SetStartColor(Color.New(1, 1, 1, 1))", "no particle system"},
+      {"dynamic:UpdateSortingOrder()", "no overload for method takes '1' arguments"},
+      {"layer.isUI = nil", "boolean"},
+      {"ends:SetOnFinishCallback(SpinRoot.OnFinishCallback(function() end))", "expected"},
+      {"ends.AniFinish(nil)", "object reference not set"},
+      {"colours.m_ParticleSystem = nil", ""},
+  });
+}
+
+}  // namespace
+}  // namespace club::test

@@ -1,0 +1,177 @@
+// Material and colour tweens: the blur fade's colour and size, the two-phase ramp colours (also
+// from clip events), and floating texts' alpha, end callback and clip loading.
+#include <filesystem>
+#include <fstream>
+
+#include "platform/engine/assets/AnimationClip.h"
+#include "platform/engine/assets/Material.h"
+#include "platform/engine/assets/Resources.h"
+#include "platform/engine/media/Animation.h"
+#include "platform/engine/media/AnimationEvents.h"
+#include "platform/engine/media/MeshRenderers.h"
+#include "platform/engine/ui/Image.h"
+#include "platform/engine/ui/Text.h"
+#include "tests/support/TempDir.h"
+#include "tests/ui/UiComponentsFixture.h"
+#include "ui/FloatTextAnimController.h"
+#include "ui/GradientColorTween.h"
+#include "ui/OrvaneTBGradientScript.h"
+#include "ui/QGradBlurAnim.h"
+
+namespace {
+
+using club::QGradBlurAnim;
+
+class MaterialTweensTest : public ui_components_test::UiComponentsTest {
+ protected:
+  void Run(float seconds) { player.Tick(static_cast<int>(seconds * 60) + 2, 1.0 / 60); }
+};
+
+TEST_F(MaterialTweensTest, BlurFadeMovesColourAndSize) {
+  auto* image = ui_test::MakeUi<engine::UI::Image>("Blur", canvas->GetGameObject(), {0, 0, 10, 10});
+  engine::Material* original = engine::Material::New(nullptr);
+  image->SetMaterial(original);
+  image->GetGameObject()->SetActive(false);
+  auto* blur = image->GetGameObject()->AddComponent<QGradBlurAnim>();
+  blur->m_ColorFrom = {1, 0, 0, 0};
+  blur->m_SizeFrom = 0;
+  blur->m_SizeTo = 4;
+  blur->m_Duration = 0.5f;
+  image->GetGameObject()->SetActive(true);
+  engine::Material* copy = blur->GetMaterial();
+  ASSERT_NE(copy, nullptr);
+  EXPECT_NE(copy, original);
+  EXPECT_EQ(image->GetMaterialOverride(), copy);
+  EXPECT_EQ(copy->GetColor("_Color"), (engine::Color{1, 0, 0, 0}));
+  blur->SetProgress(0.5f);
+  EXPECT_FLOAT_EQ(copy->GetFloat("_Size"), 2);
+  const float grey = 164.0f / 255;
+  EXPECT_FLOAT_EQ(copy->GetColor("_Color").r, 0.5f + grey * 0.5f);
+  EXPECT_FLOAT_EQ(copy->GetColor("_Color").a, 0.5f);
+  // Fading in starts from 0 and fading out from 1, whatever the progress was.
+  blur->FadeIn();
+  EXPECT_FLOAT_EQ(blur->GetProgress(), 0);
+  Run(0.5f);
+  EXPECT_FLOAT_EQ(blur->GetProgress(), 1);
+  EXPECT_FLOAT_EQ(copy->GetFloat("_Size"), 4);
+  blur->SetProgress(0.3f);
+  blur->FadeOut();
+  EXPECT_FLOAT_EQ(blur->GetProgress(), 1);
+  Run(0.5f);
+  EXPECT_FLOAT_EQ(copy->GetFloat("_Size"), 0);
+  // Enabling starts over from the first colour and size.
+  blur->SetProgress(1);
+  blur->SetEnabled(false);
+  blur->SetEnabled(true);
+  EXPECT_EQ(copy->GetColor("_Color"), (engine::Color{1, 0, 0, 0}));
+  EXPECT_FLOAT_EQ(copy->GetFloat("_Size"), 0);
+  // A tween outliving its component does nothing.
+  blur->FadeIn();
+  engine::DestroyImmediate(blur);
+  Run(0.5f);
+}
+
+TEST_F(MaterialTweensTest, BlurFadeOnARendererCopiesItsMaterial) {
+  engine::GameObject* object = engine::GameObject::Create("Quad");
+  engine::Material* shared = engine::Material::New(nullptr);
+  object->AddComponent<engine::MeshRenderer>()->SetSharedMaterial(shared);
+  auto* blur = object->AddComponent<QGradBlurAnim>();
+  ASSERT_NE(blur->GetMaterial(), nullptr);
+  EXPECT_NE(blur->GetMaterial(), shared);
+  EXPECT_EQ(object->GetComponent<engine::MeshRenderer>()->GetSharedMaterial(), blur->GetMaterial());
+  // Without anything to draw with, the fade has no material and changes nothing.
+  auto* bare = engine::GameObject::Create("Bare")->AddComponent<QGradBlurAnim>();
+  EXPECT_EQ(bare->GetMaterial(), nullptr);
+  bare->SetProgress(0.5f);
+}
+
+TEST_F(MaterialTweensTest, RampColoursFollowThePhaseAlsoFromClipEvents) {
+  auto* text = ui_test::MakeUi<engine::UI::Text>("T", canvas->GetGameObject(), {0, 0, 100, 40});
+  text->SetText("A");
+  auto* ramp = text->GetGameObject()->AddComponent<club::OrvaneTBGradientScript>();
+  engine::GameObject* holder = engine::GameObject::Create("Tween");
+  holder->SetActive(false);
+  auto* tween = holder->AddComponent<club::GradientColorTween>();
+  tween->mOrvaneTbGradientScript = ramp;
+  tween->m_Duration_Change2 = 1;
+  tween->m_Color_Change2_Top_From = {0, 0, 0, 1};
+  tween->m_Color_Change2_Top_To = {1, 0, 0, 1};
+  tween->m_Color_Change2_Bottom_From = {0, 1, 0, 1};
+  tween->m_Color_Change2_Bottom_To = {0, 0, 1, 1};
+  holder->SetActive(true);
+  engine::UI::Canvas::ForceUpdateCanvases();
+  tween->DoChangeColor2();
+  EXPECT_EQ(tween->GetPhase(), 2);
+  tween->SetProgress(0.5f);
+  EXPECT_EQ(ramp->topColor, (engine::Color32{128, 0, 0, 255}));  // 127.5 to even
+  EXPECT_EQ(ramp->bottomColor, (engine::Color32{0, 128, 128, 255}));
+  EXPECT_TRUE(text->IsVerticesDirty());  // the text rebuilds with the new ramp
+  Run(0.5f);
+  EXPECT_LT(tween->GetProgress(), 1);  // phase 2 takes its own second
+  Run(0.6f);
+  EXPECT_FLOAT_EQ(tween->GetProgress(), 1);
+  EXPECT_EQ(ramp->topColor, (engine::Color32{255, 0, 0, 255}));
+  // A clip event starts phase 1 with its own colours (all white by default).
+  engine::AnimationEventMethods::Send(*holder, "DoChangeColor1");
+  EXPECT_EQ(tween->GetPhase(), 1);
+  Run(0.6f);
+  EXPECT_EQ(ramp->topColor, (engine::Color32{255, 255, 255, 255}));
+  engine::AnimationEventMethods::Send(*holder, "DoChangeColor2");
+  EXPECT_EQ(tween->GetPhase(), 2);
+  // Without a ramp nothing is coloured.
+  auto* loose = engine::GameObject::Create("Loose")->AddComponent<club::GradientColorTween>();
+  loose->SetProgress(0.5f);
+  EXPECT_FLOAT_EQ(loose->GetProgress(), 0.5f);
+}
+
+TEST_F(MaterialTweensTest, FloatingTextFadesOverBaseAlphasAndCallsBackWhenDone) {
+  engine::GameObject* root = engine::GameObject::Create("Float", canvas->GetGameObject());
+  root->AddComponent<engine::RectTransform>();
+  auto* a = ui_test::MakeUi<engine::UI::Image>("A", root, {0, 0, 10, 10});
+  auto* b = ui_test::MakeUi<engine::UI::Image>("B", root, {0, 0, 10, 10});
+  auto* gone = ui_test::MakeUi<engine::UI::Image>("Gone", root, {0, 0, 10, 10});
+  b->SetColor({1, 1, 1, 0.5f});
+  auto* controller = root->AddComponent<club::FloatTextAnimController>();
+  player.Tick();
+  engine::DestroyImmediate(gone->GetGameObject());
+  controller->m_fAlpha = 0.5f;
+  player.Tick();
+  EXPECT_FLOAT_EQ(a->GetColor().a, 0.5f);
+  EXPECT_FLOAT_EQ(b->GetColor().a, 0.25f);
+  EXPECT_FLOAT_EQ(b->GetColor().r, 1);
+  // With a callback and no clip playing: called back, hidden, in the next frame.
+  int calls = 0;
+  controller->m_CallBack = [&calls] { ++calls; };
+  player.Tick();
+  EXPECT_EQ(calls, 1);
+  EXPECT_FALSE(root->ActiveSelf());
+  controller->Play();
+  EXPECT_TRUE(root->ActiveSelf());
+}
+
+TEST_F(MaterialTweensTest, ClipsLoadOnceByNameFromTheBuiltinAnimFolder) {
+  test_support::TempDir dir;
+  std::filesystem::create_directories(dir.Path() / "Anim");
+  std::ofstream(dir.Path() / "Anim" / "pop.anim") << R"({"length": 0.5, "wrapMode": "once"})";
+  std::ofstream(dir.Path() / "Anim" / "rise.anim") << R"({"length": 1, "wrapMode": "once"})";
+  engine::Resources::SetRoot(dir.Path());
+  auto* controller = engine::GameObject::Create("Float")->AddComponent<club::FloatTextAnimController>();
+  EXPECT_EQ(controller->LoadClip("missing"), nullptr);
+  engine::Animation* animation = controller->LoadClip("pop");
+  ASSERT_NE(animation, nullptr);
+  EXPECT_EQ(controller->LoadClip("pop"), animation);
+  EXPECT_EQ(animation->GetClipCount(), 1);
+  EXPECT_EQ(controller->GetClipName(), "pop");
+  // Another clip replaces the held one.
+  controller->LoadClip("rise");
+  EXPECT_EQ(animation->GetClipCount(), 1);
+  EXPECT_EQ(animation->GetClip("pop"), nullptr);
+  ASSERT_NE(animation->GetClip("rise"), nullptr);
+  controller->Play();
+  EXPECT_TRUE(animation->IsPlaying("rise"));
+  controller->Stop();
+  EXPECT_FALSE(animation->IsPlaying());
+  engine::Resources::SetRoot({});
+}
+
+}  // namespace

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/engine/ui/Graphic.h"
+#include "platform/engine/ui/TextGenerator.h"
+
+namespace skeleton {
+class AtlasAsset;
+struct AtlasRegion;
+}  // namespace skeleton
+
+namespace club {
+
+// Which atlas region draws a character.
+struct CharRegion {
+  char16_t c = 0;
+  std::string region;
+};
+
+// A one-line text drawn with picture glyphs from the regions of a skeletal-animation atlas: every
+// glyph is a box twice its region's pixel size times the scale, the line centred vertically on the
+// pivot and placed horizontally by the anchor's column, optionally shrunk to the object's width.
+// Characters without a mapped region, regions missing from the atlas, or no atlas at all are left
+// out of the line.
+class SpineFontComponent : public engine::UI::Graphic {
+ public:
+  std::shared_ptr<skeleton::AtlasAsset> atlasAsset;
+  std::vector<CharRegion> regionMap;
+  engine::UI::TextAnchor alignment = engine::UI::TextAnchor::UpperLeft;
+  engine::Vector2 space;  // x: gap between glyphs before scaling
+  float fontScale = 1;
+  bool bestFit = false;
+  float bestFitMax = 1;
+  std::string str;
+
+  const std::string& GetContent() const { return str; }
+  // Stores the text and redraws.
+  void SetContent(std::string text);
+
+  // The region name of the first entry for the character; null when none.
+  const std::string* GetRegionName(char16_t c) const;
+  // Adds one glyph of the region centred on `centre` (two triangles, six vertices).
+  void DrawRegion(engine::UI::VertexHelper& helper, const skeleton::AtlasRegion& region, engine::Vector2 centre,
+                  float scale) const;
+
+  // The main texture of the atlas's first material; the graphic's usual texture without one.
+  engine::Texture* GetMainTexture() const override;
+
+  std::shared_ptr<engine::Component> Clone() const override { return CloneOf(*this); }
+
+ protected:
+  void OnPopulateMesh(engine::UI::VertexHelper& helper) override;
+
+ private:
+  // The atlas region drawing the character; null when it has none.
+  const skeleton::AtlasRegion* RegionOf(char16_t c) const;
+};
+
+}  // namespace club
