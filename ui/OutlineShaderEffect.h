@@ -4,6 +4,7 @@
 
 #include "platform/engine/Color.h"
 #include "platform/engine/Ref.h"
+#include "platform/engine/assets/Material.h"
 #include "platform/engine/ui/BaseMeshEffect.h"
 
 namespace engine {
