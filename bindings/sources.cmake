@@ -28,6 +28,13 @@ list(APPEND CLUB_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/ui/UIPageDotMgrWrap.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ui/UIPageViewWrap.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ui/UIRecycleScrollViewAssisterWrap.cpp)
+# The drag relays, the scroll helper, the object lookup and the recycling lists' callbacks.
+list(APPEND CLUB_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/ui/OrvanePressAndDragScriptWrap.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ui/OrvaneScrollViewHasJunpScriptWrap.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ui/OrvaneUIDragerScriptWrap.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ui/OrvaneUIGameObjectHandlerWrap.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ui/WarpContentDelegatesWrap.cpp)
 # The networking classes' tables.
 list(APPEND CLUB_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/net/NetManagertoLuaWrap.cpp

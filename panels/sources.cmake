@@ -3,6 +3,7 @@ list(APPEND CLUB_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/UIConfigManager.cpp
   ${CMAKE_CURRENT_LIST_DIR}/LuaBehaviour.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ControlLuaBehaviour.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/OrvaneUIGameObjectHandler.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PanelManager.cpp
   ${CMAKE_CURRENT_LIST_DIR}/WidgetAddress.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PanelManagerWidgets.cpp

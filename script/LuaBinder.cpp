@@ -10,6 +10,7 @@
 #include "bindings/framework/PanelWraps.h"
 #include "bindings/listview/ListViewWraps.h"
 #include "bindings/net/NetWraps.h"
+#include "bindings/ui/DragScrollWraps.h"
 #include "bindings/ui/ListWraps.h"
 #include "bindings/ui/UIComponentWraps.h"
 #include "bindings/update/UpdateWraps.h"
@@ -36,14 +37,18 @@ void LuaBinder::Bind(bridge::LuaState& L) {
   OrvaneScrollNumberAnimationScriptWrap::Register(L);
   OrvaneNumberConverterWrap::Register(L);
   OrvaneAniFinishHandlerWrap::Register(L);
+  OrvaneUIGameObjectHandlerWrap::Register(L);
   YQPlayerWrap::Register(L);
   UIListViewWrap::Register(L);
   UIPageDotMgrWrap::Register(L);
   UIRecycleScrollViewAssisterWrap::Register(L);
+  OrvaneScrollViewHasJunpScriptWrap::Register(L);
   UIPageViewWrap::Register(L);
   YQKVObjectWrap::Register(L);
+  OrvanePressAndDragScriptWrap::Register(L);
   YQResultWrap::Register(L);
   LayerOrderWrap::Register(L);
+  OrvaneUIDragerScriptWrap::Register(L);
   ServiceManagerWrap::Register(L);
   ParticleSystemPlayerWrap::Register(L);
   CustomProductWrap::Register(L);
@@ -119,8 +124,10 @@ void LuaBinder::Bind(bridge::LuaState& L) {
   L.EndModule();
 
   // Top-level modules named after classes, with the constructors of their callback types.
+  WarpContentDelegatesWrap::Register(L);
   SpinRootWrap::RegisterDelegates(L);
   OrvaneAniFinishHandlerWrap::RegisterDelegates(L);
+  OrvanePressAndDragScriptWrap::RegisterDelegates(L);
   ServiceManagerWrap::RegisterDelegates(L);
 
   L.EndModule();

@@ -32,9 +32,14 @@ class OrvanePressAndDragScript : public engine::MonoBehaviour,
   OnDragEventHandler mOnEndDragHandler;
   engine::Ref<engine::UI::Slider> slider;
 
-  void OnPointerDown(engine::UI::PointerEventData& data) override;
-  void OnDrag(engine::UI::PointerEventData& data) override;
-  void OnPointerUp(engine::UI::PointerEventData& data) override;
+  void OnPointerDown(engine::UI::PointerEventData& data) override { OnPointerDown(&data); }
+  void OnDrag(engine::UI::PointerEventData& data) override { OnDrag(&data); }
+  void OnPointerUp(engine::UI::PointerEventData& data) override { OnPointerUp(&data); }
+  // The forms scripts call with event data they were handed: without a slider, or with no data
+  // for the slider to handle, they fail with a null reference before any handler.
+  void OnPointerDown(engine::UI::PointerEventData* data);
+  void OnDrag(engine::UI::PointerEventData* data);
+  void OnPointerUp(engine::UI::PointerEventData* data);
 
   std::shared_ptr<engine::Component> Clone() const override { return CloneOf(*this); }
   void RemapReferences(const engine::CloneMap& map) override;
@@ -44,7 +49,7 @@ class OrvanePressAndDragScript : public engine::MonoBehaviour,
   void OnDestroy() override;
 
  private:
-  engine::UI::Slider& RequireSlider() const;
+  engine::UI::Slider& RequireSlider(const engine::UI::PointerEventData* data) const;
 };
 
 }  // namespace club

@@ -50,6 +50,7 @@
 #include "ui/OrvanePressAndDragScript.h"
 #include "platform/skeleton/AtlasAsset.h"
 #include "ui/SpineFontComponent.h"
+#include "ui/ScrollListComponentTypes.h"
 #include "ui/SpriteAsset.h"
 #include "ui/SpriteGraphic.h"
 #include "ui/SpriteMeshManager.h"
@@ -705,6 +706,7 @@ void RegisterUIComponentTypes() {
   RegisterPictureComponentTypes();
   RegisterListComponentTypes();
   RegisterEffectComponentTypes();
+  RegisterScrollListComponentTypes();
   engine::UI::SortingLayer::Add("UI");
 }
 

@@ -12,6 +12,7 @@ list(APPEND CLUB_SOURCES
   ui/CoinAnimationCSMonoBehaviour.cpp
   ui/CoinFlyTestDriver.cpp
   ui/EffectComponentTypes.cpp
+  ui/EntityHeadPosProvider.cpp
   ui/EventTriggerListener.cpp
   ui/FloatTextAnimController.cpp
   ui/FontGradient.cpp
@@ -41,9 +42,11 @@ list(APPEND CLUB_SOURCES
   ui/OrvanePressAndDragScript.cpp
   ui/OrvanePtcMoveScript.cpp
   ui/OrvaneScrollNumberAnimationScript.cpp
+  ui/OrvaneScrollViewHasJunpScript.cpp
   ui/OrvaneTBGradientScript.cpp
   ui/OrvaneTextGradientColorScript.cpp
   ui/OrvaneUICoinPlayParticle.cpp
+  ui/OrvaneUIDragerScript.cpp
   ui/OutfitDescTable.cpp
   ui/OutlineShaderEffect.cpp
   ui/ParticleMaskClip.cpp
@@ -54,6 +57,7 @@ list(APPEND CLUB_SOURCES
   ui/QGradBlurAnim.cpp
   ui/RTMaterialClip.cpp
   ui/RoundRect.cpp
+  ui/ScrollListComponentTypes.cpp
   ui/ShadowParameter.cpp
   ui/SpinRoot.cpp
   ui/SpineAnim.cpp
@@ -80,9 +84,14 @@ list(APPEND CLUB_SOURCES
   ui/UIRawImage.cpp
   ui/UIRecycleScrollViewAssister.cpp
   ui/UIScrollbarPageSwitcher.cpp
+  ui/UIWarpContent.cpp
+  ui/UIWarpLoopContent.cpp
+  ui/UIWarpMultiContent.cpp
   ui/VellicorRenderLayChange.cpp
   ui/VoiceButtonEX.cpp
+  ui/WarpListSupport.cpp
   ui/WaypointList.cpp
   ui/WaypointMover.cpp
-  ui/WaypointParticles.cpp)
+  ui/WaypointParticles.cpp
+  ui/WorldmapsScroll.cpp)
 list(APPEND CLUB_LINK_LIBS platform_engine_ui platform_engine_media platform_tween platform_bridge)

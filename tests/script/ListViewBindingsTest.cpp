@@ -44,13 +44,6 @@ class ListViewBindingsTest : public ScriptFixture {
     SetGlobal("item", item);
     return item;
   }
-  template <class T>
-  void SetGlobal(const char* name, T* object) {
-    bridge::LuaState& state = *lua->GetState();
-    bridge::Stack<T*>::Push(state.GetMain(), state, object);
-    lua_setglobal(state.GetMain(), name);
-  }
-
   std::shared_ptr<engine::GameObject> prefab;
   OrvaneListViewTwo* list = nullptr;
 };

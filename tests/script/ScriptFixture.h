@@ -15,6 +15,7 @@
 #include "core/LogManager.h"
 #include "core/LogUtils.h"
 #include "core/Util.h"
+#include "platform/bridge/Stack.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/LaunchSettings.h"
 #include "script/LuaManager.h"
@@ -73,6 +74,23 @@ class ScriptFixture : public ::testing::Test {
     std::string text = lua_tostring(L, -1);
     lua_pop(L, 1);
     return text;
+  }
+  // A host object as a Lua global.
+  template <class T>
+  void SetGlobal(const char* name, T* object) {
+    bridge::LuaState& state = *lua->GetState();
+    bridge::Stack<T*>::Push(state.GetMain(), state, object);
+    lua_setglobal(state.GetMain(), name);
+  }
+  // A global converted to a host type (a callback built from a function, an object ...).
+  template <class T>
+  T GlobalAs(const char* name) {
+    bridge::LuaState& state = *lua->GetState();
+    lua_State* L = state.GetMain();
+    lua_getglobal(L, name);
+    T value = bridge::Stack<T>::Get(L, state, -1);
+    lua_pop(L, 1);
+    return value;
   }
   // The first line of the error a chunk raises ("" when it runs).
   std::string ErrorOf(const std::string& code) {
