@@ -1,5 +1,8 @@
 #include "ui/UIComponentTypes.h"
 
+#include <optional>
+#include <string>
+
 #include <nlohmann/json.hpp>
 
 #include "platform/engine/TypeRegistry.h"
@@ -77,6 +80,16 @@ namespace fv = engine::field_values;
 using nlohmann::json;
 using engine::TemplateReader;
 using engine::TemplateWriter;
+
+// A text field that may be stored as null (no text), which is not the empty text.
+std::optional<std::string> NullableText(const json& f, const char* key, const std::optional<std::string>& fallback) {
+  if (auto it = f.find(key); it != f.end() && it->is_null()) return std::nullopt;
+  return fv::String(f, key, fallback.value_or(""));
+}
+
+json NullableJson(const std::optional<std::string>& text) {
+  return text ? json(*text) : json(nullptr);
+}
 
 void ReadButtonBase(GameUI::ButtonBase& b, const json& f, TemplateReader& r) {
   engine::UI::ReadButtonFields(b, f, r);
@@ -217,12 +230,12 @@ void RegisterLayers() {
   engine::ComponentFields::Register<LayerOrder>(
       "LayerOrder",
       [](LayerOrder& c, const json& f, TemplateReader&) {
-        c.layerName = fv::String(f, "layerName", c.layerName);
+        c.layerName = NullableText(f, "layerName", c.layerName);
         c.order = fv::Int(f, "order", c.order);
         c.isUI = fv::Bool(f, "isUI", c.isUI);
       },
       [](const LayerOrder& c, json& f, TemplateWriter&) {
-        f["layerName"] = c.layerName;
+        f["layerName"] = NullableJson(c.layerName);
         f["order"] = c.order;
         f["isUI"] = c.isUI;
       });
@@ -605,12 +618,12 @@ void RegisterSpineFont() {
         if (auto it = f.find("atlasAsset"); it != f.end()) c.atlasAsset = r.Asset<skeleton::AtlasAsset>(*it);
         if (auto it = f.find("regionMap"); it != f.end()) {
           if (!it->is_array()) throw std::runtime_error("regionMap is not a list");
-          std::vector<CharRegion> map;
+          auto map = std::make_shared<SpineFontComponent::RegionList>();
           for (const json& entry : *it) {
             if (!entry.is_object()) throw std::runtime_error("a regionMap entry is not an object");
             const int c = fv::Int(entry, "c", 0);
             if (c < 0 || c > 0xFFFF) throw std::runtime_error("a regionMap character is out of range");
-            map.push_back({static_cast<char16_t>(c), fv::String(entry, "region", "")});
+            map->Add({static_cast<char16_t>(c), fv::String(entry, "region", "")});
           }
           c.regionMap = std::move(map);
         }
@@ -619,20 +632,23 @@ void RegisterSpineFont() {
         c.fontScale = fv::Float(f, "fontScale", c.fontScale);
         c.bestFit = fv::Bool(f, "bestFit", c.bestFit);
         c.bestFitMax = fv::Float(f, "bestFitMax", c.bestFitMax);
-        c.str = fv::String(f, "str", c.str);
+        c.str = NullableText(f, "str", c.str);
       },
       [](const SpineFontComponent& c, json& f, TemplateWriter& w) {
         engine::UI::WriteGraphicFields(c, f, w);
         f["atlasAsset"] = w.Asset(c.atlasAsset.get());
         json map = json::array();
-        for (const CharRegion& entry : c.regionMap) map.push_back({{"c", static_cast<int>(entry.c)}, {"region", entry.region}});
+        if (c.regionMap) {
+          for (const RegionEntry& entry : c.regionMap->items)
+            map.push_back({{"c", static_cast<int>(entry.c)}, {"region", entry.region}});
+        }
         f["regionMap"] = std::move(map);
         f["alignment"] = static_cast<int>(c.alignment);
         f["space"] = fv::ToJson(c.space);
         f["fontScale"] = c.fontScale;
         f["bestFit"] = c.bestFit;
         f["bestFitMax"] = c.bestFitMax;
-        f["str"] = c.str;
+        f["str"] = NullableJson(c.str);
       });
 }
 
