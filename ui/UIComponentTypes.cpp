@@ -9,6 +9,7 @@
 #include "platform/engine/assets/ComponentFields.h"
 #include "platform/engine/assets/DataAsset.h"
 #include "platform/engine/assets/FieldValues.h"
+#include "platform/engine/assets/Material.h"
 #include "platform/engine/media/AnimationEvents.h"
 #include "platform/engine/media/MediaTypes.h"
 #include "platform/engine/media/StateMachineBehaviour.h"
@@ -24,6 +25,7 @@
 #include "ui/ButtonColor.h"
 #include "ui/ButtonScale.h"
 #include "ui/ButtonTween.h"
+#include "ui/CaptureBlur.h"
 #include "ui/ChatDemo.h"
 #include "ui/CircleImage.h"
 #include "ui/EffectComponentTypes.h"
@@ -573,6 +575,24 @@ void RegisterMaterialTweens() {
                                                               [](GradientColorTween& c) { c.DoChangeColor1(); });
   engine::AnimationEventMethods::Register<GradientColorTween>("DoChangeColor2",
                                                               [](GradientColorTween& c) { c.DoChangeColor2(); });
+  engine::ComponentFields::Register<CaptureBlur>(
+      "CaptureBlur",
+      [](CaptureBlur& c, const json& f, TemplateReader& r) {
+        c.SetEnabled(fv::Bool(f, "enabled", c.IsEnabled()));
+        engine::UI::ReadReferenceMember(c, &CaptureBlur::rImg, f, "rImg", r);
+        if (auto it = f.find("material"); it != f.end()) c.material = r.Asset<engine::Material>(*it);
+        c.DownSampleNum = fv::Int(f, "DownSampleNum", c.DownSampleNum);
+        c.BlurSpreadSize = fv::Float(f, "BlurSpreadSize", c.BlurSpreadSize);
+        c.BlurIterations = fv::Int(f, "BlurIterations", c.BlurIterations);
+      },
+      [](const CaptureBlur& c, json& f, TemplateWriter& w) {
+        f["enabled"] = c.IsEnabled();
+        f["rImg"] = w.Object(c.rImg.Get());
+        f["material"] = w.Asset(c.material.get());
+        f["DownSampleNum"] = c.DownSampleNum;
+        f["BlurSpreadSize"] = c.BlurSpreadSize;
+        f["BlurIterations"] = c.BlurIterations;
+      });
   engine::ComponentFields::Register<FloatTextAnimController>(
       "FloatTextAnimController",
       [](FloatTextAnimController& c, const json& f, TemplateReader&) {
@@ -703,6 +723,7 @@ void RegisterUIComponentTypes() {
   types.Register<UICameraMatrix, engine::MonoBehaviour>("UICameraMatrix");
   types.Register<QGradBlurAnim, engine::MonoBehaviour>("QGradBlurAnim");
   types.Register<GradientColorTween, engine::MonoBehaviour>("GradientColorTween");
+  types.Register<CaptureBlur, engine::MonoBehaviour>("CaptureBlur");
   types.Register<FloatTextAnimController, engine::MonoBehaviour>("FloatTextAnimController");
   types.Register<RoundRect, engine::UI::Image>("RoundRect");
   types.Register<GridLayoutGroupEx, engine::UI::GridLayoutGroup>("GridLayoutGroupEx");
