@@ -9,6 +9,7 @@
 #include "platform/engine/assets/Graphics.h"
 #include "platform/engine/assets/Material.h"
 #include "platform/engine/assets/RenderTexture.h"
+#include "platform/engine/assets/TemplateCodec.h"
 #include "platform/engine/assets/Resources.h"
 #include "platform/engine/media/Animation.h"
 #include "platform/engine/media/AnimationEvents.h"
@@ -208,6 +209,25 @@ TEST_F(CaptureBlurTest, SettingsOutOfRangeAreHeldInsideAndTheImagePassesOnUnchan
   blur->OnRenderImage(*source, nullptr);
   EXPECT_EQ(console.CountContaining(engine::LogType::Error, "no raw image"), 1u);
   EXPECT_EQ(engine::RenderTexture::TemporaryCount(), lent);
+}
+
+TEST_F(CaptureBlurTest, StoredSettingsReadBack) {
+  blur->DownSampleNum = 4;
+  blur->BlurSpreadSize = 1.5f;
+  blur->BlurIterations = 1;
+  blur->SetEnabled(false);
+  ui_components_test::NoAssets assets;
+  std::string error;
+  const std::shared_ptr<engine::GameObject> copy =
+      engine::TemplateCodec::Decode(engine::TemplateCodec::Encode(*camera->GetGameObject()), assets, &error);
+  ASSERT_NE(copy, nullptr) << error;
+  const auto* stored = copy->GetComponent<club::CaptureBlur>();
+  ASSERT_NE(stored, nullptr);
+  EXPECT_EQ(stored->DownSampleNum, 4);
+  EXPECT_FLOAT_EQ(stored->BlurSpreadSize, 1.5f);
+  EXPECT_EQ(stored->BlurIterations, 1);
+  EXPECT_FALSE(stored->IsEnabled());
+  EXPECT_EQ(stored->GetBlurredTexture(), nullptr);
 }
 
 TEST_F(MaterialTweensTest, RampColoursFollowThePhaseAlsoFromClipEvents) {
