@@ -35,6 +35,7 @@ void SystemDelegatesWrap::Register(bridge::LuaState& L) {
   Add<RecycleScrollView::ItemValueAction>(L, "Action_RecycleScrollView_OrvanelistVItem2_object");
   Add<System::Action_YQResult>(L, "Action_YQResult");
   Add<System::Action_YQPassportHandlerType_YQPassportResult>(L, "Action_YQPassportHandlerType_YQPassportResult");
+  Add<System::Action_YQScreenInfo>(L, "Action_YQScreenInfo");
 }
 
 void SystemCollectionsWrap::Register(bridge::LuaState& L) {
