@@ -10,25 +10,21 @@
 #include "platform/bridge/Bridge.h"
 #include "platform/bridge/Conformance.h"
 #include "platform/bridge/Texts.h"
-#include "platform/engine/Engine.h"
-#include "script/LuaBinder.h"
 #include "services/account/CustomSDK_Event.h"
 #include "services/account/CustomSDK_Passport.h"
 #include "services/account/CustomSDK_Utils.h"
 #include "services/account/CustomSDK_facebook.h"
-#include "tests/support/ConsoleCapture.h"
+#include "tests/services/AccountLuaFixture.h"
 
 namespace club {
 namespace {
 
 namespace texts = bridge::texts;
 using Names = std::vector<std::string>;
-using Rows = std::vector<std::pair<std::string, std::string>>;
 
-class AccountFacesTest : public ::testing::Test {
+class AccountFacesTest : public AccountLuaFixture {
  protected:
   AccountFacesTest() {
-    ClubFramework::LuaBinder::Bind(lua);
     CustomSDK_Utils::WebViewShown = [this](const CustomSDK_Utils::WebViewRequest& request) {
       shown.push_back(request);
     };
@@ -39,33 +35,10 @@ class AccountFacesTest : public ::testing::Test {
     CustomSDK_Passport::ResetForTests();
     CustomSDK_facebook::ResetForTests();
   }
-
-  void Run(const std::string& code) { lua.DoString(code); }
-  std::string Eval(const std::string& expression) {
-    Run("__result = tostring(" + expression + ")");
-    lua_State* L = lua.GetMain();
-    lua_getglobal(L, "__result");
-    std::string text = lua_tostring(L, -1) != nullptr ? lua_tostring(L, -1) : "nil";
-    lua_pop(L, 1);
-    return text;
-  }
-  // The first line of the error that the chunk raises ("" when it runs).
-  std::string ErrorOf(const std::string& code) {
-    try {
-      Run(code);
-    } catch (const std::exception& error) {
-      const std::string text = error.what();
-      return text.substr(0, text.find('\n'));
-    }
-    return {};
-  }
   void ExpectErrors(const Rows& rows) {
     for (const auto& [code, expected] : rows) EXPECT_EQ(ErrorOf(code), expected) << code;
   }
 
-  test_support::ConsoleCapture console{false};
-  engine::Player player;
-  bridge::LuaState lua;
   std::vector<CustomSDK_Utils::WebViewRequest> shown;
 };
 
