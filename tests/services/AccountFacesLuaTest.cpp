@@ -3,6 +3,7 @@
 // and never call back.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -217,28 +218,44 @@ TEST_F(AccountFacesTest, ResultsAreNewEmptyDictionaries) {
 }
 
 // The inert faces call none of the callbacks they are given, also frames later, and keep none of
-// what they are given: once the script lets go, the collector takes it.
+// what they are given: once the script lets go, the collector takes it. The passport handler,
+// which the passport keeps by design, shows that a kept function would stay.
 TEST_F(AccountFacesTest, InertFacesNeverCallBackAndKeepNothing) {
+  auto given = std::make_shared<bridge::ObjectDictionary>();
+  const std::weak_ptr<bridge::ObjectDictionary> watched = given;
+  bridge::Stack<std::shared_ptr<bridge::ObjectDictionary>>::Push(lua.GetMain(), lua, given);
+  lua_setglobal(lua.GetMain(), "given");
+  given.reset();
   Run(R"(
     called = 0
     kept = setmetatable({}, {__mode = "k"})
-    local function give(value) kept[value] = true return value end
-    local function cb() called = called + 1 end
+    local function cb(name)
+      local f = function() called = called + 1 end
+      kept[f] = name
+      return f
+    end
     local sdk = CustomSDK.Instance
-    CustomSDK_Event.TraceRTBIEvent(sdk, "e", true, give(CustomSDK_Event.BIAttrs(sdk)), cb)
-    CustomSDK_Event.SetCrashlyticsProperties(sdk, give(CustomSDK_Event.MBIBasics(sdk)))
-    CustomSDK_Push.AddPushDeviceTokenHandler(sdk, cb)
-    CustomSDK_Push.AddRecvNotificationHandler(sdk, cb)
-    CustomSDK_Push.RegistNotifications(sdk, cb)
-    CustomSDK_Utils.AddDeepLinkHandler(sdk, cb)
-    CustomSDK_Utils.ShowWebView(sdk, "https://q.example/survey", true, "#000000", cb)
-    CustomSDK_Utils.SetHelpshiftConfig(sdk, give(CustomSDK_Push.PushDeviceAttrs(sdk)))
-    CustomSDK_Utils.ShowSurvey(sdk, "survey", give(CustomSDK_Event.AFAttrs(sdk)), cb)
+    CustomSDK_Event.TraceRTBIEvent(sdk, "e", true, given, cb("TraceRTBIEvent"))
+    CustomSDK_Event.SetCrashlyticsProperties(sdk, given)
+    CustomSDK_Push.AddPushDeviceTokenHandler(sdk, cb("AddPushDeviceTokenHandler"))
+    CustomSDK_Push.AddRecvNotificationHandler(sdk, cb("AddRecvNotificationHandler"))
+    CustomSDK_Push.RegistNotifications(sdk, cb("RegistNotifications"))
+    CustomSDK_Utils.AddDeepLinkHandler(sdk, cb("AddDeepLinkHandler"))
+    CustomSDK_Utils.ShowWebView(sdk, "https://q.example/survey", true, "#000000", cb("ShowWebView"))
+    CustomSDK_Utils.SetHelpshiftConfig(sdk, given)
+    CustomSDK_Utils.ShowSurvey(sdk, "survey", given, cb("ShowSurvey"))
+    CustomSDK_Utils.AddHeadsetConnectHandler(sdk, cb("AddHeadsetConnectHandler"))
+    CustomSDK_Utils.AddScreenChangeHandler(sdk, cb("AddScreenChangeHandler"))
+    CustomSDK_Utils.AddSilentModeHandler(sdk, cb("AddSilentModeHandler"))
+    CustomSDK_Passport.AddPassportHandler(sdk, cb("AddPassportHandler"))
+    given = nil
   )");
   player.Tick(120);
   Run("collectgarbage() collectgarbage()");
   EXPECT_EQ(Eval("called"), "0");
-  EXPECT_EQ(Eval("next(kept) == nil"), "true") << "a face kept a dictionary it was given";
+  EXPECT_TRUE(watched.expired()) << "a face kept the dictionary it was given";
+  Run("names = {} for _, name in pairs(kept) do names[#names + 1] = name end table.sort(names)");
+  EXPECT_EQ(Eval("table.concat(names, ',')"), "AddPassportHandler") << "only the passport keeps its handler";
 }
 
 TEST_F(AccountFacesTest, PassportAndFacebookMembersReachTheirFaces) {
