@@ -51,6 +51,7 @@ void LuaBinder::Bind(bridge::LuaState& L) {
   OrvanePressAndDragScriptWrap::Register(L);
   YQResultWrap::Register(L);
   CustomSDK_PushWrap::Register(L);
+  SpineFontComponentWrap::Register(L);
   LayerOrderWrap::Register(L);
   OrvaneUIDragerScriptWrap::Register(L);
   ServiceManagerWrap::Register(L);
