@@ -25,8 +25,11 @@ void UIWarpContentItem::AssignIndex(int index) {
   UIWarpContent* owner = owner_.Get();
   if (owner != nullptr) GetTransform()->SetLocalPosition(owner->GetItemPosition(index));
   GetGameObject()->SetName(warp_list::PaddedIndexName(index));
-  if (owner != nullptr && owner->onInitializeItem && index >= 0)
-    owner->onInitializeItem(GetGameObject(), index);
+  if (owner != nullptr && owner->onInitializeItem && index >= 0) {
+    // A copy runs: the handler may replace itself (a list started again) while it runs.
+    const auto handler = owner->onInitializeItem;
+    handler(GetGameObject(), index);
+  }
 }
 
 UIWarpContent::UIWarpContent(const UIWarpContent& other)

@@ -23,14 +23,20 @@ void UIWarpLoopContentItem::AssignIndex(int index) {
     rect->SetAnchoredPosition(owner->GetItemPosition(index));
   }
   GetGameObject()->SetName(std::to_string(index));
-  if (owner != nullptr && owner->onInitializeItem && dataIndex >= 0)
-    owner->onInitializeItem(GetGameObject(), index, dataIndex);
+  if (owner != nullptr && owner->onInitializeItem && dataIndex >= 0) {
+    // A copy runs: the handler may replace itself (a list started again) while it runs.
+    const auto handler = owner->onInitializeItem;
+    handler(GetGameObject(), index, dataIndex);
+  }
 }
 
 void UIWarpLoopContentItem::Reinitialize() {
   UIWarpLoopContent* owner = owner_.Get();
-  if (owner != nullptr && owner->onInitializeItem && dataIndex >= 0)
-    owner->onInitializeItem(GetGameObject(), index_, dataIndex);
+  if (owner != nullptr && owner->onInitializeItem && dataIndex >= 0) {
+    // A copy runs: the handler may replace itself (a list started again) while it runs.
+    const auto handler = owner->onInitializeItem;
+    handler(GetGameObject(), index_, dataIndex);
+  }
 }
 
 engine::RectTransform* UIWarpLoopContentItem::GetRect() {
@@ -261,7 +267,10 @@ void UIWarpLoopContent::Select(UIWarpLoopContentItem* item) {
   if (item == selected_.Get() && selectedDataIndex_ == item->dataIndex) return;
   selected_ = item;
   selectedDataIndex_ = item->dataIndex;
-  if (onSelectIndex) onSelectIndex(item->GetGameObject(), item->GetIndex(), item->dataIndex);
+  if (onSelectIndex) {
+    const SelectIndexHandler handler = onSelectIndex;  // may replace itself while it runs
+    handler(item->GetGameObject(), item->GetIndex(), item->dataIndex);
+  }
 }
 
 void UIWarpLoopContent::SnapTo(int index, bool immediate) {

@@ -36,14 +36,20 @@ void UIWarpMultiContentItem::AssignIndex(int index) {
   UIWarpMultiContent* owner = owner_.Get();
   if (owner != nullptr) GetTransform()->SetLocalPosition(owner->GetItemPosition(index));
   GetGameObject()->SetName(warp_list::PaddedIndexName(index));
-  if (owner != nullptr && owner->onInitializeItem && index >= 0)
-    owner->onInitializeItem(GetGameObject(), index, templateIndex);
+  if (owner != nullptr && owner->onInitializeItem && index >= 0) {
+    // A copy runs: the handler may replace itself (a list started again) while it runs.
+    const auto handler = owner->onInitializeItem;
+    handler(GetGameObject(), index, templateIndex);
+  }
 }
 
 void UIWarpMultiContentItem::Reinitialize() {
   UIWarpMultiContent* owner = owner_.Get();
-  if (owner != nullptr && owner->onInitializeItem && index_ >= 0)
-    owner->onInitializeItem(GetGameObject(), index_, templateIndex);
+  if (owner != nullptr && owner->onInitializeItem && index_ >= 0) {
+    // A copy runs: the handler may replace itself (a list started again) while it runs.
+    const auto handler = owner->onInitializeItem;
+    handler(GetGameObject(), index_, templateIndex);
+  }
 }
 
 UIWarpMultiContent::UIWarpMultiContent(const UIWarpMultiContent& other)
