@@ -8,7 +8,6 @@
 #include "bench/support/ScriptHost.h"
 #include "panels/LuaBehaviour.h"
 #include "panels/PanelManager.h"
-#include "platform/bridge/LuaApi.h"
 #include "platform/engine/RectTransform.h"
 #include "platform/engine/ui/ScrollRect.h"
 #include "script/LuaCallAdapter.h"
