@@ -130,7 +130,8 @@ void UIWarpContent::ShowFromLine(int line) {
     }
   }
   const std::int64_t stop = std::min<std::int64_t>(end, itemCount_);
-  for (std::int64_t index = first; index < stop && !released_; ++index) {
+  const int restarts = restarts_;
+  for (std::int64_t index = first; index < stop && !released_ && restarts_ == restarts; ++index) {
     const bool shown = std::any_of(activeItems_.begin(), activeItems_.end(),
                                    [index](const auto& item) { return item && item->GetIndex() == index; });
     if (!shown) CreateItem(static_cast<int>(index));
@@ -159,6 +160,7 @@ void UIWarpContent::Recycle(UIWarpContentItem& item) {
 }
 
 void UIWarpContent::RecycleAll() {
+  ++restarts_;
   if (engine::RectTransform* rect = content.Get()) {
     rect->SetAnchoredPosition3D({rect->GetAnchoredPosition().x, 0, 0});
   }

@@ -3,9 +3,11 @@
 // and ".Create" calls, the loop list's indices, failing callbacks, the scroll view's listeners,
 // jumps, the INVALID_ID lines, the forms and counts of the members, and the behaviour's other
 // members as scripts call them.
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "panels/ControlLuaBehaviour.h"
 #include "panels/PanelManager.h"
@@ -240,6 +242,22 @@ TEST_F(WidgetListsLuaTest, CallbacksMayStartTheListAgainOrDestroyItems) {
   )");
   EXPECT_EQ(Result("restarted"), "true");
   EXPECT_NE(Journal().find("again1"), std::string::npos);
+  // The first start's fill stops: the list shows the two entries of the second start only.
+  auto shown = [this] {
+    std::vector<int> indices;
+    for (UIWarpContentItem* item : grid->GetActiveItems()) indices.push_back(item->GetIndex());
+    std::sort(indices.begin(), indices.end());
+    return indices;
+  };
+  EXPECT_EQ(shown(), (std::vector<int>{0, 1}));
+  // A callback that empties the list leaves it empty.
+  Run(R"(
+    PM.InitWarpContent(0, 0, 'Row', 4, true, function(id, data)
+      if data == 1 then PM.InitWarpContent(0, 0, 'Row', 0, true) end
+    end)
+  )");
+  EXPECT_EQ(shown(), (std::vector<int>{}));
+  Journal();
   Run(R"(
     function Row.Create(panel, id, data)
       if data == 1 then engine.Object.DestroyImmediate(PM.GetLuaBehaviourByID(0):GetBehaviour(id).gameObject) end
