@@ -379,6 +379,10 @@ void LuaState::PCall(lua_State* L, int nargs, int nresults) {
 
 void LuaState::PCallAbove(lua_State* L, int handler, int nargs, int nresults) {
   ReleasePending();
+  if (callDepth_ >= kMaxCallDepth) {
+    lua_settop(L, handler - 1);
+    throw HostFailure("C stack overflow");
+  }
   ++callDepth_;
   int status = lua_pcall(L, nargs, nresults, handler);
   --callDepth_;
