@@ -58,10 +58,8 @@ void LuaReference::Release() {
   if (handle_) handle_->Release(ref);
 }
 
-LuaState& LuaReference::GetStateOrThrow() const {
-  LuaState* state = handle_ ? handle_->GetState() : nullptr;
-  if (state == nullptr) throw HostFailure(std::string(texts::kFunctionDisposed));
-  return *state;
+void LuaReference::ThrowDisposed() {
+  throw HostFailure(std::string(texts::kFunctionDisposed));
 }
 
 }  // namespace bridge

@@ -73,10 +73,15 @@ class LuaReference {
   }
   const std::shared_ptr<StateHandle>& GetHandle() const noexcept { return handle_; }
   // The state, or a HostFailure (the function has been disposed of) once it is closed.
-  LuaState& GetStateOrThrow() const;
+  LuaState& GetStateOrThrow() const {
+    LuaState* state = handle_ ? handle_->GetState() : nullptr;
+    if (state == nullptr) ThrowDisposed();
+    return *state;
+  }
 
  private:
   void Release();
+  [[noreturn]] static void ThrowDisposed();
 
   std::shared_ptr<StateHandle> handle_;
   int ref_;

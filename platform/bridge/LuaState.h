@@ -278,6 +278,8 @@ class LuaState {
  private:
   // The error of a failed protected call, on top of L's stack, as a HostFailure (the message popped).
   [[noreturn]] void ThrowCallFailure(lua_State* L);
+  // A call past kMaxCallDepth: the stack back to `top`, and the HostFailure.
+  [[noreturn]] static void RefuseNesting(lua_State* L, int top);
   ClassInfo* ClassFor(std::type_index type, std::size_t typeKey);
   // Pushes the __index function of the class's proxies and class table.
   void PushIndexFunction(const ClassInfo* cls);
