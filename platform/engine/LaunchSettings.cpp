@@ -206,6 +206,9 @@ const std::vector<LaunchSettings::Setting>& LaunchSettings::PlatformSettings() {
       {"PermissionAnswer", Kind::TextOrObject},
       {"PermissionAnswerTarget", Kind::Text},
       {"GrantedPermissions", Kind::TextList},
+      {"StoreProducts", Kind::TextOrObject},
+      {"StoreInitFailure", Kind::Int32},
+      {"StorePurchaseOutcome", Kind::Int32},
   };
   return settings;
 }
