@@ -10,6 +10,7 @@
 #include "bindings/framework/PanelWraps.h"
 #include "bindings/listview/ListViewWraps.h"
 #include "bindings/net/NetWraps.h"
+#include "bindings/services/StoreWraps.h"
 #include "bindings/ui/DragScrollWraps.h"
 #include "bindings/ui/ListWraps.h"
 #include "bindings/ui/UIComponentWraps.h"
@@ -27,6 +28,7 @@ void LuaBinder::Bind(bridge::LuaState& L) {
   UtilWrap::Register(L);
   Lua2CsBridgeWrap::Register(L);
   NetManagertoLuaWrap::Register(L);
+  LocalDatabaseManagerWrap::Register(L);
   LogUtilsWrap::Register(L);
   CustomSDKWrap::Register(L);
   YQPassportResultWrap::Register(L);
@@ -51,6 +53,7 @@ void LuaBinder::Bind(bridge::LuaState& L) {
   OrvaneUIDragerScriptWrap::Register(L);
   ServiceManagerWrap::Register(L);
   ParticleSystemPlayerWrap::Register(L);
+  IAPManagerWrap::Register(L);
   CustomProductWrap::Register(L);
   OrvaneDynamicLayerWrap::Register(L);
   UIComponentListsWrap::Register(L);

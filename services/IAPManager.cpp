@@ -396,7 +396,8 @@ void IAPManager::OnPurchaseResult(bool success, const std::shared_ptr<sdk::Produ
     if (product) {
       TdManager::Properties properties = TdManager::Properties::object();
       properties["order_id"] = product->definition.id;
-      for (const auto& [key, value] : PayProperties(*product).items()) properties[key] = value;
+      const TdManager::Properties pay = PayProperties(*product);
+      for (const auto& [key, value] : pay.items()) properties[key] = value;
       properties["fail_reason"] = sdk::PurchaseFailureReasonName(reason);
       Track("recharge_fail", properties);
     }
