@@ -77,6 +77,7 @@ class IAPManagerFixture : public NetManagerFixture {
     logs = std::make_unique<LogCapture>();
     net = std::make_unique<NetManager>();
     NetManagertoLua::NetOverride = net.get();
+    TdManager::ResetForTests();
     TdManager::Instance();
     sdk::AnalyticsSdk::Clear();
     AppFacade::Instance().AddManagerSync<NetManagertoLua>("NetManagertoLua", std::make_shared<SyncManagerWrapper>());
