@@ -258,6 +258,8 @@ class LuaState {
 
  private:
   ClassInfo* ClassFor(std::type_index type, std::size_t typeKey);
+  // Marks a class (or a placeholder) registered, keeping the order of first registration.
+  void MarkRegistered(ClassInfo* cls);
   // Whether the function is an instance member of the open class.
   bool IsInstanceMember(const BoundFunction& function) const noexcept;
   ClassInfo* BeginClassCommon(ClassInfo* cls, ClassInfo* base, ClassKind kind, std::string_view luaName,
@@ -290,6 +292,7 @@ class LuaState {
   int callDepth_ = 0;
   int proxiesRef_ = LUA_NOREF;
   std::deque<std::unique_ptr<ClassInfo>> classes_;
+  std::size_t registrations_ = 0;
   std::vector<ClassInfo*> byTypeKey_;
   std::unordered_map<std::type_index, ClassInfo*> byCppType_;
   std::unordered_map<const void*, ClassInfo*> byTable_;
@@ -403,7 +406,7 @@ void LuaState::RegisterDelegate(std::string_view fullName, bool withCreator) {
   ClassInfo* cls = ClassFor(std::type_index(typeid(D)), TypeKey<D>());
   cls->kind = ClassKind::Delegate;
   cls->base = root_;
-  cls->registered = true;
+  MarkRegistered(cls);
   cls->hasCreator = withCreator;
   cls->fullName = std::string(fullName);
   std::size_t dot = cls->fullName.rfind('.');
