@@ -29,7 +29,7 @@
 #include "script/ScriptHostStartUp.h"
 #include "services/IAPManager.h"
 #include "services/TdManager.h"
-#include "tests/net/NetManagerFixture.h"
+#include "tests/net/NetLuaFixture.h"
 
 namespace club::test {
 
@@ -61,21 +61,16 @@ function Main() end
 constexpr const char* kKelmId = "kelm-4242";
 constexpr int kReportId = 20007001;
 
-class IAPManagerFixture : public NetManagerFixture {
+class IAPManagerFixture : public NetLuaFixture {
  protected:
+  const char* MainScript() const override { return kStoreMain; }
+
   void SetUp() override {
     sdk::StoreSdk::Reset();
     sdk::AttributionSdk::Reset();
     IAPManager::ResetForTests();
-    AppConfig::LuaBundleMode = false;
-    const std::filesystem::path folder = std::filesystem::path(Util::DataPath()) / "lua";
-    std::filesystem::create_directories(folder);
-    std::ofstream(folder / "Main.lua") << kStoreMain;
-    ScriptHostStartUp::Start();
-    for (int frame = 0; frame < 20 && Lua() == nullptr; ++frame) player.Tick(1, 0.0);
+    NetLuaFixture::SetUp();
     ASSERT_NE(Lua(), nullptr);
-    logs = std::make_unique<LogCapture>();
-    net = std::make_unique<NetManager>();
     NetManagertoLua::NetOverride = net.get();
     TdManager::ResetForTests();
     TdManager::Instance();
@@ -88,50 +83,13 @@ class IAPManagerFixture : public NetManagerFixture {
   }
   void TearDown() override {
     net->DisconnectServer();
-    AppFacade::ResetForTests();
-    player.Tick(1, 0.0);
     NetManagertoLua::NetOverride = nullptr;
     sdk::StoreSdk::Reset();
     sdk::AttributionSdk::Reset();
     engine::Application::SetPlatform(engine::RuntimePlatform::Android);
-    net.reset();
-    logs.reset();
-    CoreFixture::TearDown();
+    NetLuaFixture::TearDown();
   }
 
-  static bridge::LuaState* Lua() {
-    ClubFramework::LuaManager* manager = AppFacade::Instance().LuaManager();
-    return manager != nullptr && manager->GetFunction("Joined") ? manager->GetState() : nullptr;
-  }
-  static std::string Calls() { return Lua()->CallGlobal<std::string>("Joined"); }
-  static void Run(const std::string& code) { Lua()->DoString(code); }
-  template <class T>
-  static void SetGlobal(const char* name, const T& value) {
-    bridge::LuaState& state = *Lua();
-    lua_State* L = state.GetMain();
-    bridge::Stack<T>::Push(L, state, value);
-    lua_setglobal(L, name);
-  }
-  template <class T>
-  static T GlobalValue(const char* name) {
-    bridge::LuaState& state = *Lua();
-    lua_State* L = state.GetMain();
-    lua_getglobal(L, name);
-    T value = bridge::Stack<T>::Get(L, state, -1);
-    lua_pop(L, 1);
-    return value;
-  }
-
-  // Frames (with the network step) until pred holds or the time is up.
-  bool Until(const std::function<bool()>& pred, int frames = 400) {
-    for (int i = 0; i < frames; ++i) {
-      if (pred()) return true;
-      player.Tick(1, 0.02);
-      net->UpdateNetwork(0.0f);
-      std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return pred();
-  }
   void Frames(int count) {
     for (int i = 0; i < count; ++i) {
       player.Tick(1, 0.02);
