@@ -19,7 +19,6 @@
 #include "core/ManagerWrapper.h"
 #include "core/Util.h"
 #include "net/NetManagertoLua.h"
-#include "net/socket/NetMsgID.h"
 #include "platform/bridge/Call.h"
 #include "platform/engine/Application.h"
 #include "platform/sdk/AnalyticsSdk.h"

@@ -12,9 +12,8 @@
 #include "platform/bridge/Texts.h"
 #include "platform/engine/PlayerPrefs.h"
 #include "platform/sdk/StoreSdk.h"
-#include "script/LuaBinder.h"
 #include "services/IAPManager.h"
-#include "tests/core/CoreFixture.h"
+#include "tests/net/NetLuaFixture.h"
 
 namespace club::test {
 namespace {
@@ -22,44 +21,18 @@ namespace {
 namespace texts = bridge::texts;
 using Rows = std::vector<std::pair<std::string, std::string>>;
 
-class StoreTablesTest : public CoreFixture {
+class StoreTablesTest : public NetLuaFixture {
  protected:
   void SetUp() override {
-    CoreFixture::SetUp();
     sdk::StoreSdk::Reset();
     IAPManager::ResetForTests();
-    ClubFramework::LuaBinder::Bind(lua);
+    NetLuaFixture::SetUp();
   }
   void TearDown() override {
     sdk::StoreSdk::Reset();
-    CoreFixture::TearDown();
+    NetLuaFixture::TearDown();
   }
 
-  void Run(const std::string& code) { lua.DoString(code); }
-  std::string Eval(const std::string& expression) {
-    Run("__result = tostring(" + expression + ")");
-    lua_State* L = lua.GetMain();
-    lua_getglobal(L, "__result");
-    std::string text = lua_tostring(L, -1) != nullptr ? lua_tostring(L, -1) : "nil";
-    lua_pop(L, 1);
-    return text;
-  }
-  // The first line of the error that the chunk raises ("" when it runs).
-  std::string ErrorOf(const std::string& code) {
-    try {
-      Run(code);
-    } catch (const std::exception& error) {
-      const std::string text = error.what();
-      return text.substr(0, text.find('\n'));
-    }
-    return {};
-  }
-  template <class T>
-  void SetGlobal(const char* name, const T& value) {
-    lua_State* L = lua.GetMain();
-    bridge::Stack<T>::Push(L, lua, value);
-    lua_setglobal(L, name);
-  }
   // Each chunk raises an error whose first line contains the text.
   void ExpectErrors(const Rows& rows) {
     for (const auto& [code, expected] : rows) {
@@ -68,20 +41,19 @@ class StoreTablesTest : public CoreFixture {
     }
   }
 
-  bridge::LuaState lua;
 };
 
 TEST_F(StoreTablesTest, NamesInRegistrationOrder) {
   using Names = std::vector<std::string>;
-  EXPECT_EQ(bridge::conformance::Names(lua, "IAPManager"),
+  EXPECT_EQ(bridge::conformance::Names(*Lua(), "IAPManager"),
             (Names{"__gc", "AddProduct", "IsInitialized", "BuyProductByID", "DoConfirmPendingPurchaseByID",
                    "RestorePurchases", "OnInitialized", "OnInitializeFailed", "ProcessPurchase", "OnPurchaseFailed",
                    "__eq", "__tostring", "Products"}));
-  EXPECT_EQ(bridge::conformance::BaseName(lua, "IAPManager"), "TessorEngine.Utility.MonoBehaviourSingle<IAPManager>");
-  EXPECT_EQ(bridge::conformance::Names(lua, "LocalDatabaseManager"),
+  EXPECT_EQ(bridge::conformance::BaseName(*Lua(), "IAPManager"), "TessorEngine.Utility.MonoBehaviourSingle<IAPManager>");
+  EXPECT_EQ(bridge::conformance::Names(*Lua(), "LocalDatabaseManager"),
             (Names{"__gc", "SetStringDatabase", "GetStringDatabase", "SetIntDatabase", "GetIntDatabase",
                    "SetBoolDatabase", "GetBoolDatabase", "ExistKey", "DeleteKey", "__eq", "__tostring"}));
-  EXPECT_EQ(bridge::conformance::BaseName(lua, "LocalDatabaseManager"), "engine.Component");
+  EXPECT_EQ(bridge::conformance::BaseName(*Lua(), "LocalDatabaseManager"), "engine.Component");
   EXPECT_EQ(Eval("System.Collections.Generic.List_CustomProduct.New()"), "System.Collections.Generic.List_CustomProduct");
 }
 
