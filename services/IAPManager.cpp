@@ -128,7 +128,7 @@ std::string KelmId() {
   return signIn != nullptr && signIn->Kelmid ? *signIn->Kelmid : std::string();
 }
 
-// The ids of the collection, the properties of the analytics events.
+// The purchase properties of the analytics events, in their order.
 TdManager::Properties PayProperties(const sdk::Product& product) {
   TdManager::Properties properties = TdManager::Properties::object();
   properties["pay_type"] = product.metadata.isoCurrencyCode;
