@@ -209,11 +209,6 @@ const std::vector<LaunchSettings::Setting>& LaunchSettings::PlatformSettings() {
       {"PermissionAnswer", Kind::TextOrObject},
       {"PermissionAnswerTarget", Kind::Text},
       {"GrantedPermissions", Kind::TextList},
-<<<<<<< HEAD
-      {"StoreProducts", Kind::TextOrObject},
-      {"StoreInitFailure", Kind::Int32},
-      {"StorePurchaseOutcome", Kind::Int32},
-=======
       // The device facts of SystemInfo.
       {"GraphicsDeviceID", Kind::Int32},
       {"GraphicsDeviceName", Kind::Text},
@@ -236,7 +231,10 @@ const std::vector<LaunchSettings::Setting>& LaunchSettings::PlatformSettings() {
       {"SupportsShadows", Kind::Bool},
       {"BatteryLevel", Kind::Number},
       {"BatteryStatus", Kind::Int32},
->>>>>>> main
+      // The store stand-in's catalogue and outcomes.
+      {"StoreProducts", Kind::TextOrObject},
+      {"StoreInitFailure", Kind::Int32},
+      {"StorePurchaseOutcome", Kind::Int32},
   };
   return settings;
 }
