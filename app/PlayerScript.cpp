@@ -138,12 +138,22 @@ bool PlayerScript::IsIdle() const {
 
 void PlayerScript::OnFrame() {
   const long long frame = engine::Time::GetFrameCount();
+  const double now = SinceStart();
   for (Watch& watch : watches_) {
     engine::GameObject* shown = FindShown(watch.name);
-    if (shown == nullptr) continue;
+    if (shown == nullptr) {
+      if (watch.shownNow && !watch.spans.empty() && watch.spans.back().to < 0) watch.spans.back().to = now;
+      watch.shownNow = false;
+      continue;
+    }
+    if (!watch.shownNow) {
+      watch.shownNow = true;
+      ++watch.times;
+      if (watch.spans.size() < kMaxSpans) watch.spans.push_back(Span{now});
+    }
     if (watch.frame < 0) {
       watch.frame = frame;
-      watch.seconds = SinceStart();
+      watch.seconds = now;
       if (watch.name == quitName_) quitAt_ = watch.seconds + quitDelay_;
     }
     watch.texts = TextsBelow(shown);
@@ -187,6 +197,13 @@ nlohmann::json PlayerScript::Report() const {
       entry["frame"] = watch.frame;
       entry["seconds"] = watch.seconds;
       entry["texts"] = watch.texts;
+      entry["shown_now"] = watch.shownNow;
+      entry["times"] = watch.times;
+      nlohmann::json spans = nlohmann::json::array();
+      for (const Span& span : watch.spans) {
+        spans.push_back({span.from, span.to < 0 ? nlohmann::json(nullptr) : nlohmann::json(span.to)});
+      }
+      entry["spans"] = std::move(spans);
     }
     shown[watch.name] = std::move(entry);
   }

@@ -23,7 +23,8 @@ struct PlayerScriptOptions {
   // Paths of objects to press, each once: the last parts of an object's path from its scene
   // root ("p_loginPanel/btnGuest"). A press counts only when the click reaches that object.
   std::vector<std::string> presses;
-  // Object names whose first frame shown (active in the hierarchy) is noted.
+  // Object names whose first frame shown (active in the hierarchy) is noted, and each span of
+  // time they stay shown (a panel that comes and goes, as the reconnect panel does).
   std::vector<std::string> watches;
   // "NAME:SECONDS": quit SECONDS of real time after NAME is first shown.
   std::string quitAfter;
@@ -62,12 +63,20 @@ class PlayerScript {
     long long frame = -1;
     double seconds = -1;
   };
+  struct Span {
+    double from = -1;
+    double to = -1;  // -1 while still shown
+  };
   struct Watch {
     std::string name;
     long long frame = -1;
     double seconds = -1;
     std::vector<std::string> texts;  // as last seen while shown
+    bool shownNow = false;
+    long long times = 0;      // how often it came into view
+    std::vector<Span> spans;  // the first kMaxSpans of them
   };
+  static constexpr std::size_t kMaxSpans = 64;
 
   void OnFrame();
   double SinceStart() const;

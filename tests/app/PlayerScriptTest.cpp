@@ -73,6 +73,50 @@ TEST_F(PlayerScriptTest, PressesOnceWhenShownAndRetriesWhileSomethingElseTakesTh
             report["watched"]["p_loginPanel"]["frame"].get<long long>());
 }
 
+// A panel that comes and goes (the reconnect panel) leaves one span per showing, each closed when
+// it goes; the list is bounded, the count is not.
+TEST_F(PlayerScriptTest, NotesEachSpanAWatchedObjectIsShown) {
+  PlayerScript script = Script({.watches = {"p_loginPanel"}});
+  player.Tick(2);
+  panel->SetActive(true);
+  player.Tick(2);
+  panel->SetActive(false);
+  player.Tick(2);
+  panel->SetActive(true);
+  player.Tick(2);
+  nlohmann::json entry = script.Report()["watched"]["p_loginPanel"];
+  EXPECT_EQ(entry["times"], 2);
+  EXPECT_TRUE(entry["shown_now"]);
+  ASSERT_EQ(entry["spans"].size(), 2u);
+  EXPECT_LE(entry["spans"][0][0].get<double>(), entry["spans"][0][1].get<double>());
+  EXPECT_LE(entry["spans"][0][1].get<double>(), entry["spans"][1][0].get<double>());
+  EXPECT_TRUE(entry["spans"][1][1].is_null());  // still shown
+  EXPECT_EQ(entry["seconds"], entry["spans"][0][0]);  // the first showing
+
+  panel->SetActive(false);
+  player.Tick(1);
+  entry = script.Report()["watched"]["p_loginPanel"];
+  EXPECT_FALSE(entry["shown_now"]);
+  EXPECT_FALSE(entry["spans"][1][1].is_null());
+  EXPECT_EQ(entry["texts"], nlohmann::json({"Play as guest"}));  // as last seen
+
+  for (int i = 0; i < 100; ++i) {
+    panel->SetActive(i % 2 == 0);
+    player.Tick(1);
+  }
+  entry = script.Report()["watched"]["p_loginPanel"];
+  EXPECT_EQ(entry["times"], 52);
+  EXPECT_EQ(entry["spans"].size(), 52u);
+  for (int i = 0; i < 40; ++i) {
+    panel->SetActive(i % 2 == 0);
+    player.Tick(1);
+  }
+  entry = script.Report()["watched"]["p_loginPanel"];
+  EXPECT_EQ(entry["times"], 72);
+  EXPECT_EQ(entry["spans"].size(), 64u);
+  EXPECT_FALSE(entry["spans"][63][1].is_null());
+}
+
 TEST_F(PlayerScriptTest, PathsMatchWholeNamesFromTheEnd) {
   panel->SetActive(true);
   struct Case {

@@ -65,6 +65,7 @@ class State:
         self.pb_rules = {}
         self.json_rules = {}
         self.messages = []
+        self.sent = []
         self.events = []
         self.http_requests = []
         self.connections_accepted = 0
@@ -81,6 +82,13 @@ class State:
             entry["seq"] = self._next_seq()
             entry["time"] = time.time()
             self.messages.append(entry)
+            self.cond.notify_all()
+
+    def record_sent(self, entry):
+        with self.cond:
+            entry["seq"] = self._next_seq()
+            entry["time"] = time.time()
+            self.sent.append(entry)
             self.cond.notify_all()
 
     def record_event(self, conn_id, kind, detail=""):
@@ -157,6 +165,7 @@ class State:
             self.pb_rules.clear()
             self.json_rules.clear()
             self.messages.clear()
+            self.sent.clear()
             self.events.clear()
             self.http_requests.clear()
             self.connections_accepted = 0
