@@ -240,7 +240,7 @@ class Control:
     def cmd_http_log(self, args):
         since = _int(args, "since", 0)
         with self.state.cond:
-            requests = [r for r in self.state.http_requests if r["seq"] > since]
+            requests = [dict(r) for r in self.state.http_requests if r["seq"] > since]
             if args.get("clear"):
                 self.state.http_requests.clear()
         return {"requests": requests}

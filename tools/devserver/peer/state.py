@@ -104,6 +104,16 @@ class State:
             self.http_requests.append(entry)
             self.cond.notify_all()
 
+    def note_http_reply(self, entry, status, size):
+        with self.cond:
+            entry.update(status=status, size=size, sent=0)
+            self.cond.notify_all()
+
+    def note_http_sent(self, entry, count):
+        with self.cond:
+            entry["sent"] += count
+            self.cond.notify_all()
+
     def wait_for(self, predicate, timeout):
         """Blocks until predicate() (called under the lock) gives a value other than None."""
         deadline = time.monotonic() + timeout
