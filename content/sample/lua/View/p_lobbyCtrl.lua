@@ -19,7 +19,8 @@ function ctrl.OnEnable()
   PM.SetTextValue(ctrl.panelId, ctrl.txtName, "Welcome, " .. ctrl.shownName)
   PM.SetTextValue(ctrl.panelId, ctrl.txtClub, (player.club_name or "") .. "  " .. tostring(player.coins or 0) .. " coins")
   PM.SetTextValue(ctrl.panelId, ctrl.txtContent, "content " .. tostring(ContentInfo.version))
-  PM.SetTextValue(ctrl.panelId, ctrl.txtFeatured, Lua2CsBridge.GetLocalizationText("lobby_featured"))
+  -- The text comes back through the out parameter, for which the call passes a placeholder.
+  PM.SetTextValue(ctrl.panelId, ctrl.txtFeatured, Lua2CsBridge.GetLocalizationText("lobby_featured", nil))
 end
 
 return ctrl
