@@ -100,21 +100,22 @@ TEST_F(PlayerScriptTest, NotesEachSpanAWatchedObjectIsShown) {
   EXPECT_FALSE(entry["spans"][1][1].is_null());
   EXPECT_EQ(entry["texts"], nlohmann::json({"Play as guest"}));  // as last seen
 
-  for (int i = 0; i < 100; ++i) {
-    panel->SetActive(i % 2 == 0);
-    player.Tick(1);
+  // Shown every other frame: up to the bound the spans follow the count, then the count goes on.
+  struct Flicker {
+    int frames;
+    int times;
+    std::size_t spans;
+  };
+  for (const Flicker& f : {Flicker{100, 52, 52}, Flicker{40, 72, 64}}) {
+    for (int i = 0; i < f.frames; ++i) {
+      panel->SetActive(i % 2 == 0);
+      player.Tick(1);
+    }
+    entry = script.Report()["watched"]["p_loginPanel"];
+    EXPECT_EQ(entry["times"], f.times);
+    EXPECT_EQ(entry["spans"].size(), f.spans);
+    EXPECT_FALSE(entry["spans"][f.spans - 1][1].is_null());
   }
-  entry = script.Report()["watched"]["p_loginPanel"];
-  EXPECT_EQ(entry["times"], 52);
-  EXPECT_EQ(entry["spans"].size(), 52u);
-  for (int i = 0; i < 40; ++i) {
-    panel->SetActive(i % 2 == 0);
-    player.Tick(1);
-  }
-  entry = script.Report()["watched"]["p_loginPanel"];
-  EXPECT_EQ(entry["times"], 72);
-  EXPECT_EQ(entry["spans"].size(), 64u);
-  EXPECT_FALSE(entry["spans"][63][1].is_null());
 }
 
 TEST_F(PlayerScriptTest, PathsMatchWholeNamesFromTheEnd) {
