@@ -323,9 +323,12 @@ def cut_in_lobby(server, cuts):
     """Once the client is signed in and its lobby is up, the devserver cuts the game socket; with
     more cuts, it closes each reconnection at its login request until the last. Returns, from the
     server's record, when the first cut came and when a reconnection was answered again."""
-    login = server.command(cmd="wait_message", id=LOGIN_REQUEST_ID, timeout_ms=60000)["message"]
-    # The client asks for the time as soon as it is signed in.
-    server.command(cmd="wait_message", id=TIME_SYNC_REQUEST_ID, since=login["seq"], timeout_ms=30000)
+    try:
+        login = server.command(cmd="wait_message", id=LOGIN_REQUEST_ID, timeout_ms=60000)["message"]
+        # The client asks for the time as soon as it is signed in.
+        server.command(cmd="wait_message", id=TIME_SYNC_REQUEST_ID, since=login["seq"], timeout_ms=30000)
+    except RoadFailure as failure:
+        raise RoadFailure("first run: the client never signed in, so there was no socket to cut (%s)" % failure)
     time.sleep(LOBBY_BEFORE_CUT_SECONDS)
     if cuts > 1:
         server.command(cmd="on", id=LOGIN_REQUEST_ID, times=cuts - 1, action="close")
