@@ -101,6 +101,7 @@ class State:
     def record_http(self, entry):
         with self.cond:
             entry["seq"] = self._next_seq()
+            entry["time"] = time.time()
             self.http_requests.append(entry)
             self.cond.notify_all()
 
