@@ -77,33 +77,26 @@ class State:
         self._seq += 1
         return self._seq
 
-    def record_message(self, entry):
+    def _record(self, log, entry):
+        """Appends entry to one of the logs with its sequence number and time, and wakes the waits."""
         with self.cond:
             entry["seq"] = self._next_seq()
             entry["time"] = time.time()
-            self.messages.append(entry)
+            log.append(entry)
             self.cond.notify_all()
+
+    def record_message(self, entry):
+        self._record(self.messages, entry)
 
     def record_sent(self, entry):
-        with self.cond:
-            entry["seq"] = self._next_seq()
-            entry["time"] = time.time()
-            self.sent.append(entry)
-            self.cond.notify_all()
+        self._record(self.sent, entry)
 
     def record_event(self, conn_id, kind, detail=""):
-        with self.cond:
-            self.events.append({"seq": self._next_seq(), "time": time.time(), "conn": conn_id,
-                                "kind": kind, "detail": detail})
-            self.cond.notify_all()
+        self._record(self.events, {"conn": conn_id, "kind": kind, "detail": detail})
         self.log("conn %s: %s %s" % (conn_id, kind, detail))
 
     def record_http(self, entry):
-        with self.cond:
-            entry["seq"] = self._next_seq()
-            entry["time"] = time.time()
-            self.http_requests.append(entry)
-            self.cond.notify_all()
+        self._record(self.http_requests, entry)
 
     def note_http_reply(self, entry, status, size):
         with self.cond:
