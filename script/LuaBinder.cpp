@@ -48,6 +48,7 @@ void LuaBinder::Bind(bridge::LuaState& L) {
   YQKVObjectWrap::Register(L);
   OrvanePressAndDragScriptWrap::Register(L);
   YQResultWrap::Register(L);
+  SpineFontComponentWrap::Register(L);
   LayerOrderWrap::Register(L);
   OrvaneUIDragerScriptWrap::Register(L);
   ServiceManagerWrap::Register(L);
