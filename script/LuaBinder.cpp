@@ -39,6 +39,8 @@ void LuaBinder::Bind(bridge::LuaState& L) {
   OrvaneNumberConverterWrap::Register(L);
   OrvaneAniFinishHandlerWrap::Register(L);
   OrvaneUIGameObjectHandlerWrap::Register(L);
+  CustomSDK_UtilsWrap::Register(L);
+  CustomSDK_PassportWrap::Register(L);
   YQPlayerWrap::Register(L);
   UIListViewWrap::Register(L);
   UIPageDotMgrWrap::Register(L);
@@ -48,11 +50,14 @@ void LuaBinder::Bind(bridge::LuaState& L) {
   YQKVObjectWrap::Register(L);
   OrvanePressAndDragScriptWrap::Register(L);
   YQResultWrap::Register(L);
+  CustomSDK_PushWrap::Register(L);
   SpineFontComponentWrap::Register(L);
   LayerOrderWrap::Register(L);
   OrvaneUIDragerScriptWrap::Register(L);
   ServiceManagerWrap::Register(L);
+  CustomSDK_EventWrap::Register(L);
   ParticleSystemPlayerWrap::Register(L);
+  CustomSDK_facebookWrap::Register(L);
   CustomProductWrap::Register(L);
   OrvaneDynamicLayerWrap::Register(L);
   UIComponentListsWrap::Register(L);
