@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,12 +32,17 @@ struct PlayerScriptOptions {
   std::filesystem::path reportPath;  // empty: no report
   // Written when quitAfter fires, before the quit tears the screens down; empty: none.
   std::filesystem::path quitScreenshotPath;
+  // "NAME:PIXELS": once the scroll view NAME is shown with items in its content, drag the content
+  // PIXELS along its axis over a few frames, noting the shown items before and after.
+  std::string scroll;
 };
 
 class PlayerScript {
  public:
   // Why a --quit-after value is not NAME:SECONDS, or "" when it is.
   static std::string QuitAfterProblem(const std::string& quitAfter);
+  // Why a --scroll value is not NAME:PIXELS, or "" when it is.
+  static std::string ScrollProblem(const std::string& scroll);
   // Throws std::invalid_argument for a malformed quitAfter.
   PlayerScript(engine::Player& player, PlayerScriptOptions options,
                std::chrono::steady_clock::time_point processStart);
@@ -77,6 +83,20 @@ class PlayerScript {
     std::vector<Span> spans;  // the first kMaxSpans of them
   };
   static constexpr std::size_t kMaxSpans = 64;
+  struct Scroll {
+    std::string name;
+    double pixels = 0;
+    long long shownFrame = -1;
+    int stepsDone = 0;
+    int settleLeft = 0;
+    bool done = false;
+    long long frame = -1;
+    double seconds = -1;
+    nlohmann::json before;
+    nlohmann::json after;
+  };
+
+  void StepScroll(long long frame);
 
   void OnFrame();
   double SinceStart() const;
@@ -86,6 +106,7 @@ class PlayerScript {
   std::chrono::steady_clock::time_point start_;
   std::vector<Press> presses_;
   std::vector<Watch> watches_;
+  std::optional<Scroll> scroll_;
   std::string quitName_;
   double quitDelay_ = -1;
   double quitAt_ = -1;

@@ -2,8 +2,9 @@
 """The main road of the app, end to end: makes the sample content and the login reply, starts the
 devserver on free loopback ports, runs club-client on a fresh data folder (content update to the
 first content step, start-up, first-run login panel, the guest button pressed through the event
-system, sign-in, lobby; the devserver cuts the game socket and the client reconnects by itself
-while the lobby stays; a few seconds of frames, screenshot), then again on the same folder (the
+system, sign-in, lobby; the scripted player drags the lobby's recycling list of the club's
+tables; the devserver cuts the game socket and the client reconnects by itself while the lobby
+stays; a few seconds of frames, screenshot), then again on the same folder (the
 server now offers a second content step that changes one table and one sprite; automatic sign-in
 with the stored login type; the lobby shows the change), then from the installed content alone.
 Checks every run from the client's report and the server's record and prints a short summary.
@@ -44,7 +45,17 @@ FEATURED = {10140001: "Tonight's table: Diamond Room, stakes 50/100",
             10140002: "Tonight's table: Emerald Room, stakes 200/400"}
 COIN_COLOUR = {10140001: "gold", 10140002: "platinum"}
 # Where the lobby draws the coin sprite on the 1280x720 screen (left, top, right, bottom).
-COIN_BOX = (310, 370, 370, 430)
+COIN_BOX = (140, 370, 200, 430)
+# The lobby's recycling list of the club's tables: how many, how far apart the rows stand, how
+# far the scripted player drags it, and what the sample's scripts show for table i (from 0).
+TABLE_LIST = "listTables"
+TABLE_COUNT = 200
+ROW_STEP = 88
+SCROLL_ROWS = 40
+
+
+def table_row_texts(index):
+    return ["Table %03d" % (index + 1), str((index % 8 + 1) * 25)]
 LOGIN_REQUEST_ID = 10486017
 LOGIN_RESPONSE_ID = 10486018
 PING_ID = -2
@@ -279,7 +290,7 @@ class DownloadProgress(threading.Thread):
 
 
 def run_client(client, data_dir, settings, work, tag, press, server, screenshot=None, linger=LINGER_SECONDS,
-               extra=(), during=None):
+               extra=(), during=None, scroll=False):
     """Runs club-client to the lobby and `linger` seconds on; `during()` runs meanwhile (its result
     goes to the facts as "during"). Returns the client's report with the run's wall time."""
     report = os.path.join(work, tag + "-report.json")
@@ -290,6 +301,8 @@ def run_client(client, data_dir, settings, work, tag, press, server, screenshot=
            "--dump-scene", os.path.join(work, tag + "-scene.json")]
     if press:
         cmd += ["--press", "p_loginPanel/btnGuest"]
+    if scroll:
+        cmd += ["--scroll", "%s:%d" % (TABLE_LIST, SCROLL_ROWS * ROW_STEP)]
     if screenshot:
         cmd += ["--quit-screenshot", screenshot]
     started = time.monotonic()
@@ -429,6 +442,40 @@ def coin_colour(shot):
     if platinum > area // 4 and gold < area // 50:
         return "platinum"
     return "unclear (%d gold and %d platinum pixels of %d)" % (gold, platinum, area)
+
+
+def row_index(item):
+    """The table a list row stands for: the list names each row object after its index."""
+    return int(item["name"]) if item["name"].isdigit() else None
+
+
+def check_table_list(facts):
+    """The lobby's list, from the client's report of the scripted drag: only the rows in view were
+    made, the same row objects came back for the tables further down, and every row shown before
+    and after shows its own table's name and stake. Returns (rows made, rows scrolled past)."""
+    scrolled = facts.get("scrolled", {}).get(TABLE_LIST, {})
+    if not scrolled.get("done"):
+        raise RoadFailure("first run: the table list was never scrolled (see %s)" % facts["log"])
+    firsts = []
+    for when in ("before", "after"):
+        items = scrolled[when]["items"]
+        indices = [row_index(item) for item in items]
+        if not items or None in indices:
+            raise RoadFailure("first run: the table list shows no rows or rows without an index %s the scroll: %r"
+                              % (when, items))
+        for item, index in zip(items, indices):
+            if item["texts"] != table_row_texts(index):
+                raise RoadFailure("first run: row %d of the table list shows %r, not %r (%s the scroll)"
+                                  % (index, item["texts"], table_row_texts(index), when))
+        firsts.append(min(indices))
+    made_before, made_after = scrolled["before"]["objects"], scrolled["after"]["objects"]
+    passed = firsts[1] - firsts[0]
+    if passed < SCROLL_ROWS - 1 or passed > SCROLL_ROWS + 1:
+        raise RoadFailure("first run: the list moved %d rows for a drag of %d" % (passed, SCROLL_ROWS))
+    if made_after != made_before or made_after >= TABLE_COUNT // 10 or made_after > passed:
+        raise RoadFailure("first run: the list made %d row objects before the scroll and %d after (for %d tables)"
+                          % (made_before, made_after, TABLE_COUNT))
+    return made_after, passed
 
 
 def check_reconnect(facts, cut):
@@ -632,10 +679,15 @@ def summary_line(tag, facts, record):
                 tag, update, scripts - update, lobby - sign_in_from, how, lobby, facts["frames"]))
 
 
-def lobby_lines(first, second, cut, cuts):
-    """What the road did in the lobby, from both sides. The lobby's list (rows instantiated against
-    rows scrolled) and the store's acknowledged purchase join these lines once the lobby has them."""
-    lines = ["lobby shows %r" % [t for t in lobby_texts(second) if t]]
+def lobby_lines(first, second, cut, cuts, table_list):
+    """What the road did in the lobby, from both sides. The store's acknowledged purchase joins
+    these lines once the lobby has it."""
+    made, passed = table_list
+    shown = [row_index(item) for item in first["scrolled"][TABLE_LIST]["after"]["items"]]
+    lines = ["lobby shows %r" % [t for t in lobby_texts(second) if t and not t.startswith("Table ") and not t.isdigit()]]
+    lines.append("table list: %d tables, %d row objects made; the drag passed %d rows, and the rows then shown "
+                 "(tables %d to %d) showed their own names and stakes" % (TABLE_COUNT, made, passed,
+                                                                          min(shown) + 1, max(shown) + 1))
     lines.append("content step %d changed the lobby: %r -> %r, the coin sprite %s -> %s"
                  % (CONTENT_STEPS[1], FEATURED[CONTENT_STEPS[0]], FEATURED[CONTENT_STEPS[1]],
                     COIN_COLOUR[CONTENT_STEPS[0]], COIN_COLOUR[CONTENT_STEPS[1]]))
@@ -710,8 +762,10 @@ def road(args):
         cut_stage = {0: "", 1: ", a cut and a reconnect"}.get(args.cuts, ", %d cuts and reconnects" % args.cuts)
         with Stage("first run: update to content step %d, start-up, guest sign-in, lobby%s" % (first_step, cut_stage)):
             first = run_client(client, data_dir, settings, work, "first run", press=True, server=server,
-                               screenshot=shot, during=(lambda: cut_in_lobby(server, args.cuts)) if args.cuts else None)
+                               screenshot=shot, during=(lambda: cut_in_lobby(server, args.cuts)) if args.cuts else None,
+                               scroll=True)
         check_run("first run", first, pressed_expected=True, step=first_step, shot=shot)
+        table_list = check_table_list(first)
         if args.cuts:
             check_reconnect(first, first["during"])
         login_type = stored_login_type(data_dir)
@@ -755,7 +809,7 @@ def road(args):
         if args.cipher:
             print("packet cipher on: every message reached the server enciphered")
         print("stored login type %d (guest)" % login_type)
-        for line in lobby_lines(first, second, first["during"], args.cuts):
+        for line in lobby_lines(first, second, first["during"], args.cuts, table_list):
             print(line)
         if fraction is not None:
             print("screenshot within tolerance of %s (%.2f%% of pixels off)" % (os.path.basename(args.expect_image),
