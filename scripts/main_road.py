@@ -56,6 +56,14 @@ SCROLL_ROWS = 40
 
 def table_row_texts(index):
     return ["Table %03d" % (index + 1), str((index % 8 + 1) * 25)]
+
+
+# After the drag the scripted player clicks the row of this table (from 0), which opens the table
+# panel, and closes the panel with its button.
+CLICKED_TABLE = SCROLL_ROWS + 4
+TABLE_PANEL = "p_tablePanel"
+ROW_PRESS = "%s/Content/%02d" % (TABLE_LIST, CLICKED_TABLE)  # rows are named after their index
+CLOSE_PRESS = TABLE_PANEL + "/box/btnClose"
 LOGIN_REQUEST_ID = 10486017
 LOGIN_RESPONSE_ID = 10486018
 PING_ID = -2
@@ -302,7 +310,9 @@ def run_client(client, data_dir, settings, work, tag, press, server, screenshot=
     if press:
         cmd += ["--press", "p_loginPanel/btnGuest"]
     if scroll:
-        cmd += ["--scroll", "%s:%d" % (TABLE_LIST, SCROLL_ROWS * ROW_STEP)]
+        # The row to click is not in view before the drag, so its press waits for it.
+        cmd += ["--scroll", "%s:%d" % (TABLE_LIST, SCROLL_ROWS * ROW_STEP), "--press", ROW_PRESS,
+                "--press", CLOSE_PRESS, "--watch", TABLE_PANEL]
     if screenshot:
         cmd += ["--quit-screenshot", screenshot]
     started = time.monotonic()
@@ -452,7 +462,8 @@ def row_index(item):
 def check_table_list(facts):
     """The lobby's list, from the client's report of the scripted drag: only the rows in view were
     made, the same row objects came back for the tables further down, and every row shown before
-    and after shows its own table's name and stake. Returns (rows made, rows scrolled past)."""
+    and after shows its own table's name and stake; a click on a row after the drag opened that
+    row's table in the table panel, which its button closed. Returns (rows made, rows scrolled past)."""
     scrolled = facts.get("scrolled", {}).get(TABLE_LIST, {})
     if not scrolled.get("done"):
         raise RoadFailure("first run: the table list was never scrolled (see %s)" % facts["log"])
@@ -468,6 +479,14 @@ def check_table_list(facts):
                 raise RoadFailure("first run: row %d of the table list shows %r, not %r (%s the scroll)"
                                   % (index, item["texts"], table_row_texts(index), when))
         firsts.append(min(indices))
+    panel = facts["watched"].get(TABLE_PANEL, {})
+    for press in (ROW_PRESS, CLOSE_PRESS):
+        if not facts["pressed"].get(press, {}).get("pressed"):
+            raise RoadFailure("first run: %s could not be pressed (see %s)" % (press, facts["log"]))
+    wanted = [table_row_texts(CLICKED_TABLE)[0], "stake " + table_row_texts(CLICKED_TABLE)[1]]
+    if panel.get("times") != 1 or panel.get("shown_now") or panel.get("texts", [])[:2] != wanted:
+        raise RoadFailure("first run: the table panel was not opened once for %r and closed again: %r"
+                          % (wanted, panel))
     made_before, made_after = scrolled["before"]["objects"], scrolled["after"]["objects"]
     passed = firsts[1] - firsts[0]
     if passed < SCROLL_ROWS - 1 or passed > SCROLL_ROWS + 1:
@@ -686,8 +705,9 @@ def lobby_lines(first, second, cut, cuts, table_list):
     shown = [row_index(item) for item in first["scrolled"][TABLE_LIST]["after"]["items"]]
     lines = ["lobby shows %r" % [t for t in lobby_texts(second) if t and not t.startswith("Table ") and not t.isdigit()]]
     lines.append("table list: %d tables, %d row objects made; the drag passed %d rows, and the rows then shown "
-                 "(tables %d to %d) showed their own names and stakes" % (TABLE_COUNT, made, passed,
-                                                                          min(shown) + 1, max(shown) + 1))
+                 "(tables %d to %d) showed their own names and stakes; a click on table %d's row opened its "
+                 "panel, closed again by its button" % (TABLE_COUNT, made, passed, min(shown) + 1, max(shown) + 1,
+                                                        CLICKED_TABLE + 1))
     lines.append("content step %d changed the lobby: %r -> %r, the coin sprite %s -> %s"
                  % (CONTENT_STEPS[1], FEATURED[CONTENT_STEPS[0]], FEATURED[CONTENT_STEPS[1]],
                     COIN_COLOUR[CONTENT_STEPS[0]], COIN_COLOUR[CONTENT_STEPS[1]]))

@@ -26,8 +26,9 @@ function ctrl.TableStake(index)
   return (index % 8 + 1) * 25
 end
 
--- A row object keeps its item id and its text widgets while the list recycles it: they are looked
--- up once per row, and the row is filled again for each table it shows.
+-- A row object keeps its item id, its widgets and its click while the list recycles it: they are
+-- set up once per row, and the row is filled again for each table it shows (the click opens the
+-- table the row shows at the time).
 function ctrl.FillRow(itemId, index)
   local PM = ClubFramework.PanelManager
   local row = ctrl.rows[itemId]
@@ -35,7 +36,10 @@ function ctrl.FillRow(itemId, index)
     row = {name = PM.GetPanelComponent(ctrl.panelId, itemId, "Text", "txtName"),
            stake = PM.GetPanelComponent(ctrl.panelId, itemId, "Text", "txtStake")}
     ctrl.rows[itemId] = row
+    local button = PM.GetPanelComponent(ctrl.panelId, itemId, "Button", "")
+    PM.ButtonAddClick(ctrl.panelId, itemId, button, System.Action(function() p_tableCtrl.Open(row.index) end))
   end
+  row.index = index
   PM.SetTextValue(ctrl.panelId, itemId, row.name, ctrl.TableName(index))
   PM.SetTextValue(ctrl.panelId, itemId, row.stake, tostring(ctrl.TableStake(index)))
 end
