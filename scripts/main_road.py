@@ -3,7 +3,7 @@
 devserver on free loopback ports, runs club-client on a fresh data folder (content update to the
 first content step, start-up, first-run login panel, the guest button pressed through the event
 system, sign-in, lobby; the scripted player drags the lobby's recycling list of the club's
-tables; the devserver cuts the game socket and the client reconnects by itself while the lobby
+tables, clicks a row and closes the table panel it opened; the devserver cuts the game socket and the client reconnects by itself while the lobby
 stays; a few seconds of frames, screenshot), then again on the same folder (the
 server now offers a second content step that changes one table and one sprite; automatic sign-in
 with the stored login type; the lobby shows the change), then from the installed content alone.
