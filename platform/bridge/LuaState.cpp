@@ -1,5 +1,6 @@
 #include "platform/bridge/LuaState.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "platform/bridge/Bind.h"
@@ -573,7 +574,7 @@ ClassInfo* LuaState::BeginClassCommon(ClassInfo* cls, ClassInfo* base, ClassKind
     for (ClassInfo* derived : base->derived) known = known || derived == cls;
     if (!known) base->derived.push_back(cls);
   }
-  cls->registered = true;
+  MarkRegistered(cls);
   // Into the module.
   lua_rawgeti(L_, LUA_REGISTRYINDEX, modules_.back().ref);
   lua_pushlstring(L_, cls->luaName.data(), cls->luaName.size());
@@ -622,7 +623,7 @@ void LuaState::RegisterTableLessEnum(ClassInfo* cls, std::string_view fullName,
   cls->modulePath = dot == std::string::npos ? std::string() : cls->fullName.substr(0, dot);
   LinkBase(cls, root_);
   cls->toBase = [](void* ptr) -> void* { return ptr; };
-  cls->registered = true;
+  MarkRegistered(cls);
   InitEnumClass(cls);
   // The value readers serve the text form (and `value.Name` reads on a value).
   ClassInfo* open = std::exchange(current_, cls);
@@ -763,7 +764,15 @@ std::vector<const ClassInfo*> LuaState::GetClasses() const {
   for (const auto& cls : classes_) {
     if (cls->registered) result.push_back(cls.get());
   }
+  std::sort(result.begin(), result.end(),
+            [](const ClassInfo* a, const ClassInfo* b) { return a->registrationOrder < b->registrationOrder; });
   return result;
+}
+
+void LuaState::MarkRegistered(ClassInfo* cls) {
+  if (cls->registered) return;
+  cls->registered = true;
+  cls->registrationOrder = ++registrations_;
 }
 
 ClassInfo* LuaState::ClassOfValue(lua_State* L, int idx, const ClassInfo* likely) const {

@@ -285,6 +285,8 @@ class LuaState {
   void PushIndexFunction(const ClassInfo* cls);
   // Sets the class's base, for the casts and for the member walk.
   void LinkBase(ClassInfo* cls, ClassInfo* base);
+  // Marks a class (or a placeholder) registered, keeping the order of first registration.
+  void MarkRegistered(ClassInfo* cls);
   // Whether the function is an instance member of the open class.
   bool IsInstanceMember(const BoundFunction& function) const noexcept;
   ClassInfo* BeginClassCommon(ClassInfo* cls, ClassInfo* base, ClassKind kind, std::string_view luaName,
@@ -319,6 +321,7 @@ class LuaState {
   int indexFactoryRef_ = LUA_NOREF;
   int tracebackRef_ = LUA_NOREF;
   std::deque<std::unique_ptr<ClassInfo>> classes_;
+  std::size_t registrations_ = 0;
   std::vector<ClassInfo*> byTypeKey_;
   std::unordered_map<std::type_index, ClassInfo*> byCppType_;
   std::unordered_map<const void*, ClassInfo*> byTable_;
@@ -432,7 +435,7 @@ void LuaState::RegisterDelegate(std::string_view fullName, bool withCreator) {
   ClassInfo* cls = ClassFor(std::type_index(typeid(D)), TypeKey<D>());
   cls->kind = ClassKind::Delegate;
   LinkBase(cls, root_);
-  cls->registered = true;
+  MarkRegistered(cls);
   cls->hasCreator = withCreator;
   cls->fullName = std::string(fullName);
   std::size_t dot = cls->fullName.rfind('.');

@@ -52,6 +52,12 @@ TEST_F(BridgeTest, ClassesChainToTheirBaseAndMembersAreRecordedInOrder) {
   EXPECT_EQ(Eval("Test.SpecialItem.New().count"), "0");
   EXPECT_EQ(bridge::conformance::BaseName(*lua, "Test.SpecialItem"), "Test.Item");
   EXPECT_EQ(bridge::conformance::BaseName(*lua, "Test.Item"), "System.Object");
+  // The class list keeps the order of registration, not the earlier one of the placeholder.
+  std::vector<std::string> order;
+  for (const bridge::ClassInfo* cls : lua->GetClasses()) {
+    if (cls->fullName == "Test.SpecialItem" || cls->fullName == "Test.Item") order.push_back(cls->fullName);
+  }
+  EXPECT_EQ(order, (std::vector<std::string>{"Test.SpecialItem", "Test.Item"}));
   std::vector<std::string> expected = {"__gc",  "GetName", "SetName",    "Add",   "Sum",
                                        "Move",  "New",     "__tostring", "name",  "count",
                                        "limit", "color",   "total",      "secret"};
