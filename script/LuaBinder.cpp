@@ -11,6 +11,7 @@
 #include "bindings/framework/PanelWraps.h"
 #include "bindings/listview/ListViewWraps.h"
 #include "bindings/net/NetWraps.h"
+#include "bindings/services/ServicesWraps.h"
 #include "bindings/ui/DragScrollWraps.h"
 #include "bindings/ui/ListWraps.h"
 #include "bindings/ui/UIComponentWraps.h"
@@ -55,6 +56,9 @@ void LuaBinder::Bind(bridge::LuaState& L) {
   CustomProductWrap::Register(L);
   OrvaneDynamicLayerWrap::Register(L);
   UIComponentListsWrap::Register(L);
+  AdManagerWrap::Register(L);
+  AgoraManagerWrap::Register(L);
+  AgoraManagerWrap::RegisterSdkTypes(L);
 
   L.BeginModule("engine");
   engine_ObjectWrap::Register(L);
