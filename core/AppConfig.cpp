@@ -89,7 +89,7 @@ const std::vector<std::string>& AppConfig::SettingNames() {
       "LuaBundlesByBitness", "LuaBundleMode", "BundleEncrypted", "BundleFileKey", "BundleMemoryKey",
       "ServiceHost",         "ServicePort",   "SocketHost",      "SocketPort",    "ServerAddrUrl",
       "StoreUrl",            "GameId",        "Ticks",           "GameToken",     "CryptoKey",
-      "CryptoIV",            "FacebookLoginNonce", "FacebookContentUrl"};
+      "CryptoIV",            "FacebookLoginNonce", "FacebookContentUrl", "CallAppId", "AdUnitId"};
   return names;
 }
 

@@ -56,9 +56,6 @@ void LuaBinder::Bind(bridge::LuaState& L) {
   CustomProductWrap::Register(L);
   OrvaneDynamicLayerWrap::Register(L);
   UIComponentListsWrap::Register(L);
-  AdManagerWrap::Register(L);
-  AgoraManagerWrap::Register(L);
-  AgoraManagerWrap::RegisterSdkTypes(L);
 
   L.BeginModule("engine");
   engine_ObjectWrap::Register(L);
@@ -103,6 +100,11 @@ void LuaBinder::Bind(bridge::LuaState& L) {
   L.BeginModule("TessorEngine.Utility");
   TessorEngine_Utility_MonoBehaviourSingleWraps::Register(L);
   L.EndModule();
+  // Global tables whose bases are the family tables above (registered after them, so that the
+  // family keeps its order).
+  AdManagerWrap::Register(L);
+  AgoraManagerWrap::Register(L);
+  AgoraManagerWrap::RegisterSdkTypes(L);
 
   L.BeginModule("QVNetwork");
   QVNetwork_NetManagerWrap::Register(L);

@@ -1,5 +1,6 @@
 #include "bindings/framework/MonoBehaviourSingleWrap.h"
 #include "bindings/services/ServicesWraps.h"
+#include "platform/bridge/Texts.h"
 #include "services/AgoraManager.h"
 
 namespace club::bindings {
@@ -29,6 +30,20 @@ void AgoraManagerWrap::RegisterSdkTypes(bridge::LuaState& L) {
                            {"USER_OFFLINE_BECOME_AUDIENCE", Offline::BecomeAudience}});
 }
 
+namespace {
+
+// The event a script hands ShowVideo or HideVideo: without an engine the event is never read, so
+// nil then does nothing; with one, nil is a null reference.
+TessorEngine::ClientEvents::ClientEvent& EventOf(AgoraManager* manager,
+                                                 TessorEngine::ClientEvents::ClientEvent* event) {
+  static TessorEngine::ClientEvents::ClientEvent unread;
+  if (event != nullptr) return *event;
+  if (manager->GetEngine() != nullptr) throw bridge::HostFailure(std::string(bridge::texts::kNullReference));
+  return unread;
+}
+
+}  // namespace
+
 void AgoraManagerWrap::Register(bridge::LuaState& L) {
   using bridge::Case;
   using bridge::Fixed;
@@ -51,17 +66,11 @@ void AgoraManagerWrap::Register(bridge::LuaState& L) {
   L.Function("OnRemoteVideoStateChangedHandler", Fixed<&M::OnRemoteVideoStateChangedHandler>);
   L.Function("OnUserMuteVideoHandler", Fixed<&M::OnUserMuteVideoHandler>);
   L.Function("MuteRemoteVideoStream", Fixed<&M::MuteRemoteVideoStream>);
-  L.Function("HideVideo", Fixed<[](M* m, ClientEvent* event) {
-               ClientEvent none;
-               m->HideVideo(event != nullptr ? *event : none);
-             }>);
+  L.Function("HideVideo", Fixed<[](M* m, ClientEvent* event) { m->HideVideo(EventOf(m, event)); }>);
   L.Function("MuteLocalAudioStream", Fixed<&M::MuteLocalAudioStream>);
   L.Function("MuteRemoteAudioStream", Fixed<&M::MuteRemoteAudioStream>);
   L.Function("OnUserMutedAudio", Fixed<&M::OnUserMutedAudio>);
-  L.Function("ShowVideo", Fixed<[](M* m, ClientEvent* event) {
-               ClientEvent none;
-               m->ShowVideo(event != nullptr ? *event : none);
-             }>);
+  L.Function("ShowVideo", Fixed<[](M* m, ClientEvent* event) { m->ShowVideo(EventOf(m, event)); }>);
   L.Function("OnJoinChannelSuccess", Fixed<&M::OnJoinChannelSuccess>);
   // The statistics are not read: nil (or any record the SDK handed out) is fine.
   L.Function("OnLeaveChannel", Fixed<[](M* m, bridge::Variant) { m->OnLeaveChannel(M::RtcStats{}); }>);

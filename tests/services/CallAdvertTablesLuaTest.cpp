@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include "bindings/framework/MonoBehaviourSingleWrap.h"
+#include "platform/bridge/Conformance.h"
 #include "platform/bridge/Texts.h"
 #include "tests/services/CallAdvertFixture.h"
 
@@ -120,6 +122,40 @@ TEST_F(CallAdvertTablesLuaTest, TheReplayedNoticesTakeTheSdkValuesTheScriptWasHa
   EXPECT_EQ(ErrorOf("call:OnUserJoined(3000000000, 0)"), "");
   EXPECT_EQ(console.CountContaining("OnUserJoined:3000000000"), 1u);
   EXPECT_NE(ErrorOf("call:OnUserMutedAudio(3000000000, true)"), "");
+}
+
+TEST_F(CallAdvertTablesLuaTest, MembersInRegistrationOrderOnTheirFamilyBases) {
+  bridge::LuaState& lua = *Lua();
+  EXPECT_EQ(bridge::conformance::Names(lua, "AdManager"),
+            (std::vector<std::string>{"__gc", "IsRewardedVideoReady", "ShowRewardBasedVideo", "__eq", "__tostring"}));
+  EXPECT_EQ(bridge::conformance::Names(lua, "AgoraManager"),
+            (std::vector<std::string>{"__gc",
+                                      "InitAgora",
+                                      "StartPreview",
+                                      "StopPreview",
+                                      "HasPermissions",
+                                      "Join",
+                                      "SwitchToAudience",
+                                      "OnError",
+                                      "OnUserOffline",
+                                      "OnUserJoined",
+                                      "OnRemoteVideoStateChangedHandler",
+                                      "OnUserMuteVideoHandler",
+                                      "MuteRemoteVideoStream",
+                                      "HideVideo",
+                                      "MuteLocalAudioStream",
+                                      "MuteRemoteAudioStream",
+                                      "OnUserMutedAudio",
+                                      "ShowVideo",
+                                      "OnJoinChannelSuccess",
+                                      "OnLeaveChannel",
+                                      "Leave",
+                                      "OnApplicationPause",
+                                      "__eq",
+                                      "__tostring",
+                                      "InRoom"}));
+  EXPECT_EQ(bridge::conformance::BaseName(lua, "AdManager"), bindings::SingleFamily<AdManager>::kFullName);
+  EXPECT_EQ(bridge::conformance::BaseName(lua, "AgoraManager"), bindings::SingleFamily<AgoraManager>::kFullName);
 }
 
 }  // namespace
