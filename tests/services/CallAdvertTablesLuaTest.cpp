@@ -100,7 +100,12 @@ TEST_F(CallAdvertTablesLuaTest, JoinTakesThreeOrFourArgumentsAndInRoomFollows) {
 }
 
 TEST_F(CallAdvertTablesLuaTest, TheReplayedNoticesTakeTheSdkValuesTheScriptWasHanded) {
+  // Without an engine the event is never read; with one, nil is no event.
+  ExpectErrors({{"call:ShowVideo(nil)", ""}, {"call:HideVideo(nil)", ""}});
   Run("call:InitAgora()");
+  ExpectErrors({{"call:ShowVideo(nil)", std::string(texts::kNullReference)},
+                {"call:HideVideo(nil)", std::string(texts::kNullReference)},
+                {"call:ShowVideo()", texts::NoOverload(1)}});
   SetGlobal("quit", CallSdk::UserOfflineReason::Quit);
   SetGlobal("stopped", CallSdk::RemoteVideoState::Stopped);
   SetGlobal("internal", CallSdk::RemoteVideoStateReason::Internal);
