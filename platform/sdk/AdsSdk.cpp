@@ -1,9 +1,8 @@
 #include "platform/sdk/AdsSdk.h"
 
-#include <exception>
 #include <utility>
 
-#include "platform/engine/Console.h"
+#include "platform/sdk/HandlerGuard.h"
 #include "platform/sdk/LaterCompletion.h"
 
 namespace sdk {
@@ -42,15 +41,7 @@ State& Sdk() {
 // Runs an app handler as the SDK's dispatcher does: nothing it throws goes further.
 template <class F>
 void Guarded(const F& call) {
-  try {
-    call();
-  } catch (const std::exception& error) {
-    ++Sdk().escaped;
-    engine::Console::LogError(std::string("advert SDK: a handler failed: ") + error.what());
-  } catch (...) {
-    ++Sdk().escaped;
-    engine::Console::LogError("advert SDK: a handler failed");
-  }
+  RunHandlerGuarded("advert SDK", Sdk().escaped, call);
 }
 
 // Posts the steps one frame after another.

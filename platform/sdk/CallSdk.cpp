@@ -1,11 +1,10 @@
 #include "platform/sdk/CallSdk.h"
 
 #include <deque>
-#include <exception>
 #include <map>
 #include <utility>
 
-#include "platform/engine/Console.h"
+#include "platform/sdk/HandlerGuard.h"
 #include "platform/sdk/LaterCompletion.h"
 
 namespace sdk {
@@ -39,15 +38,7 @@ std::string Number(E value) requires std::is_enum_v<E> {
 void Deliver(const CallSdk::Notice& notice, const CallSdk::Connection& connection) {
   std::shared_ptr<CallSdk::Engine> engine = Sdk().last.lock();
   if (!engine || engine->IsDisposed() || engine->GetHandler() == nullptr) return;
-  try {
-    notice(*engine->GetHandler(), connection);
-  } catch (const std::exception& error) {
-    ++Sdk().escaped;
-    engine::Console::LogError(std::string("call SDK: a notice handler failed: ") + error.what());
-  } catch (...) {
-    ++Sdk().escaped;
-    engine::Console::LogError("call SDK: a notice handler failed");
-  }
+  RunHandlerGuarded("call SDK", Sdk().escaped, [&] { notice(*engine->GetHandler(), connection); });
 }
 
 void Post(CallSdk::Notice notice, CallSdk::Connection connection) {

@@ -24,6 +24,7 @@
 #include "services/AgoraManager.h"
 #include "services/TdManager.h"
 #include "tests/core/CoreFixture.h"
+#include "tests/support/LuaChunks.h"
 
 namespace club::test {
 
@@ -89,24 +90,8 @@ class CallAdvertFixture : public CoreFixture {
   // What the Lua controllers received since the last read, space-separated.
   static std::string LuaCalls() { return Lua()->CallGlobal<std::string>("Calls"); }
   static void Run(const std::string& code) { Lua()->DoString(code); }
-  static std::string Eval(const std::string& expression) {
-    Run("__result = tostring(" + expression + ")");
-    lua_State* L = Lua()->GetMain();
-    lua_getglobal(L, "__result");
-    std::string text = lua_tostring(L, -1) != nullptr ? lua_tostring(L, -1) : "nil";
-    lua_pop(L, 1);
-    return text;
-  }
-  // The first line of the error that the chunk raises ("" when it runs).
-  static std::string ErrorOf(const std::string& code) {
-    try {
-      Run(code);
-    } catch (const std::exception& error) {
-      const std::string text = error.what();
-      return text.substr(0, text.find('\n'));
-    }
-    return {};
-  }
+  static std::string Eval(const std::string& expression) { return test_support::LuaEval(*Lua(), expression); }
+  static std::string ErrorOf(const std::string& code) { return test_support::LuaErrorOf(*Lua(), code); }
   template <class T>
   static void SetGlobal(const char* name, const T& value) {
     bridge::LuaState& state = *Lua();
