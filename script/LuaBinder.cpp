@@ -6,6 +6,7 @@
 #include "bindings/account/AccountWraps.h"
 #include "bindings/engine/EngineWraps.h"
 #include "bindings/engine/UIWraps.h"
+#include "bindings/events/ClientEventWraps.h"
 #include "bindings/framework/FrameworkWraps.h"
 #include "bindings/framework/MonoBehaviourSingleWrap.h"
 #include "bindings/framework/PanelWraps.h"
@@ -40,6 +41,8 @@ void LuaBinder::Bind(bridge::LuaState& L) {
   OrvaneNumberConverterWrap::Register(L);
   OrvaneAniFinishHandlerWrap::Register(L);
   OrvaneUIGameObjectHandlerWrap::Register(L);
+  CustomSDK_UtilsWrap::Register(L);
+  CustomSDK_PassportWrap::Register(L);
   YQPlayerWrap::Register(L);
   UIListViewWrap::Register(L);
   UIPageDotMgrWrap::Register(L);
@@ -49,10 +52,14 @@ void LuaBinder::Bind(bridge::LuaState& L) {
   YQKVObjectWrap::Register(L);
   OrvanePressAndDragScriptWrap::Register(L);
   YQResultWrap::Register(L);
+  CustomSDK_PushWrap::Register(L);
+  SpineFontComponentWrap::Register(L);
   LayerOrderWrap::Register(L);
   OrvaneUIDragerScriptWrap::Register(L);
   ServiceManagerWrap::Register(L);
+  CustomSDK_EventWrap::Register(L);
   ParticleSystemPlayerWrap::Register(L);
+  CustomSDK_facebookWrap::Register(L);
   CustomProductWrap::Register(L);
   OrvaneDynamicLayerWrap::Register(L);
   UIComponentListsWrap::Register(L);
@@ -90,6 +97,12 @@ void LuaBinder::Bind(bridge::LuaState& L) {
   ClubFramework_GameManagerWrap::Register(L);
   ClubFramework_LuaManagerWrap::Register(L);
   ClubFramework_PanelManagerWrap::Register(L);
+  L.EndModule();
+
+  L.BeginModule("TessorEngine.ClientEvents");
+  TessorEngine_ClientEvents_ClientEventWrap::Register(L);
+  TessorEngine_ClientEvents_ClientEventHelperWrap::Register(L);
+  TessorEngine_ClientEvents_ClientEventManagerWrap::RegisterDelegates(L);
   L.EndModule();
 
   L.BeginModule("TessorEngine.Http");
