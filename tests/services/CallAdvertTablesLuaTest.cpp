@@ -129,6 +129,24 @@ TEST_F(CallAdvertTablesLuaTest, TheReplayedNoticesTakeTheSdkValuesTheScriptWasHa
   EXPECT_NE(ErrorOf("call:OnUserMutedAudio(3000000000, true)"), "");
 }
 
+// A script's pushed number arrives as a double: the video events still carry its uid.
+TEST_F(CallAdvertTablesLuaTest, VideoEventsPushedByAScriptCarryTheUid) {
+  Run("helper = TessorEngine.ClientEvents.ClientEventHelper");
+  Run("helper.PushEvent(10001, 42)");
+  EXPECT_EQ(LuaCalls(), "") << "no engine yet";
+  Run("call:InitAgora()");
+  const Rows rows = {{"helper.PushEvent(10001, 42)", "show:42"},
+                     {"helper.PushEvent(10002, 7)", "hide:7"},
+                     {"helper.PushEvent(10001, 2147483647)", "show:2147483647"},
+                     {"helper.PushEvent(10001, 2.5)", "show:0"},
+                     {"helper.PushEvent(10001, '42')", "show:0"},
+                     {"helper.PushEvent(10002)", "hide:0"}};
+  for (const auto& [code, expected] : rows) {
+    Run(code);
+    EXPECT_EQ(LuaCalls(), expected) << code;
+  }
+}
+
 TEST_F(CallAdvertTablesLuaTest, MembersInRegistrationOrderOnTheirFamilyBases) {
   bridge::LuaState& lua = *Lua();
   EXPECT_EQ(bridge::conformance::Names(lua, "AdManager"),
@@ -159,8 +177,8 @@ TEST_F(CallAdvertTablesLuaTest, MembersInRegistrationOrderOnTheirFamilyBases) {
                                       "__eq",
                                       "__tostring",
                                       "InRoom"}));
-  EXPECT_EQ(bridge::conformance::BaseName(lua, "AdManager"), bindings::SingleFamily<AdManager>::kFullName);
-  EXPECT_EQ(bridge::conformance::BaseName(lua, "AgoraManager"), bindings::SingleFamily<AgoraManager>::kFullName);
+  EXPECT_EQ(bridge::conformance::BaseName(lua, "AdManager"), bindings::SingleFamily<AdManager>::FullName());
+  EXPECT_EQ(bridge::conformance::BaseName(lua, "AgoraManager"), bindings::SingleFamily<AgoraManager>::FullName());
 }
 
 }  // namespace
