@@ -58,3 +58,7 @@ list(APPEND CLUB_LINK_LIBS platform_bridge platform_listview)
 list(APPEND CLUB_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/services/AdManagerWrap.cpp
   ${CMAKE_CURRENT_LIST_DIR}/services/AgoraManagerWrap.cpp)
+# The purchase manager and the local store.
+list(APPEND CLUB_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/services/IAPManagerWrap.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/services/LocalDatabaseManagerWrap.cpp)
