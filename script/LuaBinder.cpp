@@ -12,6 +12,7 @@
 #include "bindings/framework/PanelWraps.h"
 #include "bindings/listview/ListViewWraps.h"
 #include "bindings/net/NetWraps.h"
+#include "bindings/services/ServicesWraps.h"
 #include "bindings/services/StoreWraps.h"
 #include "bindings/ui/DragScrollWraps.h"
 #include "bindings/ui/ListWraps.h"
@@ -115,6 +116,11 @@ void LuaBinder::Bind(bridge::LuaState& L) {
   L.BeginModule("TessorEngine.Utility");
   TessorEngine_Utility_MonoBehaviourSingleWraps::Register(L);
   L.EndModule();
+  // Global tables whose bases are the family tables above (registered after them, so that the
+  // family keeps its order).
+  AdManagerWrap::Register(L);
+  AgoraManagerWrap::Register(L);
+  AgoraManagerWrap::RegisterSdkTypes(L);
 
   L.BeginModule("QVNetwork");
   QVNetwork_NetManagerWrap::Register(L);

@@ -6,6 +6,8 @@ list(APPEND CLUB_SOURCES
 list(APPEND CLUB_LINK_LIBS platform_java)
 # Analytics and the account SDK over the outside services' stand-ins.
 list(APPEND CLUB_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/AgoraEventHandler.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/AgoraManager.cpp
   ${CMAKE_CURRENT_LIST_DIR}/AnalyticsFacade.cpp
   ${CMAKE_CURRENT_LIST_DIR}/FirebaseManager.cpp
   ${CMAKE_CURRENT_LIST_DIR}/IAPManager.cpp
