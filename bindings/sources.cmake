@@ -11,6 +11,8 @@ list(APPEND CLUB_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/framework/ClubFramework_LuaBehaviourWrap.cpp
   ${CMAKE_CURRENT_LIST_DIR}/framework/ClubFramework_PanelManagerWrap.cpp
   ${CMAKE_CURRENT_LIST_DIR}/framework/TessorEngine_Utility_MonoBehaviourSingleWraps.cpp)
+# The client events' tables.
+list(APPEND CLUB_SOURCES ${CMAKE_CURRENT_LIST_DIR}/events/ClientEventWraps.cpp)
 # The account SDK's facade, faces, records and the store product record.
 list(APPEND CLUB_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/account/CustomSDKWrap.cpp

@@ -7,6 +7,7 @@
 #include "bindings/assets/ObjectWraps.h"
 #include "bindings/engine/EngineWraps.h"
 #include "bindings/engine/UIWraps.h"
+#include "bindings/events/ClientEventWraps.h"
 #include "bindings/framework/FrameworkWraps.h"
 #include "bindings/framework/MonoBehaviourSingleWrap.h"
 #include "bindings/framework/PanelWraps.h"
@@ -96,6 +97,12 @@ void LuaBinder::Bind(bridge::LuaState& L) {
   ClubFramework_GameManagerWrap::Register(L);
   ClubFramework_LuaManagerWrap::Register(L);
   ClubFramework_PanelManagerWrap::Register(L);
+  L.EndModule();
+
+  L.BeginModule("TessorEngine.ClientEvents");
+  TessorEngine_ClientEvents_ClientEventWrap::Register(L);
+  TessorEngine_ClientEvents_ClientEventHelperWrap::Register(L);
+  TessorEngine_ClientEvents_ClientEventManagerWrap::RegisterDelegates(L);
   L.EndModule();
 
   L.BeginModule("TessorEngine.Http");
