@@ -10,6 +10,7 @@
 #include "platform/engine/media/Animator.h"
 #include "script/LuaBinder.h"
 #include "tests/assets/InstancesFixture.h"
+#include "tests/support/LuaChunks.h"
 
 namespace club::test {
 namespace {
@@ -49,24 +50,8 @@ class ObjectTablesTest : public InstancesFixture {
     return value;
   }
   void Run(const std::string& code) { lua.DoString(code); }
-  std::string Eval(const std::string& expression) {
-    Run("__result = tostring(" + expression + ")");
-    lua_State* L = lua.GetMain();
-    lua_getglobal(L, "__result");
-    std::string text = lua_tostring(L, -1) != nullptr ? lua_tostring(L, -1) : "nil";
-    lua_pop(L, 1);
-    return text;
-  }
-  // The first line of the error that the chunk raises ("" when it runs).
-  std::string ErrorOf(const std::string& code) {
-    try {
-      Run(code);
-    } catch (const std::exception& error) {
-      const std::string text = error.what();
-      return text.substr(0, text.find('\n'));
-    }
-    return {};
-  }
+  std::string Eval(const std::string& expression) { return test_support::LuaEval(lua, expression); }
+  std::string ErrorOf(const std::string& code) { return test_support::LuaErrorOf(lua, code); }
   void ExpectRows(const Rows& rows) {
     for (const auto& [expression, expected] : rows) EXPECT_EQ(Eval(expression), expected) << expression;
   }
