@@ -51,6 +51,11 @@ list(APPEND CLUB_SOURCES
 list(APPEND CLUB_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/ui/OrvaneNumberConverterWrap.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ui/UIComponentWraps.cpp)
+# The loaded-object instances' and their manager's tables.
+list(APPEND CLUB_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/assets/ObjectInstanceList.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/assets/Tessor_Common_ObjectInstanceWrap.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/assets/Tessor_Common_ObjectManagerWrap.cpp)
 # The content update's tables.
 list(APPEND CLUB_SOURCES ${CMAKE_CURRENT_LIST_DIR}/update/ServiceManagerWrap.cpp)
 list(APPEND CLUB_LINK_LIBS platform_bridge platform_listview)

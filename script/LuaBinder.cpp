@@ -4,6 +4,7 @@
 
 #include "bindings/SystemDelegatesWrap.h"
 #include "bindings/account/AccountWraps.h"
+#include "bindings/assets/ObjectWraps.h"
 #include "bindings/engine/EngineWraps.h"
 #include "bindings/engine/UIWraps.h"
 #include "bindings/events/ClientEventWraps.h"
@@ -125,6 +126,12 @@ void LuaBinder::Bind(bridge::LuaState& L) {
   L.BeginModule("QVNetwork");
   QVNetwork_NetManagerWrap::Register(L);
   QVNetwork_NetManagerWrap::RegisterDelegates(L);
+  L.EndModule();
+
+  L.BeginModule("Tessor.Common");
+  Tessor_Common_ObjectInstanceWrap::Register(L);
+  Tessor_Common_ObjectManagerWrap::Register(L);
+  Tessor_Common_ObjectInstanceWrap::RegisterDelegates(L);
   L.EndModule();
 
   L.BeginModule("Tessor.Engine.QVNetwork");
