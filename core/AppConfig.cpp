@@ -80,6 +80,7 @@ void AppConfig::LoadSettings(const nlohmann::json& settings) {
   Read(settings, "CryptoIV", CryptoIV);
   Read(settings, "FacebookLoginNonce", FacebookLoginNonce);
   Read(settings, "FacebookContentUrl", FacebookContentUrl);
+  Read(settings, "AppLinkHost", AppLinkHost);
 }
 
 const std::vector<std::string>& AppConfig::SettingNames() {
@@ -87,7 +88,7 @@ const std::vector<std::string>& AppConfig::SettingNames() {
       "LuaBundlesByBitness", "LuaBundleMode", "BundleEncrypted", "BundleFileKey", "BundleMemoryKey",
       "ServiceHost",         "ServicePort",   "SocketHost",      "SocketPort",    "ServerAddrUrl",
       "StoreUrl",            "GameId",        "Ticks",           "GameToken",     "CryptoKey",
-      "CryptoIV",            "FacebookLoginNonce", "FacebookContentUrl"};
+      "CryptoIV",            "FacebookLoginNonce", "FacebookContentUrl", "AppLinkHost"};
   return names;
 }
 
@@ -114,6 +115,7 @@ void AppConfig::ResetToDefaults() {
   CryptoIV = CryptoSettings::Development().IV;
   FacebookLoginNonce = "wavel907";
   FacebookContentUrl = "https://127.0.0.1/club/invite";
+  AppLinkHost = "links.example.test";
 }
 
 }  // namespace club

@@ -56,6 +56,10 @@ class AppConfig {
   static inline std::string FacebookLoginNonce = "wavel907";
   static inline std::string FacebookContentUrl = "https://127.0.0.1/club/invite";
 
+  // The host under which the attribution-link service issues this app's deep links (a reserved
+  // test name in development: no real link carries it).
+  static inline std::string AppLinkHost = "links.example.test";
+
   // The packet and file cipher's key and IV as base64 texts. Secrets: never logged.
   static inline std::string CryptoKey = CryptoSettings::Development().Key;
   static inline std::string CryptoIV = CryptoSettings::Development().IV;

@@ -24,6 +24,7 @@
 #include "services/AnalyticsFacade.h"
 #include "services/CustomSDK_Push.h"
 #include "services/IAPManager.h"
+#include "services/OrvaneAppLinkObject.h"
 
 namespace club {
 

@@ -5,11 +5,13 @@
 #include "bindings/SystemDelegatesWrap.h"
 #include "bindings/account/AccountWraps.h"
 #include "bindings/engine/EngineWraps.h"
+#include "bindings/engine/JavaWraps.h"
 #include "bindings/engine/UIWraps.h"
 #include "bindings/framework/FrameworkWraps.h"
 #include "bindings/framework/PanelWraps.h"
 #include "bindings/listview/ListViewWraps.h"
 #include "bindings/net/NetWraps.h"
+#include "bindings/services/ServiceWraps.h"
 #include "bindings/ui/DragScrollWraps.h"
 #include "bindings/ui/ListWraps.h"
 #include "bindings/ui/UIComponentWraps.h"
@@ -28,6 +30,7 @@ void LuaBinder::Bind(bridge::LuaState& L) {
   Lua2CsBridgeWrap::Register(L);
   NetManagertoLuaWrap::Register(L);
   LogUtilsWrap::Register(L);
+  FaceUnityManagerWrap::Register(L);
   CustomSDKWrap::Register(L);
   YQPassportResultWrap::Register(L);
   YQUserWrap::Register(L);
@@ -47,12 +50,17 @@ void LuaBinder::Bind(bridge::LuaState& L) {
   YQKVObjectWrap::Register(L);
   OrvanePressAndDragScriptWrap::Register(L);
   YQResultWrap::Register(L);
+  PermissionManagerWrap::Register(L);
+  AppTrackingTransparencyRequestWrap::Register(L);
+  SystemShareManagerWrap::Register(L);
   LayerOrderWrap::Register(L);
   OrvaneUIDragerScriptWrap::Register(L);
+  PlatformManagerWrap::Register(L);
   ServiceManagerWrap::Register(L);
   ParticleSystemPlayerWrap::Register(L);
   CustomProductWrap::Register(L);
   OrvaneDynamicLayerWrap::Register(L);
+  SingletonBase_SystemShareManagerWrap::Register(L);
   UIComponentListsWrap::Register(L);
 
   L.BeginModule("engine");
@@ -71,6 +79,8 @@ void LuaBinder::Bind(bridge::LuaState& L) {
   engine_LogTypeWrap::Register(L);
   engine_TextAnchorWrap::Register(L);
   engine_WebFormWrap::Register(L);
+  engine_JavaClassWrap::Register(L);
+  engine_JavaObjectWrap::Register(L);
   L.BeginModule("UI");
   engine_UI_GraphicWrap::Register(L);
   engine_UI_TextWrap::Register(L);
@@ -116,6 +126,10 @@ void LuaBinder::Bind(bridge::LuaState& L) {
   RecycleScrollView_ListArrangementWrap::Register(L);
   RecycleScrollView_ItemCornerWrap::Register(L);
   RecycleScrollView_ListsWrap::Register(L);
+  L.EndModule();
+
+  L.BeginModule("com.Tarvos.plugin.tools");
+  com_Tarvos_plugin_tools_UnityPluginToolsWrap::Register(L);
   L.EndModule();
 
   L.BeginModule("System");

@@ -206,6 +206,7 @@ const std::vector<LaunchSettings::Setting>& LaunchSettings::PlatformSettings() {
       {"PermissionAnswer", Kind::TextOrObject},
       {"PermissionAnswerTarget", Kind::Text},
       {"GrantedPermissions", Kind::TextList},
+      {"LaunchURL", Kind::Text},
   };
   return settings;
 }
