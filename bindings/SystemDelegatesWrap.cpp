@@ -46,6 +46,8 @@ void SystemCollectionsWrap::Register(bridge::LuaState& L) {
                                                        "System.Collections.Generic.Dictionary_string_string");
   // The simple list's and the page dots' scene objects.
   bridge::RegisterList<engine::Ref<engine::GameObject>>(L, "List_GameObject", "System.Collections.Generic.List_GameObject");
+  // The dropdown's option texts and the store's product ids.
+  bridge::RegisterList<std::string>(L, "List_string", "System.Collections.Generic.List_string");
   bridge::RegisterDictionary<std::string, engine::Ref<engine::GameObject>>(
       L, "Dictionary_string_GameObject", "System.Collections.Generic.Dictionary_string_GameObject");
   L.EndModule();

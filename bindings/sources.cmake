@@ -10,7 +10,7 @@ list(APPEND CLUB_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/framework/UtilWrap.cpp
   ${CMAKE_CURRENT_LIST_DIR}/framework/ClubFramework_LuaBehaviourWrap.cpp
   ${CMAKE_CURRENT_LIST_DIR}/framework/ClubFramework_PanelManagerWrap.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/framework/TessorEngine_Utility_MonoBehaviourSingle_ClubFramework_PanelManagerWrap.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/framework/TessorEngine_Utility_MonoBehaviourSingleWraps.cpp)
 # The account SDK's facade, records and the store product record.
 list(APPEND CLUB_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/account/CustomSDKWrap.cpp

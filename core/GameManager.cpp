@@ -13,6 +13,7 @@
 #include "assets/ParticleManager.h"
 #include "assets/UIResourceManager.h"
 #include "assets/LoadWebImageMgr.h"
+#include "assets/LoadWebVideoMgr.h"
 #include "config/GameConfigManager.h"
 #include "config/LanguageManager.h"
 #include "core/AppConfig.h"
@@ -137,7 +138,7 @@ void GameManager::ReleaseSingletons() {
                  club::LanguageManager, club::CinemaLoader, club::ParticleCache, club::ObjectCache,
                  club::AudioCache, club::UIResourceManager, club::Assets, club::GameConfigManager,
                  club::AssetLoader, club::FirebaseManager, club::IAPManager, club::AdManager,
-                 club::LogManager, club::AgoraManager, club::LoadWebImageMgr,
+                 club::LogManager, club::AgoraManager, club::LoadWebImageMgr, club::LoadWebVideoMgr,
                  TessorEngine::ClientEvents::ClientEventManager>();
 }
 

@@ -8,6 +8,7 @@
 #include "bindings/engine/JavaWraps.h"
 #include "bindings/engine/UIWraps.h"
 #include "bindings/framework/FrameworkWraps.h"
+#include "bindings/framework/MonoBehaviourSingleWrap.h"
 #include "bindings/framework/PanelWraps.h"
 #include "bindings/listview/ListViewWraps.h"
 #include "bindings/net/NetWraps.h"
@@ -106,7 +107,7 @@ void LuaBinder::Bind(bridge::LuaState& L) {
   L.EndModule();
 
   L.BeginModule("TessorEngine.Utility");
-  TessorEngine_Utility_MonoBehaviourSingle_ClubFramework_PanelManagerWrap::Register(L);
+  TessorEngine_Utility_MonoBehaviourSingleWraps::Register(L);
   L.EndModule();
 
   L.BeginModule("QVNetwork");

@@ -10,12 +10,8 @@ namespace club::bindings {
 struct ClubFramework_LuaBehaviourWrap {
   static void Register(bridge::LuaState& L);
 };
-// "ClubFramework.PanelManager", whose base is the next one.
+// "ClubFramework.PanelManager", whose base is its family table of MonoBehaviourSingleWrap.h.
 struct ClubFramework_PanelManagerWrap {
-  static void Register(bridge::LuaState& L);
-};
-// "TessorEngine.Utility.MonoBehaviourSingle_ClubFramework_PanelManager".
-struct TessorEngine_Utility_MonoBehaviourSingle_ClubFramework_PanelManagerWrap {
   static void Register(bridge::LuaState& L);
 };
 

@@ -122,11 +122,13 @@ TEST_F(GameManagerTest, QuitStopsTheTickAndReleasesOnlyLiveSingletons) {
   EXPECT_TRUE(GameConfigManager::IsReleased());
   EXPECT_TRUE(ClientEventManager::IsReleased());
   EXPECT_TRUE(LogManager::IsReleased());
+  EXPECT_TRUE(LoadWebVideoMgr::IsReleased());
   // Types never used were not made on the way.
   for (const char* never :
        {"!_SceneLoadManager", "!_FaceUnityManager", "!_PermissionManager", "!_CinemaLoader",
         "!_ParticleCache", "!_ObjectCache", "!_AudioCache", "!_UIResourceManager", "!_Assets",
         "!_FirebaseManager", "!_IAPManager", "!_AdManager", "!_AgoraManager", "!_LoadWebImageMgr",
+        "!_LoadWebVideoMgr",
         "!_PanelManager", "!_AudioMgr", "!_ObjectManager", "!_AssetLoader"}) {
     EXPECT_EQ(engine::GameObject::Find(never), nullptr) << never;
   }

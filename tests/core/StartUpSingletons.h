@@ -7,6 +7,7 @@
 #include "assets/AudioCache.h"
 #include "assets/CinemaLoader.h"
 #include "assets/LoadWebImageMgr.h"
+#include "assets/LoadWebVideoMgr.h"
 #include "assets/ObjectCache.h"
 #include "assets/ObjectManager.h"
 #include "assets/ParticleCache.h"
@@ -38,7 +39,7 @@ inline void ResetStartUpSingletons() {
                       FaceUnityManager, Tessor::Common::ObjectManager, PermissionManager, LanguageManager,
                       CinemaLoader, ParticleCache, ObjectCache, AudioCache, UIResourceManager, Assets,
                       GameConfigManager, AssetLoader, FirebaseManager, IAPManager, AdManager, LogManager,
-                      AgoraManager, LoadWebImageMgr, TessorEngine::ClientEvents::ClientEventManager,
+                      AgoraManager, LoadWebImageMgr, LoadWebVideoMgr, TessorEngine::ClientEvents::ClientEventManager,
                       AtlasManager, TdManager>();
 }
 

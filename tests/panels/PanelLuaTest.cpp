@@ -122,6 +122,20 @@ TEST_F(PanelLuaTest, ScriptsSeeTheClassesSettingsAndErrors) {
   EXPECT_NE(badEscape.find("Unrecognized escape"), std::string::npos) << badEscape;
 }
 
+// The host list of texts that dropdowns and the store take: scripts build and read it.
+TEST_F(PanelLuaTest, ScriptsBuildTheHostListOfTexts) {
+  Run(R"(
+    texts = System.Collections.Generic.List_string.New()
+    texts:Add("one") texts:Add("two") texts:Insert(0, "zero")
+  )");
+  EXPECT_EQ(Result("texts.Count"), "3");
+  EXPECT_EQ(Result("texts[0] .. texts[2]"), "zerotwo");
+  EXPECT_EQ(Result("texts:Contains('one') and texts:IndexOf('two')"), "2");
+  EXPECT_EQ(Result("table.concat(texts:ToTable(), ',')"), "zero,one,two");
+  EXPECT_EQ(Result("tostring(texts)"), "System.Collections.Generic.List_string");
+  EXPECT_NE(ErrorOf("texts:Add({})"), "");
+}
+
 // A panel whose Lua table is missing entirely still opens, with every call skipped.
 TEST_F(PanelLuaTest, AMissingLuaTableIsSkipped) {
   Run("p_loginPanel = nil");
