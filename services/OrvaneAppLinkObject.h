@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "platform/engine/MonoBehaviour.h"
@@ -13,6 +14,12 @@ namespace club {
 // object at creation. Main thread only.
 class OrvaneAppLinkObject : public engine::MonoBehaviour {
  public:
+  OrvaneAppLinkObject() = default;
+  // A copy (Instantiate) has its own subscription, made by its own Awake.
+  OrvaneAppLinkObject(const OrvaneAppLinkObject& other) : engine::MonoBehaviour(other) {}
+  OrvaneAppLinkObject& operator=(const OrvaneAppLinkObject&) = delete;
+  std::shared_ptr<engine::Component> Clone() const override { return CloneOf(*this); }
+
   // The live instance, or null.
   static OrvaneAppLinkObject* Instance() { return instance_.Get(); }
   // The decoded "_p" value of the last link on the link host; never cleared.

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/engine/Application.h"
+#include "platform/engine/Instantiate.h"
 #include "tests/services/PlatformServicesFixture.h"
 
 namespace club::test {
@@ -72,7 +73,9 @@ TEST_F(DeepLinkTest, WhichLinksSetTheKeptValue) {
     if (c.kept != "=") kept = c.kept;
     EXPECT_EQ(OrvaneAppLinkObject::CachedSingularDDLMessage, kept);
     EXPECT_EQ(console.CountContaining(engine::LogType::Warning, "onDeepLinkActivated:" + c.url), 1u);
+    // A link that is not taken is only logged.
     EXPECT_EQ(console.CountContaining("CachedSingularDDLMessage : "), c.kept == "=" ? 0u : 1u);
+    EXPECT_EQ(console.CountContaining("_p: "), c.kept == "=" ? 0u : 1u);
   }
 }
 
@@ -94,6 +97,10 @@ TEST_F(DeepLinkTest, LaunchLinkAndSecondCopy) {
   player.Tick(1);
   EXPECT_FALSE(copy);
   EXPECT_EQ(OrvaneAppLinkObject::Instance(), first);
+  // A copy of the object itself goes the same way, and leaves the first one subscribed.
+  engine::Ref<engine::GameObject> clone(engine::Instantiate(first->GetGameObject()));
+  player.Tick(1);
+  EXPECT_FALSE(clone);
   // The copy did not take the launch link again, and only the first one hears later links.
   EXPECT_EQ(console.CountContaining("onDeepLinkActivated:https://links.example.test/start"), 1u);
   Open("https://links.example.test/?_p=next");

@@ -115,6 +115,9 @@ TEST_F(PermissionsTest, AnswersPassedByAScript) {
 
 TEST_F(PermissionsTest, TableConstantsCountsAndJavaHandles) {
   AddPermissionManager();
+  // The family base gives scripts the instance.
+  EXPECT_EQ(Result("rawequal(PermissionManager.GetInstance(), pm) and rawequal(PermissionManager.Instance, pm)"),
+            "true");
   EXPECT_EQ(Result("PermissionManager.PERMISSION_GRANTED .. ' ' .. pm.PERMISSION_DENIED .. ' ' .. "
                    "PermissionManager.PERMISSION_DENIED_FOREVER"),
             "PERMISSION_GRANTED PERMISSION_DENIED PERMISSION_DENIED_FOREVER");
@@ -137,6 +140,7 @@ TEST_F(PermissionsTest, TableConstantsCountsAndJavaHandles) {
   EXPECT_EQ(CallsOf(classes::PermissionGranter), (Calls{"OpenSetting", "RequestCameraPermission"}));
   EXPECT_EQ(java::JavaCallRecorder::Count(java::JavaRuntime::PlayerClassName, "currentActivity"), 1u);
   EXPECT_EQ(Result("rawequal(granter, pm.wembrelPermissionGranter)"), "true");
+  EXPECT_EQ(Result("rawequal(granter, PermissionManager.GetInstance().wembrelPermissionGranter)"), "true");
   EXPECT_EQ(Result("bridge.typeof(pm.currentActivity) == engine.JavaObject"), "true");
   EXPECT_EQ(Result("bridge.typeof(PermissionManager.unityPlayer) == engine.JavaClass"), "true");
   // A handle of another kind is refused; written nil stores null (made again by the next request).
@@ -264,7 +268,8 @@ TEST_F(FaceModeTest, JavaFailureEndsTheTaskWithOneError) {
 }
 
 TEST_F(FaceModeTest, StartFaceModeAndCountsFromLua) {
-  Run("face:StartFaceMode()");
+  EXPECT_EQ(Result("rawequal(FaceUnityManager.GetInstance(), face)"), "true");
+  Run("FaceUnityManager.GetInstance():StartFaceMode()");
   EXPECT_EQ(Events(), "100021");
   EXPECT_EQ(ErrorOf("face:RequestAuthorization(1)"), "no overload for method takes '2' arguments");
   EXPECT_EQ(ErrorOf("FaceUnityManager.HasCamPermission(nil)"), bridge::texts::kNullReference);

@@ -51,6 +51,10 @@ TEST_F(PlatformToolsLuaTest, NamesInRegistrationOrder) {
   EXPECT_EQ(bridge::conformance::Names(State(), "java.JavaClass"), (Names{"__gc", "__tostring"}));
   EXPECT_EQ(bridge::conformance::Names(State(), "java.JavaObject"), (Names{"__gc", "__tostring"}));
   EXPECT_EQ(bridge::conformance::BaseName(State(), "SystemShareManager"), "SingletonBase<SystemShareManager>");
+  EXPECT_EQ(bridge::conformance::BaseName(State(), "PermissionManager"),
+            "TessorEngine.Utility.MonoBehaviourSingle<PermissionManager>");
+  EXPECT_EQ(bridge::conformance::BaseName(State(), "FaceUnityManager"),
+            "TessorEngine.Utility.MonoBehaviourSingle<FaceUnityManager>");
   for (const bridge::MemberRecord& member : bridge::conformance::Members(State(), "PermissionManager")) {
     if (member.name.starts_with("PERMISSION_")) {
       EXPECT_EQ(bridge::conformance::Access(member), "r") << member.name;
