@@ -76,6 +76,8 @@ TEST_F(DeepLinkTest, WhichLinksSetTheKeptValue) {
     // A link that is not taken is only logged.
     EXPECT_EQ(console.CountContaining("CachedSingularDDLMessage : "), c.kept == "=" ? 0u : 1u);
     EXPECT_EQ(console.CountContaining("_p: "), c.kept == "=" ? 0u : 1u);
+    const bool malformed = c.url.find("://") == std::string::npos || c.url.starts_with("https:///");
+    EXPECT_EQ(console.CountContaining(engine::LogType::Warning, "deep link ignored"), malformed ? 1u : 0u);
   }
 }
 
