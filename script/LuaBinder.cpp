@@ -53,6 +53,7 @@ void LuaBinder::Bind(bridge::LuaState& L) {
   YQResultWrap::Register(L);
   PermissionManagerWrap::Register(L);
   AppTrackingTransparencyRequestWrap::Register(L);
+  SpineFontComponentWrap::Register(L);
   SystemShareManagerWrap::Register(L);
   LayerOrderWrap::Register(L);
   OrvaneUIDragerScriptWrap::Register(L);

@@ -30,7 +30,7 @@ void LayerOrder::OnEnable() {
   if (!isUI) {
     for (const engine::Ref<engine::Renderer>& kept : renderers_) {
       if (engine::Renderer* renderer = kept.Get()) {
-        renderer->SetSortingLayerName(layerName);
+        if (layerName) renderer->SetSortingLayerName(*layerName);
         renderer->SetSortingOrder(order);
       }
     }
@@ -38,13 +38,13 @@ void LayerOrder::OnEnable() {
   }
   if (engine::UI::Canvas* canvas = canvas_.Get()) {
     canvas->SetSortingOrder(order);
-    canvas->SetSortingLayerName(layerName);
+    if (layerName) canvas->SetSortingLayerName(*layerName);
   }
 }
 
 void LayerOrder::DumpFields(nlohmann::json& fields) const {
   engine::MonoBehaviour::DumpFields(fields);
-  fields["layerName"] = layerName;
+  fields["layerName"] = layerName ? nlohmann::json(*layerName) : nlohmann::json(nullptr);
   fields["order"] = order;
   fields["isUI"] = isUI;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,7 +26,8 @@ class LayerOrder : public engine::MonoBehaviour {
   // Copies keep the settings and take their own canvas or renderers when created.
   LayerOrder(const LayerOrder& other);
 
-  std::string layerName = "Default";
+  // Null (a script may write nil) leaves the sorting layer as it is.
+  std::optional<std::string> layerName = "Default";
   int order = 0;
   bool isUI = true;
 

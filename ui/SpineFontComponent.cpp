@@ -13,13 +13,27 @@ namespace club {
 using engine::Vector2;
 using engine::UI::UIVertex;
 
-void SpineFontComponent::SetContent(std::string text) {
+SpineFontComponent::SpineFontComponent() : regionMap(std::make_shared<RegionList>()) {}
+
+SpineFontComponent::SpineFontComponent(const SpineFontComponent& other)
+    : engine::UI::Graphic(other),
+      atlasAsset(other.atlasAsset),
+      regionMap(other.regionMap ? std::make_shared<RegionList>(*other.regionMap) : nullptr),
+      alignment(other.alignment),
+      space(other.space),
+      fontScale(other.fontScale),
+      bestFit(other.bestFit),
+      bestFitMax(other.bestFitMax),
+      str(other.str) {}
+
+void SpineFontComponent::SetContent(std::optional<std::string> text) {
   str = std::move(text);
   SetVerticesDirty();
 }
 
 const std::string* SpineFontComponent::GetRegionName(char16_t c) const {
-  for (const CharRegion& entry : regionMap) {
+  if (!regionMap) return nullptr;
+  for (const RegionEntry& entry : regionMap->items) {
     if (entry.c == c) return &entry.region;
   }
   return nullptr;
@@ -41,11 +55,16 @@ engine::Texture* SpineFontComponent::GetMainTexture() const {
   return engine::UI::Graphic::GetMainTexture();
 }
 
+engine::Texture* SpineFontComponent::GetAtlasTexture() const {
+  if (!engine::IsAlive(atlasAsset)) throw engine::NullReferenceError("SpineFontComponent: the atlas asset is null");
+  return atlasAsset->GetMainTexture();
+}
+
 void SpineFontComponent::OnPopulateMesh(engine::UI::VertexHelper& helper) {
   helper.Clear();
-  if (str.empty()) return;
+  if (!str || str->empty()) return;
   if (bestFit) fontScale = std::min(fontScale, bestFitMax);
-  const std::u16string units = engine::Utf8ToUtf16(str);
+  const std::u16string units = engine::Utf8ToUtf16(*str);
   std::vector<const skeleton::AtlasRegion*> regions;
   regions.reserve(units.size());
   float total = 0;

@@ -1,9 +1,10 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
-#include <vector>
 
+#include "platform/bridge/Containers.h"
 #include "platform/engine/ui/Graphic.h"
 #include "platform/engine/ui/TextGenerator.h"
 
@@ -15,7 +16,7 @@ struct AtlasRegion;
 namespace club {
 
 // Which atlas region draws a character.
-struct CharRegion {
+struct RegionEntry {
   char16_t c = 0;
   std::string region;
 };
@@ -27,18 +28,26 @@ struct CharRegion {
 // out of the line.
 class SpineFontComponent : public engine::UI::Graphic {
  public:
+  using RegionList = bridge::HostList<RegionEntry>;
+
+  SpineFontComponent();
+  // Copies take their own copy of the character map.
+  SpineFontComponent(const SpineFontComponent& other);
+
   std::shared_ptr<skeleton::AtlasAsset> atlasAsset;
-  std::vector<CharRegion> regionMap;
+  // Shared with the scripts that read it; null draws nothing.
+  std::shared_ptr<RegionList> regionMap;
   engine::UI::TextAnchor alignment = engine::UI::TextAnchor::UpperLeft;
   engine::Vector2 space;  // x: gap between glyphs before scaling
   float fontScale = 1;
   bool bestFit = false;
   float bestFitMax = 1;
-  std::string str;
+  // Null and empty draw nothing.
+  std::optional<std::string> str;
 
-  const std::string& GetContent() const { return str; }
+  const std::optional<std::string>& GetContent() const { return str; }
   // Stores the text and redraws.
-  void SetContent(std::string text);
+  void SetContent(std::optional<std::string> text);
 
   // The region name of the first entry for the character; null when none.
   const std::string* GetRegionName(char16_t c) const;
@@ -48,6 +57,9 @@ class SpineFontComponent : public engine::UI::Graphic {
 
   // The main texture of the atlas's first material; the graphic's usual texture without one.
   engine::Texture* GetMainTexture() const override;
+  // The same for callers that must know: throws engine::NullReferenceError without an atlas or
+  // without a material on it.
+  engine::Texture* GetAtlasTexture() const;
 
   std::shared_ptr<engine::Component> Clone() const override { return CloneOf(*this); }
 

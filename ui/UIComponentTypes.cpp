@@ -1,11 +1,15 @@
 #include "ui/UIComponentTypes.h"
 
+#include <optional>
+#include <string>
+
 #include <nlohmann/json.hpp>
 
 #include "platform/engine/TypeRegistry.h"
 #include "platform/engine/assets/ComponentFields.h"
 #include "platform/engine/assets/DataAsset.h"
 #include "platform/engine/assets/FieldValues.h"
+#include "platform/engine/assets/Material.h"
 #include "platform/engine/media/AnimationEvents.h"
 #include "platform/engine/media/MediaTypes.h"
 #include "platform/engine/media/StateMachineBehaviour.h"
@@ -21,6 +25,7 @@
 #include "ui/ButtonColor.h"
 #include "ui/ButtonScale.h"
 #include "ui/ButtonTween.h"
+#include "ui/CaptureBlur.h"
 #include "ui/ChatDemo.h"
 #include "ui/CircleImage.h"
 #include "ui/EffectComponentTypes.h"
@@ -77,6 +82,16 @@ namespace fv = engine::field_values;
 using nlohmann::json;
 using engine::TemplateReader;
 using engine::TemplateWriter;
+
+// A text field that may be stored as null (no text), which is not the empty text.
+std::optional<std::string> NullableText(const json& f, const char* key, const std::optional<std::string>& fallback) {
+  if (auto it = f.find(key); it != f.end() && it->is_null()) return std::nullopt;
+  return fv::String(f, key, fallback.value_or(""));
+}
+
+json NullableJson(const std::optional<std::string>& text) {
+  return text ? json(*text) : json(nullptr);
+}
 
 void ReadButtonBase(GameUI::ButtonBase& b, const json& f, TemplateReader& r) {
   engine::UI::ReadButtonFields(b, f, r);
@@ -217,12 +232,12 @@ void RegisterLayers() {
   engine::ComponentFields::Register<LayerOrder>(
       "LayerOrder",
       [](LayerOrder& c, const json& f, TemplateReader&) {
-        c.layerName = fv::String(f, "layerName", c.layerName);
+        c.layerName = NullableText(f, "layerName", c.layerName);
         c.order = fv::Int(f, "order", c.order);
         c.isUI = fv::Bool(f, "isUI", c.isUI);
       },
       [](const LayerOrder& c, json& f, TemplateWriter&) {
-        f["layerName"] = c.layerName;
+        f["layerName"] = NullableJson(c.layerName);
         f["order"] = c.order;
         f["isUI"] = c.isUI;
       });
@@ -560,6 +575,24 @@ void RegisterMaterialTweens() {
                                                               [](GradientColorTween& c) { c.DoChangeColor1(); });
   engine::AnimationEventMethods::Register<GradientColorTween>("DoChangeColor2",
                                                               [](GradientColorTween& c) { c.DoChangeColor2(); });
+  engine::ComponentFields::Register<CaptureBlur>(
+      "CaptureBlur",
+      [](CaptureBlur& c, const json& f, TemplateReader& r) {
+        c.SetEnabled(fv::Bool(f, "enabled", c.IsEnabled()));
+        engine::UI::ReadReferenceMember(c, &CaptureBlur::rImg, f, "rImg", r);
+        if (auto it = f.find("material"); it != f.end()) c.material = r.Asset<engine::Material>(*it);
+        c.DownSampleNum = fv::Int(f, "DownSampleNum", c.DownSampleNum);
+        c.BlurSpreadSize = fv::Float(f, "BlurSpreadSize", c.BlurSpreadSize);
+        c.BlurIterations = fv::Int(f, "BlurIterations", c.BlurIterations);
+      },
+      [](const CaptureBlur& c, json& f, TemplateWriter& w) {
+        f["enabled"] = c.IsEnabled();
+        f["rImg"] = w.Object(c.rImg.Get());
+        f["material"] = w.Asset(c.material.get());
+        f["DownSampleNum"] = c.DownSampleNum;
+        f["BlurSpreadSize"] = c.BlurSpreadSize;
+        f["BlurIterations"] = c.BlurIterations;
+      });
   engine::ComponentFields::Register<FloatTextAnimController>(
       "FloatTextAnimController",
       [](FloatTextAnimController& c, const json& f, TemplateReader&) {
@@ -605,12 +638,12 @@ void RegisterSpineFont() {
         if (auto it = f.find("atlasAsset"); it != f.end()) c.atlasAsset = r.Asset<skeleton::AtlasAsset>(*it);
         if (auto it = f.find("regionMap"); it != f.end()) {
           if (!it->is_array()) throw std::runtime_error("regionMap is not a list");
-          std::vector<CharRegion> map;
+          auto map = std::make_shared<SpineFontComponent::RegionList>();
           for (const json& entry : *it) {
             if (!entry.is_object()) throw std::runtime_error("a regionMap entry is not an object");
             const int c = fv::Int(entry, "c", 0);
             if (c < 0 || c > 0xFFFF) throw std::runtime_error("a regionMap character is out of range");
-            map.push_back({static_cast<char16_t>(c), fv::String(entry, "region", "")});
+            map->Add({static_cast<char16_t>(c), fv::String(entry, "region", "")});
           }
           c.regionMap = std::move(map);
         }
@@ -619,20 +652,23 @@ void RegisterSpineFont() {
         c.fontScale = fv::Float(f, "fontScale", c.fontScale);
         c.bestFit = fv::Bool(f, "bestFit", c.bestFit);
         c.bestFitMax = fv::Float(f, "bestFitMax", c.bestFitMax);
-        c.str = fv::String(f, "str", c.str);
+        c.str = NullableText(f, "str", c.str);
       },
       [](const SpineFontComponent& c, json& f, TemplateWriter& w) {
         engine::UI::WriteGraphicFields(c, f, w);
         f["atlasAsset"] = w.Asset(c.atlasAsset.get());
         json map = json::array();
-        for (const CharRegion& entry : c.regionMap) map.push_back({{"c", static_cast<int>(entry.c)}, {"region", entry.region}});
+        if (c.regionMap) {
+          for (const RegionEntry& entry : c.regionMap->items)
+            map.push_back({{"c", static_cast<int>(entry.c)}, {"region", entry.region}});
+        }
         f["regionMap"] = std::move(map);
         f["alignment"] = static_cast<int>(c.alignment);
         f["space"] = fv::ToJson(c.space);
         f["fontScale"] = c.fontScale;
         f["bestFit"] = c.bestFit;
         f["bestFitMax"] = c.bestFitMax;
-        f["str"] = c.str;
+        f["str"] = NullableJson(c.str);
       });
 }
 
@@ -687,6 +723,7 @@ void RegisterUIComponentTypes() {
   types.Register<UICameraMatrix, engine::MonoBehaviour>("UICameraMatrix");
   types.Register<QGradBlurAnim, engine::MonoBehaviour>("QGradBlurAnim");
   types.Register<GradientColorTween, engine::MonoBehaviour>("GradientColorTween");
+  types.Register<CaptureBlur, engine::MonoBehaviour>("CaptureBlur");
   types.Register<FloatTextAnimController, engine::MonoBehaviour>("FloatTextAnimController");
   types.Register<RoundRect, engine::UI::Image>("RoundRect");
   types.Register<GridLayoutGroupEx, engine::UI::GridLayoutGroup>("GridLayoutGroupEx");

@@ -7,6 +7,7 @@ list(APPEND CLUB_SOURCES
   ui/ButtonFeedback.cpp
   ui/ButtonScale.cpp
   ui/ButtonTween.cpp
+  ui/CaptureBlur.cpp
   ui/ChatDemo.cpp
   ui/CircleImage.cpp
   ui/CoinAnimationCSMonoBehaviour.cpp

@@ -9,7 +9,11 @@
 #include "platform/bridge/Containers.h"
 #include "platform/bridge/HostFailure.h"
 #include "platform/bridge/Texts.h"
+#include "platform/engine/assets/Texture.h"
 #include "platform/engine/ui/Text.h"
+#include "platform/engine/ui/VertexHelper.h"
+#include "platform/skeleton/Atlas.h"
+#include "platform/skeleton/AtlasAsset.h"
 #include "platform/tween/AnimationCurve.h"
 #include "ui/LayerOrder.h"
 #include "ui/OrvaneAniFinishHandler.h"
@@ -17,6 +21,23 @@
 #include "ui/OrvaneScrollNumberAnimationScript.h"
 #include "ui/ParticleSystemPlayer.h"
 #include "ui/SpinRoot.h"
+#include "ui/SpineFontComponent.h"
+
+// A character-map entry has no table of its own: it crosses as an object value holding a copy,
+// so that a script can pass a map's entries on but not change them in place.
+template <>
+struct bridge::Stack<club::RegionEntry> {
+  static bool Test(lua_State* L, LuaState& state, int idx) { return detail::TestObject<club::RegionEntry>(L, state, idx); }
+  static club::RegionEntry Get(lua_State* L, LuaState& state, int idx) {
+    const club::RegionEntry* entry = detail::GetObject<club::RegionEntry>(L, state, idx);
+    if (entry == nullptr) throw engine::NullReferenceError(std::string(texts::kNullReference));
+    return *entry;
+  }
+  static void Push(lua_State* L, LuaState& state, const club::RegionEntry& value) {
+    auto copy = std::make_shared<club::RegionEntry>(value);
+    state.PushObject(L, copy.get(), copy);
+  }
+};
 
 namespace club::bindings {
 
@@ -100,6 +121,30 @@ void OrvaneScrollNumberAnimationScriptWrap::Register(bridge::LuaState& L) {
              }>);
   L.Function("__eq", &bridge::EngineEquals);
   L.Function("__tostring", &bridge::ObjectToString);
+  L.EndClass();
+}
+
+void SpineFontComponentWrap::Register(bridge::LuaState& L) {
+  using F = SpineFontComponent;
+  L.BeginClass<F, engine::UI::Graphic>("SpineFontComponent");
+  L.Function("DrawRegion", Fixed<[](F* font, engine::UI::VertexHelper* vh, skeleton::AtlasRegion* region,
+                                    engine::Vector2 pos, float scale) {
+               if (vh == nullptr) throw engine::NullReferenceError("DrawRegion: the mesh builder is null");
+               if (region == nullptr) throw engine::NullReferenceError("DrawRegion: the atlas region is null");
+               font->DrawRegion(*vh, *region, pos, scale);
+             }>);
+  L.Function("__eq", &bridge::EngineEquals);
+  L.Function("__tostring", &bridge::ObjectToString);
+  L.Variable("atlasAsset", Field<&F::atlasAsset>);
+  L.Variable("regionMap", Field<&F::regionMap>);
+  L.Variable("alignment", Field<&F::alignment>);
+  L.Variable("space", Field<&F::space>);
+  L.Variable("fontScale", Field<&F::fontScale>);
+  L.Variable("bestFit", Field<&F::bestFit>);
+  L.Variable("bestFitMax", Field<&F::bestFitMax>);
+  L.Variable("str", Field<&F::str>);
+  L.Variable("content", Get<&F::GetContent>, Set<&F::SetContent>);
+  L.Variable("mainTexture", Get<&F::GetAtlasTexture>, nullptr);
   L.EndClass();
 }
 
@@ -192,6 +237,7 @@ void UIComponentListsWrap::Register(bridge::LuaState& L) {
   bridge::RegisterList<float>(L, "List_float", "System.Collections.Generic.List<float>");
   bridge::RegisterList<std::shared_ptr<tween::AnimationCurve>>(
       L, "List_AnimationCurve", "System.Collections.Generic.List<engine.AnimationCurve>");
+  bridge::RegisterList<RegionEntry>(L, "List_RegionEntry", "System.Collections.Generic.List<RegionEntry>");
 }
 
 }  // namespace club::bindings

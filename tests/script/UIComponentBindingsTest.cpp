@@ -1,15 +1,21 @@
-// The number, layer, effect and wheel tables and the number converter's, through real Lua chunks
-// on the binder's tables.
+// The number, layer, effect, atlas-font and wheel tables and the number converter's, through real
+// Lua chunks on the binder's tables.
 #include <memory>
 #include <string>
 
 #include "core/OrvaneNumberConverter.h"
 #include "platform/bridge/Stack.h"
+#include "platform/engine/assets/Material.h"
+#include "platform/engine/assets/Texture2D.h"
 #include "platform/engine/media/Animator.h"
 #include "platform/engine/media/ParticleSystem.h"
 #include "platform/engine/ui/Canvas.h"
 #include "platform/engine/ui/Text.h"
+#include "platform/engine/ui/VertexHelper.h"
+#include "platform/skeleton/Atlas.h"
+#include "platform/skeleton/AtlasAsset.h"
 #include "platform/tween/AnimationCurve.h"
+#include "tests/platform/engine_ui/UiTestSupport.h"
 #include "tests/script/ScriptFixture.h"
 #include "ui/LayerOrder.h"
 #include "ui/OrvaneAniFinishHandler.h"
@@ -17,6 +23,7 @@
 #include "ui/OrvaneScrollNumberAnimationScript.h"
 #include "ui/ParticleSystemPlayer.h"
 #include "ui/SpinRoot.h"
+#include "ui/SpineFontComponent.h"
 #include "ui/UIComponentTypes.h"
 
 namespace club::test {
@@ -182,6 +189,103 @@ TEST_F(UIComponentBindingsTest, TheWheelFromScripts) {
                 {"wheel.EndAngle = 1", "attempt to index EndAngle on a nil value"}});
 }
 
+TEST_F(UIComponentBindingsTest, TheAtlasFontFromScripts) {
+  engine::Texture2D* page = engine::Texture2D::New(64, 16);
+  engine::Material* material = engine::Material::New(nullptr);
+  material->SetMainTexture(page);
+  const auto atlas = std::make_shared<skeleton::AtlasAsset>(
+      "digits",
+      skeleton::Atlas::Parse(R"({"pages": [{"name": "d.png", "width": 64, "height": 16, "regions": [
+        {"name": "one", "x": 0, "y": 0, "width": 10, "height": 8},
+        {"name": "two", "x": 10, "y": 0, "width": 20, "height": 8}]}]})"),
+      std::vector<std::shared_ptr<engine::Material>>{
+          std::static_pointer_cast<engine::Material>(material->shared_from_this())});
+  const auto bare = std::make_shared<skeleton::AtlasAsset>(
+      "bare", atlas->GetAtlas(), std::vector<std::shared_ptr<engine::Material>>{});
+  engine::UI::Canvas* canvas = ui_test::MakeCanvas();
+  auto* font = ui_test::MakeUi<SpineFontComponent>("Font", canvas->GetGameObject(), {0, 0, 100, 20});
+  font->atlasAsset = atlas;
+  font->regionMap->items = {{u'1', "one"}, {u'2', "two"}};
+  Global<SpineFontComponent>("font", font->GetGameObject());
+  auto* other = ui_test::MakeUi<SpineFontComponent>("Other", canvas->GetGameObject(), {0, 0, 100, 20});
+  other->atlasAsset = atlas;
+  Global<SpineFontComponent>("other", other->GetGameObject());
+  bridge::LuaState& state = *lua->GetState();
+  engine::UI::VertexHelper builder;
+  bridge::Stack<engine::UI::VertexHelper*>::Push(state.GetMain(), state, &builder);
+  lua_setglobal(state.GetMain(), "vh");
+  bridge::Stack<const skeleton::AtlasRegion*>::Push(state.GetMain(), state, atlas->GetAtlas()->FindRegion("two"));
+  lua_setglobal(state.GetMain(), "region");
+  Global<engine::UI::Text>("label", engine::GameObject::Create("label"));
+
+  EXPECT_EQ(Result("font.fontScale .. font.bestFitMax .. tostring(font.bestFit) .. tostring(font.str) .. "
+                   "tostring(font.alignment) .. font.regionMap.Count"),
+            "11falsenilUpperLeft2");
+  // The field waits for another redraw; the property asks for one. Both read the same text.
+  engine::UI::Canvas::ForceUpdateCanvases();
+  Run("font.str = 12");
+  EXPECT_FALSE(font->IsVerticesDirty());
+  EXPECT_EQ(Result("font.content"), "12");
+  Run("font.content = '21'");
+  EXPECT_TRUE(font->IsVerticesDirty());
+  engine::UI::Canvas::ForceUpdateCanvases();
+  EXPECT_EQ(font->GetMesh().vertices.size(), 12u);
+  EXPECT_EQ(Result("font.str"), "21");
+  Run("font.content = nil");
+  EXPECT_EQ(Result("font.str"), "nil");
+
+  // Best fit lowers the stored scale at the next redraw; the anchor's column places the line.
+  Run(R"(
+    font.fontScale = 3
+    font.bestFit = true
+    font.alignment = engine.TextAnchor.LowerRight
+    font.space = Vector2.New(5, 7)
+    font.content = '1'
+  )");
+  EXPECT_EQ(Result("font.fontScale"), "3");
+  engine::UI::Canvas::ForceUpdateCanvases();
+  EXPECT_EQ(Result("font.fontScale .. tostring(font.alignment) .. font.space.x .. font.space.y"),
+            "1LowerRight57");
+  EXPECT_FLOAT_EQ(font->GetMesh().vertices.at(1).position.x, 0);  // right-aligned: the line ends at 0
+
+  // Entries cross as values: a new map made from another map's entry draws only that glyph.
+  Run("local map = List_RegionEntry.New(); map:Add(font.regionMap[1]); other.regionMap = map; "
+      "other.content = '122'");
+  engine::UI::Canvas::ForceUpdateCanvases();
+  EXPECT_EQ(other->GetMesh().vertices.size(), 12u);
+  EXPECT_EQ(font->regionMap->items.size(), 2u);
+  Run("font:DrawRegion(vh, region, Vector2.New(30, 0), 0.5)");
+  ASSERT_EQ(builder.GetCurrentVertCount(), 6);
+  EXPECT_EQ(Result("font.mainTexture == nil"), "false");
+
+  ExpectErrors({
+      {"font.bestFit = nil", "boolean expected, got nil"},
+      {"font.alignment = nil", "object reference not set"},
+      {"font.fontScale = 'big'", "number"},
+      {"font.regionMap = List_float.New()", "expected"},
+      {"font:DrawRegion(vh, region, Vector2.New(0, 0))", "no overload for method takes '4' arguments"},
+      {"font:DrawRegion(nil, region, Vector2.New(0, 0), 1)", "the mesh builder is null"},
+      {"font:DrawRegion(vh, nil, Vector2.New(0, 0), 1)", "the atlas region is null"},
+      {"font:DrawRegion(region, vh, Vector2.New(0, 0), 1)", "expected"},
+      {"font.DrawRegion(nil, vh, region, Vector2.New(0, 0), 1)", "object reference not set"},
+      {"font.DrawRegion(label, vh, region, Vector2.New(0, 0), 1)", "SpineFontComponent expected"},
+      {"font.mainTexture = nil", "SpineFontComponent.mainTexture is read-only"},
+      {"List_RegionEntry.New():Add(nil)", "object reference not set"},
+  });
+  // Without an atlas, or with one that has no material, the texture is the host's failure, not the
+  // nil-object text.
+  font->atlasAsset = bare;
+  EXPECT_NE(ErrorOf("return font.mainTexture").find("has no material"), std::string::npos);
+  Run("font.atlasAsset = nil");
+  const std::string noAtlas = ErrorOf("return font.mainTexture");
+  EXPECT_NE(noAtlas.find("the atlas asset is null"), std::string::npos) << noAtlas;
+  EXPECT_EQ(noAtlas.find("attempt to index"), std::string::npos) << noAtlas;
+  engine::DestroyImmediate(font);
+  ExpectErrors({{"return font.mainTexture", "attempt to index mainTexture on a nil value"},
+                {"font.content = 'x'", "attempt to index content on a nil value"},
+                {"font:DrawRegion(vh, region, Vector2.New(0, 0), 1)", "destroyed"}});
+}
+
 TEST_F(UIComponentBindingsTest, TheNumberConverterFromScripts) {
   struct Case {
     const char* expression;
@@ -253,7 +357,14 @@ TEST_F(UIComponentBindingsTest, LayersParticleColoursAndAnimationEndsFromScripts
   EXPECT_EQ(layer->order, 7);
   EXPECT_EQ(Result("layer.order .. layer.layerName .. tostring(layer.isUI)"), "7UItrue");
   Run("layer:OnEnable()");
-  EXPECT_EQ(layer->GetGameObject()->GetComponent<engine::UI::Canvas>()->GetSortingOrder(), 7);
+  auto* layerCanvas = layer->GetGameObject()->GetComponent<engine::UI::Canvas>();
+  EXPECT_EQ(layerCanvas->GetSortingOrder(), 7);
+  // Nil reads back as nil and leaves the layer as it is.
+  const int uiLayer = layerCanvas->GetSortingLayerID();
+  Run("layer.layerName = nil; layer.order = 3; layer:OnEnable()");
+  EXPECT_EQ(Result("layer.layerName"), "nil");
+  EXPECT_EQ(layerCanvas->GetSortingOrder(), 3);
+  EXPECT_EQ(layerCanvas->GetSortingLayerID(), uiLayer);
 
   Global<ParticleSystemPlayer>("bare", engine::GameObject::Create("bare"));
   engine::GameObject* sparks = engine::GameObject::Create("sparks");

@@ -1,18 +1,26 @@
 // Material and colour tweens: the blur fade's colour and size, the two-phase ramp colours (also
-// from clip events), and floating texts' alpha, end callback and clip loading.
+// from clip events), the captured blur of a camera's image, and floating texts' alpha, end
+// callback and clip loading.
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 #include "platform/engine/assets/AnimationClip.h"
+#include "platform/engine/assets/Graphics.h"
 #include "platform/engine/assets/Material.h"
+#include "platform/engine/assets/RenderTexture.h"
+#include "platform/engine/assets/TemplateCodec.h"
 #include "platform/engine/assets/Resources.h"
 #include "platform/engine/media/Animation.h"
 #include "platform/engine/media/AnimationEvents.h"
+#include "platform/engine/media/Camera.h"
 #include "platform/engine/media/MeshRenderers.h"
 #include "platform/engine/ui/Image.h"
+#include "platform/engine/ui/RawImage.h"
 #include "platform/engine/ui/Text.h"
 #include "tests/support/TempDir.h"
 #include "tests/ui/UiComponentsFixture.h"
+#include "ui/CaptureBlur.h"
 #include "ui/FloatTextAnimController.h"
 #include "ui/GradientColorTween.h"
 #include "ui/OrvaneTBGradientScript.h"
@@ -83,6 +91,143 @@ TEST_F(MaterialTweensTest, BlurFadeOnARendererCopiesItsMaterial) {
   auto* bare = engine::GameObject::Create("Bare")->AddComponent<QGradBlurAnim>();
   EXPECT_EQ(bare->GetMaterial(), nullptr);
   bare->SetProgress(0.5f);
+}
+
+// A camera drawing into a 1080 x 1920 texture with a blur capture showing on a raw image.
+class CaptureBlurTest : public MaterialTweensTest {
+ protected:
+  CaptureBlurTest() {
+    engine::GameObject* object = engine::GameObject::Create("BlurCamera");
+    camera = object->AddComponent<engine::Camera>();
+    camera->SetTargetTexture(target);
+    image = ui_test::MakeUi<engine::UI::RawImage>("Background", canvas->GetGameObject(), {0, 0, 100, 100});
+    image->SetColor({0.2f, 0.4f, 0.6f, 0.3f});
+    blur = object->AddComponent<club::CaptureBlur>();
+    blur->rImg = image;
+    blur->material = std::static_pointer_cast<engine::Material>(material->shared_from_this());
+    player.Tick(1);
+    engine::Graphics::ClearRecordedPasses();
+    lent = engine::RenderTexture::TemporaryCount();
+  }
+  static std::vector<int> Passes() {
+    std::vector<int> passes;
+    for (const auto& pass : engine::Graphics::GetRecordedPasses()) passes.push_back(pass.pass);
+    return passes;
+  }
+
+  engine::RenderTexture* target = engine::RenderTexture::New(1080, 1920, 24);
+  engine::Material* material = engine::Material::New(nullptr);
+  engine::Camera* camera = nullptr;
+  engine::UI::RawImage* image = nullptr;
+  club::CaptureBlur* blur = nullptr;
+  std::size_t lent = 0;
+};
+
+TEST_F(CaptureBlurTest, OneDownSampledBlurIsShownAndTakenAgainAfterEnabling) {
+  camera->Render();
+  engine::RenderTexture* blurred = blur->GetBlurredTexture();
+  ASSERT_NE(blurred, nullptr);
+  EXPECT_EQ(blurred->GetWidth(), 270);
+  EXPECT_EQ(blurred->GetHeight(), 480);
+  EXPECT_EQ(blurred->GetDepth(), 0);
+  EXPECT_EQ(blurred->GetFormat(), engine::RenderTextureFormat::RGB111110Float);
+  EXPECT_EQ(blurred->GetFilterMode(), engine::FilterMode::Bilinear);
+  EXPECT_EQ(image->GetTexture(), blurred);
+  EXPECT_EQ(image->GetColor(), (engine::Color{0.2f, 0.4f, 0.6f, 1}));
+  EXPECT_FALSE(blur->IsEnabled());
+  EXPECT_EQ(Passes(), (std::vector<int>{0, 1, 2, 1, 2, 1, 2}));
+  for (const auto& pass : engine::Graphics::GetRecordedPasses()) {
+    EXPECT_EQ(pass.targetWidth, 270);
+    EXPECT_EQ(pass.targetHeight, 480);
+    EXPECT_EQ(pass.materialId, material->GetInstanceID());
+  }
+  EXPECT_EQ(engine::Graphics::GetRecordedPasses().back().targetId, blurred->GetInstanceID());
+  EXPECT_FLOAT_EQ(material->GetFloat("_DownSampleValue"), 0.25f * 3 + 2);  // the last of three rounds
+  EXPECT_EQ(engine::RenderTexture::TemporaryCount(), lent + 1);  // only the blurred texture stays out
+
+  // Switched off, the camera draws without it; enabled again, the next image is taken anew.
+  camera->Render();
+  EXPECT_EQ(Passes().size(), 7u);
+  blur->SetEnabled(true);
+  EXPECT_EQ(blur->GetBlurredTexture(), nullptr);
+  EXPECT_EQ(engine::RenderTexture::TemporaryCount(), lent);
+  camera->Render();
+  EXPECT_EQ(Passes().size(), 14u);
+  ASSERT_NE(blur->GetBlurredTexture(), nullptr);
+  EXPECT_EQ(image->GetTexture(), blur->GetBlurredTexture());
+  engine::DestroyImmediate(blur);
+  EXPECT_EQ(engine::RenderTexture::TemporaryCount(), lent);
+}
+
+TEST_F(CaptureBlurTest, SettingsOutOfRangeAreHeldInsideAndTheImagePassesOnUnchanged) {
+  engine::RenderTexture* source = engine::RenderTexture::New(1080, 1920, 0);
+  ASSERT_TRUE(source->Create());
+  for (engine::Color32& texel : source->GetTexels()) texel = {200, 0, 0, 255};
+  engine::RenderTexture* destination = engine::RenderTexture::New(1080, 1920, 0);
+  struct Case {
+    int down;
+    int iterations;
+    int width;
+    int height;
+    std::vector<int> passes;
+  };
+  const Case cases[] = {
+      {-3, 0, 1080, 1920, {0}},   // no down-sampling, no rounds: pass 0 only
+      {9, 1, 2, 3, {0, 1, 2}},
+      {11, -2, 1, 1, {0}},        // a size of 0 becomes 1; negative rounds run none
+      {40, 0, 1, 1, {0}},         // held to 30 halvings
+  };
+  for (const Case& c : cases) {
+    blur->SetEnabled(true);
+    engine::Graphics::ClearRecordedPasses();
+    blur->DownSampleNum = c.down;
+    blur->BlurIterations = c.iterations;
+    blur->OnRenderImage(*source, destination);
+    engine::RenderTexture* blurred = blur->GetBlurredTexture();
+    ASSERT_NE(blurred, nullptr) << c.down;
+    EXPECT_EQ(blurred->GetWidth(), c.width) << c.down;
+    EXPECT_EQ(blurred->GetHeight(), c.height) << c.down;
+    EXPECT_EQ(Passes(), c.passes) << c.down;
+    EXPECT_EQ(blurred->GetTexels()[0].r, 200) << c.down;
+    EXPECT_EQ(destination->GetTexels().back().r, 200) << c.down;
+  }
+
+  // Without a material or a raw image: a logged error, the image still passed on, nothing taken.
+  destination->DiscardContents();
+  blur->SetEnabled(true);
+  blur->material = nullptr;
+  engine::Graphics::ClearRecordedPasses();
+  blur->OnRenderImage(*source, destination);
+  EXPECT_EQ(destination->GetTexels()[0].r, 200);
+  EXPECT_EQ(blur->GetBlurredTexture(), nullptr);
+  EXPECT_FALSE(blur->IsEnabled());
+  EXPECT_TRUE(Passes().empty());
+  EXPECT_EQ(console.CountContaining(engine::LogType::Error, "no blur material"), 1u);
+  blur->SetEnabled(true);
+  blur->material = std::static_pointer_cast<engine::Material>(material->shared_from_this());
+  engine::DestroyImmediate(image->GetGameObject());
+  blur->OnRenderImage(*source, nullptr);
+  EXPECT_EQ(console.CountContaining(engine::LogType::Error, "no raw image"), 1u);
+  EXPECT_EQ(engine::RenderTexture::TemporaryCount(), lent);
+}
+
+TEST_F(CaptureBlurTest, StoredSettingsReadBack) {
+  blur->DownSampleNum = 4;
+  blur->BlurSpreadSize = 1.5f;
+  blur->BlurIterations = 1;
+  blur->SetEnabled(false);
+  ui_components_test::NoAssets assets;
+  std::string error;
+  const std::shared_ptr<engine::GameObject> copy =
+      engine::TemplateCodec::Decode(engine::TemplateCodec::Encode(*camera->GetGameObject()), assets, &error);
+  ASSERT_NE(copy, nullptr) << error;
+  const auto* stored = copy->GetComponent<club::CaptureBlur>();
+  ASSERT_NE(stored, nullptr);
+  EXPECT_EQ(stored->DownSampleNum, 4);
+  EXPECT_FLOAT_EQ(stored->BlurSpreadSize, 1.5f);
+  EXPECT_EQ(stored->BlurIterations, 1);
+  EXPECT_FALSE(stored->IsEnabled());
+  EXPECT_EQ(stored->GetBlurredTexture(), nullptr);
 }
 
 TEST_F(MaterialTweensTest, RampColoursFollowThePhaseAlsoFromClipEvents) {

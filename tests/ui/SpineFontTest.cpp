@@ -34,7 +34,7 @@ class SpineFontTest : public ui_components_test::UiComponentsTest {
             std::static_pointer_cast<engine::Material>(material->shared_from_this())});
     font = ui_test::MakeUi<SpineFontComponent>("Font", canvas->GetGameObject(), {0, 0, 200, 50});
     font->atlasAsset = atlas;
-    font->regionMap = {{u'1', "one"}, {u'2', "two"}, {u'r', "turned"}, {u'x', "missing"}};
+    font->regionMap->items = {{u'1', "one"}, {u'2', "two"}, {u'r', "turned"}, {u'x', "missing"}};
     font->space = {4, 99};
   }
 

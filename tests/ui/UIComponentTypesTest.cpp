@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/engine/Instantiate.h"
 #include "platform/engine/TypeRegistry.h"
 #include "platform/engine/assets/AssetReference.h"
 #include "platform/engine/assets/TemplateCodec.h"
@@ -19,6 +20,7 @@
 #include "ui/LayerOrder.h"
 #include "ui/NumberText.h"
 #include "ui/OrvanePressAndDragScript.h"
+#include "ui/SpineFontComponent.h"
 #include "ui/TextBubbleAutoSize.h"
 #include "ui/VoiceButtonEX.h"
 
@@ -154,6 +156,27 @@ TEST_F(UIComponentTypesTest, CopiesCarrySettingsAndInnerReferencesButNoRunTimeHa
   player.Tick(1);  // the copy's tween finds the copy's button, not the original
   EXPECT_EQ(tweenCopy->m_ButtonBase.Get(), buttonCopy);
   EXPECT_EQ(buttonCopy->onPress.Count(), 1);
+}
+
+// A text a script set to nil stays no text in the written form; the character map reads back, and a
+// copy gets a map of its own.
+TEST_F(UIComponentTypesTest, NullTextsAndCharacterMapsReadBack) {
+  auto* font = ui_test::MakeUi<club::SpineFontComponent>("Font", canvas->GetGameObject(), {0, 0, 100, 20});
+  font->regionMap->items = {{u'7', "seven"}};
+  auto* layer = font->GetGameObject()->AddComponent<club::LayerOrder>();
+  layer->layerName.reset();
+  std::shared_ptr<GameObject> again = Decode(engine::TemplateCodec::Encode(*font->GetGameObject()));
+  ASSERT_NE(again, nullptr);
+  auto* fontAgain = again->GetComponent<club::SpineFontComponent>();
+  EXPECT_FALSE(fontAgain->str.has_value());
+  ASSERT_EQ(fontAgain->regionMap->items.size(), 1u);
+  EXPECT_EQ(fontAgain->regionMap->items[0].region, "seven");
+  EXPECT_FALSE(again->GetComponent<club::LayerOrder>()->layerName.has_value());
+
+  GameObject* copy = engine::Instantiate(font->GetGameObject());
+  auto* fontCopy = copy->GetComponent<club::SpineFontComponent>();
+  EXPECT_NE(fontCopy->regionMap, font->regionMap);
+  EXPECT_EQ(fontCopy->regionMap->items.size(), 1u);
 }
 
 }  // namespace

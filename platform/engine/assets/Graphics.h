@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine {
 
@@ -23,6 +24,29 @@ class Graphics {
   // has none). False, and nothing drawn, without a source, target, material or shader, or when the
   // shader has no software draw.
   static bool Blit(Texture* source, RenderTexture* target, Material* material);
+  // A full-screen copy: the source's texels scaled to the target's size, sampled by the source's
+  // filter mode (point: nearest texel; bilinear and trilinear: the four nearest, weighted). The
+  // source is a 2D texture or a created render texture; source and target may be the same. False,
+  // and nothing drawn, without a source or target.
+  static bool Blit(Texture* source, RenderTexture* target);
+  // One pass of the material's shader: recorded (GetRecordedPasses), but no shader runs; the
+  // target gets the plain copy above in its place. False, and nothing recorded, without a source,
+  // target or material.
+  static bool Blit(Texture* source, RenderTexture* target, Material* material, int pass);
+
+  // A material pass as Blit recorded it.
+  struct RecordedPass {
+    int sourceId = 0;  // instance ids
+    int targetId = 0;
+    int targetWidth = 0;
+    int targetHeight = 0;
+    int materialId = 0;
+    int pass = 0;
+  };
+  // The latest kRecordedPasses material passes, oldest first.
+  static constexpr std::size_t kRecordedPasses = 256;
+  static std::vector<RecordedPass> GetRecordedPasses();
+  static void ClearRecordedPasses();
 
   // Adds or replaces the software draw of a shader name (an empty draw removes it).
   static void SetShaderDraw(std::string shaderName, ShaderDraw draw);

@@ -10,7 +10,9 @@
 
 namespace engine {
 
-enum class RenderTextureFormat { ARGB32 = 0, Depth = 1, ARGBHalf = 2, Default = 7, R8 = 16 };
+// RGB111110Float: packed 11-11-10-bit floating-point colour, no alpha. Whatever the format, the
+// stand-in keeps 8-bit texels.
+enum class RenderTextureFormat { ARGB32 = 0, Depth = 1, ARGBHalf = 2, Default = 7, R8 = 16, RGB111110Float = 22 };
 
 // A texture that drawing goes into. Its surface exists between Create and Release; like a device
 // surface, its content can be lost (SimulateContentLoss in tests), which IsCreated then reports.

@@ -10,6 +10,7 @@
 #include "platform/engine/Guard.h"
 #include "platform/engine/Screen.h"
 #include "platform/engine/Transform.h"
+#include "platform/engine/assets/Graphics.h"
 #include "platform/engine/assets/RenderTexture.h"
 #include "platform/engine/media/MediaRuntime.h"
 
@@ -144,13 +145,45 @@ Vector3 Camera::ScreenToWorldPoint(const Vector3& screen) const {
 
 void Camera::Render() {
   ++renderCount_;
-  if (RenderTexture* target = targetTexture_.Get()) {
+  std::vector<Ref<Behaviour>> receivers;
+  if (GameObject* object = GetGameObject()) {
+    for (Behaviour* behaviour : object->GetComponents<Behaviour>()) {
+      if (behaviour->IsActiveAndEnabled() && dynamic_cast<RenderImageReceiver*>(behaviour) != nullptr)
+        receivers.emplace_back(behaviour);
+    }
+  }
+  if (!receivers.empty()) {
+    RenderThroughReceivers(receivers);
+  } else if (RenderTexture* target = targetTexture_.Get()) {
     Guarded(this, [this, target] { RenderTargetDrawer::Draw(*this, *target); });
   }
   // A copy: a handler may add or remove handlers.
   const auto handlers = detail::MediaRuntime::Get().renderHandlers;
   for (const auto& [id, handler] : handlers) {
     Guarded(this, [this, &handler] { handler(*this); });
+  }
+}
+
+void Camera::RenderThroughReceivers(const std::vector<Ref<Behaviour>>& receivers) {
+  RenderTexture* target = targetTexture_.Get();
+  const int width = GetPixelWidth();
+  const int height = GetPixelHeight();
+  const RenderTextureFormat format = target != nullptr ? target->GetFormat() : RenderTextureFormat::Default;
+  RenderTexture* source = RenderTexture::GetTemporary(width, height, 24, format);
+  Guarded(this, [this, source] { RenderTargetDrawer::Draw(*this, *source); });
+  for (std::size_t i = 0; i < receivers.size(); ++i) {
+    const bool last = i + 1 == receivers.size();
+    RenderTexture* destination = last ? target : RenderTexture::GetTemporary(width, height, 24, format);
+    Behaviour* behaviour = receivers[i].Get();
+    if (behaviour != nullptr && behaviour->IsActiveAndEnabled()) {
+      auto* receiver = dynamic_cast<RenderImageReceiver*>(behaviour);
+      Guarded(behaviour, [receiver, source, destination] { receiver->OnRenderImage(*source, destination); });
+    } else if (destination != nullptr) {
+      // Gone or switched off by an earlier one: the image passes on unchanged.
+      Graphics::Blit(source, destination);
+    }
+    RenderTexture::ReleaseTemporary(source);
+    source = destination;
   }
 }
 

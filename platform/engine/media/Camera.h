@@ -16,6 +16,17 @@
 
 namespace engine {
 
+// A behaviour on a camera's object that works on what the camera drew (an image effect). When the
+// camera renders, each enabled one, in component order, gets the image so far as `source` and
+// writes its result to `destination`: the next one's source, for the last one the camera's target
+// texture, null for the screen. The camera lends the source and the in-between images and takes
+// them back afterwards; a receiver keeps nothing it was lent.
+class RenderImageReceiver {
+ public:
+  virtual ~RenderImageReceiver() = default;
+  virtual void OnRenderImage(RenderTexture& source, RenderTexture* destination) = 0;
+};
+
 // A view of the scene from its object's position and rotation (looking along +z, y up). Nothing
 // is drawn by the camera itself: Render hands it to the render handlers that later layers add
 // (the UI rasteriser, effects), once per call, and counts the renders. Points map to the screen
@@ -90,7 +101,9 @@ class Camera : public MonoBehaviour {
   Vector3 ScreenToWorldPoint(const Vector3& screen) const;
 
   // Draws the view now (also when disabled): into the target texture when there is one (through the
-  // installed RenderTargetDrawer), then through the render handlers.
+  // installed RenderTargetDrawer), then through the render handlers. With render-image receivers on
+  // the object the view is drawn into a lent texture of the drawn area's size and passed through
+  // them (see RenderImageReceiver).
   void Render();
   int GetRenderCount() const noexcept { return renderCount_; }
 
@@ -102,6 +115,7 @@ class Camera : public MonoBehaviour {
   void OnDisable() override;
 
  private:
+  void RenderThroughReceivers(const std::vector<Ref<Behaviour>>& receivers);
   Vector3 ToCamera(const Vector3& world) const;
   Vector3 FromCamera(const Vector3& local) const;
 

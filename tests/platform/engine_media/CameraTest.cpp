@@ -1,9 +1,12 @@
-// Cameras: the main camera, point conversions, target textures and renders.
+// Cameras: the main camera, point conversions, target textures, renders and image effects.
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "platform/engine/Engine.h"
+#include "platform/engine/assets/Graphics.h"
 #include "platform/engine/media/Media.h"
 #include "tests/platform/engine_media/MediaAssets.h"
 #include "tests/support/ConsoleCapture.h"
@@ -170,6 +173,68 @@ TEST_F(CameraTest, TemporaryTexturesAreLentAndTakenBackBySize) {
   for (auto& texture : lent) alive += texture ? 1 : 0;
   EXPECT_LT(alive, lent.size());
   EXPECT_EQ(engine::RenderTexture::TemporaryCount(), before);
+}
+
+// An image effect that passes the image on with its red raised.
+class RaiseRed : public engine::MonoBehaviour, public engine::RenderImageReceiver {
+ public:
+  int step = 0;
+  std::vector<std::pair<engine::RenderTexture*, engine::RenderTexture*>> calls;
+  std::vector<int> sourceReds;
+
+  void OnRenderImage(engine::RenderTexture& source, engine::RenderTexture* destination) override {
+    calls.emplace_back(&source, destination);
+    sourceReds.push_back(source.GetTexels().empty() ? -1 : source.GetTexels()[0].r);
+    if (destination == nullptr || !engine::Graphics::Blit(&source, destination)) return;
+    for (engine::Color32& texel : destination->GetTexels()) texel.r = static_cast<std::uint8_t>(texel.r + step);
+  }
+};
+
+TEST_F(CameraTest, RenderPassesTheViewThroughTheImageEffectsOnItsObject) {
+  engine::RenderTargetDrawer::Set([](const engine::Object&, engine::RenderTexture& target) {
+    for (engine::Color32& texel : target.GetTexels()) texel = {10, 0, 0, 255};
+  });
+  auto texture = media_test::MakeRenderTexture(8, 4);
+  Camera* camera = NewCamera("Effects", false);
+  camera->SetTargetTexture(texture.get());
+  auto* first = camera->GetGameObject()->AddComponent<RaiseRed>();
+  first->step = 20;
+  auto* second = camera->GetGameObject()->AddComponent<RaiseRed>();
+  second->step = 30;
+  const std::size_t lent = engine::RenderTexture::TemporaryCount();
+
+  camera->Render();
+  ASSERT_EQ(first->calls.size(), 1u);
+  ASSERT_EQ(second->calls.size(), 1u);
+  EXPECT_EQ(first->calls[0].first->GetWidth(), 8);  // the drawn area's size
+  EXPECT_EQ(first->calls[0].first->GetHeight(), 4);
+  EXPECT_EQ(first->calls[0].second, second->calls[0].first);
+  EXPECT_EQ(second->calls[0].second, texture.get());
+  EXPECT_EQ(first->sourceReds, (std::vector<int>{10}));
+  EXPECT_EQ(second->sourceReds, (std::vector<int>{30}));
+  EXPECT_EQ(texture->GetTexels()[0].r, 60);
+  EXPECT_EQ(engine::RenderTexture::TemporaryCount(), lent);  // every lent image came back
+
+  // A switched-off effect is left out; without any the view is drawn straight into the target.
+  first->SetEnabled(false);
+  camera->Render();
+  EXPECT_EQ(first->calls.size(), 1u);
+  EXPECT_EQ(second->sourceReds, (std::vector<int>{30, 10}));
+  EXPECT_EQ(texture->GetTexels()[0].r, 40);
+  second->SetEnabled(false);
+  camera->Render();
+  EXPECT_EQ(second->calls.size(), 2u);
+  EXPECT_EQ(texture->GetTexels()[0].r, 10);
+
+  // Drawing for the screen: the last effect's destination is null.
+  second->SetEnabled(true);
+  camera->SetTargetTexture(nullptr);
+  camera->Render();
+  ASSERT_EQ(second->calls.size(), 3u);
+  EXPECT_EQ(second->calls[2].second, nullptr);
+  EXPECT_EQ(second->calls[2].first->GetWidth(), engine::Screen::GetWidth());
+  EXPECT_EQ(engine::RenderTexture::TemporaryCount(), lent);
+  engine::RenderTargetDrawer::Set(nullptr);
 }
 
 }  // namespace
