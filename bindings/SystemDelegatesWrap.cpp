@@ -22,6 +22,7 @@ void SystemDelegatesWrap::Register(bridge::LuaState& L) {
   Add<System::Action_bool>(L, "Action_bool");
   Add<System::Action_string>(L, "Action_string");
   Add<System::Action_int_int>(L, "Action_int_int");
+  Add<System::Action_int_int_int>(L, "Action_int_int_int");
   Add<System::Action_float_float>(L, "Action_float_float");
   Add<System::Action_int_string>(L, "Action_int_string");
   Add<System::Action_string_string>(L, "Action_string_string");
@@ -35,6 +36,7 @@ void SystemDelegatesWrap::Register(bridge::LuaState& L) {
   Add<RecycleScrollView::ItemValueAction>(L, "Action_RecycleScrollView_OrvanelistVItem2_object");
   Add<System::Action_YQResult>(L, "Action_YQResult");
   Add<System::Action_YQPassportHandlerType_YQPassportResult>(L, "Action_YQPassportHandlerType_YQPassportResult");
+  Add<System::Action_YQScreenInfo>(L, "Action_YQScreenInfo");
 }
 
 void SystemCollectionsWrap::Register(bridge::LuaState& L) {

@@ -11,9 +11,16 @@ list(APPEND CLUB_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/framework/ClubFramework_LuaBehaviourWrap.cpp
   ${CMAKE_CURRENT_LIST_DIR}/framework/ClubFramework_PanelManagerWrap.cpp
   ${CMAKE_CURRENT_LIST_DIR}/framework/TessorEngine_Utility_MonoBehaviourSingleWraps.cpp)
-# The account SDK's facade, records and the store product record.
+# The client events' tables.
+list(APPEND CLUB_SOURCES ${CMAKE_CURRENT_LIST_DIR}/events/ClientEventWraps.cpp)
+# The account SDK's facade, faces, records and the store product record.
 list(APPEND CLUB_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/account/CustomSDKWrap.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/account/CustomSDK_EventWrap.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/account/CustomSDK_PassportWrap.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/account/CustomSDK_PushWrap.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/account/CustomSDK_UtilsWrap.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/account/CustomSDK_facebookWrap.cpp
   ${CMAKE_CURRENT_LIST_DIR}/account/YQKVObjectWrap.cpp
   ${CMAKE_CURRENT_LIST_DIR}/account/YQPassportResultWrap.cpp
   ${CMAKE_CURRENT_LIST_DIR}/account/YQPlayerWrap.cpp

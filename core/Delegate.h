@@ -45,6 +45,21 @@ public:
         BindMember(target, method);
     }
 
+    // A callable that stands for method number `method` of `target`, which the callable itself keeps
+    // alive (a script function behind its bridge wrapper): equal, as member delegates are, to every
+    // delegate made for the same target and method, so that a list removes it by a new copy.
+    template <typename F>
+        requires std::is_invocable_r_v<R, F&, Args...>
+    Delegate(const void* target, std::uintptr_t method, F callable)
+    {
+        if (target == nullptr) {
+            return;
+        }
+        call_ = std::move(callable);
+        kind_ = Kind::Member;
+        StoreIdentity(target, method);
+    }
+
     // Any other callable; equal only to copies of this delegate.
     template <typename F>
         requires(std::is_invocable_r_v<R, F&, Args...> && !std::is_same_v<std::decay_t<F>, Delegate> &&

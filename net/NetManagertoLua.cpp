@@ -39,13 +39,13 @@
 #include "platform/engine/assets/WebAssetRequests.h"
 #include "platform/engine/ui/Image.h"
 #include "script/CsToLuaCaller.h"
-#include "services/CustomSDK_Push.h"
 #include "services/FirebaseManager.h"
 #include "services/TdManager.h"
 #include "services/UnityPluginTools.h"
 #include "services/bi/BIHelper.h"
 #include "services/account/CustomSDK.h"
 #include "services/account/CustomSDK_Passport.h"
+#include "services/account/CustomSDK_Utils.h"
 #include "update/ServiceManager.h"
 
 namespace club {
@@ -655,7 +655,7 @@ void NetManagertoLua::ShowWebView(std::int32_t progressId) {
     for (std::size_t at = address.find("{0}"); at != std::string::npos; at = address.find("{0}", at + key.size())) {
       address.replace(at, 3, key);
     }
-    CustomSDK_Utils::ShowWebView(address, false, "#FFFFFF", nullptr);
+    CustomSDK_Utils::ShowWebView(&CustomSDK::Instance(), address, false, "#FFFFFF", nullptr);
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include <any>
 #include <exception>
+#include <functional>
 #include <stdexcept>
 #include <utility>
 
@@ -165,11 +166,20 @@ engine::Object* LuaBehaviour::GetObjById(std::int32_t index) const {
 void LuaBehaviour::ClearObjs() { objects_.clear(); }
 
 void LuaBehaviour::ClearClick() {
-  buttonCallbacks_.clear();
-  toggleCallbacks_.clear();
-  dropdownCallbacks_.clear();
-  sliderCallbacks_.clear();
-  inputCallbacks_.clear();
+  // The listeners this behaviour added go with their keys, so that a control bound again after
+  // the clear has one listener (and a throttled click reaches the new callback).
+  auto unbindAll = [](auto& registry) {
+    auto taken = std::move(registry);
+    registry.clear();
+    for (auto& [key, bound] : taken) {
+      if (bound.unbind) bound.unbind();
+    }
+  };
+  unbindAll(buttonCallbacks_);
+  unbindAll(toggleCallbacks_);
+  unbindAll(dropdownCallbacks_);
+  unbindAll(sliderCallbacks_);
+  unbindAll(inputCallbacks_);
 }
 
 void LuaBehaviour::PanelClear() {
@@ -242,121 +252,117 @@ std::string ObjectName(const engine::Component* control) {
 }
 }  // namespace
 
-void LuaBehaviour::BindClick(engine::UI::UIEvent<>& onClick, const std::string& key, const System::Action& callback,
+namespace {
+// Adds the listener to the control's event and gives the way to take exactly that listener back
+// while the control lives.
+template <class Control, class GetEvent, class Listener>
+std::function<void()> AddTracked(Control* control, GetEvent getEvent, Listener listener) {
+  const int id = getEvent(*control).AddListener(std::move(listener));
+  return [ref = engine::Ref<Control>(control), getEvent, id] {
+    if (Control* live = ref.Get()) getEvent(*live).RemoveListener(id);
+  };
+}
+constexpr auto kClickOf = [](auto& control) -> auto& { return control.GetOnClick(); };
+constexpr auto kChangeOf = [](auto& control) -> auto& { return control.GetOnValueChanged(); };
+
+// Removes every run-time listener of the control's event and forgets the key, when it is bound.
+template <class Map, class Control, class GetEvent>
+void UnbindAll(Map& registry, Control* control, const std::string& key, GetEvent getEvent) {
+  if (control == nullptr || !registry.contains(key)) return;
+  getEvent(*control).RemoveAllListeners();
+  registry.erase(key);
+}
+}  // namespace
+
+template <class Control>
+void LuaBehaviour::BindClick(Control* control, const std::string& key, const System::Action& callback,
                              const char* what) {
   CheckKeyFree(buttonCallbacks_.contains(key), what, key);
-  buttonCallbacks_.emplace(key, callback);
-  onClick.AddListener([callback] {
+  std::function<void()> unbind = AddTracked(control, kClickOf, [callback] {
     if (CheckClick()) callback();
   });
+  buttonCallbacks_.emplace(key, Bound<System::Action>{callback, std::move(unbind)});
+}
+
+template <class Callback, class Control>
+void LuaBehaviour::BindChange(std::map<std::string, Bound<Callback>>& registry, Control* control,
+                              const std::string& key, const Callback& callback, const char* what) {
+  CheckKeyFree(registry.contains(key), what, key);
+  std::function<void()> unbind =
+      AddTracked(control, kChangeOf, [callback](auto value) { callback(std::move(value)); });
+  registry.emplace(key, Bound<Callback>{callback, std::move(unbind)});
 }
 
 void LuaBehaviour::AddButtonClick(std::int32_t index, const System::Action& callback) {
   if (!callback) return;
   engine::UI::Button* button = GetBehaviour<engine::UI::Button>(index);
   if (button == nullptr) return;
-  BindClick(button->GetOnClick(), ControlKey(button, index), callback, "LuaBehaviour.AddButtonClick");
+  BindClick(button, ControlKey(button, index), callback, "LuaBehaviour.AddButtonClick");
 }
 
 void LuaBehaviour::RemoveButtonClick(std::int32_t index) {
   engine::UI::Button* button = GetBehaviour<engine::UI::Button>(index);
-  if (button == nullptr) return;
-  const std::string key = ControlKey(button, index);
-  if (!buttonCallbacks_.contains(key)) return;
-  button->GetOnClick().RemoveAllListeners();
-  buttonCallbacks_.erase(key);
+  if (button != nullptr) UnbindAll(buttonCallbacks_, button, ControlKey(button, index), kClickOf);
 }
 
 void LuaBehaviour::AddExButtonClick(std::int32_t index, const System::Action& callback) {
   if (!callback) return;
   club::VoiceButtonEX* button = GetBehaviour<club::VoiceButtonEX>(index);
   if (button == nullptr) return;
-  BindClick(button->GetOnClick(), ObjectName(button), callback, "LuaBehaviour.AddExButtonClick");
+  BindClick(button, ObjectName(button), callback, "LuaBehaviour.AddExButtonClick");
 }
 
 void LuaBehaviour::RemoveExButtonClick(std::int32_t index) {
   club::VoiceButtonEX* button = GetBehaviour<club::VoiceButtonEX>(index);
-  if (button == nullptr) return;
-  const std::string key = ObjectName(button);
-  if (!buttonCallbacks_.contains(key)) return;
-  button->GetOnClick().RemoveAllListeners();
-  buttonCallbacks_.erase(key);
+  if (button != nullptr) UnbindAll(buttonCallbacks_, button, ObjectName(button), kClickOf);
 }
 
 void LuaBehaviour::AddToggleChange(std::int32_t index, const System::Action_bool& callback) {
   if (!callback || PanelId == INVALID_ID) return;
   engine::UI::Toggle* toggle = GetBehaviour<engine::UI::Toggle>(index);
   if (toggle == nullptr) return;
-  const std::string key = ControlKey(toggle, index);
-  CheckKeyFree(toggleCallbacks_.contains(key), "LuaBehaviour.AddToggleChange", key);
-  toggleCallbacks_.emplace(key, callback);
-  toggle->GetOnValueChanged().AddListener([callback](bool on) { callback(on); });
+  BindChange(toggleCallbacks_, toggle, ControlKey(toggle, index), callback, "LuaBehaviour.AddToggleChange");
 }
 
 void LuaBehaviour::RemoveToggleChange(std::int32_t index) {
   engine::UI::Toggle* toggle = GetBehaviour<engine::UI::Toggle>(index);
-  if (toggle == nullptr) return;
-  const std::string key = ControlKey(toggle, index);
-  if (!toggleCallbacks_.contains(key)) return;
-  toggle->GetOnValueChanged().RemoveAllListeners();
-  toggleCallbacks_.erase(key);
+  if (toggle != nullptr) UnbindAll(toggleCallbacks_, toggle, ControlKey(toggle, index), kChangeOf);
 }
 
 void LuaBehaviour::AddDropDownChange(std::int32_t index, const System::Action_int& callback) {
   if (!callback || PanelId == INVALID_ID) return;
   engine::UI::Dropdown* dropdown = GetBehaviour<engine::UI::Dropdown>(index);
   if (dropdown == nullptr) return;
-  const std::string key = ObjectName(dropdown);
-  CheckKeyFree(dropdownCallbacks_.contains(key), "LuaBehaviour.AddDropDownChange", key);
-  dropdownCallbacks_.emplace(key, callback);
-  dropdown->GetOnValueChanged().AddListener([callback](int value) { callback(value); });
+  BindChange(dropdownCallbacks_, dropdown, ObjectName(dropdown), callback, "LuaBehaviour.AddDropDownChange");
 }
 
 void LuaBehaviour::RemoveDropDownChange(std::int32_t index) {
   engine::UI::Dropdown* dropdown = GetBehaviour<engine::UI::Dropdown>(index);
-  if (dropdown == nullptr) return;
-  const std::string key = ObjectName(dropdown);
-  if (!dropdownCallbacks_.contains(key)) return;
-  dropdown->GetOnValueChanged().RemoveAllListeners();
-  dropdownCallbacks_.erase(key);
+  if (dropdown != nullptr) UnbindAll(dropdownCallbacks_, dropdown, ObjectName(dropdown), kChangeOf);
 }
 
 void LuaBehaviour::AddSliderChange(std::int32_t index, const System::Action_float& callback) {
   if (!callback || PanelId == INVALID_ID) return;
   engine::UI::Slider* slider = GetBehaviour<engine::UI::Slider>(index);
   if (slider == nullptr) return;
-  const std::string key = ObjectName(slider);
-  CheckKeyFree(sliderCallbacks_.contains(key), "LuaBehaviour.AddSliderChange", key);
-  sliderCallbacks_.emplace(key, callback);
-  slider->GetOnValueChanged().AddListener([callback](float value) { callback(value); });
+  BindChange(sliderCallbacks_, slider, ObjectName(slider), callback, "LuaBehaviour.AddSliderChange");
 }
 
 void LuaBehaviour::RemoveSliderChange(std::int32_t index) {
   engine::UI::Slider* slider = GetBehaviour<engine::UI::Slider>(index);
-  if (slider == nullptr) return;
-  const std::string key = ObjectName(slider);
-  if (!sliderCallbacks_.contains(key)) return;
-  slider->GetOnValueChanged().RemoveAllListeners();
-  sliderCallbacks_.erase(key);
+  if (slider != nullptr) UnbindAll(sliderCallbacks_, slider, ObjectName(slider), kChangeOf);
 }
 
 void LuaBehaviour::OnValueChanged(std::int32_t index, const System::Action_string& callback) {
   if (!callback || PanelId == INVALID_ID) return;
   engine::UI::InputField* input = GetBehaviour<engine::UI::InputField>(index);
   if (input == nullptr) return;
-  const std::string key = ObjectName(input);
-  CheckKeyFree(inputCallbacks_.contains(key), "LuaBehaviour.OnValueChanged", key);
-  inputCallbacks_.emplace(key, callback);
-  input->GetOnValueChanged().AddListener([callback](std::string text) { callback(std::move(text)); });
+  BindChange(inputCallbacks_, input, ObjectName(input), callback, "LuaBehaviour.OnValueChanged");
 }
 
 void LuaBehaviour::RemoveOnValueChanged(std::int32_t index) {
   engine::UI::InputField* input = GetBehaviour<engine::UI::InputField>(index);
-  if (input == nullptr) return;
-  const std::string key = ObjectName(input);
-  if (!inputCallbacks_.contains(key)) return;
-  input->GetOnValueChanged().RemoveAllListeners();
-  inputCallbacks_.erase(key);
+  if (input != nullptr) UnbindAll(inputCallbacks_, input, ObjectName(input), kChangeOf);
 }
 
 void LuaBehaviour::InitDropdownView(std::int32_t index, const std::vector<std::string>& texts, std::int32_t selected) {
@@ -365,6 +371,97 @@ void LuaBehaviour::InitDropdownView(std::int32_t index, const std::vector<std::s
   dropdown->ClearOptions();
   dropdown->AddOptions(texts);
   if (selected >= 0 && static_cast<std::size_t>(selected) < texts.size()) dropdown->SetValue(selected);
+}
+
+template <class List>
+List* LuaBehaviour::GetList(std::int32_t index) const {
+  return PanelId == INVALID_ID ? nullptr : GetBehaviour<List>(index);
+}
+
+void LuaBehaviour::InitWarpContent(std::int32_t index, std::int32_t count, bool resetPosition,
+                                   const club::UIWarpContent::InitializeItemHandler& onItem) {
+  club::UIWarpContent* list = GetList<club::UIWarpContent>(index);
+  if (list == nullptr) return;
+  list->onInitializeItem = onItem;
+  list->Init(count, resetPosition);
+}
+
+void LuaBehaviour::SetViewCount(std::int32_t index, std::int32_t viewCount) {
+  if (auto* list = GetList<club::UIWarpContent>(index)) list->viewCount = viewCount;
+}
+
+void LuaBehaviour::SetWarpContentCellSize(std::int32_t index, float width, float height) {
+  if (auto* list = GetList<club::UIWarpContent>(index)) {
+    list->cellWidth = width;
+    list->cellHeight = height;
+  }
+}
+
+void LuaBehaviour::InsertItem(std::int32_t index, std::int32_t dataIndex) {
+  if (auto* list = GetList<club::UIWarpContent>(index)) list->InsertItem(dataIndex);
+}
+
+void LuaBehaviour::RemoveItem(std::int32_t index, std::int32_t dataIndex) {
+  if (auto* list = GetList<club::UIWarpContent>(index)) list->RemoveItem(dataIndex);
+}
+
+void LuaBehaviour::JumpToIndex(std::int32_t index, std::int32_t dataIndex) {
+  if (auto* list = GetList<club::UIWarpContent>(index)) list->JumpToIndex(dataIndex);
+}
+
+void LuaBehaviour::JumpToIndexNew(std::int32_t index, std::int32_t dataIndex) {
+  if (auto* list = GetList<club::UIWarpContent>(index)) list->JumpToIndexNew(dataIndex);
+}
+
+void LuaBehaviour::JumpToPosByPercent(std::int32_t index, float fraction) {
+  if (auto* list = GetList<club::UIWarpContent>(index)) list->JumpToPosByPercent(fraction);
+}
+
+void LuaBehaviour::InitWarpMultiContent(std::int32_t index, const std::vector<std::int32_t>& templateIndexes,
+                                        const club::UIWarpMultiContent::InitializeItemHandler& onItem) {
+  club::UIWarpMultiContent* list = GetList<club::UIWarpMultiContent>(index);
+  if (list == nullptr) return;
+  list->onInitializeItem = onItem;
+  list->Init(std::vector<int>(templateIndexes.begin(), templateIndexes.end()));
+}
+
+void LuaBehaviour::ClearWarpMultiContent(std::int32_t index) {
+  if (auto* list = GetList<club::UIWarpMultiContent>(index)) list->Clear();
+}
+
+void LuaBehaviour::JumpToIndex_Bottom_MultiWarp(std::int32_t index, std::int32_t dataIndex, bool notify,
+                                                const System::Action& onEnd) {
+  if (auto* list = GetList<club::UIWarpMultiContent>(index)) list->JumpToIndexBottom(dataIndex, notify, onEnd);
+}
+
+void LuaBehaviour::InsertItemBytemplateIdx(std::int32_t index, std::int32_t dataIndex, std::int32_t templateIndex) {
+  if (auto* list = GetList<club::UIWarpMultiContent>(index)) list->InsertItemByTemplateIndex(dataIndex, templateIndex);
+}
+
+void LuaBehaviour::RemoveItemBydataIndex(std::int32_t index, std::int32_t dataIndex) {
+  if (auto* list = GetList<club::UIWarpMultiContent>(index)) list->RemoveItemByDataIndex(dataIndex);
+}
+
+void LuaBehaviour::InitWarpLoopContent(std::int32_t index, std::int32_t count,
+                                       const club::UIWarpLoopContent::InitializeItemHandler& onItem,
+                                       const club::UIWarpLoopContent::SelectIndexHandler& onSelect) {
+  club::UIWarpLoopContent* list = GetList<club::UIWarpLoopContent>(index);
+  if (list == nullptr) return;
+  list->onInitializeItem = onItem;
+  if (onSelect) list->onSelectIndex = onSelect;
+  list->Init(count);
+}
+
+void LuaBehaviour::ClearWarpLoopContent(std::int32_t index) {
+  if (auto* list = GetList<club::UIWarpLoopContent>(index)) list->Clear();
+}
+
+void LuaBehaviour::SetWarpLoopContentMoveDuration(std::int32_t index, float seconds) {
+  if (auto* list = GetList<club::UIWarpLoopContent>(index)) list->moveDuration = seconds;
+}
+
+void LuaBehaviour::SetWarpLoopContentIndex(std::int32_t index, std::int32_t cellIndex, bool immediate) {
+  if (auto* list = GetList<club::UIWarpLoopContent>(index)) list->SetIndex(cellIndex, immediate);
 }
 
 void LuaBehaviour::OnClick() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -12,6 +13,9 @@
 #include "platform/engine/MonoBehaviour.h"
 #include "platform/engine/Ref.h"
 #include "script/SystemDelegates.h"
+#include "ui/UIWarpContent.h"
+#include "ui/UIWarpLoopContent.h"
+#include "ui/UIWarpMultiContent.h"
 
 namespace engine {
 class GameObject;
@@ -91,6 +95,32 @@ class LuaBehaviour : public engine::MonoBehaviour {
   void RemoveOnValueChanged(std::int32_t index);
   void InitDropdownView(std::int32_t index, const std::vector<std::string>& texts, std::int32_t selected);
 
+  // The recycling lists of the panel, by component index: nothing while PanelId is INVALID_ID or
+  // when the entry is no list of that kind.
+  void InitWarpContent(std::int32_t index, std::int32_t count, bool resetPosition,
+                       const club::UIWarpContent::InitializeItemHandler& onItem);
+  void SetViewCount(std::int32_t index, std::int32_t viewCount);
+  void SetWarpContentCellSize(std::int32_t index, float width, float height);
+  void InsertItem(std::int32_t index, std::int32_t dataIndex);
+  void RemoveItem(std::int32_t index, std::int32_t dataIndex);
+  void JumpToIndex(std::int32_t index, std::int32_t dataIndex);
+  void JumpToIndexNew(std::int32_t index, std::int32_t dataIndex);
+  void JumpToPosByPercent(std::int32_t index, float fraction);
+  void InitWarpMultiContent(std::int32_t index, const std::vector<std::int32_t>& templateIndexes,
+                            const club::UIWarpMultiContent::InitializeItemHandler& onItem);
+  void ClearWarpMultiContent(std::int32_t index);
+  void JumpToIndex_Bottom_MultiWarp(std::int32_t index, std::int32_t dataIndex, bool notify,
+                                    const System::Action& onEnd);
+  void InsertItemBytemplateIdx(std::int32_t index, std::int32_t dataIndex, std::int32_t templateIndex);
+  void RemoveItemBydataIndex(std::int32_t index, std::int32_t dataIndex);
+  // The selection handler is replaced only when one is given.
+  void InitWarpLoopContent(std::int32_t index, std::int32_t count,
+                           const club::UIWarpLoopContent::InitializeItemHandler& onItem,
+                           const club::UIWarpLoopContent::SelectIndexHandler& onSelect);
+  void ClearWarpLoopContent(std::int32_t index);
+  void SetWarpLoopContentMoveDuration(std::int32_t index, float seconds);
+  void SetWarpLoopContentIndex(std::int32_t index, std::int32_t cellIndex, bool immediate);
+
   // Click forwarders that template click events may target.
   void OnClick();
   void OnClickEvent(engine::GameObject* object);
@@ -111,9 +141,25 @@ class LuaBehaviour : public engine::MonoBehaviour {
   void RaiseShowClose(bool shown);
   // Throws with `what` when the key is taken.
   static void CheckKeyFree(bool taken, const std::string& what, const std::string& key);
-  // Registers the callback under the key and adds the throttled click listener to the event.
-  void BindClick(engine::UI::UIEvent<>& onClick, const std::string& key, const System::Action& callback,
-                 const char* what);
+  // A registered callback and how to take back the one listener this behaviour added for it
+  // (ClearClick), leaving listeners of templates and other code alone.
+  template <class Callback>
+  struct Bound {
+    Callback callback;
+    std::function<void()> unbind;
+  };
+  // Registers the callback under the key and adds the throttled click listener to the control's
+  // click event.
+  template <class Control>
+  void BindClick(Control* control, const std::string& key, const System::Action& callback, const char* what);
+  // Registers the callback under the key and adds a listener to the control's change event that
+  // calls it with the event's value.
+  template <class Callback, class Control>
+  void BindChange(std::map<std::string, Bound<Callback>>& registry, Control* control, const std::string& key,
+                  const Callback& callback, const char* what);
+  // The list of the kind at the index, while this behaviour has a panel id.
+  template <class List>
+  List* GetList(std::int32_t index) const;
   std::string ControlKey(const engine::Component* control, std::int32_t index) const;
 
   bool started_ = false;
@@ -124,11 +170,11 @@ class LuaBehaviour : public engine::MonoBehaviour {
   std::vector<engine::Ref<engine::Object>> objects_;
   engine::Ref<engine::UI::CanvasGroup> canvasGroup_;
   float lastAlpha_ = 0.0f;
-  std::map<std::string, System::Action> buttonCallbacks_;
-  std::map<std::string, System::Action_bool> toggleCallbacks_;
-  std::map<std::string, System::Action_int> dropdownCallbacks_;
-  std::map<std::string, System::Action_float> sliderCallbacks_;
-  std::map<std::string, System::Action_string> inputCallbacks_;
+  std::map<std::string, Bound<System::Action>> buttonCallbacks_;
+  std::map<std::string, Bound<System::Action_bool>> toggleCallbacks_;
+  std::map<std::string, Bound<System::Action_int>> dropdownCallbacks_;
+  std::map<std::string, Bound<System::Action_float>> sliderCallbacks_;
+  std::map<std::string, Bound<System::Action_string>> inputCallbacks_;
   std::map<const engine::UI::Image*, std::string> requestedSprites_;
   std::vector<engine::Ref<engine::Component>> behaviourCache_;
 

@@ -96,6 +96,7 @@ void PanelManager::ResetClassStateForTests() {
   panelLoader = {};
   spriteLoader = {};
   privateMaterials_.clear();
+  webRequests_.clear();
   registry_.clear();
   freeSlots_ = 0;
   widgetActiveNotices_.clear();

@@ -29,7 +29,8 @@ class Image;
 
 namespace club {
 class LuaCallAdapter;
-}
+class UIIcon;
+}  // namespace club
 
 namespace ClubFramework {
 
@@ -142,6 +143,8 @@ class PanelManager : public TessorEngine::Utility::MonoBehaviourSingle<PanelMana
   // Text labels (PanelManagerTexts.cpp). A null text or a malformed escape is an error (the label
   // keeps its text).
   static void SetTextValue(const WidgetAddress& at, const std::optional<std::string>& text);
+  // Only "\\n" becomes a line break; then the bubble of a TextBubbleAutoSize on the label fits it.
+  static void SetTextValueAutoSize(const WidgetAddress& at, const std::optional<std::string>& text);
   static std::string GetTextValue(const WidgetAddress& at);
   // In UTF-16 units.
   static std::int32_t GetTextLength(const WidgetAddress& at);
@@ -392,6 +395,63 @@ class PanelManager : public TessorEngine::Utility::MonoBehaviourSingle<PanelMana
   // anchored position plus (dx, dy).
   static void SetObjPositionByTemplate(const WidgetAddress& at, std::int32_t targetWidgetId, float dx, float dy);
 
+  // Recycling lists (PanelManagerLists.cpp), on (panel id, component index) only; nothing when the
+  // panel's behaviour has no panel id or the entry is no list of that kind. The starters make every
+  // item object a control behaviour registered in the panel's behaviour (its item id), call
+  // "<itemName>.Create" (panel id, item id, data index), then the callback; a failing ".Create" or
+  // callback is logged and the list goes on.
+  static void InitWarpContent(std::int32_t panelId, std::int32_t widgetId, const std::string& itemName,
+                              std::int32_t count, bool resetPosition, const System::Action_int_int& onItem);
+  // The callback gets (item id, data index, template index).
+  static void InitWarpMultiContent(std::int32_t panelId, std::int32_t widgetId, const std::string& itemName,
+                                   const std::vector<std::int32_t>& templateIndices,
+                                   const System::Action_int_int_int& onItem);
+  static void ClearWarpMultiContent(std::int32_t panelId, std::int32_t widgetId);
+  static void SetViewCount(std::int32_t panelId, std::int32_t widgetId, std::int32_t count);
+  // Both callbacks get (item id, position index, data index); ".Create" gets the data index.
+  static void InitWarpLoopContent(std::int32_t panelId, std::int32_t widgetId, const std::string& itemName,
+                                  std::int32_t count, const System::Action_int_int_int& onItem,
+                                  const System::Action_int_int_int& onSelect);
+  static void ClearWarpLoopContent(std::int32_t panelId, std::int32_t widgetId);
+  static void SetWarpLoopContentIndex(std::int32_t panelId, std::int32_t widgetId, std::int32_t index,
+                                      bool immediate);
+  static void RemoveItem(std::int32_t panelId, std::int32_t widgetId, std::int32_t index);
+  static void InsertItem(std::int32_t panelId, std::int32_t widgetId, std::int32_t index);
+  static void JumpToIndex(std::int32_t panelId, std::int32_t widgetId, std::int32_t index);
+  static void JumpToIndexNew(std::int32_t panelId, std::int32_t widgetId, std::int32_t index);
+  // The callback runs when the move ends, only when `notify` is set.
+  static void JumpToIndex_Bottom_MultiWarp(std::int32_t panelId, std::int32_t widgetId, std::int32_t index,
+                                           bool notify, const System::Action& onEnd);
+  static void JumpToPosByPercent(std::int32_t panelId, std::int32_t widgetId, float percent);
+  static void RemoveItemBydataIndex(std::int32_t panelId, std::int32_t widgetId, std::int32_t dataIndex);
+  static void InsertItemBytemplateIdx(std::int32_t panelId, std::int32_t widgetId, std::int32_t dataIndex,
+                                      std::int32_t templateIndex);
+  // The grid list on the object of the entry of any kind (0 horizontal, 1 vertical).
+  static void OnChangeArrangement(std::int32_t panelId, std::int32_t widgetId, std::int32_t arrangement);
+  // Follow markers.
+  static void SetHpBarFollowItem(const WidgetAddress& at, std::int32_t itemId);
+  static void ClearFollowItem(const WidgetAddress& at);
+
+  // Icons and raw images (PanelManagerPictures.cpp). Empty names and addresses do nothing.
+  static void SetIcon(const WidgetAddress& at, const std::string& iconName);
+  static void SetGrey(const WidgetAddress& at, bool grey);
+  // Asks LoadWebImageMgr for the picture unless the icon already shows, or waits for, that
+  // address; only the address asked for last may change the icon.
+  static void SetWebTexture(const WidgetAddress& at, const std::string& url);
+  static void ClearWebTexture(const WidgetAddress& at);
+  static void SetTexture(const WidgetAddress& at, const std::string& textureName, const System::Action& onShown);
+  // The render texture of the AvatarRtManager on the active object of that name or path; nothing
+  // when there is none.
+  static void SetRT(const WidgetAddress& at, const std::string& objectName);
+  static void SetMatRT(const WidgetAddress& at, const std::string& objectName);
+  // "_Lerp" 0 (grey) or 1, on a fresh copy of the material.
+  static void SetGray(const WidgetAddress& at, bool gray);
+  static void SetGrayValu(const WidgetAddress& at, float value);
+  static void SetGrayColor(const WidgetAddress& at, float r, float g, float b, float a);
+  static void SetMaterialAttributeByAttributeName(const WidgetAddress& at, const std::string& property, float value);
+  static void SetTextureMaterial(const WidgetAddress& at, const std::string& materialName);
+  static void ClearTexrueRef(const WidgetAddress& at);
+
   // Showing and hiding widgets (any entry); SetActive tells the guide about watched widgets.
   void SetActive(const WidgetAddress& at, bool active);
   bool GetActive(const WidgetAddress& at);
@@ -452,6 +512,15 @@ class PanelManager : public TessorEngine::Utility::MonoBehaviourSingle<PanelMana
   };
   static void GivePrivateMaterial(engine::UI::Image* image, engine::Material* material);
   static inline std::vector<PrivateMaterial> privateMaterials_;
+
+  // The web picture requests still under way, by icon.
+  struct WebRequest {
+    engine::Ref<club::UIIcon> icon;
+    std::string url;
+  };
+  static bool IsWebRequestPending(const club::UIIcon* icon, const std::string& url);
+  static void EndWebRequest(const club::UIIcon* icon, const std::string& url);
+  static inline std::vector<WebRequest> webRequests_;
 };
 
 template <class T>

@@ -18,6 +18,7 @@
 #include "platform/engine/ui/Image.h"
 #include "platform/engine/ui/Shadow.h"
 #include "platform/engine/ui/Text.h"
+#include "ui/TextBubbleAutoSize.h"
 
 namespace ClubFramework {
 
@@ -87,6 +88,25 @@ void PanelManager::SetTextValue(const WidgetAddress& at, const std::optional<std
   if (label == nullptr) return;
   if (!text) throw std::invalid_argument("PanelManager.SetTextValue: the text is null");
   label->SetText(UnescapeText(*text));
+}
+
+void PanelManager::SetTextValueAutoSize(const WidgetAddress& at, const std::optional<std::string>& text) {
+  Text* label = at.Get<Text>();
+  if (label == nullptr) return;
+  if (!text) throw std::invalid_argument("PanelManager.SetTextValueAutoSize: the text is null");
+  std::string shown;
+  shown.reserve(text->size());
+  for (std::size_t i = 0; i < text->size(); ++i) {
+    if ((*text)[i] == '\\' && i + 1 < text->size() && (*text)[i + 1] == 'n') {
+      shown += '\n';
+      ++i;
+    } else {
+      shown += (*text)[i];
+    }
+  }
+  label->SetText(shown);
+  engine::GameObject* object = label->GetGameObject();
+  if (auto* bubble = object != nullptr ? object->GetComponent<club::TextBubbleAutoSize>() : nullptr) bubble->Refresh();
 }
 
 std::string PanelManager::GetTextValue(const WidgetAddress& at) {

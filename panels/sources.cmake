@@ -13,6 +13,8 @@ list(APPEND CLUB_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/PanelManagerTransforms.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PanelManagerEvents.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PanelManagerEffects.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/PanelManagerLists.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/PanelManagerPictures.cpp
   ${CMAKE_CURRENT_LIST_DIR}/AnimatorStatePlayer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/AnimationClipPlayer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TextUnescape.cpp)

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -22,7 +23,9 @@
 #include "platform/engine/web/WebRequest.h"
 #include "services/AdManager.h"
 #include "services/AnalyticsFacade.h"
-#include "services/CustomSDK_Push.h"
+#include "services/account/CustomSDK.h"
+#include "services/account/CustomSDK_Push.h"
+#include "services/account/CustomSDK_Utils.h"
 #include "services/IAPManager.h"
 #include "services/OrvaneAppLinkObject.h"
 
@@ -171,27 +174,28 @@ void Lua2CsBridge::OnJsonCallFunc(const bridge::NullableString& text,
 }
 
 void Lua2CsBridge::SetNoticeGranted() {
-  CustomSDK_Utils::HasGranted(CustomSDK_Utils::PermissionKind::Notification, [](bool granted) {
-    if (!granted) CustomSDK_Push::RegistNotifications(nullptr);
-  });
+  CustomSDK_Utils::HasGranted(&CustomSDK::Instance(), AuthorizationKind::Notification,
+                              System::Action_bool([](bool granted) {
+                                if (!granted) CustomSDK_Push::RegistNotifications(&CustomSDK::Instance(), nullptr);
+                              }));
 }
 
 void Lua2CsBridge::InitLocalPushMessage(const std::string& a, const std::string& b, const std::string& c,
                                         std::int32_t d) {
-  LocalPushMessage message;
-  message.Title = a;
-  message.Subtitle = b;
-  message.Body = c;
-  message.Data = "{\"data\" : \"push data\"}";
-  message.Sound = "push_sound_1.mp3";
-  message.Delay = d;
-  message.Kind = PushMessageKind::System;
-  CustomSDK_Push::SendLocalNotification(message);
+  auto message = std::make_shared<LocalPushMessage>();
+  message->Title = a;
+  message->Subtitle = b;
+  message->Body = c;
+  message->Data = "{\"data\" : \"push data\"}";
+  message->Sound = "push_sound_1.mp3";
+  message->Delay = d;
+  message->Kind = PushMessageKind::System;
+  CustomSDK_Push::SendLocalNotification(&CustomSDK::Instance(), message);
   engine::Console::LogWarning("*************  SendLocalNotification  ****************");
 }
 
 void Lua2CsBridge::CancelAllNotifications() {
-  CustomSDK_Push::CancelAllNotifications();
+  CustomSDK_Push::CancelAllNotifications(&CustomSDK::Instance());
 }
 
 void Lua2CsBridge::GetXMLData(const std::string& name, std::string& typeName, bridge::Bytes& bytes) {

@@ -7,6 +7,7 @@
 #include "bindings/engine/EngineWraps.h"
 #include "bindings/engine/JavaWraps.h"
 #include "bindings/engine/UIWraps.h"
+#include "bindings/events/ClientEventWraps.h"
 #include "bindings/framework/FrameworkWraps.h"
 #include "bindings/framework/MonoBehaviourSingleWrap.h"
 #include "bindings/framework/PanelWraps.h"
@@ -42,6 +43,8 @@ void LuaBinder::Bind(bridge::LuaState& L) {
   OrvaneNumberConverterWrap::Register(L);
   OrvaneAniFinishHandlerWrap::Register(L);
   OrvaneUIGameObjectHandlerWrap::Register(L);
+  CustomSDK_UtilsWrap::Register(L);
+  CustomSDK_PassportWrap::Register(L);
   YQPlayerWrap::Register(L);
   UIListViewWrap::Register(L);
   UIPageDotMgrWrap::Register(L);
@@ -52,6 +55,7 @@ void LuaBinder::Bind(bridge::LuaState& L) {
   OrvanePressAndDragScriptWrap::Register(L);
   YQResultWrap::Register(L);
   PermissionManagerWrap::Register(L);
+  CustomSDK_PushWrap::Register(L);
   AppTrackingTransparencyRequestWrap::Register(L);
   SpineFontComponentWrap::Register(L);
   SystemShareManagerWrap::Register(L);
@@ -59,7 +63,9 @@ void LuaBinder::Bind(bridge::LuaState& L) {
   OrvaneUIDragerScriptWrap::Register(L);
   PlatformManagerWrap::Register(L);
   ServiceManagerWrap::Register(L);
+  CustomSDK_EventWrap::Register(L);
   ParticleSystemPlayerWrap::Register(L);
+  CustomSDK_facebookWrap::Register(L);
   CustomProductWrap::Register(L);
   OrvaneDynamicLayerWrap::Register(L);
   SingletonBase_SystemShareManagerWrap::Register(L);
@@ -100,6 +106,12 @@ void LuaBinder::Bind(bridge::LuaState& L) {
   ClubFramework_GameManagerWrap::Register(L);
   ClubFramework_LuaManagerWrap::Register(L);
   ClubFramework_PanelManagerWrap::Register(L);
+  L.EndModule();
+
+  L.BeginModule("TessorEngine.ClientEvents");
+  TessorEngine_ClientEvents_ClientEventWrap::Register(L);
+  TessorEngine_ClientEvents_ClientEventHelperWrap::Register(L);
+  TessorEngine_ClientEvents_ClientEventManagerWrap::RegisterDelegates(L);
   L.EndModule();
 
   L.BeginModule("TessorEngine.Http");

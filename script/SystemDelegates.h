@@ -22,6 +22,7 @@ CLUB_DELEGATE(Action_float, void(float));
 CLUB_DELEGATE(Action_bool, void(bool));
 CLUB_DELEGATE(Action_string, void(std::string));
 CLUB_DELEGATE(Action_int_int, void(std::int32_t, std::int32_t));
+CLUB_DELEGATE(Action_int_int_int, void(std::int32_t, std::int32_t, std::int32_t));
 CLUB_DELEGATE(Action_float_float, void(float, float));
 CLUB_DELEGATE(Action_int_string, void(std::int32_t, std::string));
 CLUB_DELEGATE(Action_string_string, void(std::string, std::string));

@@ -25,8 +25,11 @@ void UIWarpContentItem::AssignIndex(int index) {
   UIWarpContent* owner = owner_.Get();
   if (owner != nullptr) GetTransform()->SetLocalPosition(owner->GetItemPosition(index));
   GetGameObject()->SetName(warp_list::PaddedIndexName(index));
-  if (owner != nullptr && owner->onInitializeItem && index >= 0)
-    owner->onInitializeItem(GetGameObject(), index);
+  if (owner != nullptr && owner->onInitializeItem && index >= 0) {
+    // A copy runs: the handler may replace itself (a list started again) while it runs.
+    const auto handler = owner->onInitializeItem;
+    handler(GetGameObject(), index);
+  }
 }
 
 UIWarpContent::UIWarpContent(const UIWarpContent& other)
@@ -127,7 +130,8 @@ void UIWarpContent::ShowFromLine(int line) {
     }
   }
   const std::int64_t stop = std::min<std::int64_t>(end, itemCount_);
-  for (std::int64_t index = first; index < stop && !released_; ++index) {
+  const int restarts = restarts_;
+  for (std::int64_t index = first; index < stop && !released_ && restarts_ == restarts; ++index) {
     const bool shown = std::any_of(activeItems_.begin(), activeItems_.end(),
                                    [index](const auto& item) { return item && item->GetIndex() == index; });
     if (!shown) CreateItem(static_cast<int>(index));
@@ -156,6 +160,7 @@ void UIWarpContent::Recycle(UIWarpContentItem& item) {
 }
 
 void UIWarpContent::RecycleAll() {
+  ++restarts_;
   if (engine::RectTransform* rect = content.Get()) {
     rect->SetAnchoredPosition3D({rect->GetAnchoredPosition().x, 0, 0});
   }

@@ -108,6 +108,9 @@ class UIWarpContent : public engine::MonoBehaviour {
   std::deque<engine::Ref<UIWarpContentItem>> recycledItems_;
   bool inserted_ = false;  // set by InsertItem; nothing reads it
   bool released_ = false;
+  // Counts the starts and releases, so that a fill loop stops when an item callback started the
+  // list again.
+  int restarts_ = 0;
 };
 
 }  // namespace club

@@ -23,14 +23,20 @@ void UIWarpLoopContentItem::AssignIndex(int index) {
     rect->SetAnchoredPosition(owner->GetItemPosition(index));
   }
   GetGameObject()->SetName(std::to_string(index));
-  if (owner != nullptr && owner->onInitializeItem && dataIndex >= 0)
-    owner->onInitializeItem(GetGameObject(), index, dataIndex);
+  if (owner != nullptr && owner->onInitializeItem && dataIndex >= 0) {
+    // A copy runs: the handler may replace itself (a list started again) while it runs.
+    const auto handler = owner->onInitializeItem;
+    handler(GetGameObject(), index, dataIndex);
+  }
 }
 
 void UIWarpLoopContentItem::Reinitialize() {
   UIWarpLoopContent* owner = owner_.Get();
-  if (owner != nullptr && owner->onInitializeItem && dataIndex >= 0)
-    owner->onInitializeItem(GetGameObject(), index_, dataIndex);
+  if (owner != nullptr && owner->onInitializeItem && dataIndex >= 0) {
+    // A copy runs: the handler may replace itself (a list started again) while it runs.
+    const auto handler = owner->onInitializeItem;
+    handler(GetGameObject(), index_, dataIndex);
+  }
 }
 
 engine::RectTransform* UIWarpLoopContentItem::GetRect() {
@@ -138,6 +144,7 @@ void UIWarpLoopContent::Init(int count) {
         " count: " + std::to_string(count));
     return;
   }
+  ++restarts_;
   if (count < 1) return;
   // Whether anything is selected is taken before the layout below selects the centred item:
   // a list that had no selection (new, or after Clear) snaps to its first item at once.
@@ -200,6 +207,7 @@ void UIWarpLoopContent::Refresh(bool reinit) {
       if (item != nullptr) Recycle(*item);
     }
   }
+  const int restarts = restarts_;
   for (std::int64_t i = first; i < end; ++i) {
     if (!isEndless && (i < 0 || i >= itemCount_)) continue;
     const auto found = std::find_if(activeItems_.begin(), activeItems_.end(),
@@ -209,7 +217,8 @@ void UIWarpLoopContent::Refresh(bool reinit) {
     } else if (reinit) {
       (*found)->Reinitialize();
     }
-    if (itemCount_ < 1 || content.Get() == nullptr) return;  // a callback cleared or released the list
+    // A callback cleared, released or started the list again.
+    if (itemCount_ < 1 || content.Get() == nullptr || restarts_ != restarts) return;
   }
   const int center = GetCenterIndex();
   const auto centred = std::find_if(activeItems_.begin(), activeItems_.end(), [center](const auto& item) {
@@ -261,7 +270,10 @@ void UIWarpLoopContent::Select(UIWarpLoopContentItem* item) {
   if (item == selected_.Get() && selectedDataIndex_ == item->dataIndex) return;
   selected_ = item;
   selectedDataIndex_ = item->dataIndex;
-  if (onSelectIndex) onSelectIndex(item->GetGameObject(), item->GetIndex(), item->dataIndex);
+  if (onSelectIndex) {
+    const SelectIndexHandler handler = onSelectIndex;  // may replace itself while it runs
+    handler(item->GetGameObject(), item->GetIndex(), item->dataIndex);
+  }
 }
 
 void UIWarpLoopContent::SnapTo(int index, bool immediate) {
@@ -299,6 +311,7 @@ void UIWarpLoopContent::SetIndex(int index, bool immediate) {
 }
 
 void UIWarpLoopContent::Clear() {
+  ++restarts_;
   if (engine::RectTransform* rect = content.Get()) rect->SetAnchoredPosition({0, 0});
   startPosition_ = {0, 0};
   std::vector<engine::Ref<UIWarpLoopContentItem>> items;

@@ -132,6 +132,9 @@ class UIWarpLoopContent : public engine::MonoBehaviour,
   int selectedDataIndex_ = -1;
   bool dragging_ = false;
   engine::Vector2 lastPosition_{0, 0};
+  // Counts the starts and clears, so that a fill loop stops when an item callback started the
+  // list again or cleared it.
+  int restarts_ = 0;
 };
 
 }  // namespace club

@@ -36,14 +36,20 @@ void UIWarpMultiContentItem::AssignIndex(int index) {
   UIWarpMultiContent* owner = owner_.Get();
   if (owner != nullptr) GetTransform()->SetLocalPosition(owner->GetItemPosition(index));
   GetGameObject()->SetName(warp_list::PaddedIndexName(index));
-  if (owner != nullptr && owner->onInitializeItem && index >= 0)
-    owner->onInitializeItem(GetGameObject(), index, templateIndex);
+  if (owner != nullptr && owner->onInitializeItem && index >= 0) {
+    // A copy runs: the handler may replace itself (a list started again) while it runs.
+    const auto handler = owner->onInitializeItem;
+    handler(GetGameObject(), index, templateIndex);
+  }
 }
 
 void UIWarpMultiContentItem::Reinitialize() {
   UIWarpMultiContent* owner = owner_.Get();
-  if (owner != nullptr && owner->onInitializeItem && index_ >= 0)
-    owner->onInitializeItem(GetGameObject(), index_, templateIndex);
+  if (owner != nullptr && owner->onInitializeItem && index_ >= 0) {
+    // A copy runs: the handler may replace itself (a list started again) while it runs.
+    const auto handler = owner->onInitializeItem;
+    handler(GetGameObject(), index_, templateIndex);
+  }
 }
 
 UIWarpMultiContent::UIWarpMultiContent(const UIWarpMultiContent& other)
@@ -99,6 +105,7 @@ void UIWarpMultiContent::Init(const std::vector<int>& indices) {
         " itemTemplates: " + std::to_string(itemTemplates.size()));
     return;
   }
+  ++restarts_;
   startPosition_ = content->GetAnchoredPosition();
   if (indices.empty()) return;
   SetTemplateIndices(indices);
@@ -202,7 +209,9 @@ void UIWarpMultiContent::Refresh(bool force) {
       if (item != nullptr) Recycle(*item);
     }
   }
-  for (int i = first; i < end && static_cast<std::size_t>(i) < templateIndices_.size(); ++i) {
+  const int restarts = restarts_;
+  for (int i = first; i < end && static_cast<std::size_t>(i) < templateIndices_.size() && restarts_ == restarts;
+       ++i) {
     const int t = templateIndices_[static_cast<std::size_t>(i)];
     if (UIWarpMultiContentItem* item = FindItem(i, t)) {
       if (force) item->Reinitialize();
@@ -285,6 +294,7 @@ void UIWarpMultiContent::JumpToIndexBottom(int index, bool hasCallback, System::
 }
 
 void UIWarpMultiContent::Clear() {
+  ++restarts_;
   if (engine::RectTransform* rect = content.Get()) {
     Vector2 position = rect->GetAnchoredPosition();
     (Vertical() ? position.y : position.x) = 0;

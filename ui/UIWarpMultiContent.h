@@ -115,6 +115,9 @@ class UIWarpMultiContent : public engine::MonoBehaviour {
   engine::Ref<engine::UI::CanvasGroup> verticalBarGroup_;
   engine::Ref<engine::UI::CanvasGroup> horizontalBarGroup_;
   System::Action onJumpFinished_;
+  // Counts the starts and clears, so that a fill loop stops when an item callback started the
+  // list again or cleared it.
+  int restarts_ = 0;
 };
 
 }  // namespace club

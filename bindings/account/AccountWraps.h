@@ -7,6 +7,8 @@
 #include "platform/bridge/Bridge.h"
 #include "platform/bridge/Containers.h"
 
+#include "services/account/AccountCallbacks.h"
+#include "services/account/CustomSDK_Passport.h"
 #include "services/account/YQGameParams.h"
 
 // The binding tables of the account SDK's facade, its records and the store product record
@@ -40,6 +42,25 @@ struct YQResultWrap {
 struct CustomProductWrap {
   static void Register(bridge::LuaState& L);
 };
+// The account SDK's static faces (static libraries) and its Facebook class.
+struct CustomSDK_UtilsWrap {
+  static void Register(bridge::LuaState& L);
+};
+struct CustomSDK_PassportWrap {
+  static void Register(bridge::LuaState& L);
+};
+struct CustomSDK_PushWrap {
+  static void Register(bridge::LuaState& L);
+};
+struct CustomSDK_EventWrap {
+  static void Register(bridge::LuaState& L);
+};
+struct CustomSDK_facebookWrap {
+  static void Register(bridge::LuaState& L);
+};
+
+// The passport handler a script's callback stands for (empty for no callback).
+CustomSDK_Passport::PassportHandler PassportHandlerOf(System::Action_YQPassportHandlerType_YQPassportResult callback);
 
 // Records without a script table of their own: scripts see them as their nearest bound base.
 template <class R>

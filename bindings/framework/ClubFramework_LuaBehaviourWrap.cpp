@@ -1,9 +1,11 @@
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "bindings/framework/PanelWraps.h"
 #include "panels/ControlLuaBehaviour.h"
 #include "panels/LuaBehaviour.h"
+#include "platform/bridge/Containers.h"
 #include "platform/engine/TypeRegistry.h"
 #include "platform/engine/ui/Image.h"
 
@@ -12,6 +14,11 @@ namespace club::bindings {
 namespace {
 using ClubFramework::LuaBehaviour;
 using I = std::int32_t;
+using Texts = bridge::HostList<std::string>;
+using GridItem = club::UIWarpContent::InitializeItemHandler;
+using MultiItem = club::UIWarpMultiContent::InitializeItemHandler;
+using LoopItem = club::UIWarpLoopContent::InitializeItemHandler;
+using LoopSelect = club::UIWarpLoopContent::SelectIndexHandler;
 }  // namespace
 
 void ClubFramework_LuaBehaviourWrap::Register(bridge::LuaState& L) {
@@ -45,9 +52,10 @@ void ClubFramework_LuaBehaviourWrap::Register(bridge::LuaState& L) {
   L.Function("AddToggleChange",
              bridge::Fixed<[](LuaBehaviour* b, I index, System::Action_bool cb) { b->AddToggleChange(index, cb); }>);
   L.Function("RemoveToggleChange", bridge::Fixed<[](LuaBehaviour* b, I index) { b->RemoveToggleChange(index); }>);
-  L.Function("InitDropdownView",
-             bridge::Fixed<[](LuaBehaviour* b, I index, std::vector<std::string> texts, I selected) {
-               b->InitDropdownView(index, texts, selected);
+  // The host list of texts only (a Lua table is refused); no list does nothing.
+  L.Function("InitDropdownView", bridge::Fixed<[](LuaBehaviour* b, I index, std::shared_ptr<Texts> texts,
+                                                   I selected) {
+               if (texts) b->InitDropdownView(index, texts->items, selected);
              }>);
   L.Function("AddDropDownChange",
              bridge::Fixed<[](LuaBehaviour* b, I index, System::Action_int cb) { b->AddDropDownChange(index, cb); }>);
@@ -61,6 +69,65 @@ void ClubFramework_LuaBehaviourWrap::Register(bridge::LuaState& L) {
   L.Function("GetBehaviour", bridge::Fixed<[](LuaBehaviour* b, I index) { return b->GetBehaviour(index); }>);
   L.Function("AddBehaviour",
              bridge::Fixed<[](LuaBehaviour* b, engine::Component* component) { return b->AddBehaviour(component); }>);
+  // The recycling lists; the shorter forms clear the item callback (and keep the loop list's
+  // selection callback).
+  L.Function("InitWarpContent",
+             bridge::Overloads<bridge::Case<[](LuaBehaviour* b, I index, I count, bool reset) {
+                                 b->InitWarpContent(index, count, reset, {});
+                               }>,
+                               bridge::Case<[](LuaBehaviour* b, I index, I count, bool reset, GridItem onItem) {
+                                 b->InitWarpContent(index, count, reset, onItem);
+                               }>>);
+  L.Function("SetViewCount", bridge::Fixed<[](LuaBehaviour* b, I index, I count) { b->SetViewCount(index, count); }>);
+  L.Function("InitWarpMultiContent",
+             bridge::Overloads<bridge::Case<[](LuaBehaviour* b, I index, std::vector<I> templates) {
+                                 b->InitWarpMultiContent(index, templates, {});
+                               }>,
+                               bridge::Case<[](LuaBehaviour* b, I index, std::vector<I> templates, MultiItem onItem) {
+                                 b->InitWarpMultiContent(index, templates, onItem);
+                               }>>);
+  L.Function("ClearWarpMultiContent", bridge::Fixed<[](LuaBehaviour* b, I index) { b->ClearWarpMultiContent(index); }>);
+  L.Function("InitWarpLoopContent",
+             bridge::Overloads<bridge::Case<[](LuaBehaviour* b, I index, I count) {
+                                 b->InitWarpLoopContent(index, count, {}, {});
+                               }>,
+                               bridge::Case<[](LuaBehaviour* b, I index, I count, LoopItem onItem) {
+                                 b->InitWarpLoopContent(index, count, onItem, {});
+                               }>,
+                               bridge::Case<[](LuaBehaviour* b, I index, I count, LoopItem onItem, LoopSelect onSelect) {
+                                 b->InitWarpLoopContent(index, count, onItem, onSelect);
+                               }>>);
+  L.Function("ClearWarpLoopContent", bridge::Fixed<[](LuaBehaviour* b, I index) { b->ClearWarpLoopContent(index); }>);
+  L.Function("SetWarpLoopContentMoveDuration", bridge::Fixed<[](LuaBehaviour* b, I index, float seconds) {
+               b->SetWarpLoopContentMoveDuration(index, seconds);
+             }>);
+  L.Function("SetWarpLoopContentIndex", bridge::Fixed<[](LuaBehaviour* b, I index, I cell, bool immediate) {
+               b->SetWarpLoopContentIndex(index, cell, immediate);
+             }>);
+  L.Function("InsertItem", bridge::Fixed<[](LuaBehaviour* b, I index, I data) { b->InsertItem(index, data); }>);
+  L.Function("SetWarpContentCellSize", bridge::Fixed<[](LuaBehaviour* b, I index, float width, float height) {
+               b->SetWarpContentCellSize(index, width, height);
+             }>);
+  L.Function("RemoveItem", bridge::Fixed<[](LuaBehaviour* b, I index, I data) { b->RemoveItem(index, data); }>);
+  L.Function("JumpToIndex", bridge::Fixed<[](LuaBehaviour* b, I index, I data) { b->JumpToIndex(index, data); }>);
+  L.Function("JumpToIndexNew", bridge::Fixed<[](LuaBehaviour* b, I index, I data) { b->JumpToIndexNew(index, data); }>);
+  L.Function("JumpToIndex_Bottom_MultiWarp",
+             bridge::Overloads<bridge::Case<[](LuaBehaviour* b, I index, I data) {
+                                 b->JumpToIndex_Bottom_MultiWarp(index, data, false, {});
+                               }>,
+                               bridge::Case<[](LuaBehaviour* b, I index, I data, bool notify) {
+                                 b->JumpToIndex_Bottom_MultiWarp(index, data, notify, {});
+                               }>,
+                               bridge::Case<[](LuaBehaviour* b, I index, I data, bool notify, System::Action onEnd) {
+                                 b->JumpToIndex_Bottom_MultiWarp(index, data, notify, onEnd);
+                               }>>);
+  L.Function("JumpToPosByPercent",
+             bridge::Fixed<[](LuaBehaviour* b, I index, float fraction) { b->JumpToPosByPercent(index, fraction); }>);
+  L.Function("InsertItemBytemplateIdx", bridge::Fixed<[](LuaBehaviour* b, I index, I data, I templateIndex) {
+               b->InsertItemBytemplateIdx(index, data, templateIndex);
+             }>);
+  L.Function("RemoveItemBydataIndex",
+             bridge::Fixed<[](LuaBehaviour* b, I index, I data) { b->RemoveItemBydataIndex(index, data); }>);
   L.Function("__eq", &bridge::EngineEquals);
   L.Function("__tostring", &bridge::ObjectToString);
 

@@ -1,6 +1,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "bindings/framework/AddressForms.h"
 #include "bindings/framework/PanelWraps.h"
@@ -68,6 +69,27 @@ constexpr auto kMixTimed = &PanelManager::SetAnimationMix;
 // OnValueChangeVec3 without its callback.
 void DragRelayWithoutCallback(I panelId, I widgetId, const std::string& name, I value) {
   PanelManager::OnValueChangeVec3(panelId, widgetId, name, value, {});
+}
+
+// The list starters and the bottom jump without their trailing arguments.
+void GridWithoutCallback(I panelId, I widgetId, const std::string& name, I count, bool reset) {
+  PanelManager::InitWarpContent(panelId, widgetId, name, count, reset, {});
+}
+void MultiWithoutCallback(I panelId, I widgetId, const std::string& name, const std::vector<I>& templates) {
+  PanelManager::InitWarpMultiContent(panelId, widgetId, name, templates, {});
+}
+void LoopWithoutCallbacks(I panelId, I widgetId, const std::string& name, I count) {
+  PanelManager::InitWarpLoopContent(panelId, widgetId, name, count, {}, {});
+}
+void LoopWithoutSelection(I panelId, I widgetId, const std::string& name, I count,
+                          const System::Action_int_int_int& onItem) {
+  PanelManager::InitWarpLoopContent(panelId, widgetId, name, count, onItem, {});
+}
+void BottomWithoutFlag(I panelId, I widgetId, I index) {
+  PanelManager::JumpToIndex_Bottom_MultiWarp(panelId, widgetId, index, false, {});
+}
+void BottomWithoutCallback(I panelId, I widgetId, I index, bool notify) {
+  PanelManager::JumpToIndex_Bottom_MultiWarp(panelId, widgetId, index, notify, {});
 }
 
 std::shared_ptr<bridge::StringArray> ActiveNames(PanelManager* manager) {
@@ -175,6 +197,8 @@ void ClubFramework_PanelManagerWrap::Register(bridge::LuaState& L) {
   L.Function("GetExButtonValue", AddressRow<&PanelManager::GetExButtonValue>);
   L.Function("ExButtonAddClick", AddressRow<&PanelManager::ExButtonAddClick>);
   L.Function("ExButtonRemoveClick", AddressRow<&PanelManager::ExButtonRemoveClick>);
+  L.Function("SetHpBarFollowItem", AddressRow<&PanelManager::SetHpBarFollowItem>);
+  L.Function("ClearFollowItem", AddressRow<&PanelManager::ClearFollowItem>);
   L.Function("GetObjPositionY", AddressRow<&PanelManager::GetObjPositionY>);
   L.Function("GetObjPositionX", AddressRow<&PanelManager::GetObjPositionX>);
   L.Function("SetObjPosition", AddressRow<&PanelManager::SetObjPosition>);
@@ -192,6 +216,10 @@ void ClubFramework_PanelManagerWrap::Register(bridge::LuaState& L) {
   L.Function("SetCanvasAlpha", AddressRow<&PanelManager::SetCanvasAlpha>);
   L.Function("SetGridLayoutGroupSpacing", AddressRow<&PanelManager::SetGridLayoutGroupSpacing>);
   L.Function("GetGridLayoutGroupSpacing", AddressRow<&PanelManager::GetGridLayoutGroupSpacing>);
+  L.Function("SetIcon", AddressRow<&PanelManager::SetIcon>);
+  L.Function("SetWebTexture", AddressRow<&PanelManager::SetWebTexture>);
+  L.Function("SetGrey", AddressRow<&PanelManager::SetGrey>);
+  L.Function("ClearWebTexture", AddressRow<&PanelManager::ClearWebTexture>);
   L.Function("SetImageValue", AddressRow<&PanelManager::SetImageValue>);
   L.Function("SetImageValueAndResize", AddressRow<&PanelManager::SetImageValueAndResize>);
   L.Function("SetNativeSize", AddressRow<&PanelManager::SetNativeSize>);
@@ -267,11 +295,21 @@ void ClubFramework_PanelManagerWrap::Register(bridge::LuaState& L) {
                   AddressCases<kMixTimed, kA4>>);
   L.Function("GetAnimEndTime", AddressRow<&PanelManager::GetAnimEndTime>);
   L.Function("SetTextValue", AddressRow<&PanelManager::SetTextValue>);
+  L.Function("SetTextValueAutoSize", AddressRow<&PanelManager::SetTextValueAutoSize>);
   L.Function("GetTextValue", AddressRow<&PanelManager::GetTextValue>);
   L.Function("GetTextLength", AddressRow<&PanelManager::GetTextLength>);
   L.Function("SetTextColor", AddressRow<&PanelManager::SetTextColor>);
   L.Function("SetTextAlignment", AddressRow<&PanelManager::SetTextAlignment>);
   L.Function("GetTextPreferredWidth", AddressRow<&PanelManager::GetTextPreferredWidth>);
+  L.Function("SetRT", AddressRow<&PanelManager::SetRT>);
+  L.Function("SetTexture", AddressRow<&PanelManager::SetTexture>);
+  L.Function("SetGray", AddressRow<&PanelManager::SetGray>);
+  L.Function("SetGrayValu", AddressRow<&PanelManager::SetGrayValu>);
+  L.Function("SetGrayColor", AddressRow<&PanelManager::SetGrayColor>);
+  L.Function("SetMaterialAttributeByAttributeName", AddressRow<&PanelManager::SetMaterialAttributeByAttributeName>);
+  L.Function("SetTextureMaterial", AddressRow<&PanelManager::SetTextureMaterial, kA2 | kA3>);
+  L.Function("SetMatRT", AddressRow<&PanelManager::SetMatRT>);
+  L.Function("ClearTexrueRef", AddressRow<&PanelManager::ClearTexrueRef>);
   L.Function("SetToggleEnable", AddressRow<&PanelManager::SetToggleEnable>);
   L.Function("SetToggleisOn", AddressRow<&PanelManager::SetToggleisOn>);
   L.Function("GetToggleValue", AddressRow<&PanelManager::GetToggleValue>);
@@ -282,8 +320,31 @@ void ClubFramework_PanelManagerWrap::Register(bridge::LuaState& L) {
   L.Function("GetActive", AddressRow<&PanelManager::GetActive>);
   L.Function("GetPath", AddressRow<&PanelManager::GetPath>);
   L.Function("GetPanelComponent", AddressRow<&PanelManager::GetPanelComponent>);
+  // The recycling lists take (panel id, component index) only; optional callbacks come last.
+  L.Function("InitWarpContent",
+             bridge::Overloads<bridge::Case<&GridWithoutCallback>, bridge::Case<&PanelManager::InitWarpContent>>);
+  L.Function("InitWarpMultiContent", bridge::Overloads<bridge::Case<&MultiWithoutCallback>,
+                                                       bridge::Case<&PanelManager::InitWarpMultiContent>>);
+  L.Function("ClearWarpMultiContent", bridge::Fixed<&PanelManager::ClearWarpMultiContent>);
+  L.Function("SetViewCount", bridge::Fixed<&PanelManager::SetViewCount>);
+  L.Function("InitWarpLoopContent",
+             bridge::Overloads<bridge::Case<&LoopWithoutCallbacks>, bridge::Case<&LoopWithoutSelection>,
+                               bridge::Case<&PanelManager::InitWarpLoopContent>>);
+  L.Function("ClearWarpLoopContent", bridge::Fixed<&PanelManager::ClearWarpLoopContent>);
+  L.Function("SetWarpLoopContentIndex", bridge::Fixed<&PanelManager::SetWarpLoopContentIndex>);
+  L.Function("RemoveItem", bridge::Fixed<&PanelManager::RemoveItem>);
+  L.Function("InsertItem", bridge::Fixed<&PanelManager::InsertItem>);
+  L.Function("JumpToIndex", bridge::Fixed<&PanelManager::JumpToIndex>);
+  L.Function("JumpToIndexNew", bridge::Fixed<&PanelManager::JumpToIndexNew>);
+  L.Function("JumpToIndex_Bottom_MultiWarp",
+             bridge::Overloads<bridge::Case<&BottomWithoutFlag>, bridge::Case<&BottomWithoutCallback>,
+                               bridge::Case<&PanelManager::JumpToIndex_Bottom_MultiWarp>>);
+  L.Function("JumpToPosByPercent", bridge::Fixed<&PanelManager::JumpToPosByPercent>);
+  L.Function("RemoveItemBydataIndex", bridge::Fixed<&PanelManager::RemoveItemBydataIndex>);
+  L.Function("InsertItemBytemplateIdx", bridge::Fixed<&PanelManager::InsertItemBytemplateIdx>);
   L.Function("OnValueChangeVec3",
              bridge::Overloads<bridge::Case<&DragRelayWithoutCallback>, bridge::Case<&PanelManager::OnValueChangeVec3>>);
+  L.Function("OnChangeArrangement", bridge::Fixed<&PanelManager::OnChangeArrangement>);
   L.Function("GetMousePos", bridge::Fixed<&PanelManager::GetMousePos>);
   L.Function("GetUIMousePos", bridge::Fixed<&PanelManager::GetUIMousePos>);
   L.Function("GetUIPosition", AddressRow<&PanelManager::GetUIPosition>);

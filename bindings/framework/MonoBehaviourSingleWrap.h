@@ -1,8 +1,11 @@
 #pragma once
 
-#include <string_view>
+#include <algorithm>
+#include <string>
+#include <typeinfo>
 
 #include "core/MonoBehaviourSingle.h"
+#include "core/TypeNames.h"
 #include "platform/bridge/Bridge.h"
 #include "platform/engine/MonoBehaviour.h"
 
@@ -10,83 +13,24 @@
 // type T, all alike but for T: "TessorEngine.Utility.MonoBehaviourSingle_<T's full name with dots
 // as underscores>". A manager's own table names its family table as its base by type:
 //   L.BeginClass<AdManager, TessorEngine::Utility::MonoBehaviourSingle<AdManager>>("AdManager");
-// and tests find the family table by SingleFamily<T>::kFullName.
-namespace ClubFramework {
-class PanelManager;
-}
-namespace Tessor::Common {
-class ObjectManager;
-}
-namespace club {
-class AdManager;
-class AgoraManager;
-class FaceUnityManager;
-class IAPManager;
-class LoadWebImageMgr;
-class LoadWebVideoMgr;
-class PermissionManager;
-}  // namespace club
-
+// and tests find the family table by SingleFamily<T>::FullName().
 namespace club::bindings {
 
-// The names of T's family table: its Lua name (in module "TessorEngine.Utility"), its full name
-// (class lookups and misuse texts) and the name of the callback type that Create takes.
+// The names of T's family table, from T's full name as scripts see it ("Tessor.Common.ObjectManager"):
+// its Lua name in module "TessorEngine.Utility", its full name (class lookups, misuse texts) and
+// the name of the callback type that Create takes. T must be complete where they are used.
 template <class T>
-struct SingleFamily;
+struct SingleFamily {
+  static std::string LuaName() { return "MonoBehaviourSingle_" + Underscored(); }
+  static std::string FullName() { return "TessorEngine.Utility.MonoBehaviourSingle<" + FullTypeName(typeid(T)) + ">"; }
+  static std::string CallbackName() { return "System.Action_" + Underscored(); }
 
-template <>
-struct SingleFamily<ClubFramework::PanelManager> {
-  static constexpr std::string_view kLuaName = "MonoBehaviourSingle_ClubFramework_PanelManager";
-  static constexpr std::string_view kFullName = "TessorEngine.Utility.MonoBehaviourSingle<ClubFramework.PanelManager>";
-  static constexpr std::string_view kCallbackName = "System.Action_ClubFramework_PanelManager";
-};
-template <>
-struct SingleFamily<FaceUnityManager> {
-  static constexpr std::string_view kLuaName = "MonoBehaviourSingle_FaceUnityManager";
-  static constexpr std::string_view kFullName = "TessorEngine.Utility.MonoBehaviourSingle<FaceUnityManager>";
-  static constexpr std::string_view kCallbackName = "System.Action_FaceUnityManager";
-};
-template <>
-struct SingleFamily<AgoraManager> {
-  static constexpr std::string_view kLuaName = "MonoBehaviourSingle_AgoraManager";
-  static constexpr std::string_view kFullName = "TessorEngine.Utility.MonoBehaviourSingle<AgoraManager>";
-  static constexpr std::string_view kCallbackName = "System.Action_AgoraManager";
-};
-template <>
-struct SingleFamily<Tessor::Common::ObjectManager> {
-  static constexpr std::string_view kLuaName = "MonoBehaviourSingle_Tessor_Common_ObjectManager";
-  static constexpr std::string_view kFullName = "TessorEngine.Utility.MonoBehaviourSingle<Tessor.Common.ObjectManager>";
-  static constexpr std::string_view kCallbackName = "System.Action_Tessor_Common_ObjectManager";
-};
-template <>
-struct SingleFamily<AdManager> {
-  static constexpr std::string_view kLuaName = "MonoBehaviourSingle_AdManager";
-  static constexpr std::string_view kFullName = "TessorEngine.Utility.MonoBehaviourSingle<AdManager>";
-  static constexpr std::string_view kCallbackName = "System.Action_AdManager";
-};
-template <>
-struct SingleFamily<PermissionManager> {
-  static constexpr std::string_view kLuaName = "MonoBehaviourSingle_PermissionManager";
-  static constexpr std::string_view kFullName = "TessorEngine.Utility.MonoBehaviourSingle<PermissionManager>";
-  static constexpr std::string_view kCallbackName = "System.Action_PermissionManager";
-};
-template <>
-struct SingleFamily<LoadWebImageMgr> {
-  static constexpr std::string_view kLuaName = "MonoBehaviourSingle_LoadWebImageMgr";
-  static constexpr std::string_view kFullName = "TessorEngine.Utility.MonoBehaviourSingle<LoadWebImageMgr>";
-  static constexpr std::string_view kCallbackName = "System.Action_LoadWebImageMgr";
-};
-template <>
-struct SingleFamily<LoadWebVideoMgr> {
-  static constexpr std::string_view kLuaName = "MonoBehaviourSingle_LoadWebVideoMgr";
-  static constexpr std::string_view kFullName = "TessorEngine.Utility.MonoBehaviourSingle<LoadWebVideoMgr>";
-  static constexpr std::string_view kCallbackName = "System.Action_LoadWebVideoMgr";
-};
-template <>
-struct SingleFamily<IAPManager> {
-  static constexpr std::string_view kLuaName = "MonoBehaviourSingle_IAPManager";
-  static constexpr std::string_view kFullName = "TessorEngine.Utility.MonoBehaviourSingle<IAPManager>";
-  static constexpr std::string_view kCallbackName = "System.Action_IAPManager";
+ private:
+  static std::string Underscored() {
+    std::string name = FullTypeName(typeid(T));
+    std::replace(name.begin(), name.end(), '.', '_');
+    return name;
+  }
 };
 
 // The callback that Create hands the instance to; one delegate type per T.
@@ -108,8 +52,8 @@ class MonoBehaviourSingleWrap {
   using Names = SingleFamily<T>;
 
   static void Register(bridge::LuaState& L, CreateCallbackFromLua fromLua) {
-    L.RegisterDelegate<SingleCreateCallback<T>>(Names::kCallbackName, fromLua == CreateCallbackFromLua::Allowed);
-    L.BeginClass<Single, engine::MonoBehaviour>(Names::kLuaName, Names::kFullName);
+    L.RegisterDelegate<SingleCreateCallback<T>>(Names::CallbackName(), fromLua == CreateCallbackFromLua::Allowed);
+    L.BeginClass<Single, engine::MonoBehaviour>(Names::LuaName(), Names::FullName());
     L.Function("a", bridge::Fixed<&Single::a>);
     L.Function("b", bridge::Fixed<&Single::b>);
     L.Function("c", bridge::Fixed<&Single::c>);

@@ -334,6 +334,10 @@ void LuaState::DoString(std::string_view code, std::string_view chunkName) {
 
 void LuaState::PCall(lua_State* L, int nargs, int nresults) {
   ReleasePending();
+  if (callDepth_ >= kMaxCallDepth) {
+    lua_settop(L, lua_gettop(L) - nargs - 1);
+    throw HostFailure("C stack overflow");
+  }
   int base = lua_gettop(L) - nargs;
   lua_pushcfunction(L, &TracebackHandler);
   lua_insert(L, base);

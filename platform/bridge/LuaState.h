@@ -133,7 +133,11 @@ class LuaState {
   void DoString(std::string_view code, std::string_view chunkName = "=chunk");
   // Calls the function below `nargs` arguments on top of L's stack, leaving `nresults` results. A
   // Lua error pops the function and arguments and throws HostFailure with the Lua message (with
-  // traceback) and, as inner cause, the last host failure.
+  // traceback) and, as inner cause, the last host failure. Host-to-Lua calls nested deeper than
+  // kMaxCallDepth (a script callback that makes the host call it again, and so on) fail the same
+  // way with "C stack overflow" before the machine stack runs out: the VMs' own limit counts only
+  // some of these levels, and every level holds several host frames.
+  static constexpr int kMaxCallDepth = 200;
   void PCall(lua_State* L, int nargs, int nresults);
   // True while a host call into this state (PCall, DoString, CallGlobal, callbacks) has not
   // returned: closing the state then would pull it from under the running code.

@@ -1,9 +1,11 @@
 #include "platform/engine/Application.h"
 
+#include <sys/utsname.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <fstream>
 #include <sstream>
@@ -62,6 +64,71 @@ std::string StableHostId() {
   id.width(16);
   id << Fnv1a(source, 0x84222325cbf29ce4ull);
   return id.str();
+}
+
+// What the machine tells of its processors (read once: it does not change while the app runs).
+struct ProcessorFacts {
+  int count = 1;
+  int frequencyMHz = 0;
+  std::string type;
+};
+
+std::string Trim(std::string text) {
+  const auto first = text.find_first_not_of(" \t");
+  if (first == std::string::npos) return {};
+  return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+
+ProcessorFacts ReadProcessorFacts() {
+  ProcessorFacts facts;
+  const long online = ::sysconf(_SC_NPROCESSORS_ONLN);
+  facts.count = online > 0 && online < 1 << 20 ? static_cast<int>(online) : 1;
+  std::ifstream in("/proc/cpuinfo");
+  std::string line;
+  while (std::getline(in, line)) {
+    const auto colon = line.find(':');
+    if (colon == std::string::npos) continue;
+    const std::string key = Trim(line.substr(0, colon));
+    const std::string value = Trim(line.substr(colon + 1));
+    if (facts.type.empty() && (key == "model name" || key == "Hardware" || key == "cpu model")) facts.type = value;
+    if (facts.frequencyMHz == 0 && key == "cpu MHz") {
+      try {
+        const double mhz = std::stod(value);
+        if (mhz > 0 && mhz < 1e6) facts.frequencyMHz = static_cast<int>(std::lround(mhz));
+      } catch (const std::exception&) {
+      }
+    }
+  }
+  if (facts.frequencyMHz == 0) {
+    // kHz, where the kernel has a frequency driver.
+    const std::string khz = ReadFirstLine("/sys/devices/system/cpu/cpu0/cpufreq/cpuinfo_max_freq");
+    try {
+      const long long value = khz.empty() ? 0 : std::stoll(khz);
+      if (value > 0 && value < 1000000000LL) facts.frequencyMHz = static_cast<int>(value / 1000);
+    } catch (const std::exception&) {
+    }
+  }
+  if (facts.type.empty()) {
+    struct utsname name {};
+    facts.type = ::uname(&name) == 0 ? name.machine : "unknown";
+  }
+  return facts;
+}
+
+const ProcessorFacts& Processor() {
+  static const ProcessorFacts facts = ReadProcessorFacts();
+  return facts;
+}
+
+template <class T>
+T Setting(const char* name, T fallback) {
+  return LaunchSettings::Get<T>(name, std::move(fallback));
+}
+
+// An enumeration from the number its setting holds.
+template <class E>
+E EnumSetting(const char* name, E fallback) {
+  return static_cast<E>(LaunchSettings::Get<int>(name, static_cast<int>(fallback)));
 }
 
 detail::AppFacts& Facts() {
@@ -258,5 +325,39 @@ std::string SystemInfo::GetOperatingSystem() {
 void SystemInfo::SetOperatingSystem(std::string text) {
   Facts().operatingSystem = std::move(text);
 }
+
+// The headless renderer draws in software: no graphics memory, no shaders of levels, no shadows.
+int SystemInfo::GetGraphicsDeviceID() { return Setting("GraphicsDeviceID", 0); }
+std::string SystemInfo::GetGraphicsDeviceName() {
+  return Setting<std::string>("GraphicsDeviceName", "club-client software renderer");
+}
+GraphicsDeviceType SystemInfo::GetGraphicsDeviceType() {
+  return EnumSetting("GraphicsDeviceType", GraphicsDeviceType::Null);
+}
+std::string SystemInfo::GetGraphicsDeviceVendor() { return Setting<std::string>("GraphicsDeviceVendor", "club-client"); }
+int SystemInfo::GetGraphicsDeviceVendorID() { return Setting("GraphicsDeviceVendorID", 0); }
+std::string SystemInfo::GetGraphicsDeviceVersion() {
+  return Setting<std::string>("GraphicsDeviceVersion", "Software 1.0");
+}
+int SystemInfo::GetGraphicsMemorySize() { return Setting("GraphicsMemorySize", 0); }
+bool SystemInfo::GetGraphicsMultiThreaded() { return Setting("GraphicsMultiThreaded", false); }
+int SystemInfo::GetGraphicsShaderLevel() { return Setting("GraphicsShaderLevel", 0); }
+// The largest side the texture decoders accept.
+int SystemInfo::GetMaxTextureSize() { return Setting("MaxTextureSize", 16384); }
+NPOTSupport SystemInfo::GetNpotSupport() { return EnumSetting("NpotSupport", NPOTSupport::Full); }
+int SystemInfo::GetProcessorCount() { return Setting("ProcessorCount", Processor().count); }
+int SystemInfo::GetProcessorFrequency() { return Setting("ProcessorFrequency", Processor().frequencyMHz); }
+std::string SystemInfo::GetProcessorType() { return Setting("ProcessorType", Processor().type); }
+bool SystemInfo::GetSupportsImageEffects() { return Setting("SupportsImageEffects", false); }
+bool SystemInfo::GetSupportsInstancing() { return Setting("SupportsInstancing", false); }
+bool SystemInfo::GetSupportsRawShadowDepthSampling() { return Setting("SupportsRawShadowDepthSampling", false); }
+bool SystemInfo::GetSupportsRenderTextures() { return Setting("SupportsRenderTextures", true); }
+bool SystemInfo::GetSupportsShadows() { return Setting("SupportsShadows", false); }
+float SystemInfo::GetBatteryLevel() {
+  const double level = Setting("BatteryLevel", -1.0);
+  // Outside 0 ... 1 reads as unknown.
+  return level >= 0 && level <= 1 ? static_cast<float>(level) : -1.0f;
+}
+BatteryStatus SystemInfo::GetBatteryStatus() { return EnumSetting("BatteryStatus", BatteryStatus::Unknown); }
 
 }  // namespace engine

@@ -87,9 +87,44 @@ class Application {
   static bool ActivateDeepLink(std::string url);
 };
 
-// Facts about the device.
+// What kind of graphics interface draws; the headless renderer draws in software, as Null.
+enum class GraphicsDeviceType { OpenGL2 = 0, Direct3D9 = 1, Direct3D11 = 2, Null = 4, OpenGLES2 = 8, OpenGLES3 = 11,
+                                Metal = 16, OpenGLCore = 17, Vulkan = 21 };
+// How textures whose sides are not powers of two are supported.
+enum class NPOTSupport { None = 0, Restricted = 1, Full = 2 };
+enum class BatteryStatus { Unknown = 0, Charging = 1, Discharging = 2, NotCharging = 3, Full = 4 };
+
+// Facts about the device. The graphics, processor and battery facts come from the machine where it
+// has them (processor count, type and frequency), otherwise they are the fixed answers of the
+// headless renderer (battery: unknown, level -1); each is overridden by the launch setting of its
+// name (GraphicsDeviceName, ProcessorCount, BatteryLevel ...; enumerations by their number).
 class SystemInfo {
  public:
+  static int GetGraphicsDeviceID();
+  static std::string GetGraphicsDeviceName();
+  static GraphicsDeviceType GetGraphicsDeviceType();
+  static std::string GetGraphicsDeviceVendor();
+  static int GetGraphicsDeviceVendorID();
+  static std::string GetGraphicsDeviceVersion();
+  // Megabytes.
+  static int GetGraphicsMemorySize();
+  static bool GetGraphicsMultiThreaded();
+  static int GetGraphicsShaderLevel();
+  static int GetMaxTextureSize();
+  static NPOTSupport GetNpotSupport();
+  static int GetProcessorCount();
+  // Megahertz; 0 when the machine does not say.
+  static int GetProcessorFrequency();
+  static std::string GetProcessorType();
+  static bool GetSupportsImageEffects();
+  static bool GetSupportsInstancing();
+  static bool GetSupportsRawShadowDepthSampling();
+  static bool GetSupportsRenderTextures();
+  static bool GetSupportsShadows();
+  // 0 ... 1, or -1 when unknown.
+  static float GetBatteryLevel();
+  static BatteryStatus GetBatteryStatus();
+
   // Megabytes of memory (from the host unless set).
   static int GetSystemMemorySize();
   static void SetSystemMemorySize(int megabytes);

@@ -101,6 +101,7 @@ const char* KindText(LaunchSettings::Kind kind) {
     case LaunchSettings::Kind::Bool: return "true or false";
     case LaunchSettings::Kind::Int32: return "a whole number (32 bits)";
     case LaunchSettings::Kind::Int64: return "a whole number";
+    case LaunchSettings::Kind::Number: return "a number";
     case LaunchSettings::Kind::TextOrObject: return "a text or an object of texts";
     case LaunchSettings::Kind::TextList: return "a list of texts";
     case LaunchSettings::Kind::ExistingFile: return "the path of a file";
@@ -122,6 +123,8 @@ bool HasKind(const nlohmann::json& value, LaunchSettings::Kind kind) {
     case LaunchSettings::Kind::Int64:
       if (value.is_number_unsigned()) return value.get<std::uint64_t>() <= static_cast<std::uint64_t>(INT64_MAX);
       return value.is_number_integer();
+    case LaunchSettings::Kind::Number:
+      return value.is_number();
     case LaunchSettings::Kind::TextOrObject:
       if (value.is_string()) return true;
       if (!value.is_object()) return false;
@@ -207,6 +210,28 @@ const std::vector<LaunchSettings::Setting>& LaunchSettings::PlatformSettings() {
       {"PermissionAnswerTarget", Kind::Text},
       {"GrantedPermissions", Kind::TextList},
       {"LaunchURL", Kind::Text},
+      // The device facts of SystemInfo.
+      {"GraphicsDeviceID", Kind::Int32},
+      {"GraphicsDeviceName", Kind::Text},
+      {"GraphicsDeviceType", Kind::Int32},
+      {"GraphicsDeviceVendor", Kind::Text},
+      {"GraphicsDeviceVendorID", Kind::Int32},
+      {"GraphicsDeviceVersion", Kind::Text},
+      {"GraphicsMemorySize", Kind::Int32},
+      {"GraphicsMultiThreaded", Kind::Bool},
+      {"GraphicsShaderLevel", Kind::Int32},
+      {"MaxTextureSize", Kind::Int32},
+      {"NpotSupport", Kind::Int32},
+      {"ProcessorCount", Kind::Int32},
+      {"ProcessorFrequency", Kind::Int32},
+      {"ProcessorType", Kind::Text},
+      {"SupportsImageEffects", Kind::Bool},
+      {"SupportsInstancing", Kind::Bool},
+      {"SupportsRawShadowDepthSampling", Kind::Bool},
+      {"SupportsRenderTextures", Kind::Bool},
+      {"SupportsShadows", Kind::Bool},
+      {"BatteryLevel", Kind::Number},
+      {"BatteryStatus", Kind::Int32},
   };
   return settings;
 }

@@ -26,7 +26,7 @@ class LaunchSettings {
   static nlohmann::json ReadSettingsFile(const std::filesystem::path& file);
 
   // The kinds of value a setting takes.
-  enum class Kind { Text, Bool, Int32, Int64, TextOrObject, TextList, ExistingFile };
+  enum class Kind { Text, Bool, Int32, Int64, Number, TextOrObject, TextList, ExistingFile };
   struct Setting {
     const char* name;
     Kind kind;

@@ -6,6 +6,7 @@
 #include "platform/bridge/Containers.h"
 #include "script/SystemDelegates.h"
 #include "services/account/AccountTypes.h"
+#include "services/account/YQGameParams.h"
 #include "services/account/YQPassportResult.h"
 #include "services/account/YQResult.h"
 
@@ -23,6 +24,10 @@ struct Action_YQResult : bridge::Callback<void(std::shared_ptr<club::YQResult>)>
 // The passport handler: what a sign-in answers, and its result.
 struct Action_YQPassportHandlerType_YQPassportResult
     : bridge::Callback<void(club::PassportAction, std::shared_ptr<club::YQPassportResult>)> {
+  using Callback::Callback;
+};
+// A screen-size change.
+struct Action_YQScreenInfo : bridge::Callback<void(std::shared_ptr<club::YQScreenInfo>)> {
   using Callback::Callback;
 };
 

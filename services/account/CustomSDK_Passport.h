@@ -10,6 +10,7 @@
 namespace club {
 
 class CustomSDK;
+class YQPlayer;
 
 // The sign-in face of the account SDK. Sign-in results reach the one registered passport handler.
 // The guest road answers at once (its account id is the device id); the Facebook and Apple roads
@@ -34,6 +35,8 @@ class CustomSDK_Passport {
   static void BindAccount(CustomSDK& sdk, SocialType type, bool flag);
   static void UnbindAccount(CustomSDK& /*sdk*/, SocialType /*type*/) {}
   static void UpdateBindAccount(CustomSDK& /*sdk*/, SocialType /*type*/) {}
+  // The SDK is not told which player entered the game.
+  static void EnterGame(CustomSDK& /*sdk*/, const std::shared_ptr<YQPlayer>& /*player*/) {}
   // No offline user is known to this SDK.
   static std::shared_ptr<YQUser> OfflineUser(CustomSDK& /*sdk*/) { return nullptr; }
   static bool IsBound(CustomSDK& /*sdk*/, SocialType /*type*/) { return false; }

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <any>
+#include <array>
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -9,18 +12,61 @@
 #include <string_view>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
+#include "platform/bridge/Containers.h"
 #include "services/account/YQKVMapper.h"
 #include "services/account/YQKVObject.h"
 
 namespace club {
 
-// Value conversion of the account SDK's mapper. Numbers and texts convert with one fixed rule set
-// ("." as decimal point, no grouping), so that a stored value reads the same on every machine. A
-// value that does not convert gives the target's zero value (nothing for an optional target);
-// nothing here throws.
+// The account SDK's static helpers: gzip of byte arrays, the wall clock in milliseconds, calls of
+// registered static operations by name, the device facts, and the value conversion of its mapper.
+//
+// Value conversion: numbers and texts convert with one fixed rule set ("." as decimal point, no
+// grouping), so that a stored value reads the same on every machine. A value that does not convert
+// gives the target's zero value (nothing for an optional target); no conversion throws.
 class YQUtils {
  public:
+  using Bytes = std::vector<std::uint8_t>;
+  // The input as one gzip member. A compressor failure throws std::runtime_error.
+  static Bytes GZipCompress(std::span<const std::uint8_t> input);
+  // The bytes of gzip data (members one after the other are read as one stream); nothing for
+  // corrupt, truncated or non-gzip input, or when the output cannot be held. Never throws.
+  static std::optional<Bytes> GZipDecompress(std::span<const std::uint8_t> input) noexcept;
+
+  // Milliseconds from 1970-01-01 00:00 UTC to the engine's wall clock, truncated.
+  static std::int64_t NowMilliseconds();
+
+  // Static operations callable by type and operation name. Nothing is callable unless host code
+  // registered it: names that come from elsewhere reach no other code.
+  using StaticOperation = std::function<void(const std::vector<std::any>& arguments)>;
+  // Operations of one type are looked up in registration order (the first of a name is called).
+  static void RegisterStatic(std::string typeName, std::string operationName, StaticOperation operation);
+  // Calls the first operation of that exact name of the type with the arguments; an unknown type
+  // or operation does nothing. What the operation throws reaches the caller.
+  static void InvokeStatic(const std::string& typeName, const std::string& operationName,
+                           const std::vector<std::any>& arguments);
+  // Empties the registry (tests).
+  static void ClearStaticOperations();
+
+  // The device facts under kDeviceInfoKey: a dictionary of the 25 entries, in the order of
+  // kDeviceInfoKeys (numbers up to 32 bits as numbers, the free disk size in megabytes as a 64-bit
+  // integer, the three enumerations as their values, the resolution as "<width>x<height>"). A
+  // failure of the Android tools' disk query reaches the caller.
+  static std::shared_ptr<bridge::ObjectDictionary> DeviceInfo();
+  static constexpr const char* kDeviceInfoKey = "deviceInfo";
+  static constexpr std::array<const char*, 25> kDeviceInfoKeys{
+      "graphicsDeviceID",     "graphicsDeviceName",    "graphicsDeviceType",
+      "graphicsDeviceVendor", "graphicsDeviceVendorID", "graphicsDeviceVersion",
+      "graphicsMemorySize",   "graphicsMultiThreaded", "graphicsShaderLevel",
+      "maxTextureSize",       "npotSupport",           "processorCount",
+      "processorFrequency",   "processorType",         "supportsImageEffects",
+      "supportsInstancing",   "supportsRawShadowDepthSampling", "supportsRenderTextures",
+      "supportsShadows",      "systemMemorySize",      "freeDiskSize",
+      "batteryLevel",         "batteryStatus",         "deviceModel",
+      "screenResolution"};
+
   using Value = YQKVObject::Dictionary;
 
   template <class T>

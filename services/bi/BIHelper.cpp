@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "config/records/Records.pb.h"
+#include "services/account/CustomSDK.h"
 #include "services/account/CustomSDK_Event.h"
 #include "services/bi/BIBase.h"
 #include "services/bi/BISingleValuePayload.h"
@@ -14,8 +15,8 @@ namespace club {
 namespace {
 
 const std::string* TextOf(const CustomSDK_Event::Dictionary& attrs, const char* key) {
-  const auto it = attrs.find(key);
-  return it == attrs.end() ? nullptr : std::any_cast<std::string>(&it->second);
+  const auto it = attrs.items.find(key);
+  return it == attrs.items.end() ? nullptr : it->second.GetIf<std::string>();
 }
 
 // The JSON form of a detail value: a payload record's own form, a text as it is, numbers as JSON.
@@ -33,9 +34,9 @@ void BIHelper::LogLoginProcess(const std::string& action, const std::string& det
   auto record = std::make_shared<PBBILoginProcess>();
   record->set_action(action);
   if (!detail.empty()) record->set_detail(detail);
-  const CustomSDK_Event::Dictionary attrs = CustomSDK_Event::BIAttrs();
-  if (const std::string* device = TextOf(attrs, "device_id")) record->set_device_id(*device);
-  if (const std::string* android = TextOf(attrs, "android_id")) record->set_android_id(*android);
+  const std::shared_ptr<CustomSDK_Event::Dictionary> attrs = CustomSDK_Event::BIAttrs(&CustomSDK::Instance());
+  if (const std::string* device = TextOf(*attrs, "device_id")) record->set_device_id(*device);
+  if (const std::string* android = TextOf(*attrs, "android_id")) record->set_android_id(*android);
   Send("login_process", std::shared_ptr<const google::protobuf::Message>(std::move(record)));
 }
 

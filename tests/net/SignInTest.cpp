@@ -38,7 +38,7 @@
 #include "platform/sdk/AnalyticsSdk.h"
 #include "platform/sdk/AppleIdSdk.h"
 #include "platform/sdk/SocialSdk.h"
-#include "services/CustomSDK_Push.h"
+#include "services/account/CustomSDK_Utils.h"
 #include "services/FirebaseManager.h"
 #include "services/account/CustomSDK_facebook.h"
 #include "services/TdManager.h"

@@ -99,17 +99,43 @@ TEST_F(LuaBehaviourTest, ClicksAreThrottledAppWideAndKeysAreSingle) {
   button->GetOnClick().Invoke();  // three frames after the first
   EXPECT_EQ(first, 2);
   EXPECT_EQ(second, 0);
-  // After ClearClick a second listener joins; the throttle lets only the first through.
+  // ClearClick takes back the listener it added: bound again, the button has one listener and
+  // the new callback runs; a listener of other code stays.
+  int foreign = 0;
+  button->GetOnClick().AddListener([&foreign] { ++foreign; });
   behaviour->ClearClick();
+  EXPECT_EQ(button->GetOnClick().GetListenerCount(), 1);
   behaviour->AddButtonClick(index, System::Action([&second] { ++second; }));
+  EXPECT_EQ(button->GetOnClick().GetListenerCount(), 2);
   player.Tick(3);
   button->GetOnClick().Invoke();
-  EXPECT_EQ(first, 3);
-  EXPECT_EQ(second, 0);
+  EXPECT_EQ(first, 2);
+  EXPECT_EQ(second, 1);
+  EXPECT_EQ(foreign, 1);
+  // RemoveButtonClick removes every run-time listener, also the foreign one.
   behaviour->RemoveButtonClick(index);
+  EXPECT_EQ(button->GetOnClick().GetListenerCount(), 0);
   player.Tick(3);
   button->GetOnClick().Invoke();
-  EXPECT_EQ(first, 3);
+  EXPECT_EQ(second, 1);
+  EXPECT_EQ(foreign, 1);
+}
+
+// The value controls: after ClearClick a control bound again calls the new callback only.
+TEST_F(LuaBehaviourTest, ClearClickTakesBackTheValueListenersItAdded) {
+  Open("p_shop");
+  LuaBehaviour* behaviour = Panel("p_shopPanel");
+  auto* toggle = engine::GameObject::Create("toggle")->AddComponent<engine::UI::Toggle>();
+  const int index = behaviour->AddBehaviour(toggle);
+  std::vector<std::string> heard;
+  behaviour->AddToggleChange(index, System::Action_bool([&heard](bool on) { heard.push_back(on ? "old on" : "old off"); }));
+  behaviour->ClearClick();
+  behaviour->AddToggleChange(index, System::Action_bool([&heard](bool on) { heard.push_back(on ? "new on" : "new off"); }));
+  toggle->GetOnValueChanged().Invoke(true);
+  EXPECT_EQ(heard, std::vector<std::string>{"new on"});
+  // Destroying the control first leaves nothing to take back.
+  engine::DestroyImmediate(toggle->GetGameObject());
+  behaviour->ClearClick();
 }
 
 TEST_F(LuaBehaviourTest, ValueCallbacksNeedAPanelId) {

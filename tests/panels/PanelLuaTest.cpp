@@ -1,5 +1,7 @@
 #include <memory>
 
+#include "core/ClientEventManager.h"
+
 #include "panels/PanelManager.h"
 #include "panels/UIConfigManager.h"
 #include "platform/engine/RectTransform.h"
@@ -176,6 +178,163 @@ TEST_F(PanelLuaTest, RegistrationsKeepTheirOrderAndBases) {
   ASSERT_GE(behaviour.size(), 2u);
   EXPECT_EQ(behaviour[1], "CheckClick");
   EXPECT_EQ(behaviour.back(), "canvas_type");
+  // The whole lists: the collector, the functions (the operators last), then the properties.
+  EXPECT_EQ(panel, (std::vector<std::string>{
+      "__gc", "GetLuaBehaviourByID", "GetLuaBehaviourByID2", "GetLuaBehaviourByID3", "GetLuaBehaviourByName",
+      "AddLuaBehaviour", "Initialize", "DestroyAllPanel", "DestroyPanel", "HideAllPanel", "ShowPanel",
+      "ShowPanelByID", "LoadPrefabid", "CallLuaLoadUI", "GetActivePanelNames", "GetCanvasWidth",
+      "GetCanvasHeight", "DestroyPanelByName", "RegisterWidgetActiveNotice", "UnregisterWidgetActiveNotice",
+      "RegisterImageGrayNotice", "UnregisterImageGrayNotice", "IsPanelFading", "SetButtonEnable",
+      "SetButtonValue", "GetButtonValue", "ButtonAddClick", "ButtonRemoveClick", "CloneGameObject",
+      "GetPanelCloneGameObject", "GetDOTweenAnimation", "DOTweenAnimationPlayMove",
+      "SetDOTweenAnimationPlayMove", "DOTweenAnimationPlayMove_Type", "DOTweenBezierAnimationPlayMove",
+      "DOTweenAnimationPlayScale", "DOTweenAnimationPlayEnd", "DOTweenAnimationPlayText",
+      "DOTweenAnimationPlayFade", "DOTweenAnimationPlayFade_Type", "DOTweenAnimationPlay",
+      "DOTweenAnimationPlayAll", "DOTweenAnimationRewind", "DOTweenAnimationRewindAll",
+      "DOTweenAnimationPlayForward", "DOTweenAnimationPlayBackwards", "RemoveAllOnComplete", "SetOnComplete",
+      "SetOnPlay", "InitDropdownValue", "GetCurDropdowmValue", "AddDropdownChange", "RemoveDropdownChange",
+      "SetExButtonEnable", "SetExButtonValue", "GetExButtonValue", "ExButtonAddClick", "ExButtonRemoveClick",
+      "SetHpBarFollowItem", "ClearFollowItem", "GetObjPositionY", "GetObjPositionX", "SetObjPosition",
+      "SetObjRelativePosition", "SetObjPositionByTemplate", "SetObjSize", "SetObjRotation",
+      "SetObjRotationAbsolute", "SetObjOffset_X", "ResetObj", "SetObjName", "SetObjFirstSibling",
+      "SetObjLastSibling", "SetSiblingIndex", "SetCanvasAlpha", "SetGridLayoutGroupSpacing",
+      "GetGridLayoutGroupSpacing", "SetIcon", "SetWebTexture", "SetGrey", "ClearWebTexture", "SetImageValue",
+      "SetImageValueAndResize", "SetNativeSize", "GetImageAtlas", "SetImageFillAmount", "SetImageColor",
+      "SetImageRaycastTarget", "SetImageAlphaHitTestMinimumThreshold", "SetImageGray",
+      "SetMaterialAttributeValueByName", "SetMaterial", "SetImageAlpha", "SetImageEnable", "ClearImageRef",
+      "SetInputFieldValue", "SetInputLimit", "SetInputType", "SelectInputAll", "GetInputFieldValue",
+      "OnValueChanged", "RemoveValueChanged", "SetParticle", "SetParticleScale", "SetParticlePos",
+      "PlayParticle", "SetMaterialAttribute", "RemoveParticleAllChildren", "SetLocalScale", "SetLocalRotation",
+      "SetLocalPosition", "GetLocalPosition", "SetSizeDelta", "GetSizeDelta", "GetAnchoredPosition",
+      "SetAnchoredPosition", "SetOffsetMin", "GetOffsetMin", "SetOffsetMax", "GetOffsetMax", "StopMovement",
+      "AddScrollRectChange", "RemoveScrollValueChanged", "SetScrollRectVertical", "SetScrollRectHorizontal",
+      "SetSliderValue", "SetSliderMinValue", "SetSliderMaxValue", "GetSliderValue", "GetSliderMinValue",
+      "GetSliderMaxValue", "AddSliderChange", "RemoveSliderChange", "ChangeSliderValue", "DeleteSpine",
+      "SetSpine", "SetSpineSkin", "SpinePlay", "SpinePlay2", "SpinePlayFunc", "SpineStop", "PlaySpineFadeIn",
+      "SetSpineGray", "SetAnimationMix", "GetAnimEndTime", "SetTextValue", "SetTextValueAutoSize",
+      "GetTextValue", "GetTextLength", "SetTextColor", "SetTextAlignment", "GetTextPreferredWidth", "SetRT",
+      "SetTexture", "SetGray", "SetGrayValu", "SetGrayColor", "SetMaterialAttributeByAttributeName",
+      "SetTextureMaterial", "SetMatRT", "ClearTexrueRef", "SetToggleEnable", "SetToggleisOn", "GetToggleValue",
+      "AddToggleChange", "RemoveToggleChange", "SetParent", "SetActive", "GetActive", "GetPath",
+      "GetPanelComponent", "InitWarpContent", "InitWarpMultiContent", "ClearWarpMultiContent", "SetViewCount",
+      "InitWarpLoopContent", "ClearWarpLoopContent", "SetWarpLoopContentIndex", "RemoveItem", "InsertItem",
+      "JumpToIndex", "JumpToIndexNew", "JumpToIndex_Bottom_MultiWarp", "JumpToPosByPercent",
+      "RemoveItemBydataIndex", "InsertItemBytemplateIdx", "OnValueChangeVec3", "OnChangeArrangement",
+      "GetMousePos", "GetUIMousePos", "GetUIPosition", "GetUIPositionInCanvas", "GetUIPositionInScreen",
+      "GetUI3DPosition", "SetUIPosition", "SetUIRootScale", "SetUIScale", "SetUIScaleWithGameView", "SetUISize",
+      "GetUISize", "SetUIRotation", "SetUIAnchorType", "SetUIPos_Size", "SetSibling_Index", "DestroyGameObject",
+      "PlayBaseResAnim", "StopBaseResAnim", "PlayResAnim", "SetEventClickDown", "DelEventClickDown",
+      "SetEventClickUp", "DelEventClickUp", "SetEventClickEnter", "DelEventClickEnter", "SetEventClickExit",
+      "DelEventClickExit", "SetEventClick", "DelEventClick", "SetEventBeginDrag", "DelEventBeginDrag",
+      "SetEventDrag", "DelEventDrag", "SetEventEndDrag", "DelEventEndDrag", "SetEventSelect", "DelEventSelect",
+      "GetComponent", "__eq", "__tostring", "GameEventID_Task_GuideImageGrayChange",
+      "GameEventID_Task_GuideObjActiveChange", "callLuaFuncAdapter", "onSetPanelActive", "getCameraScale",
+      "getGetHeadPosition", "OutFactoryLog", "uiControlFunc", "IsUILoading"
+  }));
+  EXPECT_EQ(panel.size(), 1u + 228u + 9u);
+  EXPECT_EQ(behaviour, (std::vector<std::string>{
+      "__gc", "CheckClick", "IsFading", "Update", "GetObjById", "AddObj", "ClearObjs", "ClearClick",
+      "PanelClear", "SetImageSprite", "IsImageSpriteCorrect", "GetGameObjectById", "AddButtonClick",
+      "AddExButtonClick", "RemoveButtonClick", "RemoveExButtonClick", "AddToggleChange", "RemoveToggleChange",
+      "InitDropdownView", "AddDropDownChange", "RemoveDropDownChange", "AddSliderChange", "RemoveSliderChange",
+      "OnValueChanged", "RemoveOnValueChanged", "GetBehaviour", "AddBehaviour", "InitWarpContent",
+      "SetViewCount", "InitWarpMultiContent", "ClearWarpMultiContent", "InitWarpLoopContent",
+      "ClearWarpLoopContent", "SetWarpLoopContentMoveDuration", "SetWarpLoopContentIndex", "InsertItem",
+      "SetWarpContentCellSize", "RemoveItem", "JumpToIndex", "JumpToIndexNew", "JumpToIndex_Bottom_MultiWarp",
+      "JumpToPosByPercent", "InsertItemBytemplateIdx", "RemoveItemBydataIndex", "__eq", "__tostring",
+      "GameEventID_Game_UIFadePlay", "GameEventID_Game_UIShowClose", "INVALID_ID", "OutLog", "PanelId",
+      "auto_remove", "delete_time", "close_time", "canvas_type"
+  }));
+  EXPECT_EQ(behaviour.size(), 1u + 45u + 9u);
+}
+
+// The single-instance members as scripts reach them through the panel manager's class.
+TEST_F(PanelLuaTest, TheSingleInstanceMembersThroughThePanelManagersClass) {
+  Run(R"(
+    PM = ClubFramework.PanelManager
+    S = TessorEngine.Utility.MonoBehaviourSingle_ClubFramework_PanelManager
+    first = PM.Instance
+    got = nil
+    again = PM.Create(function(m) got = m end)
+  )");
+  EXPECT_EQ(Result("again == first and got == first"), "true");
+  EXPECT_EQ(console.CountContaining(engine::LogType::Error, "ClubFramework.PanelManager is Init before Create"), 1u);
+  // "a" forgets the cached reference; Instance finds the same object in the scene again.
+  EXPECT_EQ(Result("PM.a()"), "check");
+  EXPECT_EQ(Result("PM.HasInstance"), "false");
+  EXPECT_EQ(Result("S.c()"), "check");
+  EXPECT_EQ(Result("PM.Instance == first and PM.HasInstance"), "true");
+  EXPECT_EQ(Result("PM.c()"), "");
+  // Nothing cached: ReleaseSingle does nothing.
+  Run("PM.a() PM.ReleaseSingle()");
+  EXPECT_EQ(Result("PM.IsReleased"), "false");
+  EXPECT_EQ(Result("PM.Instance == first"), "true");
+  EXPECT_EQ(ErrorOf("PM.GetInstance(1)"), "no overload for method takes '1' arguments");
+  EXPECT_EQ(ErrorOf("PM:ReleaseSingle()"), "no overload for method takes '1' arguments");
+  EXPECT_EQ(ErrorOf("PM.Create(nil, nil)"),
+            "invalid arguments to method: TessorEngine.Utility.MonoBehaviourSingle<ClubFramework.PanelManager>.Create");
+  EXPECT_NE(ErrorOf("PM.Create(5)"), "");
+  EXPECT_NE(ErrorOf("PM.Instance = nil"), "");
+
+  // Released: nil and the error on every read, twice from Create, no callback.
+  Run("PM.Release(first)");
+  const std::string released = "SingletonMonoBehaviour<PanelManager> is Released.";
+  EXPECT_EQ(Result("tostring(PM.Instance) .. tostring(PM.GetInstance())"), "nilnil");
+  EXPECT_EQ(console.CountContaining(engine::LogType::Error, released), 2u);
+  Run("got = nil made = PM.Create(function(m) got = 'called' end)");
+  EXPECT_EQ(Result("tostring(made) .. tostring(got)"), "nilnil");
+  EXPECT_EQ(console.CountContaining(engine::LogType::Error, released), 4u);
+  EXPECT_EQ(Result("tostring(PM.IsReleased) .. tostring(S.IsAlive)"), "truefalse");
+  EXPECT_EQ(Result("S.d()"), "") << "nothing is cached any more";
+}
+
+// "d" keeps the panel manager alive but every later read of Instance gives nil.
+TEST_F(PanelLuaTest, DMarksTheSingleInstanceReleased) {
+  EXPECT_EQ(Result("ClubFramework.PanelManager.d()"), "check");
+  EXPECT_EQ(Result("tostring(ClubFramework.PanelManager.Instance)"), "nil");
+  EXPECT_EQ(Result("ClubFramework.PanelManager.IsReleased"), "true");
+  EXPECT_FALSE(manager->IsDestroyed());
+}
+
+// The calling conventions of the panel manager's class as scripts meet them.
+TEST_F(PanelLuaTest, ArgumentKindsCountsAndDefaults) {
+  // Four arguments: the canvas layer 0.
+  Run("PM = ClubFramework.PanelManager M = PM.Instance M:ShowPanel('p_login', 1, function(id) opened = id end)");
+  player.Tick(2);
+  EXPECT_EQ(Result("opened"), "0");
+  Run("title = PM.GetPanelComponent(0, 'Text', 'title')");
+  struct Case {
+    const char* call;
+    const char* error;
+  };
+  for (const Case& c : {
+           Case{"PM.SetSliderMinValue(1, 2)", "invalid arguments to method: ClubFramework.PanelManager.SetSliderMinValue"},
+           Case{"M:HideAllPanel(1)", "no overload for method takes '2' arguments"},
+           Case{"PM.GetSizeDelta(0, title)", "invalid arguments to method: ClubFramework.PanelManager.GetSizeDelta"},
+           Case{"PM.SetToggleisOn(0, title, nil)", "boolean expected, got nil"},
+       }) {
+    EXPECT_NE(ErrorOf(c.call).find(c.error), std::string::npos) << c.call << ": " << ErrorOf(c.call);
+  }
+  EXPECT_EQ(Result("select('#', PM.GetSizeDelta(0, title, nil, nil))"), "2");
+  Run("PM.SetTextValue(0, title, 12)");
+  EXPECT_EQ(Result("PM.GetTextValue(0, title)"), "12");
+  // -1 as an unsigned id is 4294967295: the notice registered under that id goes.
+  PanelManager::GameEventID_Task_GuideObjActiveChange = 9408;
+  int notices = 0;
+  TessorEngine::ClientEvents::ClientEventManager::Instance()->AddListener(
+      9408, TessorEngine::ClientEvents::ClientEventManager::EventDelegate(
+                [&notices](TessorEngine::ClientEvents::ClientEvent&) { ++notices; }));
+  Run("M:RegisterWidgetActiveNotice(4294967295, 'title') M:SetActive(0, title, false)");
+  EXPECT_EQ(notices, 1);
+  Run("M:UnregisterWidgetActiveNotice(-1, 'title') M:SetActive(0, title, true)");
+  EXPECT_EQ(notices, 1);
+  // The adapter can be cleared; equality is identity.
+  Run("PM.callLuaFuncAdapter = nil");
+  EXPECT_EQ(Result("tostring(PM.callLuaFuncAdapter)"), "nil");
+  EXPECT_EQ(PanelManager::callLuaFuncAdapter, nullptr);
+  PanelManager::callLuaFuncAdapter = lua;
+  EXPECT_EQ(Result("M == PM.GetInstance()"), "true");
+  EXPECT_EQ(Result("M == PM.GetLuaBehaviourByID(0)"), "false");
 }
 
 }  // namespace

@@ -13,45 +13,16 @@
 #include "script/LuaBinder.h"
 #include "services/account/YQPassportResult.h"
 #include "services/account/YQPlayer.h"
+#include "tests/services/AccountLuaFixture.h"
 #include "tests/support/ConsoleCapture.h"
 
 namespace club {
 namespace {
 
 namespace texts = bridge::texts;
-using Rows = std::vector<std::pair<std::string, std::string>>;
+using Rows = AccountLuaFixture::Rows;
 
-class AccountTablesTest : public ::testing::Test {
- protected:
-  AccountTablesTest() { ClubFramework::LuaBinder::Bind(lua); }
-
-  void Run(const std::string& code) { lua.DoString(code); }
-  std::string Eval(const std::string& expression) {
-    Run("__result = tostring(" + expression + ")");
-    lua_State* L = lua.GetMain();
-    lua_getglobal(L, "__result");
-    std::string text = lua_tostring(L, -1) != nullptr ? lua_tostring(L, -1) : "nil";
-    lua_pop(L, 1);
-    return text;
-  }
-  // The first line of the error that the chunk raises ("" when it runs).
-  std::string ErrorOf(const std::string& code) {
-    try {
-      Run(code);
-    } catch (const std::exception& error) {
-      const std::string text = error.what();
-      return text.substr(0, text.find('\n'));
-    }
-    return {};
-  }
-  void ExpectRows(const Rows& rows) {
-    for (const auto& [expression, expected] : rows) EXPECT_EQ(Eval(expression), expected) << expression;
-  }
-
-  test_support::ConsoleCapture console{false};
-  engine::Player player;
-  bridge::LuaState lua;
-};
+class AccountTablesTest : public AccountLuaFixture {};
 
 TEST_F(AccountTablesTest, NamesInRegistrationOrder) {
   using Names = std::vector<std::string>;

@@ -2,6 +2,7 @@
 // would: one parameterised case per manager type, the same expectations for every one.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ostream>
 #include <string>
 #include <utility>
@@ -17,6 +18,7 @@
 #include "platform/bridge/Texts.h"
 #include "platform/engine/Engine.h"
 #include "script/LuaBinder.h"
+#include "tests/support/LuaChunks.h"
 #include "services/AdManager.h"
 #include "services/AgoraManager.h"
 #include "services/FaceUnityManager.h"
@@ -47,13 +49,14 @@ void PrintTo(const Family& family, std::ostream* out) { *out << family.table; }
 
 template <class T>
 Family Make(std::string own, std::string fullName, std::string shortName) {
-  using Names = bindings::SingleFamily<T>;
-  return Family{"TessorEngine.Utility." + std::string(Names::kLuaName),
+  std::string underscored = fullName;
+  std::replace(underscored.begin(), underscored.end(), '.', '_');
+  return Family{"TessorEngine.Utility.MonoBehaviourSingle_" + underscored,
                 std::move(own),
-                std::move(fullName),
+                fullName,
                 std::move(shortName),
-                std::string(Names::kFullName),
-                std::string(Names::kCallbackName),
+                "TessorEngine.Utility.MonoBehaviourSingle<" + fullName + ">",
+                bindings::SingleFamily<T>::CallbackName(),
                 [] { T::ResetForTests(); },
                 [] { return T::IsReleased(); }};
 }
@@ -85,24 +88,8 @@ class SingletonBaseTablesTest : public ::testing::TestWithParam<Family> {
   ~SingletonBaseTablesTest() override { ResetAll(); }
 
   void Run(const std::string& code) { lua.DoString(code); }
-  std::string Eval(const std::string& expression) {
-    Run("__result = tostring(" + expression + ")");
-    lua_State* L = lua.GetMain();
-    lua_getglobal(L, "__result");
-    std::string text = lua_tostring(L, -1) != nullptr ? lua_tostring(L, -1) : "nil";
-    lua_pop(L, 1);
-    return text;
-  }
-  // The first line of the error that the chunk raises ("" when it runs).
-  std::string ErrorOf(const std::string& code) {
-    try {
-      Run(code);
-    } catch (const std::exception& error) {
-      const std::string text = error.what();
-      return text.substr(0, text.find('\n'));
-    }
-    return {};
-  }
+  std::string Eval(const std::string& expression) { return test_support::LuaEval(lua, expression); }
+  std::string ErrorOf(const std::string& code) { return test_support::LuaErrorOf(lua, code); }
   void ExpectRows(const Rows& rows) {
     for (const auto& [expression, expected] : rows) EXPECT_EQ(Eval(expression), expected) << expression;
   }
@@ -239,8 +226,9 @@ TEST(SingletonBaseTables, NamesInRegistrationOrder) {
   // module's order; the others follow in the binder's order of this module.
   EXPECT_EQ(family, (std::vector<std::string>{
                         "MonoBehaviourSingle_FaceUnityManager", "MonoBehaviourSingle_PermissionManager",
-                        "MonoBehaviourSingle_ClubFramework_PanelManager", "MonoBehaviourSingle_AgoraManager", "MonoBehaviourSingle_Tessor_Common_ObjectManager",
-                        "MonoBehaviourSingle_AdManager", "MonoBehaviourSingle_LoadWebImageMgr", "MonoBehaviourSingle_LoadWebVideoMgr",
+                        "MonoBehaviourSingle_ClubFramework_PanelManager", "MonoBehaviourSingle_AgoraManager",
+                        "MonoBehaviourSingle_Tessor_Common_ObjectManager", "MonoBehaviourSingle_AdManager",
+                        "MonoBehaviourSingle_LoadWebImageMgr", "MonoBehaviourSingle_LoadWebVideoMgr",
                         "MonoBehaviourSingle_IAPManager"}));
   for (const Family& each : AllFamilies()) {
     EXPECT_EQ(lua.FindClass(each.classFullName) != nullptr, true) << each.classFullName;

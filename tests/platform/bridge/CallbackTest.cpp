@@ -63,6 +63,23 @@ TEST_F(BridgeTest, DoNothingCallback) {
   EXPECT_EQ(Eval("type(noop)"), "userdata");
 }
 
+// A callback that makes the host call it again without end fails at the nesting limit, long
+// before the machine stack runs out, and the state goes on working.
+TEST_F(BridgeTest, EndlessHostLuaRecursionFailsAtTheNestingLimit) {
+  Run("hub = Test.Hub.New() depth = 0 hub:Add(function(n) depth = n hub:Fire(n + 1) end)");
+  std::string error;
+  try {
+    Run("hub:Fire(1)");
+  } catch (const bridge::HostFailure& failure) {
+    error = failure.what();
+  }
+  EXPECT_NE(error.find("C stack overflow"), std::string::npos) << error;
+  const int depth = std::stoi(Eval("depth"));
+  EXPECT_GE(depth, bridge::LuaState::kMaxCallDepth / 2);
+  EXPECT_LT(depth, bridge::LuaState::kMaxCallDepth);
+  EXPECT_EQ(Eval("1 + 1"), "2");
+}
+
 // A callback's Lua error comes back to the host caller as a HostFailure; when a binding failure
 // caused it, that failure is the inner cause.
 TEST_F(BridgeTest, LuaErrorsReachTheHostCallerWithTheirCause) {

@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "platform/engine/Engine.h"
 
@@ -74,6 +78,73 @@ TEST(Application, DeepLinksReachTheListenersInALaterFrame) {
   EXPECT_TRUE(heard.empty());
   player.Tick(1);
   EXPECT_EQ(heard, (std::vector<std::string>{"first club://a", "third club://a"}));
+}
+
+// The device facts come from the machine or are the headless renderer's, and a launch setting of
+// the fact's name overrides each (a battery level outside 0 ... 1 stays unknown).
+TEST(SystemInfo, DeviceFactsFromTheMachineOrTheRendererAndEachSettingOverrides) {
+  using engine::SystemInfo;
+  engine::LaunchSettings::SetSettings(nlohmann::json::object());
+  EXPECT_EQ(SystemInfo::GetProcessorCount(), static_cast<int>(::sysconf(_SC_NPROCESSORS_ONLN)));
+  EXPECT_FALSE(SystemInfo::GetProcessorType().empty());
+  EXPECT_GE(SystemInfo::GetProcessorFrequency(), 0);
+  EXPECT_EQ(SystemInfo::GetGraphicsDeviceType(), engine::GraphicsDeviceType::Null);
+  EXPECT_EQ(SystemInfo::GetNpotSupport(), engine::NPOTSupport::Full);
+  EXPECT_EQ(SystemInfo::GetMaxTextureSize(), 16384);
+  EXPECT_TRUE(SystemInfo::GetSupportsRenderTextures());
+  EXPECT_FALSE(SystemInfo::GetSupportsShadows());
+  EXPECT_EQ(SystemInfo::GetBatteryLevel(), -1.0f);
+  EXPECT_EQ(SystemInfo::GetBatteryStatus(), engine::BatteryStatus::Unknown);
+
+  engine::LaunchSettings::SetSettings({{"GraphicsDeviceID", 7},
+                                       {"GraphicsDeviceName", "Adreno 650"},
+                                       {"GraphicsDeviceType", 11},
+                                       {"GraphicsDeviceVendor", "Qualcomm"},
+                                       {"GraphicsDeviceVendorID", 20803},
+                                       {"GraphicsDeviceVersion", "OpenGL ES 3.2"},
+                                       {"GraphicsMemorySize", 2048},
+                                       {"GraphicsMultiThreaded", true},
+                                       {"GraphicsShaderLevel", 50},
+                                       {"MaxTextureSize", 8192},
+                                       {"NpotSupport", 1},
+                                       {"ProcessorCount", 8},
+                                       {"ProcessorFrequency", 2841},
+                                       {"ProcessorType", "ARM64 FP ASIMD AES"},
+                                       {"SupportsImageEffects", true},
+                                       {"SupportsInstancing", true},
+                                       {"SupportsRawShadowDepthSampling", true},
+                                       {"SupportsRenderTextures", false},
+                                       {"SupportsShadows", true},
+                                       {"BatteryLevel", 0.75},
+                                       {"BatteryStatus", 2}});
+  EXPECT_EQ(SystemInfo::GetGraphicsDeviceID(), 7);
+  EXPECT_EQ(SystemInfo::GetGraphicsDeviceName(), "Adreno 650");
+  EXPECT_EQ(SystemInfo::GetGraphicsDeviceType(), engine::GraphicsDeviceType::OpenGLES3);
+  EXPECT_EQ(SystemInfo::GetGraphicsDeviceVendor(), "Qualcomm");
+  EXPECT_EQ(SystemInfo::GetGraphicsDeviceVendorID(), 20803);
+  EXPECT_EQ(SystemInfo::GetGraphicsDeviceVersion(), "OpenGL ES 3.2");
+  EXPECT_EQ(SystemInfo::GetGraphicsMemorySize(), 2048);
+  EXPECT_TRUE(SystemInfo::GetGraphicsMultiThreaded());
+  EXPECT_EQ(SystemInfo::GetGraphicsShaderLevel(), 50);
+  EXPECT_EQ(SystemInfo::GetMaxTextureSize(), 8192);
+  EXPECT_EQ(SystemInfo::GetNpotSupport(), engine::NPOTSupport::Restricted);
+  EXPECT_EQ(SystemInfo::GetProcessorCount(), 8);
+  EXPECT_EQ(SystemInfo::GetProcessorFrequency(), 2841);
+  EXPECT_EQ(SystemInfo::GetProcessorType(), "ARM64 FP ASIMD AES");
+  EXPECT_TRUE(SystemInfo::GetSupportsImageEffects());
+  EXPECT_TRUE(SystemInfo::GetSupportsInstancing());
+  EXPECT_TRUE(SystemInfo::GetSupportsRawShadowDepthSampling());
+  EXPECT_FALSE(SystemInfo::GetSupportsRenderTextures());
+  EXPECT_TRUE(SystemInfo::GetSupportsShadows());
+  EXPECT_EQ(SystemInfo::GetBatteryLevel(), 0.75f);
+  EXPECT_EQ(SystemInfo::GetBatteryStatus(), engine::BatteryStatus::Discharging);
+  for (const double level : {1.5, -0.25, 1e300}) {
+    engine::LaunchSettings::SetSettings({{"BatteryLevel", level}});
+    EXPECT_EQ(SystemInfo::GetBatteryLevel(), -1.0f) << level;
+  }
+  engine::LaunchSettings::SetSettings({{"BatteryLevel", 1}});
+  EXPECT_EQ(SystemInfo::GetBatteryLevel(), 1.0f) << "a whole number is a level too";
+  engine::LaunchSettings::SetSettings(nlohmann::json::object());
 }
 
 TEST(Screen, NeverZeroAndSafeAreaFollowsTheSize) {

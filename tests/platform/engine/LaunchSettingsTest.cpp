@@ -63,13 +63,17 @@ TEST(LaunchSettings, KindsAreCheckedAndMisspeltNamesHaveANearestOne) {
                                                       {"HasNotch", LaunchSettings::Kind::Bool},
                                                       {"NotchHeight", LaunchSettings::Kind::Int32},
                                                       {"PermissionAnswer", LaunchSettings::Kind::TextOrObject},
-                                                      {"GrantedPermissions", LaunchSettings::Kind::TextList}};
+                                                      {"GrantedPermissions", LaunchSettings::Kind::TextList},
+                                                      {"BatteryLevel", LaunchSettings::Kind::Number}};
   const struct {
     nlohmann::json settings;
     const char* error;  // null: accepted
   } cases[] = {
       {{{"CaFile", ca.string()}, {"PackagedFilesDir", "/x"}, {"Other", 1}}, nullptr},
       {{{"PermissionAnswer", {{"camera", "PERMISSION_DENIED"}}}, {"GrantedPermissions", {"a", "b"}}}, nullptr},
+      {{{"BatteryLevel", 0.5}}, nullptr},
+      {{{"BatteryLevel", 1}}, nullptr},
+      {{{"BatteryLevel", "full"}}, "setting BatteryLevel must be a number"},
       {{{"CaFile", 5}}, "setting CaFile must be the path of a file"},
       {{{"CaFile", (dir.Path() / "none.pem").string()}}, "setting CaFile: no readable file"},
       {{{"CaFile", dir.Path().string()}}, "setting CaFile: no readable file"},
