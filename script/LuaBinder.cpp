@@ -14,6 +14,7 @@
 #include "bindings/listview/ListViewWraps.h"
 #include "bindings/net/NetWraps.h"
 #include "bindings/services/ServiceWraps.h"
+#include "bindings/services/StoreWraps.h"
 #include "bindings/ui/DragScrollWraps.h"
 #include "bindings/ui/ListWraps.h"
 #include "bindings/ui/UIComponentWraps.h"
@@ -31,6 +32,7 @@ void LuaBinder::Bind(bridge::LuaState& L) {
   UtilWrap::Register(L);
   Lua2CsBridgeWrap::Register(L);
   NetManagertoLuaWrap::Register(L);
+  LocalDatabaseManagerWrap::Register(L);
   LogUtilsWrap::Register(L);
   FaceUnityManagerWrap::Register(L);
   CustomSDKWrap::Register(L);
@@ -66,6 +68,7 @@ void LuaBinder::Bind(bridge::LuaState& L) {
   CustomSDK_EventWrap::Register(L);
   ParticleSystemPlayerWrap::Register(L);
   CustomSDK_facebookWrap::Register(L);
+  IAPManagerWrap::Register(L);
   CustomProductWrap::Register(L);
   OrvaneDynamicLayerWrap::Register(L);
   SingletonBase_SystemShareManagerWrap::Register(L);

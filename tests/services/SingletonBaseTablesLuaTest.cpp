@@ -226,10 +226,10 @@ TEST(SingletonBaseTables, NamesInRegistrationOrder) {
   // module's order; the others follow in the binder's order of this module.
   EXPECT_EQ(family, (std::vector<std::string>{
                         "MonoBehaviourSingle_FaceUnityManager", "MonoBehaviourSingle_PermissionManager",
-                        "MonoBehaviourSingle_ClubFramework_PanelManager", "MonoBehaviourSingle_AgoraManager",
-                        "MonoBehaviourSingle_Tessor_Common_ObjectManager", "MonoBehaviourSingle_AdManager",
-                        "MonoBehaviourSingle_LoadWebImageMgr", "MonoBehaviourSingle_LoadWebVideoMgr",
-                        "MonoBehaviourSingle_IAPManager"}));
+                        "MonoBehaviourSingle_IAPManager", "MonoBehaviourSingle_ClubFramework_PanelManager",
+                        "MonoBehaviourSingle_AgoraManager", "MonoBehaviourSingle_Tessor_Common_ObjectManager",
+                        "MonoBehaviourSingle_AdManager", "MonoBehaviourSingle_LoadWebImageMgr",
+                        "MonoBehaviourSingle_LoadWebVideoMgr"}));
   for (const Family& each : AllFamilies()) {
     EXPECT_EQ(lua.FindClass(each.classFullName) != nullptr, true) << each.classFullName;
   }
