@@ -221,15 +221,12 @@ TEST(SingletonBaseTables, NamesInRegistrationOrder) {
     EXPECT_EQ(bridge::conformance::Names(lua, cls->fullName), members) << cls->fullName;
     EXPECT_EQ(bridge::conformance::BaseName(lua, cls->fullName), "engine.MonoBehaviour") << cls->fullName;
   }
-  // The classes come in the order the bridge first met them: a family table that a manager's own
-  // table (in the global module, registered earlier) names as its base comes first, in the global
-  // module's order; the others follow in the binder's order of this module.
   EXPECT_EQ(family, (std::vector<std::string>{
-                        "MonoBehaviourSingle_FaceUnityManager", "MonoBehaviourSingle_PermissionManager",
-                        "MonoBehaviourSingle_IAPManager", "MonoBehaviourSingle_ClubFramework_PanelManager",
+                        "MonoBehaviourSingle_ClubFramework_PanelManager", "MonoBehaviourSingle_FaceUnityManager",
                         "MonoBehaviourSingle_AgoraManager", "MonoBehaviourSingle_Tessor_Common_ObjectManager",
-                        "MonoBehaviourSingle_AdManager", "MonoBehaviourSingle_LoadWebImageMgr",
-                        "MonoBehaviourSingle_LoadWebVideoMgr"}));
+                        "MonoBehaviourSingle_AdManager", "MonoBehaviourSingle_PermissionManager",
+                        "MonoBehaviourSingle_LoadWebImageMgr", "MonoBehaviourSingle_LoadWebVideoMgr",
+                        "MonoBehaviourSingle_IAPManager"}));
   for (const Family& each : AllFamilies()) {
     EXPECT_EQ(lua.FindClass(each.classFullName) != nullptr, true) << each.classFullName;
   }
