@@ -61,6 +61,9 @@ class AppConfig {
   // The rewarded advert unit: the advert SDK's app-publisher prefix, a 16-digit publisher number, a
   // slash and a 10-digit unit number.
   static inline std::string AdUnitId = "desk-app-pub-8647093318274406/7396814058";
+  // The host under which the attribution-link service issues this app's deep links (a reserved
+  // test name in development: no real link carries it).
+  static inline std::string AppLinkHost = "links.example.test";
 
   // The packet and file cipher's key and IV as base64 texts. Secrets: never logged.
   static inline std::string CryptoKey = CryptoSettings::Development().Key;

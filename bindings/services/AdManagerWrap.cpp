@@ -1,5 +1,5 @@
 #include "bindings/framework/MonoBehaviourSingleWrap.h"
-#include "bindings/services/ServicesWraps.h"
+#include "bindings/services/ServiceWraps.h"
 #include "services/AdManager.h"
 
 namespace club::bindings {
