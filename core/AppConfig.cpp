@@ -91,7 +91,7 @@ const std::vector<std::string>& AppConfig::SettingNames() {
       "ServiceHost",         "ServicePort",   "SocketHost",      "SocketPort",    "ServerAddrUrl",
       "StoreUrl",            "GameId",        "Ticks",           "GameToken",     "CryptoKey",
       "CryptoIV",            "FacebookLoginNonce", "FacebookContentUrl", "CallAppId", "AdUnitId",
-      "AppLinkHost"};
+      "AppLinkHost",         "LogServerUrl",  "LogServerAppId",  "AnalyticsAppId", "AnalyticsReceiverUrl"};
   return names;
 }
 
