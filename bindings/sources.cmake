@@ -53,4 +53,9 @@ list(APPEND CLUB_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/ui/UIComponentWraps.cpp)
 # The content update's tables.
 list(APPEND CLUB_SOURCES ${CMAKE_CURRENT_LIST_DIR}/update/ServiceManagerWrap.cpp)
+# The web caches', video components', pig icon's, blur fade's and coin bursts' tables.
+list(APPEND CLUB_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/media/EffectWraps.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/media/VideoWraps.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/media/WebCacheWraps.cpp)
 list(APPEND CLUB_LINK_LIBS platform_bridge platform_listview)

@@ -11,6 +11,7 @@
 #include "bindings/framework/MonoBehaviourSingleWrap.h"
 #include "bindings/framework/PanelWraps.h"
 #include "bindings/listview/ListViewWraps.h"
+#include "bindings/media/MediaWraps.h"
 #include "bindings/net/NetWraps.h"
 #include "bindings/ui/DragScrollWraps.h"
 #include "bindings/ui/ListWraps.h"
@@ -29,6 +30,7 @@ void LuaBinder::Bind(bridge::LuaState& L) {
   UtilWrap::Register(L);
   Lua2CsBridgeWrap::Register(L);
   NetManagertoLuaWrap::Register(L);
+  OrvaneCoinParticleSystemWrap::Register(L);
   LogUtilsWrap::Register(L);
   CustomSDKWrap::Register(L);
   YQPassportResultWrap::Register(L);
@@ -41,23 +43,31 @@ void LuaBinder::Bind(bridge::LuaState& L) {
   OrvaneAniFinishHandlerWrap::Register(L);
   OrvaneUIGameObjectHandlerWrap::Register(L);
   CustomSDK_UtilsWrap::Register(L);
+  PigIconWrap::Register(L);
+  PigVedioWrap::Register(L);
   CustomSDK_PassportWrap::Register(L);
   YQPlayerWrap::Register(L);
   UIListViewWrap::Register(L);
   UIPageDotMgrWrap::Register(L);
   UIRecycleScrollViewAssisterWrap::Register(L);
+  QGradBlurAnimWrap::Register(L);
+  CoinAnimationCSMonoBehaviourWrap::Register(L);
   OrvaneScrollViewHasJunpScriptWrap::Register(L);
   UIPageViewWrap::Register(L);
   YQKVObjectWrap::Register(L);
   OrvanePressAndDragScriptWrap::Register(L);
   YQResultWrap::Register(L);
+  RobotVideoWrap::Register(L);
   CustomSDK_PushWrap::Register(L);
+  OrvaneAVComponentScriptWrap::Register(L);
   SpineFontComponentWrap::Register(L);
   LayerOrderWrap::Register(L);
   OrvaneUIDragerScriptWrap::Register(L);
   ServiceManagerWrap::Register(L);
   CustomSDK_EventWrap::Register(L);
   ParticleSystemPlayerWrap::Register(L);
+  LoadWebImageMgrWrap::Register(L);
+  LoadWebVideoMgrWrap::Register(L);
   CustomSDK_facebookWrap::Register(L);
   CustomProductWrap::Register(L);
   OrvaneDynamicLayerWrap::Register(L);
@@ -135,6 +145,10 @@ void LuaBinder::Bind(bridge::LuaState& L) {
   L.BeginModule("System");
   SystemDelegatesWrap::Register(L);
   SystemCollectionsWrap::Register(L);
+  L.EndModule();
+
+  L.BeginModule("video");
+  VideoWraps::Register(L);
   L.EndModule();
 
   // Top-level modules named after classes, with the constructors of their callback types.

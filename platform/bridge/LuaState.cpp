@@ -485,7 +485,7 @@ ClassInfo* LuaState::BeginClassCommon(ClassInfo* cls, ClassInfo* base, ClassKind
     for (ClassInfo* derived : base->derived) known = known || derived == cls;
     if (!known) base->derived.push_back(cls);
   }
-  cls->registered = true;
+  MarkRegistered(cls);
   // Into the module.
   lua_rawgeti(L_, LUA_REGISTRYINDEX, modules_.back().ref);
   lua_pushlstring(L_, cls->luaName.data(), cls->luaName.size());
@@ -534,7 +534,7 @@ void LuaState::RegisterTableLessEnum(ClassInfo* cls, std::string_view fullName,
   cls->modulePath = dot == std::string::npos ? std::string() : cls->fullName.substr(0, dot);
   cls->base = root_;
   cls->toBase = [](void* ptr) -> void* { return ptr; };
-  cls->registered = true;
+  MarkRegistered(cls);
   InitEnumClass(cls);
   // The value readers serve the text form (and `value.Name` reads on a value).
   ClassInfo* open = std::exchange(current_, cls);
@@ -671,11 +671,12 @@ ClassInfo* LuaState::FindClass(std::string_view fullName) const {
 }
 
 std::vector<const ClassInfo*> LuaState::GetClasses() const {
-  std::vector<const ClassInfo*> result;
-  for (const auto& cls : classes_) {
-    if (cls->registered) result.push_back(cls.get());
-  }
-  return result;
+  return {registrationOrder_.begin(), registrationOrder_.end()};
+}
+
+void LuaState::MarkRegistered(ClassInfo* cls) {
+  if (!cls->registered) registrationOrder_.push_back(cls);
+  cls->registered = true;
 }
 
 ClassInfo* LuaState::ClassOfValue(lua_State* L, int idx, const ClassInfo* likely) const {

@@ -270,6 +270,7 @@ class LuaState {
   void AddEnumValue(std::string_view name, std::int64_t value);
   // The value cache, __gc and text form of an enumeration class (the open class).
   void InitEnumClass(ClassInfo* cls);
+  void MarkRegistered(ClassInfo* cls);
   void RegisterTableLessEnum(ClassInfo* cls, std::string_view fullName,
                              const std::vector<std::pair<std::string_view, std::int64_t>>& values);
   void Warn(std::type_index type, std::string_view typeName, const ClassInfo* used);
@@ -294,6 +295,9 @@ class LuaState {
   int callDepth_ = 0;
   int proxiesRef_ = LUA_NOREF;
   std::deque<std::unique_ptr<ClassInfo>> classes_;
+  // Classes in the order of their first registration (a base named before its own registration is
+  // made earlier, as a placeholder, but takes its place here when it is registered).
+  std::vector<ClassInfo*> registrationOrder_;
   std::vector<ClassInfo*> byTypeKey_;
   std::unordered_map<std::type_index, ClassInfo*> byCppType_;
   std::unordered_map<const void*, ClassInfo*> byTable_;
@@ -407,7 +411,7 @@ void LuaState::RegisterDelegate(std::string_view fullName, bool withCreator) {
   ClassInfo* cls = ClassFor(std::type_index(typeid(D)), TypeKey<D>());
   cls->kind = ClassKind::Delegate;
   cls->base = root_;
-  cls->registered = true;
+  MarkRegistered(cls);
   cls->hasCreator = withCreator;
   cls->fullName = std::string(fullName);
   std::size_t dot = cls->fullName.rfind('.');
