@@ -52,6 +52,14 @@ TEST_F(BridgeTest, ClassesChainToTheirBaseAndMembersAreRecordedInOrder) {
   EXPECT_EQ(Eval("Test.SpecialItem.New().count"), "0");
   EXPECT_EQ(bridge::conformance::BaseName(*lua, "Test.SpecialItem"), "Test.Item");
   EXPECT_EQ(bridge::conformance::BaseName(*lua, "Test.Item"), "System.Object");
+  // The class list keeps the order of registration, not that of the placeholder.
+  std::vector<std::string> testClasses;
+  for (const bridge::ClassInfo* cls : lua->GetClasses()) {
+    if (cls->modulePath == "Test" && cls->kind == bridge::ClassKind::Class) testClasses.push_back(cls->luaName);
+  }
+  ASSERT_GE(testClasses.size(), 2u);
+  EXPECT_EQ(testClasses[0], "SpecialItem");
+  EXPECT_EQ(testClasses[1], "Item");
   std::vector<std::string> expected = {"__gc",  "GetName", "SetName",    "Add",   "Sum",
                                        "Move",  "New",     "__tostring", "name",  "count",
                                        "limit", "color",   "total",      "secret"};
