@@ -59,3 +59,7 @@ list(APPEND CLUB_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/media/VideoWraps.cpp
   ${CMAKE_CURRENT_LIST_DIR}/media/WebCacheWraps.cpp)
 list(APPEND CLUB_LINK_LIBS platform_bridge platform_listview)
+# The purchase manager and the local store.
+list(APPEND CLUB_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/services/IAPManagerWrap.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/services/LocalDatabaseManagerWrap.cpp)

@@ -13,6 +13,7 @@
 #include "bindings/listview/ListViewWraps.h"
 #include "bindings/media/MediaWraps.h"
 #include "bindings/net/NetWraps.h"
+#include "bindings/services/StoreWraps.h"
 #include "bindings/ui/DragScrollWraps.h"
 #include "bindings/ui/ListWraps.h"
 #include "bindings/ui/UIComponentWraps.h"
@@ -30,6 +31,7 @@ void LuaBinder::Bind(bridge::LuaState& L) {
   UtilWrap::Register(L);
   Lua2CsBridgeWrap::Register(L);
   NetManagertoLuaWrap::Register(L);
+  LocalDatabaseManagerWrap::Register(L);
   OrvaneCoinParticleSystemWrap::Register(L);
   LogUtilsWrap::Register(L);
   CustomSDKWrap::Register(L);
@@ -69,6 +71,7 @@ void LuaBinder::Bind(bridge::LuaState& L) {
   LoadWebImageMgrWrap::Register(L);
   LoadWebVideoMgrWrap::Register(L);
   CustomSDK_facebookWrap::Register(L);
+  IAPManagerWrap::Register(L);
   CustomProductWrap::Register(L);
   OrvaneDynamicLayerWrap::Register(L);
   UIComponentListsWrap::Register(L);
