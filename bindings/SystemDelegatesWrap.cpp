@@ -1,5 +1,6 @@
 #include "bindings/SystemDelegatesWrap.h"
 
+#include "assets/LoadWebImageMgr.h"
 #include "platform/bridge/Containers.h"
 #include "platform/listview/OrvaneListViewTwo.h"
 #include "script/SystemDelegates.h"
@@ -28,6 +29,7 @@ void SystemDelegatesWrap::Register(bridge::LuaState& L) {
   Add<System::Action_int_string>(L, "Action_int_string");
   Add<System::Action_string_string>(L, "Action_string_string");
   Add<System::Action_GameObject>(L, "Action_GameObject");
+  Add<club::LoadWebImageMgr::TextureCallback>(L, "Action_Texture2D");
   Add<System::Func_bool>(L, "Func_bool");
   Add<System::Func_int>(L, "Func_int");
   Add<System::Func_float>(L, "Func_float");

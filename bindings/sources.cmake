@@ -65,6 +65,11 @@ list(APPEND CLUB_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/services/UnityPluginToolsWrap.cpp)
 # The content update's tables.
 list(APPEND CLUB_SOURCES ${CMAKE_CURRENT_LIST_DIR}/update/ServiceManagerWrap.cpp)
+# The web caches', video components', pig icon's, blur fade's and coin bursts' tables.
+list(APPEND CLUB_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/media/EffectWraps.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/media/VideoWraps.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/media/WebCacheWraps.cpp)
 list(APPEND CLUB_LINK_LIBS platform_bridge platform_listview)
 # The rewarded-advert and voice-call managers.
 list(APPEND CLUB_SOURCES

@@ -13,6 +13,7 @@
 #include "bindings/framework/MonoBehaviourSingleWrap.h"
 #include "bindings/framework/PanelWraps.h"
 #include "bindings/listview/ListViewWraps.h"
+#include "bindings/media/MediaWraps.h"
 #include "bindings/net/NetWraps.h"
 #include "bindings/services/ServiceWraps.h"
 #include "bindings/services/StoreWraps.h"
@@ -34,6 +35,7 @@ void LuaBinder::Bind(bridge::LuaState& L) {
   Lua2CsBridgeWrap::Register(L);
   NetManagertoLuaWrap::Register(L);
   LocalDatabaseManagerWrap::Register(L);
+  OrvaneCoinParticleSystemWrap::Register(L);
   LogUtilsWrap::Register(L);
   FaceUnityManagerWrap::Register(L);
   CustomSDKWrap::Register(L);
@@ -47,19 +49,25 @@ void LuaBinder::Bind(bridge::LuaState& L) {
   OrvaneAniFinishHandlerWrap::Register(L);
   OrvaneUIGameObjectHandlerWrap::Register(L);
   CustomSDK_UtilsWrap::Register(L);
+  PigIconWrap::Register(L);
+  PigVedioWrap::Register(L);
   CustomSDK_PassportWrap::Register(L);
   YQPlayerWrap::Register(L);
   UIListViewWrap::Register(L);
   UIPageDotMgrWrap::Register(L);
   UIRecycleScrollViewAssisterWrap::Register(L);
+  QGradBlurAnimWrap::Register(L);
+  CoinAnimationCSMonoBehaviourWrap::Register(L);
   OrvaneScrollViewHasJunpScriptWrap::Register(L);
   UIPageViewWrap::Register(L);
   YQKVObjectWrap::Register(L);
   OrvanePressAndDragScriptWrap::Register(L);
   YQResultWrap::Register(L);
   PermissionManagerWrap::Register(L);
+  RobotVideoWrap::Register(L);
   CustomSDK_PushWrap::Register(L);
   AppTrackingTransparencyRequestWrap::Register(L);
+  OrvaneAVComponentScriptWrap::Register(L);
   SpineFontComponentWrap::Register(L);
   SystemShareManagerWrap::Register(L);
   LayerOrderWrap::Register(L);
@@ -68,6 +76,8 @@ void LuaBinder::Bind(bridge::LuaState& L) {
   ServiceManagerWrap::Register(L);
   CustomSDK_EventWrap::Register(L);
   ParticleSystemPlayerWrap::Register(L);
+  LoadWebImageMgrWrap::Register(L);
+  LoadWebVideoMgrWrap::Register(L);
   CustomSDK_facebookWrap::Register(L);
   IAPManagerWrap::Register(L);
   CustomProductWrap::Register(L);
@@ -164,6 +174,10 @@ void LuaBinder::Bind(bridge::LuaState& L) {
   L.BeginModule("System");
   SystemDelegatesWrap::Register(L);
   SystemCollectionsWrap::Register(L);
+  L.EndModule();
+
+  L.BeginModule("video");
+  VideoWraps::Register(L);
   L.EndModule();
 
   // Top-level modules named after classes, with the constructors of their callback types.

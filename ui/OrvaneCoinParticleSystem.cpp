@@ -57,6 +57,9 @@ void OrvaneCoinParticleSystem::SetParticleSystemFly(OrvanePtcMoveScript* mover, 
                                                     int count) {
   if (!engine::IsAlive(mover)) return;
   mover->Setup(count, explosionTime);
+  // A flight needs somewhere to land: the caller learns of a missing target instead of coins
+  // flying to wherever the last target was.
+  if (!engine::IsAlive(target)) throw engine::NullReferenceError("SetParticleSystemFly: the target is null");
   mover->SetTarget(target);
   if (engine::ParticleSystem* system = mover->GetParticleSystem()) system->Play();
   mover->GetGameObject()->SetActive(true);

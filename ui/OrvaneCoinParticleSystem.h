@@ -47,7 +47,7 @@ class OrvaneCoinParticleSystem : public engine::MonoBehaviour, public QueuedPool
   // Moves the effect to the origin (at depth -200), starts the movers towards the target and
   // the explosion, and (re)schedules OnFinish after `duration`. Returns the effect.
   OrvaneCoinParticleSystem* SetParticleSystem(engine::Transform* origin, engine::Transform* target, int count);
-  // Starts one mover (nothing for none).
+  // Starts one mover (nothing for none); a missing target is a NullReferenceError.
   void SetParticleSystemFly(OrvanePtcMoveScript* mover, engine::Transform* target, int count);
   // Calls and forgets `onFinish`.
   void OnFinish();
