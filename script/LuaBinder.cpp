@@ -98,6 +98,11 @@ void LuaBinder::Bind(bridge::LuaState& L) {
   ClubFramework_PanelManagerWrap::Register(L);
   L.EndModule();
 
+  L.BeginModule("QVNetwork");
+  QVNetwork_NetManagerWrap::Register(L);
+  QVNetwork_NetManagerWrap::RegisterDelegates(L);
+  L.EndModule();
+
   L.BeginModule("TessorEngine.ClientEvents");
   TessorEngine_ClientEvents_ClientEventWrap::Register(L);
   TessorEngine_ClientEvents_ClientEventHelperWrap::Register(L);
@@ -113,13 +118,13 @@ void LuaBinder::Bind(bridge::LuaState& L) {
   TessorEngine_Utility_MonoBehaviourSingleWraps::Register(L);
   L.EndModule();
 
-  L.BeginModule("QVNetwork");
-  QVNetwork_NetManagerWrap::Register(L);
-  QVNetwork_NetManagerWrap::RegisterDelegates(L);
-  L.EndModule();
-
   L.BeginModule("Tessor.Engine.QVNetwork");
   Tessor_Engine_QVNetwork_GameSocketClientWrap::Register(L);
+  L.EndModule();
+
+  L.BeginModule("System");
+  SystemDelegatesWrap::Register(L);
+  SystemCollectionsWrap::Register(L);
   L.EndModule();
 
   L.BeginModule("RecycleScrollView");
@@ -130,11 +135,6 @@ void LuaBinder::Bind(bridge::LuaState& L) {
   RecycleScrollView_ListArrangementWrap::Register(L);
   RecycleScrollView_ItemCornerWrap::Register(L);
   RecycleScrollView_ListsWrap::Register(L);
-  L.EndModule();
-
-  L.BeginModule("System");
-  SystemDelegatesWrap::Register(L);
-  SystemCollectionsWrap::Register(L);
   L.EndModule();
 
   // Top-level modules named after classes, with the constructors of their callback types.
