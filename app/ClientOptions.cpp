@@ -22,7 +22,7 @@ namespace {
 constexpr const char* kUsage =
     "usage: club-client [--help] [--data-dir DIR] [--frames N] [--seconds S] [--fps N] [--config FILE] "
     "[--dump-scene FILE] [--screenshot FILE] [--no-update] [--press PATH]... [--watch NAME]... "
-    "[--quit-after NAME:S] [--quit-screenshot FILE] [--report FILE]";
+    "[--quit-after NAME:S] [--quit-screenshot FILE] [--scroll NAME:PIXELS] [--report FILE]";
 
 constexpr const char* kSettingsHelp = R"(
 Settings (--config FILE, one JSON object of names and values; the names a user needs to point the
@@ -147,6 +147,10 @@ ParseResult ParseClientOptions(int argc, char** argv) {
   once(app.add_option("--quit-screenshot", options.quitScreenshotPath,
                       "Write the screen as a PNG to FILE when --quit-after fires"))
       ->type_name("FILE");
+  once(app.add_option("--scroll", options.scroll,
+                      "Once the scroll view NAME is shown with items, drag its content PIXELS along its axis "
+                      "(positive: towards the list's end) and note the items shown before and after"))
+      ->type_name("NAME:PIXELS");
   once(app.add_option("--report", options.reportPath,
                       "Write what the scripted player noted as JSON to FILE at exit"))
       ->type_name("FILE");
@@ -169,6 +173,11 @@ ParseResult ParseClientOptions(int argc, char** argv) {
   }
   if (!options.quitAfter.empty()) {
     if (const std::string problem = PlayerScript::QuitAfterProblem(options.quitAfter); !problem.empty()) {
+      return refuse(problem);
+    }
+  }
+  if (!options.scroll.empty()) {
+    if (const std::string problem = PlayerScript::ScrollProblem(options.scroll); !problem.empty()) {
       return refuse(problem);
     }
   }

@@ -22,6 +22,7 @@ struct ClientOptions {
   std::vector<std::string> presses;
   std::vector<std::string> watches;
   std::string quitAfter;
+  std::string scroll;
   std::string quitScreenshotPath;
   std::string reportPath;
 };

@@ -11,8 +11,10 @@
 #include "platform/engine/Scene.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/Time.h"
+#include "platform/engine/RectTransform.h"
 #include "platform/engine/ui/EventSystem.h"
 #include "platform/engine/ui/ScreenCapture.h"
+#include "platform/engine/ui/ScrollRect.h"
 #include "platform/engine/ui/Text.h"
 
 namespace club_client {
@@ -23,6 +25,9 @@ namespace {
 constexpr int kSettleFrames = 2;
 constexpr int kRetryFrames = 5;
 constexpr int kMaxPressAttempts = 200;
+// A scripted drag moves the content in this many equal steps, one a frame, then leaves the list
+// the settle frames to recycle before the items are noted.
+constexpr int kScrollFrames = 20;
 
 bool EndsWithPath(const std::string& path, const std::string& suffix) {
   if (path.size() < suffix.size()) return false;
@@ -53,19 +58,58 @@ bool IsSelfOrBelow(const engine::GameObject* object, const engine::GameObject* t
   return false;
 }
 
+// The shown items of a scroll view's content: each one's name and texts, with where the content
+// stands and how many objects it holds (shown or not).
+nlohmann::json ContentItems(engine::RectTransform& content) {
+  nlohmann::json items = nlohmann::json::array();
+  engine::GameObject* object = content.GetGameObject();
+  for (std::size_t i = 0; i < object->GetChildCount(); ++i) {
+    engine::GameObject* child = object->GetChild(i);
+    if (child == nullptr || child->IsDestroyed() || !child->ActiveSelf()) continue;
+    std::vector<std::string> texts;
+    CollectTexts(child, texts);
+    items.push_back({{"name", child->GetName()}, {"texts", texts}});
+  }
+  const engine::Vector2 at = content.GetAnchoredPosition();
+  return {{"position", {at.x, at.y}}, {"objects", object->GetChildCount()}, {"items", std::move(items)}};
+}
+
+bool HasShownChild(engine::GameObject* object) {
+  for (std::size_t i = 0; i < object->GetChildCount(); ++i) {
+    engine::GameObject* child = object->GetChild(i);
+    if (child != nullptr && !child->IsDestroyed() && child->ActiveSelf()) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 namespace {
+// A finite number, the whole text.
+std::optional<double> ParseNumber(const std::string& text) {
+  double value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) return std::nullopt;
+  return value;
+}
+
 // A finite number of seconds, 0 or more.
 std::optional<double> ParseDelay(const std::string& seconds) {
-  double delay = -1;
-  const auto [end, error] = std::from_chars(seconds.data(), seconds.data() + seconds.size(), delay);
-  if (error != std::errc() || end != seconds.data() + seconds.size() || !std::isfinite(delay) || delay < 0) {
-    return std::nullopt;
-  }
-  return delay;
+  const std::optional<double> delay = ParseNumber(seconds);
+  return delay && *delay >= 0 ? delay : std::nullopt;
 }
+
+// A finite number of pixels, of either sign.
+std::optional<double> ParsePixels(const std::string& pixels) { return ParseNumber(pixels); }
 }  // namespace
+
+std::string PlayerScript::ScrollProblem(const std::string& scroll) {
+  const std::size_t colon = scroll.rfind(':');
+  if (colon == 0 || colon == std::string::npos || !ParsePixels(scroll.substr(colon + 1))) {
+    return "--scroll takes NAME:PIXELS (a scroll view's name, a colon, a number of pixels), not \"" + scroll + "\"";
+  }
+  return {};
+}
 
 std::string PlayerScript::QuitAfterProblem(const std::string& quitAfter) {
   const std::size_t colon = quitAfter.rfind(':');
@@ -95,7 +139,14 @@ PlayerScript::PlayerScript(engine::Player& player, PlayerScriptOptions options,
     for (const Watch& watch : watches_) watched = watched || watch.name == quitName_;
     if (!watched) watches_.push_back(Watch{quitName_});
   }
-  if (!presses_.empty() || !watches_.empty()) {
+  if (!options_.scroll.empty()) {
+    if (const std::string problem = ScrollProblem(options_.scroll); !problem.empty()) {
+      throw std::invalid_argument(problem);
+    }
+    const std::size_t colon = options_.scroll.rfind(':');
+    scroll_ = Scroll{options_.scroll.substr(0, colon), ParsePixels(options_.scroll.substr(colon + 1)).value_or(0)};
+  }
+  if (!presses_.empty() || !watches_.empty() || scroll_) {
     handler_ = player_.AddPhaseHandler(engine::FramePhase::LateUpdate, [this] { OnFrame(); });
   }
 }
@@ -138,12 +189,22 @@ bool PlayerScript::IsIdle() const {
 
 void PlayerScript::OnFrame() {
   const long long frame = engine::Time::GetFrameCount();
+  const double now = SinceStart();
   for (Watch& watch : watches_) {
     engine::GameObject* shown = FindShown(watch.name);
-    if (shown == nullptr) continue;
+    if (shown == nullptr) {
+      if (watch.shownNow && !watch.spans.empty() && watch.spans.back().to < 0) watch.spans.back().to = now;
+      watch.shownNow = false;
+      continue;
+    }
+    if (!watch.shownNow) {
+      watch.shownNow = true;
+      ++watch.times;
+      if (watch.spans.size() < kMaxSpans) watch.spans.push_back(Span{now});
+    }
     if (watch.frame < 0) {
       watch.frame = frame;
-      watch.seconds = SinceStart();
+      watch.seconds = now;
       if (watch.name == quitName_) quitAt_ = watch.seconds + quitDelay_;
     }
     watch.texts = TextsBelow(shown);
@@ -166,6 +227,7 @@ void PlayerScript::OnFrame() {
       press.seconds = SinceStart();
     }
   }
+  StepScroll(frame);
   if (!quitting_ && quitAt_ >= 0 && SinceStart() >= quitAt_) {
     quitting_ = true;
     if (!options_.quitScreenshotPath.empty()) {
@@ -173,6 +235,40 @@ void PlayerScript::OnFrame() {
     }
     player_.RequestQuit();
   }
+}
+
+// Once the scroll view is shown with items, settles, notes the items, drags the content one step
+// a frame (down the list for positive pixels), settles again and notes the items.
+void PlayerScript::StepScroll(long long frame) {
+  if (!scroll_ || scroll_->done) return;
+  Scroll& s = *scroll_;
+  engine::GameObject* object = FindShown(s.name);
+  auto* view = object != nullptr ? object->GetComponent<engine::UI::ScrollRect>() : nullptr;
+  engine::RectTransform* content = view != nullptr ? view->GetContent() : nullptr;
+  if (content == nullptr || !HasShownChild(content->GetGameObject())) {
+    s.shownFrame = -1;
+    return;
+  }
+  if (s.shownFrame < 0) s.shownFrame = frame;
+  if (frame - s.shownFrame < kSettleFrames) return;
+  if (s.before.is_null()) s.before = ContentItems(*content);
+  if (s.stepsDone < kScrollFrames) {
+    const auto step = static_cast<float>(s.pixels / kScrollFrames);
+    engine::Vector2 at = content->GetAnchoredPosition();
+    if (view->GetVertical()) {
+      at.y += step;
+    } else {
+      at.x -= step;
+    }
+    content->SetAnchoredPosition(at);
+    if (++s.stepsDone == kScrollFrames) s.settleLeft = kSettleFrames;
+    return;
+  }
+  if (s.settleLeft-- > 0) return;
+  s.after = ContentItems(*content);
+  s.done = true;
+  s.frame = frame;
+  s.seconds = SinceStart();
 }
 
 nlohmann::json PlayerScript::Report() const {
@@ -187,6 +283,13 @@ nlohmann::json PlayerScript::Report() const {
       entry["frame"] = watch.frame;
       entry["seconds"] = watch.seconds;
       entry["texts"] = watch.texts;
+      entry["shown_now"] = watch.shownNow;
+      entry["times"] = watch.times;
+      nlohmann::json spans = nlohmann::json::array();
+      for (const Span& span : watch.spans) {
+        spans.push_back({span.from, span.to < 0 ? nlohmann::json(nullptr) : nlohmann::json(span.to)});
+      }
+      entry["spans"] = std::move(spans);
     }
     shown[watch.name] = std::move(entry);
   }
@@ -203,6 +306,15 @@ nlohmann::json PlayerScript::Report() const {
     pressed[press.path] = std::move(entry);
   }
   report["pressed"] = std::move(pressed);
+  if (scroll_) {
+    nlohmann::json entry = {{"pixels", scroll_->pixels}, {"done", scroll_->done}, {"before", scroll_->before},
+                            {"after", scroll_->after}};
+    if (scroll_->done) {
+      entry["frame"] = scroll_->frame;
+      entry["seconds"] = scroll_->seconds;
+    }
+    report["scrolled"] = {{scroll_->name, std::move(entry)}};
+  }
   if (!options_.quitScreenshotPath.empty()) report["screenshot"] = screenshotWritten_;
   return report;
 }

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,19 +24,25 @@ struct PlayerScriptOptions {
   // Paths of objects to press, each once: the last parts of an object's path from its scene
   // root ("p_loginPanel/btnGuest"). A press counts only when the click reaches that object.
   std::vector<std::string> presses;
-  // Object names whose first frame shown (active in the hierarchy) is noted.
+  // Object names whose first frame shown (active in the hierarchy) is noted, and each span of
+  // time they stay shown (a panel that comes and goes, as the reconnect panel does).
   std::vector<std::string> watches;
   // "NAME:SECONDS": quit SECONDS of real time after NAME is first shown.
   std::string quitAfter;
   std::filesystem::path reportPath;  // empty: no report
   // Written when quitAfter fires, before the quit tears the screens down; empty: none.
   std::filesystem::path quitScreenshotPath;
+  // "NAME:PIXELS": once the scroll view NAME is shown with items in its content, drag the content
+  // PIXELS along its axis over a few frames, noting the shown items before and after.
+  std::string scroll;
 };
 
 class PlayerScript {
  public:
   // Why a --quit-after value is not NAME:SECONDS, or "" when it is.
   static std::string QuitAfterProblem(const std::string& quitAfter);
+  // Why a --scroll value is not NAME:PIXELS, or "" when it is.
+  static std::string ScrollProblem(const std::string& scroll);
   // Throws std::invalid_argument for a malformed quitAfter.
   PlayerScript(engine::Player& player, PlayerScriptOptions options,
                std::chrono::steady_clock::time_point processStart);
@@ -62,12 +69,34 @@ class PlayerScript {
     long long frame = -1;
     double seconds = -1;
   };
+  struct Span {
+    double from = -1;
+    double to = -1;  // -1 while still shown
+  };
   struct Watch {
     std::string name;
     long long frame = -1;
     double seconds = -1;
     std::vector<std::string> texts;  // as last seen while shown
+    bool shownNow = false;
+    long long times = 0;      // how often it came into view
+    std::vector<Span> spans;  // the first kMaxSpans of them
   };
+  static constexpr std::size_t kMaxSpans = 64;
+  struct Scroll {
+    std::string name;
+    double pixels = 0;
+    long long shownFrame = -1;
+    int stepsDone = 0;
+    int settleLeft = 0;
+    bool done = false;
+    long long frame = -1;
+    double seconds = -1;
+    nlohmann::json before;
+    nlohmann::json after;
+  };
+
+  void StepScroll(long long frame);
 
   void OnFrame();
   double SinceStart() const;
@@ -77,6 +106,7 @@ class PlayerScript {
   std::chrono::steady_clock::time_point start_;
   std::vector<Press> presses_;
   std::vector<Watch> watches_;
+  std::optional<Scroll> scroll_;
   std::string quitName_;
   double quitDelay_ = -1;
   double quitAt_ = -1;

@@ -73,7 +73,8 @@ int main(int argc, char** argv) {
   try {
     script.emplace(player,
                    club_client::PlayerScriptOptions{options.presses, options.watches, options.quitAfter,
-                                                    options.reportPath, options.quitScreenshotPath},
+                                                    options.reportPath, options.quitScreenshotPath,
+                                                    options.scroll},
                    processStart);
   } catch (const std::invalid_argument& error) {
     std::cerr << "club-client: " << error.what() << "\n";

@@ -3,6 +3,7 @@
 #include "platform/bridge/Containers.h"
 #include "platform/listview/OrvaneListViewTwo.h"
 #include "script/SystemDelegates.h"
+#include "services/CustomProduct.h"
 #include "services/account/AccountCallbacks.h"
 
 namespace club::bindings {
@@ -50,6 +51,9 @@ void SystemCollectionsWrap::Register(bridge::LuaState& L) {
   bridge::RegisterList<engine::Ref<engine::GameObject>>(L, "List_GameObject", "System.Collections.Generic.List_GameObject");
   // The dropdown's option texts and the store's product ids.
   bridge::RegisterList<std::string>(L, "List_string", "System.Collections.Generic.List_string");
+  // The store's products handed to the script when the store is ready.
+  bridge::RegisterList<std::shared_ptr<CustomProduct>>(L, "List_CustomProduct",
+                                                       "System.Collections.Generic.List_CustomProduct");
   bridge::RegisterDictionary<std::string, engine::Ref<engine::GameObject>>(
       L, "Dictionary_string_GameObject", "System.Collections.Generic.Dictionary_string_GameObject");
   L.EndModule();

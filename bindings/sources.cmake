@@ -54,3 +54,7 @@ list(APPEND CLUB_SOURCES
 # The content update's tables.
 list(APPEND CLUB_SOURCES ${CMAKE_CURRENT_LIST_DIR}/update/ServiceManagerWrap.cpp)
 list(APPEND CLUB_LINK_LIBS platform_bridge platform_listview)
+# The purchase manager and the local store.
+list(APPEND CLUB_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/services/IAPManagerWrap.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/services/LocalDatabaseManagerWrap.cpp)

@@ -12,6 +12,7 @@
 #include "bindings/framework/PanelWraps.h"
 #include "bindings/listview/ListViewWraps.h"
 #include "bindings/net/NetWraps.h"
+#include "bindings/services/StoreWraps.h"
 #include "bindings/ui/DragScrollWraps.h"
 #include "bindings/ui/ListWraps.h"
 #include "bindings/ui/UIComponentWraps.h"
@@ -29,6 +30,7 @@ void LuaBinder::Bind(bridge::LuaState& L) {
   UtilWrap::Register(L);
   Lua2CsBridgeWrap::Register(L);
   NetManagertoLuaWrap::Register(L);
+  LocalDatabaseManagerWrap::Register(L);
   LogUtilsWrap::Register(L);
   CustomSDKWrap::Register(L);
   YQPassportResultWrap::Register(L);
@@ -59,6 +61,7 @@ void LuaBinder::Bind(bridge::LuaState& L) {
   CustomSDK_EventWrap::Register(L);
   ParticleSystemPlayerWrap::Register(L);
   CustomSDK_facebookWrap::Register(L);
+  IAPManagerWrap::Register(L);
   CustomProductWrap::Register(L);
   OrvaneDynamicLayerWrap::Register(L);
   UIComponentListsWrap::Register(L);

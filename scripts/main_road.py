@@ -1,15 +1,21 @@
 #!/usr/bin/python3
 """The main road of the app, end to end: makes the sample content and the login reply, starts the
-devserver on free loopback ports, runs club-client on a fresh data folder (content update,
-start-up, first-run login panel, the guest button pressed through the event system, sign-in,
-lobby, a few seconds of frames, screenshot), then again on the same folder (automatic sign-in with
-the stored login type), checks both runs and prints a short summary from engine-level facts.
+devserver on free loopback ports, runs club-client on a fresh data folder (content update to the
+first content step, start-up, first-run login panel, the guest button pressed through the event
+system, sign-in, lobby; the scripted player drags the lobby's recycling list of the club's
+tables, clicks a row and closes the table panel it opened; the devserver cuts the game socket and the client reconnects by itself while the lobby
+stays; a few seconds of frames, screenshot), then again on the same folder (the
+server now offers a second content step that changes one table and one sprite; automatic sign-in
+with the stored login type; the lobby shows the change), then from the installed content alone.
+Checks every run from the client's report and the server's record and prints a short summary.
 
     main_road.py --build BUILD_DIR [--work DIR] [--screenshot lobby.png] [--expect-image PNG]
-                 [--tolerance PIXEL_FRACTION] [--bench N] [--cipher]
+                 [--tolerance PIXEL_FRACTION] [--bench N] [--cipher] [--cuts N]
 
 With --cipher the devserver switches the packet cipher on in its server-address reply, and every
-message that reaches it must have come enciphered.
+message that reaches it must have come enciphered. --cuts N (default 1): the devserver cuts the
+first run's game socket in the lobby, then each further time the client reconnects, at its login
+request; 0 leaves it alone.
 
 Exits 0 when every check passes, 1 with the reason on the first failure, 2 on bad arguments.
 """
@@ -23,6 +29,7 @@ import struct
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 import zlib
 
@@ -30,20 +37,53 @@ ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 SETTINGS = os.path.join(ROOT, "config", "dev-settings.json")
 CONTENT = os.path.join(ROOT, "content", "sample")
 PLAYER_NAME = "Ada Lovelace"
-# The sample's one content step after the packaged content: the first run downloads it.
-CONTENT_STEP = 10140001
+# The sample's content steps after the packaged content: the server offers the first to the
+# first run, and the second (one table and one sprite changed) from the second run on.
+CONTENT_STEPS = (10140001, 10140002)
+# What each step's language table says of the featured table, and the coin sprite's colour.
+FEATURED = {10140001: "Tonight's table: Diamond Room, stakes 50/100",
+            10140002: "Tonight's table: Emerald Room, stakes 200/400"}
+COIN_COLOUR = {10140001: "gold", 10140002: "platinum"}
+# Where the lobby draws the coin sprite on the 1280x720 screen (left, top, right, bottom).
+COIN_BOX = (140, 370, 200, 430)
+# The lobby's recycling list of the club's tables: how many, how far apart the rows stand, how
+# far the scripted player drags it, and what the sample's scripts show for table i (from 0).
+TABLE_LIST = "listTables"
+TABLE_COUNT = 200
+ROW_STEP = 88
+SCROLL_ROWS = 40
+
+
+def table_row_texts(index):
+    return ["Table %03d" % (index + 1), str((index % 8 + 1) * 25)]
+
+
+# After the drag the scripted player clicks the row of this table (from 0), which opens the table
+# panel, and closes the panel with its button.
+CLICKED_TABLE = SCROLL_ROWS + 4
+TABLE_PANEL = "p_tablePanel"
+ROW_PRESS = "%s/Content/%02d" % (TABLE_LIST, CLICKED_TABLE)  # rows are named after their index
+CLOSE_PRESS = TABLE_PANEL + "/box/btnClose"
 LOGIN_REQUEST_ID = 10486017
 LOGIN_RESPONSE_ID = 10486018
 PING_ID = -2
 TIME_SYNC_REQUEST_ID = 0x10020004
-# What the summary calls each message the client sends; others are named by their id.
+TIME_SYNC_RESPONSE_ID = 0x10021004
+# What the summary calls each message the client sends and each the server sends; others are
+# named by their id.
 MESSAGE_NAMES = {LOGIN_REQUEST_ID: "login", PING_ID: "heartbeats", TIME_SYNC_REQUEST_ID: "time sync"}
+SERVER_MESSAGE_NAMES = {LOGIN_RESPONSE_ID: "login", PING_ID: "heartbeats", TIME_SYNC_RESPONSE_ID: "time sync"}
 GUEST_LOGIN_TYPE = 1
 RUN_LIMIT_SECONDS = 90
-# Frames in the lobby before quitting: long enough for a heartbeat (every 5 s) to go out.
+# Frames in the lobby before quitting: long enough for a heartbeat (every 5 s) to go out, and
+# for the reconnects after the cuts (the client waits 2 s before trying again).
 LINGER_SECONDS = 6.0
+# How long the lobby is up before the devserver cuts the socket.
+LOBBY_BEFORE_CUT_SECONDS = 1.0
 # Made on the scripts' first panel request (LoginManager.AutoLogin), once the start-up is done.
 FIRST_PANEL_REQUEST = "!_UIResourceManager"
+# The panel the host shows while it reconnects.
+RECONNECT_PANEL = "p_WeekNetworkPanel"
 
 
 class RoadFailure(Exception):
@@ -109,8 +149,14 @@ def make_content(build, work):
          "--content", CONTENT, "--out", out,
          "--bundletool", os.path.join(build, "tools", "bundletool", "bundletool"),
          "--tablepack", os.path.join(build, "tools", "tablepack", "tablepack"),
-         "--step", "%d=%s" % (CONTENT_STEP, os.path.join(CONTENT, "steps", str(CONTENT_STEP)))])
+         *[arg for step in CONTENT_STEPS for arg in ("--step", "%d=%s" % (step, os.path.join(CONTENT, "steps", str(step))))]])
     return out
+
+
+def update_control(content, step=None):
+    """The update control that offers the content steps up to `step` (None: all of them)."""
+    name = "update_control.xml" if step is None else "update_control_%d.xml" % step
+    return os.path.join(content, "server", name)
 
 
 def make_login_response(work):
@@ -122,12 +168,37 @@ def make_login_response(work):
     return path
 
 
+class Control:
+    """One connection to the devserver's control port: a command per line, an answer per line."""
+
+    def __init__(self, port):
+        self.sock = socket.create_connection(("127.0.0.1", port), timeout=90)
+        self.reader = self.sock.makefile("rb")
+
+    def command(self, **cmd):
+        self.sock.sendall((json.dumps(cmd) + "\n").encode())
+        line = self.reader.readline()
+        if not line:
+            raise RoadFailure("the devserver closed its control connection")
+        answer = json.loads(line)
+        if not answer.get("ok"):
+            raise RoadFailure("devserver refused %s: %s" % (cmd.get("cmd"), answer.get("error")))
+        return answer
+
+    def close(self):
+        try:
+            self.reader.close()
+            self.sock.close()
+        except OSError:
+            pass
+
+
 class Devserver:
     def __init__(self, work, content, login_response, cipher=False):
         self.process = subprocess.Popen(
             ["/usr/bin/python3", os.path.join(ROOT, "tools", "devserver", "devserver.py"), "--config", SETTINGS,
              "--content-dir", os.path.join(content, "server"),
-             "--update-control", os.path.join(content, "server", "update_control.xml"),
+             "--update-control", update_control(content, CONTENT_STEPS[0]),
              "--login-response", login_response, "--tls-dir", os.path.join(work, "tls"),
              "--exit-on-stdin-eof", "--quiet"] + (["--encrypt"] if cipher else []),
             stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=open(os.path.join(work, "devserver.log"), "wb"))
@@ -135,21 +206,22 @@ class Devserver:
         if not line:
             raise RoadFailure("the devserver did not start (see %s)" % os.path.join(work, "devserver.log"))
         self.ports = json.loads(line)
-        self.control = socket.create_connection(("127.0.0.1", self.ports["control"]), timeout=30)
-        self.reader = self.control.makefile("rb")
+        self.control = Control(self.ports["control"])
 
     def command(self, **cmd):
-        self.control.sendall((json.dumps(cmd) + "\n").encode())
-        answer = json.loads(self.reader.readline())
-        if not answer.get("ok"):
-            raise RoadFailure("devserver refused %s: %s" % (cmd.get("cmd"), answer.get("error")))
-        return answer
+        return self.control.command(**cmd)
+
+    def connect(self):
+        """Another control connection, for a thread of its own."""
+        return Control(self.ports["control"])
+
+    def offer(self, content, step=None):
+        """From now on the update control offers the content steps up to `step` (None: all)."""
+        with open(update_control(content, step), encoding="utf-8") as f:
+            self.command(cmd="set", update_control=f.read())
 
     def close(self):
-        try:
-            self.control.close()
-        except OSError:
-            pass
+        self.control.close()
         if self.process.poll() is None:
             self.process.stdin.close()
             try:
@@ -172,30 +244,129 @@ def client_settings(work, content, server):
     return path
 
 
-def run_client(client, data_dir, settings, work, tag, press, screenshot=None, linger=LINGER_SECONDS, extra=()):
+def package_step(request):
+    """The content step whose package an HTTP request fetched, or None for any other request."""
+    path = request.get("path", "")
+    if request.get("method") != "GET" or not path.endswith(".7z"):
+        return None
+    parts = path.strip("/").split("/")
+    if parts and parts[0] == "content":  # the devserver serves the content folder under /content/
+        parts = parts[1:]
+    return (parts[-2] if len(parts) >= 2 else "?"), parts
+
+
+class DownloadProgress(threading.Thread):
+    """Prints each package download's progress while a run goes on: the bytes of the package the
+    devserver has sent and the percentage, whenever they have moved."""
+
+    POLL_SECONDS = 0.1
+
+    def __init__(self, server):
+        super().__init__(name="download-progress")
+        self.control = server.connect()
+        self.done = threading.Event()
+        self.shown = {}
+        self.failure = None
+
+    def run(self):
+        try:
+            while not self.done.wait(self.POLL_SECONDS):
+                self.poll()
+        except (RoadFailure, OSError, ValueError) as failure:
+            self.failure = failure
+
+    def poll(self):
+        for request in self.control.command(cmd="http_log")["requests"]:
+            fetched = package_step(request)
+            if fetched is None or "sent" not in request or self.shown.get(request["seq"]) == request["sent"]:
+                continue
+            sent, size = request["sent"], request["size"]
+            self.shown[request["seq"]] = sent
+            print("demo:   download content step %s: %d of %d bytes (%d%%)"
+                  % (fetched[0], sent, size, sent * 100 // size if size else 100), flush=True)
+
+    def finish(self):
+        self.done.set()
+        self.join()
+        try:
+            if self.failure is None:
+                self.poll()  # the last bytes, also of a download quicker than one poll
+        finally:
+            self.control.close()
+        if self.failure is not None:
+            raise RoadFailure("watching the downloads failed: %s" % self.failure)
+
+
+def run_client(client, data_dir, settings, work, tag, press, server, screenshot=None, linger=LINGER_SECONDS,
+               extra=(), during=None, scroll=False):
+    """Runs club-client to the lobby and `linger` seconds on; `during()` runs meanwhile (its result
+    goes to the facts as "during"). Returns the client's report with the run's wall time."""
     report = os.path.join(work, tag + "-report.json")
     cmd = [client, "--data-dir", data_dir, "--config", settings, "--seconds", str(RUN_LIMIT_SECONDS), *extra,
            "--watch", "LauncherGame", "--watch", FIRST_PANEL_REQUEST, "--watch", "p_loginPanel",
-           "--watch", "p_lobbyPanel",
+           "--watch", "p_lobbyPanel", "--watch", RECONNECT_PANEL,
            "--quit-after", "p_lobbyPanel:%g" % linger, "--report", report,
            "--dump-scene", os.path.join(work, tag + "-scene.json")]
     if press:
         cmd += ["--press", "p_loginPanel/btnGuest"]
+    if scroll:
+        # The row to click is not in view before the drag, so its press waits for it.
+        cmd += ["--scroll", "%s:%d" % (TABLE_LIST, SCROLL_ROWS * ROW_STEP), "--press", ROW_PRESS,
+                "--press", CLOSE_PRESS, "--watch", TABLE_PANEL]
     if screenshot:
         cmd += ["--quit-screenshot", screenshot]
     started = time.monotonic()
     with open(os.path.join(work, tag + "-client.log"), "wb") as log:
-        result = subprocess.run(cmd, stdout=log, stderr=subprocess.STDOUT)
+        process = subprocess.Popen(cmd, stdout=log, stderr=subprocess.STDOUT)
+        progress = DownloadProgress(server)
+        progress.start()
+        try:
+            outcome = during() if during else None
+            returncode = process.wait(timeout=RUN_LIMIT_SECONDS + 30)
+        except BaseException:
+            process.terminate()
+            process.wait()
+            raise
+        finally:
+            progress.finish()
     wall = time.monotonic() - started
-    if result.returncode != 0:
-        raise RoadFailure("%s: club-client exited with %d (see %s)" % (tag, result.returncode, log.name))
+    if returncode != 0:
+        raise RoadFailure("%s: club-client exited with %d (see %s)" % (tag, returncode, log.name))
     with open(report, encoding="utf-8") as f:
         facts = json.load(f)
     if screenshot and not facts.get("screenshot"):
         raise RoadFailure("%s: no screenshot was written (see %s)" % (tag, log.name))
     facts["wall"] = wall
     facts["log"] = log.name
+    facts["during"] = outcome
     return facts
+
+
+def cut_in_lobby(server, cuts):
+    """Once the client is signed in and its lobby is up, the devserver cuts the game socket; with
+    more cuts, it closes each reconnection at its login request until the last. Returns, from the
+    server's record, when the first cut came and when a reconnection was answered again."""
+    try:
+        login = server.command(cmd="wait_message", id=LOGIN_REQUEST_ID, timeout_ms=60000)["message"]
+        # The client asks for the time as soon as it is signed in.
+        server.command(cmd="wait_message", id=TIME_SYNC_REQUEST_ID, since=login["seq"], timeout_ms=30000)
+    except RoadFailure as failure:
+        raise RoadFailure("first run: the client never signed in, so there was no socket to cut (%s)" % failure)
+    time.sleep(LOBBY_BEFORE_CUT_SECONDS)
+    if cuts > 1:
+        server.command(cmd="on", id=LOGIN_REQUEST_ID, times=cuts - 1, action="close")
+    cut = server.command(cmd="cut", how="close")
+    deadline = time.monotonic() + 60
+    while True:
+        record = server.command(cmd="received", since=login["seq"])
+        answered = [m for m in record["sent"] if m["id"] == LOGIN_RESPONSE_ID and m["conn"] not in cut["conns"]]
+        if answered:
+            break
+        if time.monotonic() > deadline:
+            raise RoadFailure("first run: the client did not reconnect within 60 s of the cut")
+        time.sleep(0.05)
+    first_cut = min(e["time"] for e in record["events"] if e["kind"] == "cut")
+    return {"cut_at": first_cut, "back_at": answered[0]["time"], "conn": answered[0]["conn"]}
 
 
 # ---- checks ----
@@ -227,7 +398,13 @@ def lobby_texts(facts):
     return lobby.get("texts", []) if lobby.get("shown") else None
 
 
-def check_run(tag, facts, pressed_expected):
+def shown_now(facts, name):
+    return facts["watched"].get(name, {}).get("shown_now", False)
+
+
+def check_run(tag, facts, pressed_expected, step, shot=None):
+    """The run as the client reported it: the road's stages, the lobby on screen at the end with
+    the player's name and what content step `step` says, and the coin sprite of that step."""
     watched = facts["watched"]
     if not watched.get("LauncherGame", {}).get("shown"):
         raise RoadFailure("%s: the content update never ended (no LauncherGame; see %s)" % (tag, facts["log"]))
@@ -241,10 +418,98 @@ def check_run(tag, facts, pressed_expected):
     texts = lobby_texts(facts)
     if texts is None:
         raise RoadFailure("%s: the lobby never showed (see %s)" % (tag, facts["log"]))
+    if not shown_now(facts, "p_lobbyPanel"):
+        raise RoadFailure("%s: the lobby was gone by the end of the run (see %s)" % (tag, facts["log"]))
+    for covering in ("p_loginPanel", RECONNECT_PANEL):
+        if shown_now(facts, covering):
+            raise RoadFailure("%s: %s was still shown over the lobby at the end (see %s)" % (tag, covering, facts["log"]))
     if not any(PLAYER_NAME in t for t in texts):
         raise RoadFailure("%s: the lobby does not show the player's name: %r" % (tag, texts))
-    if "content %d" % CONTENT_STEP not in texts:
-        raise RoadFailure("%s: the scripts are not those of content step %d: %r" % (tag, CONTENT_STEP, texts))
+    if "content %d" % step not in texts:
+        raise RoadFailure("%s: the scripts are not those of content step %d: %r" % (tag, step, texts))
+    if FEATURED[step] not in texts:
+        raise RoadFailure("%s: the lobby does not show content step %d's table %r: %r" % (tag, step, FEATURED[step], texts))
+    if shot is not None and coin_colour(shot) != COIN_COLOUR[step]:
+        raise RoadFailure("%s: the coin sprite is %s, not the %s one of content step %d (see %s)"
+                          % (tag, coin_colour(shot), COIN_COLOUR[step], step, shot))
+
+
+def coin_colour(shot):
+    """Which coin sprite the lobby drew: "gold", "platinum", or what the pixels were."""
+    _width, _height, rows = read_png(shot)
+    left, top, right, bottom = COIN_BOX
+    gold = platinum = 0
+    for row in rows[top:bottom]:
+        for x in range(left, right):
+            r, g, b = row[x * 4], row[x * 4 + 1], row[x * 4 + 2]
+            if r > 180 and g > 130 and b < 110:
+                gold += 1
+            elif b > 150 and b > r + 25 and b > g:
+                platinum += 1
+    area = (right - left) * (bottom - top)
+    if gold > area // 4 and platinum < area // 50:
+        return "gold"
+    if platinum > area // 4 and gold < area // 50:
+        return "platinum"
+    return "unclear (%d gold and %d platinum pixels of %d)" % (gold, platinum, area)
+
+
+def row_index(item):
+    """The table a list row stands for: the list names each row object after its index."""
+    return int(item["name"]) if item["name"].isdigit() else None
+
+
+def check_table_list(facts):
+    """The lobby's list, from the client's report of the scripted drag: only the rows in view were
+    made, the same row objects came back for the tables further down, and every row shown before
+    and after shows its own table's name and stake; a click on a row after the drag opened that
+    row's table in the table panel, which its button closed. Returns (rows made, rows scrolled past)."""
+    scrolled = facts.get("scrolled", {}).get(TABLE_LIST, {})
+    if not scrolled.get("done"):
+        raise RoadFailure("first run: the table list was never scrolled (see %s)" % facts["log"])
+    firsts = []
+    for when in ("before", "after"):
+        items = scrolled[when]["items"]
+        indices = [row_index(item) for item in items]
+        if not items or None in indices:
+            raise RoadFailure("first run: the table list shows no rows or rows without an index %s the scroll: %r"
+                              % (when, items))
+        for item, index in zip(items, indices):
+            if item["texts"] != table_row_texts(index):
+                raise RoadFailure("first run: row %d of the table list shows %r, not %r (%s the scroll)"
+                                  % (index, item["texts"], table_row_texts(index), when))
+        firsts.append(min(indices))
+    panel = facts["watched"].get(TABLE_PANEL, {})
+    for press in (ROW_PRESS, CLOSE_PRESS):
+        if not facts["pressed"].get(press, {}).get("pressed"):
+            raise RoadFailure("first run: %s could not be pressed (see %s)" % (press, facts["log"]))
+    wanted = [table_row_texts(CLICKED_TABLE)[0], "stake " + table_row_texts(CLICKED_TABLE)[1]]
+    if panel.get("times") != 1 or panel.get("shown_now") or panel.get("texts", [])[:2] != wanted:
+        raise RoadFailure("first run: the table panel was not opened once for %r and closed again: %r"
+                          % (wanted, panel))
+    made_before, made_after = scrolled["before"]["objects"], scrolled["after"]["objects"]
+    passed = firsts[1] - firsts[0]
+    if passed < SCROLL_ROWS - 1 or passed > SCROLL_ROWS + 1:
+        raise RoadFailure("first run: the list moved %d rows for a drag of %d" % (passed, SCROLL_ROWS))
+    if made_after != made_before or made_after >= TABLE_COUNT // 10 or made_after > passed:
+        raise RoadFailure("first run: the list made %d row objects before the scroll and %d after (for %d tables)"
+                          % (made_before, made_after, TABLE_COUNT))
+    return made_after, passed
+
+
+def check_reconnect(facts, cut):
+    """The client's side of the cuts: the lobby stayed on screen throughout and the login panel
+    never came back over it (the reconnect panel, when it showed at all, is gone by the end)."""
+    lobby = facts["watched"].get("p_lobbyPanel", {})
+    if lobby.get("times") != 1:
+        raise RoadFailure("first run: the lobby left the screen during the reconnect (shown %r times; see %s)"
+                          % (lobby.get("times"), facts["log"]))
+    login = facts["watched"].get("p_loginPanel", {})
+    if login.get("times") != 1:
+        raise RoadFailure("first run: the login panel came back over the lobby during the reconnect (spans %r; see %s)"
+                          % (login.get("spans"), facts["log"]))
+    if cut is None:
+        raise RoadFailure("first run: the devserver never cut the game socket")
 
 
 def read_png(path):
@@ -308,50 +573,68 @@ def compare_images(actual, expected, tolerance):
     return fraction
 
 
-def message_counts(server, cipher):
-    messages = server.command(cmd="received")["messages"]
-    plain = [m["id"] for m in messages if bool(m.get("enciphered")) != cipher]
+def decode_login(message):
+    """A login request's fields, decoded by protoc from the sample's .proto."""
+    text = run(["protoc", "-I", os.path.join(CONTENT, "proto"), "--decode=sample.LoginRequest",
+                "sample_login.proto"], input=base64.b64decode(message.get("raw_b64") or "")).decode()
+    fields = {}
+    for line in text.splitlines():
+        name, _, value = line.partition(": ")
+        fields[name.strip()] = value.strip().strip('"')
+    return fields
+
+
+def server_record(server, content, cipher):
+    """What the devserver saw of one run, read and cleared: the messages both ways, the events of
+    its game connections, the login requests decoded, the content packages fetched."""
+    record = server.command(cmd="received", clear=True)
+    plain = [m["id"] for m in record["messages"] if bool(m.get("enciphered")) != cipher]
     if plain:
         raise RoadFailure("messages %r reached the server %s" % (plain, "in clear" if cipher else "enciphered"))
+    record["logins"] = [decode_login(m) for m in record["messages"] if m["id"] == LOGIN_REQUEST_ID]
+    record["fetched"] = fetched_steps(server, content)
+    return record
+
+
+def counts_of(messages):
     counts = {}
     for m in messages:
         counts[m["id"]] = counts.get(m["id"], 0) + 1
-    return counts, len(messages)
+    return counts
 
 
-def login_requests(server):
-    """The login requests the server got, decoded by protoc from the sample's .proto."""
-    decoded = []
-    for m in server.command(cmd="received")["messages"]:
-        if m["id"] != LOGIN_REQUEST_ID:
-            continue
-        text = run(["protoc", "-I", os.path.join(CONTENT, "proto"), "--decode=sample.LoginRequest",
-                    "sample_login.proto"], input=base64.b64decode(m.get("raw_b64") or "")).decode()
-        fields = {}
-        for line in text.splitlines():
-            name, _, value = line.partition(": ")
-            fields[name.strip()] = value.strip().strip('"')
-        decoded.append(fields)
-    return decoded
-
-
-def check_login_request(tag, server, reconnect):
-    requests = login_requests(server)
-    if not requests:
-        raise RoadFailure("%s: the server got no login request" % tag)
-    request = requests[-1]
-    # The key itself is a sign-in secret: checked for presence only, never printed.
-    problems = []
-    if request.get("login_type") != str(GUEST_LOGIN_TYPE):
-        problems.append("login type %r" % request.get("login_type"))
-    if not request.get("key"):
-        problems.append("no key")
-    if request.get("language") != "English":
-        problems.append("language %r" % request.get("language"))
-    if (request.get("is_reconnect") == "true") != reconnect:
-        problems.append("reconnect flag %r" % request.get("is_reconnect"))
-    if problems:
-        raise RoadFailure("%s: the login request is wrong: %s" % (tag, ", ".join(problems)))
+def check_server_run(tag, record, step, fetched, cuts=0):
+    """The run as the server saw it: one connection and one login per cut more than none, every
+    login a guest's with the content step installed, the reconnections flagged, the last one
+    answered, and the packages of `fetched` (the content steps this run should download)."""
+    logins = record["logins"]
+    if len(logins) != 1 + cuts:
+        raise RoadFailure("%s: the server got %d login requests, not %d" % (tag, len(logins), 1 + cuts))
+    for index, request in enumerate(logins):
+        # The key itself is a sign-in secret: checked for presence only, never printed.
+        problems = []
+        if request.get("login_type") != str(GUEST_LOGIN_TYPE):
+            problems.append("login type %r" % request.get("login_type"))
+        if not request.get("key"):
+            problems.append("no key")
+        if request.get("language") != "English":
+            problems.append("language %r" % request.get("language"))
+        if request.get("res_version") != str(step):
+            problems.append("content version %r, not %d" % (request.get("res_version"), step))
+        if (request.get("is_reconnect") == "true") != (index > 0):
+            problems.append("reconnect flag %r" % request.get("is_reconnect"))
+        if problems:
+            raise RoadFailure("%s: login request %d of %d is wrong: %s" % (tag, index + 1, len(logins), ", ".join(problems)))
+    events = counts_of([{"id": e["kind"]} for e in record["events"]])
+    if events.get("cut", 0) != cuts or events.get("connected", 0) != 1 + cuts:
+        raise RoadFailure("%s: the server cut %d and accepted %d connections, not %d and %d"
+                          % (tag, events.get("cut", 0), events.get("connected", 0), cuts, 1 + cuts))
+    last = max(m["conn"] for m in record["messages"] if m["id"] == LOGIN_REQUEST_ID)
+    if not any(m["id"] == LOGIN_RESPONSE_ID and m["conn"] == last for m in record["sent"]):
+        raise RoadFailure("%s: the last connection's login was never answered" % tag)
+    if sorted(record["fetched"]) != sorted(str(s) for s in fetched):
+        raise RoadFailure("%s: the update fetched %s, not %s" % (tag, update_text(record["fetched"]),
+                                                                  update_text({str(s): None for s in fetched})))
 
 
 def seconds(facts, name):
@@ -359,25 +642,44 @@ def seconds(facts, name):
     return entry.get("seconds") if entry.get("shown") else None
 
 
-def messages_text(counts, total):
-    """Every message the client sent, each kind named: "12 messages to the server (1 login, ...)"."""
-    parts = ["%d %s" % (counts[i], MESSAGE_NAMES[i]) for i in MESSAGE_NAMES if counts.get(i)]
-    parts += ["%d of message %d" % (n, i) for i, n in sorted(counts.items()) if i not in MESSAGE_NAMES]
-    return "%d messages to the server (%s)" % (total, ", ".join(parts) if parts else "none")
+def named_counts(counts, names):
+    parts = ["%d %s" % (counts[i], names[i]) for i in names if counts.get(i)]
+    parts += ["%d of message %d" % (n, i) for i, n in sorted(counts.items()) if i not in names]
+    return ", ".join(parts) if parts else "none"
 
 
-def update_text(server, content):
-    """What the content update fetched in this run: each package's step and size, or up to date."""
+def messages_text(record):
+    """Every message exchanged, each kind named: "5 to the server (1 login, ...), 4 from it (...)"."""
+    return "messages exchanged: %d to the server (%s), %d from it (%s)" % (
+        len(record["messages"]), named_counts(counts_of(record["messages"]), MESSAGE_NAMES),
+        len(record["sent"]), named_counts(counts_of(record["sent"]), SERVER_MESSAGE_NAMES))
+
+
+def reconnect_text(facts, cut, cuts):
+    """How the client came back: the server's time from the first cut to the answered login, and
+    how long the reconnect panel was up on the client's screen."""
+    panel = facts["watched"].get(RECONNECT_PANEL, {})
+    spans = [(a, b) for a, b in panel.get("spans", []) if b is not None]
+    shown = ("the reconnect panel up %d time%s for %.2f s" % (len(spans), "" if len(spans) == 1 else "s",
+                                                            sum(b - a for a, b in spans))
+             if spans else "the reconnect panel never drawn")
+    return "reconnect: %d cut%s by the server; signed in again %.2f s after the first (server's record); %s" % (
+        cuts, "" if cuts == 1 else "s", cut["back_at"] - cut["cut_at"], shown)
+
+
+def fetched_steps(server, content):
+    """The content steps whose packages this run fetched, each with its size (None: unknown)."""
     fetched = {}
     for request in server.command(cmd="http_log", clear=True)["requests"]:
-        path = request.get("path", "")
-        if request.get("method") == "GET" and path.endswith(".7z"):
-            parts = path.strip("/").split("/")
-            if parts and parts[0] == "content":  # the devserver serves the content folder under /content/
-                parts = parts[1:]
-            step = parts[-2] if len(parts) >= 2 else "?"
-            local = os.path.join(content, "server", *parts)
-            fetched[step] = os.path.getsize(local) if os.path.isfile(local) else None
+        package = package_step(request)
+        if package is not None:
+            local = os.path.join(content, "server", *package[1])
+            fetched[package[0]] = os.path.getsize(local) if os.path.isfile(local) else None
+    return fetched
+
+
+def update_text(fetched):
+    """What the content update fetched in this run: each package's step and size, or up to date."""
     if not fetched:
         return "update: content up to date, nothing fetched"
     return "update: fetched " + ", ".join(
@@ -385,16 +687,33 @@ def update_text(server, content):
         for step, size in sorted(fetched.items()))
 
 
-def summary_line(tag, facts, counts, total):
+def summary_line(tag, facts, record):
     update = seconds(facts, "LauncherGame")
     scripts = seconds(facts, FIRST_PANEL_REQUEST)
     lobby = seconds(facts, "p_lobbyPanel")
     pressed = facts["pressed"].get("p_loginPanel/btnGuest", {})
     sign_in_from = pressed.get("seconds") if pressed.get("pressed") else scripts
     how = "from the guest button" if pressed.get("pressed") else "automatic"
-    return ("%s: update %.2f s, start-up %.2f s, sign-in %.2f s (%s; lobby at %.2f s); %s; %d frames" % (
-                tag, update, scripts - update, lobby - sign_in_from, how, lobby, messages_text(counts, total),
-                facts["frames"]))
+    return ("%s: update %.2f s, start-up %.2f s, sign-in %.2f s (%s; lobby at %.2f s); %d frames" % (
+                tag, update, scripts - update, lobby - sign_in_from, how, lobby, facts["frames"]))
+
+
+def lobby_lines(first, second, cut, cuts, table_list):
+    """What the road did in the lobby, from both sides. The store's acknowledged purchase joins
+    these lines once the lobby has it."""
+    made, passed = table_list
+    shown = [row_index(item) for item in first["scrolled"][TABLE_LIST]["after"]["items"]]
+    lines = ["lobby shows %r" % [t for t in lobby_texts(second) if t and not t.startswith("Table ") and not t.isdigit()]]
+    lines.append("table list: %d tables, %d row objects made; the drag passed %d rows, and the rows then shown "
+                 "(tables %d to %d) showed their own names and stakes; a click on table %d's row opened its "
+                 "panel, closed again by its button" % (TABLE_COUNT, made, passed, min(shown) + 1, max(shown) + 1,
+                                                        CLICKED_TABLE + 1))
+    lines.append("content step %d changed the lobby: %r -> %r, the coin sprite %s -> %s"
+                 % (CONTENT_STEPS[1], FEATURED[CONTENT_STEPS[0]], FEATURED[CONTENT_STEPS[1]],
+                    COIN_COLOUR[CONTENT_STEPS[0]], COIN_COLOUR[CONTENT_STEPS[1]]))
+    if cuts:
+        lines.append(reconnect_text(first, cut, cuts))
+    return lines
 
 
 def no_update_run(client, server, content, data_dir, settings, work):
@@ -405,14 +724,12 @@ def no_update_run(client, server, content, data_dir, settings, work):
     write_atomic(direct_settings, json.dumps(direct, indent=1).encode())
     server.command(cmd="received", clear=True)
     with Stage("third run: --no-update, the installed content"):
-        third = run_client(client, data_dir, direct_settings, work, "no-update run", press=False,
+        third = run_client(client, data_dir, direct_settings, work, "no-update run", press=False, server=server,
                            linger=0, extra=("--no-update",))
-    check_run("no-update run", third, pressed_expected=False)
-    update3 = update_text(server, content)
-    if update3 != "update: content up to date, nothing fetched":
-        raise RoadFailure("no-update run: the update ran anyway (%s)" % update3)
-    counts3, total3 = message_counts(server, False)
-    return third, counts3, total3
+    check_run("no-update run", third, pressed_expected=False, step=CONTENT_STEPS[-1])
+    record = server_record(server, content, False)
+    check_server_run("no-update run", record, CONTENT_STEPS[-1], fetched=())
+    return third, record
 
 
 def main():
@@ -424,6 +741,8 @@ def main():
     parser.add_argument("--tolerance", type=fraction, default=0.01,
                         help="the fraction of pixels that may differ from --expect-image (default 0.01)")
     parser.add_argument("--cipher", action="store_true", help="run with the packet cipher on")
+    parser.add_argument("--cuts", type=bounded(int, 0, 5, "a whole number from 0 to 5"), default=1,
+                        help="how often the devserver cuts the first run's game socket (default 1)")
     parser.add_argument("--bench", type=non_negative_int, default=0,
                         help="after the two runs, N more runs on the installed content: time to the lobby")
     parser.add_argument("--check-options", action="store_true",
@@ -457,34 +776,42 @@ def road(args):
             shutil.rmtree(data_dir)
         os.makedirs(data_dir)
         shot = os.path.join(work, "lobby.png")
+        first_step, last_step = CONTENT_STEPS[0], CONTENT_STEPS[-1]
 
         server.command(cmd="http_log", clear=True)
-        with Stage("first run: update, start-up, guest sign-in, lobby"):
-            first = run_client(client, data_dir, settings, work, "first run", press=True, screenshot=shot)
-        check_run("first run", first, pressed_expected=True)
-        update1 = update_text(server, content)
+        cut_stage = {0: "", 1: ", a cut and a reconnect"}.get(args.cuts, ", %d cuts and reconnects" % args.cuts)
+        with Stage("first run: update to content step %d, start-up, guest sign-in, lobby%s" % (first_step, cut_stage)):
+            first = run_client(client, data_dir, settings, work, "first run", press=True, server=server,
+                               screenshot=shot, during=(lambda: cut_in_lobby(server, args.cuts)) if args.cuts else None,
+                               scroll=True)
+        check_run("first run", first, pressed_expected=True, step=first_step, shot=shot)
+        table_list = check_table_list(first)
+        if args.cuts:
+            check_reconnect(first, first["during"])
         login_type = stored_login_type(data_dir)
         if login_type != GUEST_LOGIN_TYPE:
             raise RoadFailure("first run: the stored login type is %r, not %d (guest)" % (login_type, GUEST_LOGIN_TYPE))
-        counts1, total1 = message_counts(server, args.cipher)
-        check_login_request("first run", server, reconnect=False)
-        if counts1.get(PING_ID, 0) < 1:
+        record1 = server_record(server, content, args.cipher)
+        check_server_run("first run", record1, first_step, fetched=(first_step,), cuts=args.cuts)
+        if counts_of(record1["messages"]).get(PING_ID, 0) < 1:
             raise RoadFailure("first run: no heartbeat reached the server while in the lobby")
-        server.command(cmd="received", clear=True)
 
-        with Stage("second run: automatic sign-in"):
-            second = run_client(client, data_dir, settings, work, "second run", press=False)
-        check_run("second run", second, pressed_expected=False)
-        update2 = update_text(server, content)
-        counts2, total2 = message_counts(server, args.cipher)
-        check_login_request("second run", server, reconnect=False)
+        # The server releases the next content step: the second run's start-up fetches it.
+        server.offer(content)
+        shot2 = os.path.join(work, "lobby-second-run.png")
+        with Stage("second run: update to content step %d, automatic sign-in" % last_step):
+            second = run_client(client, data_dir, settings, work, "second run", press=False, server=server,
+                                screenshot=shot2)
+        check_run("second run", second, pressed_expected=False, step=last_step, shot=shot2)
+        record2 = server_record(server, content, args.cipher)
+        check_server_run("second run", record2, last_step, fetched=CONTENT_STEPS[1:])
 
         # Without the update the scripts start from the installed content, the game server named
         # by the settings. No service configuration is read then, so the packet cipher stays off:
         # the cipher road has no such run.
         third = None
         if not args.cipher:
-            third, counts3, total3 = no_update_run(client, server, content, data_dir, settings, work)
+            third, record3 = no_update_run(client, server, content, data_dir, settings, work)
 
         fraction = None
         if args.expect_image:
@@ -492,15 +819,18 @@ def road(args):
         if args.screenshot:
             shutil.copyfile(shot, args.screenshot)
 
-        print(summary_line("first run ", first, counts1, total1))
-        print("            " + update1)
-        print(summary_line("second run", second, counts2, total2))
-        print("            " + update2)
-        if third is not None:
-            print(summary_line("no-update ", third, counts3, total3))
+        for tag, facts, record in (("first run ", first, record1), ("second run", second, record2),
+                                   ("no-update ", third, record3 if third else None)):
+            if facts is None:
+                continue
+            print(summary_line(tag, facts, record))
+            print("            " + update_text(record["fetched"]))
+            print("            " + messages_text(record))
         if args.cipher:
             print("packet cipher on: every message reached the server enciphered")
-        print("stored login type %d (guest); lobby shows %r" % (login_type, [t for t in lobby_texts(second) if t]))
+        print("stored login type %d (guest)" % login_type)
+        for line in lobby_lines(first, second, first["during"], args.cuts, table_list):
+            print(line)
         if fraction is not None:
             print("screenshot within tolerance of %s (%.2f%% of pixels off)" % (os.path.basename(args.expect_image),
                                                                                fraction * 100))
@@ -508,8 +838,9 @@ def road(args):
             times = []
             for i in range(args.bench):
                 with Stage("bench run %d of %d" % (i + 1, args.bench)):
-                    facts = run_client(client, data_dir, settings, work, "bench-%d" % i, press=False, linger=0)
-                check_run("bench run %d" % i, facts, pressed_expected=False)
+                    facts = run_client(client, data_dir, settings, work, "bench-%d" % i, press=False, server=server,
+                                       linger=0)
+                check_run("bench run %d" % i, facts, pressed_expected=False, step=last_step)
                 times.append(seconds(facts, "p_lobbyPanel"))
             times.sort()
             print("process start to lobby shown, content installed, %d runs: median %.3f s, min %.3f s, max %.3f s"

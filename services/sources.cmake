@@ -8,6 +8,7 @@ list(APPEND CLUB_LINK_LIBS platform_java)
 list(APPEND CLUB_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/AnalyticsFacade.cpp
   ${CMAKE_CURRENT_LIST_DIR}/FirebaseManager.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/IAPManager.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TdManager.cpp
   ${CMAKE_CURRENT_LIST_DIR}/account/AccountTypes.cpp
   ${CMAKE_CURRENT_LIST_DIR}/account/CustomSDK_Passport.cpp

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <typeindex>
@@ -40,11 +41,15 @@ struct ClassInfo {
   ClassInfo* base = nullptr;
   // False while the class is only a placeholder that a derived class named as its base.
   bool registered = false;
+  // Its place among the registered classes (a placeholder is made earlier than it is registered).
+  std::size_t registrationOrder = 0;
 
   // Registry references: the class table (the class reference), its readers and writers.
   int ref = LUA_NOREF;
   int gettersRef = LUA_NOREF;
   int settersRef = LUA_NOREF;
+  // The member walk of __index (LuaState.cpp): {class table, readers, the base's walk, this walk}.
+  int walkRef = LUA_NOREF;
   // Enumerations: value -> proxy.
   int enumCacheRef = LUA_NOREF;
   const void* tablePointer = nullptr;

@@ -231,6 +231,10 @@ const std::vector<LaunchSettings::Setting>& LaunchSettings::PlatformSettings() {
       {"SupportsShadows", Kind::Bool},
       {"BatteryLevel", Kind::Number},
       {"BatteryStatus", Kind::Int32},
+      // The store stand-in's catalogue and outcomes.
+      {"StoreProducts", Kind::TextOrObject},
+      {"StoreInitFailure", Kind::Int32},
+      {"StorePurchaseOutcome", Kind::Int32},
   };
   return settings;
 }

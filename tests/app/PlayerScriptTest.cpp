@@ -10,6 +10,7 @@
 #include "platform/engine/ui/Button.h"
 #include "platform/engine/ui/Canvas.h"
 #include "platform/engine/ui/Image.h"
+#include "platform/engine/ui/ScrollRect.h"
 #include "platform/engine/ui/Text.h"
 #include "tests/platform/engine_ui/UiTestSupport.h"
 #include "tests/support/ConsoleCapture.h"
@@ -73,6 +74,51 @@ TEST_F(PlayerScriptTest, PressesOnceWhenShownAndRetriesWhileSomethingElseTakesTh
             report["watched"]["p_loginPanel"]["frame"].get<long long>());
 }
 
+// A panel that comes and goes (the reconnect panel) leaves one span per showing, each closed when
+// it goes; the list is bounded, the count is not.
+TEST_F(PlayerScriptTest, NotesEachSpanAWatchedObjectIsShown) {
+  PlayerScript script = Script({.watches = {"p_loginPanel"}});
+  player.Tick(2);
+  panel->SetActive(true);
+  player.Tick(2);
+  panel->SetActive(false);
+  player.Tick(2);
+  panel->SetActive(true);
+  player.Tick(2);
+  nlohmann::json entry = script.Report()["watched"]["p_loginPanel"];
+  EXPECT_EQ(entry["times"], 2);
+  EXPECT_TRUE(entry["shown_now"]);
+  ASSERT_EQ(entry["spans"].size(), 2u);
+  EXPECT_LE(entry["spans"][0][0].get<double>(), entry["spans"][0][1].get<double>());
+  EXPECT_LE(entry["spans"][0][1].get<double>(), entry["spans"][1][0].get<double>());
+  EXPECT_TRUE(entry["spans"][1][1].is_null());  // still shown
+  EXPECT_EQ(entry["seconds"], entry["spans"][0][0]);  // the first showing
+
+  panel->SetActive(false);
+  player.Tick(1);
+  entry = script.Report()["watched"]["p_loginPanel"];
+  EXPECT_FALSE(entry["shown_now"]);
+  EXPECT_FALSE(entry["spans"][1][1].is_null());
+  EXPECT_EQ(entry["texts"], nlohmann::json({"Play as guest"}));  // as last seen
+
+  // Shown every other frame: up to the bound the spans follow the count, then the count goes on.
+  struct Flicker {
+    int frames;
+    int times;
+    std::size_t spans;
+  };
+  for (const Flicker& f : {Flicker{100, 52, 52}, Flicker{40, 72, 64}}) {
+    for (int i = 0; i < f.frames; ++i) {
+      panel->SetActive(i % 2 == 0);
+      player.Tick(1);
+    }
+    entry = script.Report()["watched"]["p_loginPanel"];
+    EXPECT_EQ(entry["times"], f.times);
+    EXPECT_EQ(entry["spans"].size(), f.spans);
+    EXPECT_FALSE(entry["spans"][f.spans - 1][1].is_null());
+  }
+}
+
 TEST_F(PlayerScriptTest, PathsMatchWholeNamesFromTheEnd) {
   panel->SetActive(true);
   struct Case {
@@ -116,6 +162,37 @@ TEST_F(PlayerScriptTest, KeepsRunningUntilTheGivenTimeHasPassed) {
   EXPECT_FALSE(player.IsQuitRequested());
 }
 
+// The scripted drag waits for the scroll view's items, notes them, moves the content along the
+// view's axis in steps, and notes them again once the list had its frames to follow.
+TEST_F(PlayerScriptTest, ScrollsAShownScrollViewAndNotesItsItemsBeforeAndAfter) {
+  auto* view = ui_test::MakeUi<engine::RectTransform>("List", canvas->GetGameObject(), {0, 0, 300, 400});
+  auto* scroll = view->GetGameObject()->AddComponent<engine::UI::ScrollRect>();
+  auto* content = ui_test::MakeUi<engine::RectTransform>("Content", view->GetGameObject(), {0, 0, 300, 2000});
+  scroll->SetContent(content);
+  scroll->SetVertical(true);
+  scroll->SetHorizontal(false);
+  PlayerScript script = Script({.scroll = "List:400"});
+  player.Tick(5);
+  EXPECT_FALSE(script.Report()["scrolled"]["List"]["done"]);  // no items yet
+  EXPECT_EQ(content->GetAnchoredPosition().y, 0.0f);
+
+  auto* row = ui_test::MakeUi<engine::UI::Text>("000", content->GetGameObject(), {0, 0, 300, 100});
+  row->SetText("Table 001");
+  ui_test::MakeUi<engine::UI::Text>("hidden", content->GetGameObject(), {0, 0, 300, 100})
+      ->GetGameObject()
+      ->SetActive(false);
+  player.Tick(40);
+  const nlohmann::json entry = script.Report()["scrolled"]["List"];
+  ASSERT_TRUE(entry["done"]);
+  EXPECT_NEAR(content->GetAnchoredPosition().y, 400.0f, 0.01f);
+  EXPECT_EQ(entry["before"]["position"][1], 0.0);
+  EXPECT_NEAR(entry["after"]["position"][1].get<double>(), 400.0, 0.01);
+  EXPECT_EQ(entry["after"]["objects"], 2);  // the hidden one counts as made, not as shown
+  EXPECT_EQ(entry["after"]["items"], nlohmann::json::parse(R"([{"name": "000", "texts": ["Table 001"]}])"));
+  player.Tick(10);
+  EXPECT_NEAR(content->GetAnchoredPosition().y, 400.0f, 0.01f);  // once only
+}
+
 TEST_F(PlayerScriptTest, MalformedArgumentsAreRefused) {
   for (const char* bad : {"p_lobbyPanel", ":3", "p_lobbyPanel:", "p_lobbyPanel:-1", "p_lobbyPanel:nan",
                           "p_lobbyPanel:3s", "p_lobbyPanel:inf"}) {
@@ -123,6 +200,11 @@ TEST_F(PlayerScriptTest, MalformedArgumentsAreRefused) {
     EXPECT_THROW(Script({.quitAfter = bad}), std::invalid_argument);
   }
   EXPECT_THROW(Script({.presses = {""}}), std::invalid_argument);
+  for (const char* bad : {"List", ":3", "List:", "List:nan", "List:3px", "List:inf"}) {
+    SCOPED_TRACE(bad);
+    EXPECT_THROW(Script({.scroll = bad}), std::invalid_argument);
+  }
+  EXPECT_NO_THROW(Script({.scroll = "List:-250.5"}));
   EXPECT_NO_THROW(Script({.quitAfter = "a:b:2.5"}));  // the name is all before the last colon
 }
 

@@ -39,7 +39,7 @@ class NetLuaFixture : public NetManagerFixture {
     AppConfig::LuaBundleMode = false;
     const std::filesystem::path folder = std::filesystem::path(Util::DataPath()) / "lua";
     std::filesystem::create_directories(folder);
-    std::ofstream(folder / "Main.lua") << kMain;
+    std::ofstream(folder / "Main.lua") << MainScript();
     ScriptHostStartUp::Start();
     for (int frame = 0; frame < 20 && Lua() == nullptr; ++frame) player.Tick(1, 0.0);
     ASSERT_NE(Lua(), nullptr);
@@ -52,6 +52,9 @@ class NetLuaFixture : public NetManagerFixture {
     CoreFixture::TearDown();
     AppFacade::ResetForTests();
   }
+
+  // The Main.lua of the case's scripts; it must define Joined.
+  virtual const char* MainScript() const { return kMain; }
 
   static bridge::LuaState* Lua() {
     ClubFramework::LuaManager* manager = AppFacade::Instance().LuaManager();

@@ -13,6 +13,7 @@
 #include "net/socket/NetDebugLog.h"
 #include "net/socket/NetEnvelope.h"
 #include "net/socket/NetManager.h"
+#include "net/socket/NetMsgID.h"
 #include "net/socket/SocketMessages.pb.h"
 #include "tests/core/CoreFixture.h"
 #include "tests/core/LogCapture.h"

@@ -83,7 +83,7 @@ const std::vector<std::string> kWholeList = {
     "System.Action_YQPassportHandlerType_YQPassportResult", "System.Action_YQScreenInfo",
     "System.Collections.Generic.Dictionary_string_object", "System.Collections.Generic.Dictionary_string_string",
     "System.Collections.Generic.List_GameObject", "System.Collections.Generic.List_string",
-    "System.Collections.Generic.Dictionary_string_GameObject", "System.Collections.Generic.List_CustomProduct",
+    "System.Collections.Generic.List_CustomProduct", "System.Collections.Generic.Dictionary_string_GameObject",
     // The video-player package's modules come here; no script of the game plays video through it
     // yet, so there is none.
     // The recycling list view, with its settings' enumerations and list types.
@@ -101,8 +101,6 @@ const std::vector<std::string> kWholeList = {
 
 // The entries of the list whose binding tables are not built yet. Shrink it as they land.
 const std::set<std::string> kNotBuiltYet = {
-    // The store and the local database (another branch builds them now).
-    "LocalDatabaseManager", "IAPManager", "System.Collections.Generic.List_CustomProduct",
     // Permissions, face effects, sharing, platform queries and the plugin tools (another branch).
     "FaceUnityManager", "PermissionManager", "AppTrackingTransparencyRequest", "SystemShareManager",
     "PlatformManager", "SingletonBase_SystemShareManager", "com.Tarvos.plugin.tools.UnityPluginTools",

@@ -207,6 +207,23 @@ def res_version_int(text):
     return parts[0] * 10000000 + parts[1] * 10000 + parts[2], parts[0] * 100 + parts[1]
 
 
+def update_control(client_version, data_version, res_infos, data_addr):
+    """The update control XML: the client version, its data version and the steps to it."""
+    control = ["<?xml version=\"1.0\" encoding=\"utf-8\"?>",
+               "<update_control version=\"1\">",
+               "  <version_control>",
+               "    <available client_top=\"%d\" check_version=\"\">" % client_version,
+               "      <version_info client_version=\"%d\" is_force=\"0\" data_version=\"%d\" data_addr=%s />"
+               % (client_version, data_version, quoteattr(data_addr.rstrip("/") + "/" + str(client_version))),
+               "    </available>",
+               "    <resource_version>"]
+    control += ["      <res_info from_version=\"%d\" to_version=\"%d\" />" % r for r in res_infos]
+    control += ["    </resource_version>", "    <cdn_version />", "  </version_control>",
+                "  <client_download>", "    <platform key=\"default\" addr=\"https://127.0.0.1/app/{0}\" />",
+                "  </client_download>", "</update_control>", ""]
+    return "\n".join(control).encode()
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     parser.add_argument("--config", required=True, help="the client's settings JSON")
@@ -296,20 +313,13 @@ def main():
                 res_infos.append((previous_version, version))
             previous = entries
             previous_version = version
-        data_version = versions[-1][0]
-        control = ["<?xml version=\"1.0\" encoding=\"utf-8\"?>",
-                   "<update_control version=\"1\">",
-                   "  <version_control>",
-                   "    <available client_top=\"%d\" check_version=\"\">" % client_version,
-                   "      <version_info client_version=\"%d\" is_force=\"0\" data_version=\"%d\" data_addr=%s />"
-                   % (client_version, data_version, quoteattr(args.data_addr.rstrip("/") + "/" + str(client_version))),
-                   "    </available>",
-                   "    <resource_version>"]
-        control += ["      <res_info from_version=\"%d\" to_version=\"%d\" />" % r for r in res_infos]
-        control += ["    </resource_version>", "    <cdn_version />", "  </version_control>",
-                    "  <client_download>", "    <platform key=\"default\" addr=\"https://127.0.0.1/app/{0}\" />",
-                    "  </client_download>", "</update_control>", ""]
-        write_atomic(os.path.join(out, "server", "update_control.xml"), "\n".join(control).encode())
+        # The update control offers every step; one per step offers the steps up to it, for a
+        # server that releases them one at a time.
+        write_atomic(os.path.join(out, "server", "update_control.xml"),
+                     update_control(client_version, versions[-1][0], res_infos, args.data_addr))
+        for index, (version, _overlay) in enumerate(steps):
+            write_atomic(os.path.join(out, "server", "update_control_%d.xml" % version),
+                         update_control(client_version, version, res_infos[:index + 1], args.data_addr))
         summary = {"pack_version": pack_version, "client_version": client_version,
                    "steps": [v for v, _ in steps], "xor_key_setting": "BundleFileKey"}
         write_atomic(os.path.join(out, "contentpack.json"), json.dumps(summary, indent=1).encode())

@@ -50,12 +50,19 @@ class ContentPackTest(unittest.TestCase):
         os.makedirs(overlay)
         with open(os.path.join(overlay, "Game.lua"), "w") as f:
             f.write("Game = {version = 2}\n")
+        # A second step that changes one table only.
+        os.makedirs(os.path.join(t, "v3", "tables"))
+        with open(os.path.join(ROOT, "content", "sample", "tables", "xmlsheet_English.json")) as f:
+            sheet = f.read()
+        with open(os.path.join(t, "v3", "tables", "xmlsheet_English.json"), "w") as f:
+            f.write(sheet.replace('text: \\"Hello\\"', 'text: \\"Hello again\\"'))
         cls.out = os.path.join(t, "out")
         cls.bundletool = os.environ["CLUB_BUNDLETOOL"]
         subprocess.run([sys.executable, os.path.join(HERE, "contentpack.py"), "--config", CONFIG,
                         "--content", content, "--out", cls.out, "--bundletool", cls.bundletool,
                         "--tablepack", os.environ["CLUB_TABLEPACK"], "--step",
-                        "10140001=" + os.path.join(t, "v2"), "--data-addr", "http://127.0.0.1:1/"], check=True)
+                        "10140001=" + os.path.join(t, "v2"), "--step", "10140002=" + os.path.join(t, "v3"),
+                        "--data-addr", "http://127.0.0.1:1/"], check=True)
 
     @classmethod
     def tearDownClass(cls):
@@ -106,6 +113,24 @@ class ContentPackTest(unittest.TestCase):
         control = read(os.path.join(self.out, "server", "update_control.xml")).decode()
         self.assertIn('from_version="10140000" to_version="10140001"', control)
         self.assertIn('data_addr="http://127.0.0.1:1/114"', control)
+
+    def test_each_step_has_a_package_of_its_own_and_an_update_control_that_stops_at_it(self):
+        listing = subprocess.run(["7zz", "l", "-ba", os.path.join(self.out, "server", "114", "10140002",
+                                                               "androidBundle.7z")],
+                                 stdout=subprocess.PIPE, check=True).stdout.decode()
+        files = [line.split()[-1] for line in listing.splitlines() if not line.split()[2].startswith("D")]
+        self.assertEqual(files, ["conf/xmlsheet_English.dat"])
+        step1 = 'from_version="10140000" to_version="10140001"'
+        step2 = 'from_version="10140001" to_version="10140002"'
+        cases = [("update_control.xml", "10140002", [step1, step2]),
+                 ("update_control_10140002.xml", "10140002", [step1, step2]),
+                 ("update_control_10140001.xml", "10140001", [step1])]
+        for name, data_version, steps in cases:
+            with self.subTest(name=name):
+                control = read(os.path.join(self.out, "server", name)).decode()
+                self.assertIn('data_version="%s"' % data_version, control)
+                self.assertEqual([l.strip() for l in control.splitlines() if "res_info" in l],
+                                 ["<res_info %s />" % step for step in steps])
 
     def test_file_list_bundle_is_not_keyed_and_code_bundles_are(self):
         bundle = os.path.join(self.out, "server", "114", "10140001", "filelist.bundle")

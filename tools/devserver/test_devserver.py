@@ -312,6 +312,29 @@ class GameSocketTest(SharedServer):
         self.assertTrue(client.at_eof())
         self.assertEqual(self.server.ok("status")["connections"], [])
 
+    def test_messages_sent_are_logged_as_written(self):
+        client = self.client()
+        self.server.ok("on", id=0x00A00300, action="reply", reply_id=0x00A00301, payload_hex="aa", delay_ms=500)
+        client.send(0x00A00300, b"")
+        client.send(MSG_PING, ld(1, vi(1, 1)))
+        self.assertEqual(client.recv()[0], MSG_PING)
+        self.server.ok("push", id=99, chunk=3, interval_ms=1)
+        # Bytes written as they are are not a message of the server's own: not logged as sent.
+        self.server.ok("send_raw", data_b64=base64.b64encode(struct.pack("<i", 2) + b"\x08\x01").decode())
+        self.assertEqual(client.recv()[0], 99)
+        self.assertEqual(client.recv_body(), b"\x08\x01")
+        self.assertEqual(client.recv()[0], 0x00A00301)
+        deadline = time.monotonic() + 5
+        while len(self.server.ok("received")["sent"]) < 3 and time.monotonic() < deadline:
+            time.sleep(0.01)  # each is logged right after its write, which the client may see first
+        sent = self.server.ok("received")["sent"]
+        self.assertEqual([(m["id"], m["conn"]) for m in sent],
+                         [(MSG_PING, client.conn), (99, client.conn), (0x00A00301, client.conn)])
+        self.assertEqual(sent[1]["body_len"], len(client_packet(99)) - len(ld(3, "99")) + len(ld(2, b"")))
+        self.assertLess(sent[0]["seq"], sent[1]["seq"])
+        self.server.ok("received", clear=True)
+        self.assertEqual(self.server.ok("received")["sent"], [])
+
     def test_pushes_of_the_notices(self):
         client = self.client()
         self.server.ok("kickout", payload_hex="0801")
@@ -508,6 +531,16 @@ class HttpServicesTest(SharedServer):
         self.assertEqual(json.loads(conn.getresponse().read())["body"], "hello")
         conn.request("GET", "/test/bytes/300")
         self.assertEqual(conn.getresponse().read(), bytes(i % 251 for i in range(300)))
+        # The log follows each reply's body as it goes out, in pieces for a long one.
+        conn.request("GET", "/test/bytes/200000")
+        self.assertEqual(len(conn.getresponse().read()), 200000)
+        conn.request("HEAD", "/test/bytes/1000")
+        conn.getresponse().read()
+        logged = [(r["method"], r["path"], r["status"], r["size"], r["sent"])
+                  for r in self.server.ok("http_log")["requests"] if r["path"].startswith("/test/bytes/")]
+        self.assertEqual(logged, [("GET", "/test/bytes/300", 200, 300, 300),
+                                  ("GET", "/test/bytes/200000", 200, 200000, 200000),
+                                  ("HEAD", "/test/bytes/1000", 200, 1000, 0)])
         conn.close()
         conn = http.client.HTTPConnection("127.0.0.1", self.server.ports["http"], timeout=0.2)
         conn.request("GET", "/test/delay/1000")

@@ -11,6 +11,7 @@ require "View/p_loginCtrl"
 require "View/p_waitCtrl"
 require "View/p_WeekNetworkCtrl"
 require "View/p_lobbyCtrl"
+require "View/p_tableCtrl"
 require "View/p_TipsCtrl"
 
 function Main()

@@ -52,6 +52,12 @@ TEST_F(BridgeTest, ClassesChainToTheirBaseAndMembersAreRecordedInOrder) {
   EXPECT_EQ(Eval("Test.SpecialItem.New().count"), "0");
   EXPECT_EQ(bridge::conformance::BaseName(*lua, "Test.SpecialItem"), "Test.Item");
   EXPECT_EQ(bridge::conformance::BaseName(*lua, "Test.Item"), "System.Object");
+  // The class list keeps the order of registration, not the earlier one of the placeholder.
+  std::vector<std::string> order;
+  for (const bridge::ClassInfo* cls : lua->GetClasses()) {
+    if (cls->fullName == "Test.SpecialItem" || cls->fullName == "Test.Item") order.push_back(cls->fullName);
+  }
+  EXPECT_EQ(order, (std::vector<std::string>{"Test.SpecialItem", "Test.Item"}));
   std::vector<std::string> expected = {"__gc",  "GetName", "SetName",    "Add",   "Sum",
                                        "Move",  "New",     "__tostring", "name",  "count",
                                        "limit", "color",   "total",      "secret"};
@@ -72,6 +78,37 @@ TEST_F(BridgeTest, ClassesChainToTheirBaseAndMembersAreRecordedInOrder) {
   EXPECT_EQ(
       Eval("(function() Test.Item.Helper = function() return 'h' end return Test.Item.New().Helper() end)()"),
       "h");
+}
+
+TEST_F(BridgeTest, MemberLookupWalksClassThenReadersThenBase) {
+  struct Case {
+    const char* expression;
+    const char* value;
+  };
+  // Each case runs on fresh proxies; helpers added by one case stay for the later ones.
+  const Case cases[] = {
+      {"Test.SpecialItem.New():Special()", "42"},
+      {"Test.SpecialItem.New():Sum(1, 2)", "3"},                   // a base member
+      {"Test.SpecialItem.New().limit", "10"},                      // a base reader
+      {"Test.SpecialItem.New().nothing == nil", "true"},           // no member at all
+      {"Test.SpecialItem.New()[1] == nil", "true"},                // a key that is no name
+      {"(function() Test.Item.Late = function() return 'late' end "  // added to the base later
+       "return Test.SpecialItem.New():Late() end)()",
+       "late"},
+      {"(function() Test.SpecialItem.Sum = function() return 'own' end "  // the class's own first
+       "return Test.SpecialItem.New():Sum(1, 2) .. ' ' .. Test.Item.New():Sum(1, 2) end)()",
+       "own 3"},
+      {"(function() Test.Item.limit = 'shadow' end)()", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.expression);
+    if (*c.value == '\0') {
+      // A reader cannot be shadowed from the class table: it is read-only there.
+      EXPECT_NE(ErrorOf(std::string("return ") + c.expression), "");
+    } else {
+      EXPECT_EQ(Eval(c.expression), c.value);
+    }
+  }
 }
 
 TEST_F(BridgeTest, RegistrationFaultsAreRaisedToTheBinder) {

@@ -229,16 +229,18 @@ class Control:
         since = _int(args, "since", 0)
         with self.state.cond:
             messages = [m for m in self.state.messages if m["seq"] > since]
+            sent = [m for m in self.state.sent if m["seq"] > since]
             events = [e for e in self.state.events if e["seq"] > since]
             if args.get("clear"):
                 self.state.messages.clear()
+                self.state.sent.clear()
                 self.state.events.clear()
-        return {"messages": messages, "events": events}
+        return {"messages": messages, "sent": sent, "events": events}
 
     def cmd_http_log(self, args):
         since = _int(args, "since", 0)
         with self.state.cond:
-            requests = [r for r in self.state.http_requests if r["seq"] > since]
+            requests = [dict(r) for r in self.state.http_requests if r["seq"] > since]
             if args.get("clear"):
                 self.state.http_requests.clear()
         return {"requests": requests}

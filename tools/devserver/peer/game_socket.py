@@ -86,15 +86,19 @@ class Connection:
 
     def send_message(self, msg_id, payload, pass_through="", delay_s=0.0, **how):
         body = env.encode_packet(msg_id, payload, pass_through)
-        self.send_bytes(self.frame(body, how.pop("encipher", None)), delay_s, **how)
+        self.send_bytes(self.frame(body, how.pop("encipher", None)), delay_s, sent_id=msg_id, **how)
 
-    def send_bytes(self, data, delay_s=0.0, chunk=None, interval_s=0.0, truncate=None, close_after=False):
+    def send_bytes(self, data, delay_s=0.0, chunk=None, interval_s=0.0, truncate=None, close_after=False,
+                   sent_id=None):
+        """Writes data on the sender thread; a whole message (sent_id) is logged once written."""
         if truncate is not None:
             data = data[:truncate]
             close_after = True
 
         def action():
             self.write(data, chunk, interval_s)
+            if sent_id is not None and truncate is None:
+                self.state.record_sent({"conn": self.id, "id": sent_id, "body_len": len(data) - 4})
             if close_after:
                 self.cut("close")
         self.schedule(delay_s, action)

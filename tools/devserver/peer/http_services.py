@@ -28,6 +28,8 @@ PROTOBUF_TYPE = "application/x-protobuf"
 MAX_REQUEST_BODY = 64 * 1024 * 1024
 MAX_DELAY_MS = 60000
 MAX_BYTES = 64 * 1024 * 1024
+# Reply bodies go out in pieces of this size, so that the log shows a long download's progress.
+SEND_PIECE = 64 * 1024
 
 # Codes of the server-address service besides 0 (devserver's own choice).
 CODE_BAD_REQUEST = 1
@@ -74,15 +76,23 @@ class Handler(BaseHTTPRequestHandler):
             raise ValueError("bad Content-Length")
         return self.rfile.read(length) if length else b""
 
-    def _send(self, reply):
+    def _send(self, reply, entry=None):
+        """Sends the reply; the request's log entry (if any) follows the body as it goes out."""
         self.send_response(reply.status)
         self.send_header("Content-Type", reply.content_type)
         self.send_header("Content-Length", str(len(reply.body)))
         for name, value in reply.headers:
             self.send_header(name, value)
         self.end_headers()
-        if self.command != "HEAD":
-            self.wfile.write(reply.body)
+        if entry is not None:
+            self.server.state.note_http_reply(entry, reply.status, len(reply.body))
+        if self.command == "HEAD":
+            return
+        for start in range(0, len(reply.body), SEND_PIECE):
+            piece = reply.body[start:start + SEND_PIECE]
+            self.wfile.write(piece)
+            if entry is not None:
+                self.server.state.note_http_sent(entry, len(piece))
 
     def _handle(self):
         state = self.server.state
@@ -94,17 +104,18 @@ class Handler(BaseHTTPRequestHandler):
             self._send(Reply(400, str(exc).encode(), "text/plain"))
             return
         query = urllib.parse.parse_qs(url.query, keep_blank_values=True)
-        state.record_http({
+        entry = {
             "scheme": self.server.scheme, "method": self.command, "path": url.path, "query": url.query,
             "headers": [[k, v] for k, v in self.headers.items()],
             "body_b64": base64.b64encode(body).decode(), "body_len": len(body),
-        })
+        }
+        state.record_http(entry)
         try:
             reply = self.server.services.route(self, url.path, query, body)
         except Exception as exc:  # a bad request never ends the server
             state.log("%s %s failed: %r" % (self.command, url.path, exc))
             reply = Reply(500, ("devserver error: %r" % exc).encode(), "text/plain")
-        self._send(reply)
+        self._send(reply, entry)
 
     do_GET = do_POST = do_PUT = do_DELETE = do_HEAD = _handle
 

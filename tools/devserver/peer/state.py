@@ -65,6 +65,7 @@ class State:
         self.pb_rules = {}
         self.json_rules = {}
         self.messages = []
+        self.sent = []
         self.events = []
         self.http_requests = []
         self.connections_accepted = 0
@@ -76,24 +77,35 @@ class State:
         self._seq += 1
         return self._seq
 
-    def record_message(self, entry):
+    def _record(self, log, entry):
+        """Appends entry to one of the logs with its sequence number and time, and wakes the waits."""
         with self.cond:
             entry["seq"] = self._next_seq()
             entry["time"] = time.time()
-            self.messages.append(entry)
+            log.append(entry)
             self.cond.notify_all()
 
+    def record_message(self, entry):
+        self._record(self.messages, entry)
+
+    def record_sent(self, entry):
+        self._record(self.sent, entry)
+
     def record_event(self, conn_id, kind, detail=""):
-        with self.cond:
-            self.events.append({"seq": self._next_seq(), "time": time.time(), "conn": conn_id,
-                                "kind": kind, "detail": detail})
-            self.cond.notify_all()
+        self._record(self.events, {"conn": conn_id, "kind": kind, "detail": detail})
         self.log("conn %s: %s %s" % (conn_id, kind, detail))
 
     def record_http(self, entry):
+        self._record(self.http_requests, entry)
+
+    def note_http_reply(self, entry, status, size):
         with self.cond:
-            entry["seq"] = self._next_seq()
-            self.http_requests.append(entry)
+            entry.update(status=status, size=size, sent=0)
+            self.cond.notify_all()
+
+    def note_http_sent(self, entry, count):
+        with self.cond:
+            entry["sent"] += count
             self.cond.notify_all()
 
     def wait_for(self, predicate, timeout):
@@ -157,6 +169,7 @@ class State:
             self.pb_rules.clear()
             self.json_rules.clear()
             self.messages.clear()
+            self.sent.clear()
             self.events.clear()
             self.http_requests.clear()
             self.connections_accepted = 0

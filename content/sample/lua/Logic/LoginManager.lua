@@ -29,10 +29,13 @@ function LoginManager.LoginAsGuest()
   net:SDKLoginGuest(LoginManager.OnSignInResult)
 end
 
--- The host reports failures and disconnects here (with false).
+-- The host reports failures and disconnects here (with false). A drop in the lobby is the host's
+-- to mend: it reconnects under its own panel, and brings the login panel back itself when that
+-- fails. So the login panel comes back here only while the player is not signed in.
 function LoginManager.OnSignInResult(ok)
-  if not ok then
-    ClosePanel("p_waitPanel")
+  if ok then return end
+  ClosePanel("p_waitPanel")
+  if PlayerDataManager.player == nil then
     ShowPanel("p_loginPanel")
   end
 end

@@ -1,4 +1,7 @@
--- The lobby: greets the player by the name the server sent in the login response.
+-- The lobby: greets the player by the name the server sent in the login response, shows the
+-- featured table from the language table (a content step may change it), and lists the club's
+-- tables in a recycling list: only the rows in view exist, each filled again for the table it
+-- comes to show.
 local ctrl = PanelRouter.Bind("p_lobbyCtrl", p_lobbyCtrl or {})
 
 function ctrl.Awake(panelId)
@@ -7,6 +10,43 @@ function ctrl.Awake(panelId)
   ctrl.txtName = PM.GetPanelComponent(panelId, "Text", "txtName")
   ctrl.txtClub = PM.GetPanelComponent(panelId, "Text", "txtClub")
   ctrl.txtContent = PM.GetPanelComponent(panelId, "Text", "txtContent")
+  ctrl.txtFeatured = PM.GetPanelComponent(panelId, "Text", "txtFeatured")
+  ctrl.listTables = PM.GetPanelComponent(panelId, "UIWarpContent", "listTables")
+  ctrl.rows = {}
+end
+
+ctrl.TableCount = 200
+
+-- The club's tables, made up for the sample: a name and a stake for each.
+function ctrl.TableName(index)
+  return string.format("Table %03d", index + 1)
+end
+
+function ctrl.TableStake(index)
+  return (index % 8 + 1) * 25
+end
+
+-- A row object keeps its item id, its widgets and its click while the list recycles it: they are
+-- set up once per row, and the row is filled again for each table it shows (the click opens the
+-- table the row shows at the time).
+function ctrl.FillRow(itemId, index)
+  local PM = ClubFramework.PanelManager
+  local row = ctrl.rows[itemId]
+  if row == nil then
+    row = {name = PM.GetPanelComponent(ctrl.panelId, itemId, "Text", "txtName"),
+           stake = PM.GetPanelComponent(ctrl.panelId, itemId, "Text", "txtStake")}
+    ctrl.rows[itemId] = row
+    local button = PM.GetPanelComponent(ctrl.panelId, itemId, "Button", "")
+    PM.ButtonAddClick(ctrl.panelId, itemId, button, System.Action(function() p_tableCtrl.Open(row.index) end))
+  end
+  row.index = index
+  PM.SetTextValue(ctrl.panelId, itemId, row.name, ctrl.TableName(index))
+  PM.SetTextValue(ctrl.panelId, itemId, row.stake, tostring(ctrl.TableStake(index)))
+end
+
+-- The list's own call for each row it binds; the filling is the list callback's.
+TableRow = TableRow or {}
+function TableRow.Create(panelId, itemId, index)
 end
 
 function ctrl.OnEnable()
@@ -17,6 +57,19 @@ function ctrl.OnEnable()
   PM.SetTextValue(ctrl.panelId, ctrl.txtName, "Welcome, " .. ctrl.shownName)
   PM.SetTextValue(ctrl.panelId, ctrl.txtClub, (player.club_name or "") .. "  " .. tostring(player.coins or 0) .. " coins")
   PM.SetTextValue(ctrl.panelId, ctrl.txtContent, "content " .. tostring(ContentInfo.version))
+  -- The text comes back through the out parameter, for which the call passes a placeholder.
+  PM.SetTextValue(ctrl.panelId, ctrl.txtFeatured, Lua2CsBridge.GetLocalizationText("lobby_featured", nil))
+  if not ctrl.tablesListed then
+    ctrl.tablesListed = true
+    PM.InitWarpContent(ctrl.panelId, ctrl.listTables, "TableRow", ctrl.TableCount, true,
+                       System.Action_int_int(ctrl.FillRow))
+  end
+end
+
+function ctrl.OnDestroy()
+  ctrl.panelId = nil
+  ctrl.rows = nil
+  ctrl.tablesListed = nil
 end
 
 return ctrl
