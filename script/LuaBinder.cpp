@@ -38,6 +38,8 @@ void LuaBinder::Bind(bridge::LuaState& L) {
   OrvaneCoinParticleSystemWrap::Register(L);
   LogUtilsWrap::Register(L);
   FaceUnityManagerWrap::Register(L);
+  AgoraManagerWrap::Register(L);
+  AgoraManagerWrap::RegisterSdkTypes(L);
   CustomSDKWrap::Register(L);
   YQPassportResultWrap::Register(L);
   YQUserWrap::Register(L);
@@ -63,6 +65,7 @@ void LuaBinder::Bind(bridge::LuaState& L) {
   YQKVObjectWrap::Register(L);
   OrvanePressAndDragScriptWrap::Register(L);
   YQResultWrap::Register(L);
+  AdManagerWrap::Register(L);
   PermissionManagerWrap::Register(L);
   RobotVideoWrap::Register(L);
   CustomSDK_PushWrap::Register(L);
@@ -122,6 +125,11 @@ void LuaBinder::Bind(bridge::LuaState& L) {
   ClubFramework_PanelManagerWrap::Register(L);
   L.EndModule();
 
+  L.BeginModule("QVNetwork");
+  QVNetwork_NetManagerWrap::Register(L);
+  QVNetwork_NetManagerWrap::RegisterDelegates(L);
+  L.EndModule();
+
   L.BeginModule("TessorEngine.ClientEvents");
   TessorEngine_ClientEvents_ClientEventWrap::Register(L);
   TessorEngine_ClientEvents_ClientEventHelperWrap::Register(L);
@@ -136,16 +144,6 @@ void LuaBinder::Bind(bridge::LuaState& L) {
   L.BeginModule("TessorEngine.Utility");
   TessorEngine_Utility_MonoBehaviourSingleWraps::Register(L);
   L.EndModule();
-  // Global tables whose bases are the family tables above (registered after them, so that the
-  // family keeps its order).
-  AdManagerWrap::Register(L);
-  AgoraManagerWrap::Register(L);
-  AgoraManagerWrap::RegisterSdkTypes(L);
-
-  L.BeginModule("QVNetwork");
-  QVNetwork_NetManagerWrap::Register(L);
-  QVNetwork_NetManagerWrap::RegisterDelegates(L);
-  L.EndModule();
 
   L.BeginModule("Tessor.Common");
   Tessor_Common_ObjectInstanceWrap::Register(L);
@@ -155,6 +153,15 @@ void LuaBinder::Bind(bridge::LuaState& L) {
 
   L.BeginModule("Tessor.Engine.QVNetwork");
   Tessor_Engine_QVNetwork_GameSocketClientWrap::Register(L);
+  L.EndModule();
+
+  L.BeginModule("System");
+  SystemDelegatesWrap::Register(L);
+  SystemCollectionsWrap::Register(L);
+  L.EndModule();
+
+  L.BeginModule("video");
+  VideoWraps::Register(L);
   L.EndModule();
 
   L.BeginModule("RecycleScrollView");
@@ -169,15 +176,6 @@ void LuaBinder::Bind(bridge::LuaState& L) {
 
   L.BeginModule("com.Tarvos.plugin.tools");
   com_Tarvos_plugin_tools_UnityPluginToolsWrap::Register(L);
-  L.EndModule();
-
-  L.BeginModule("System");
-  SystemDelegatesWrap::Register(L);
-  SystemCollectionsWrap::Register(L);
-  L.EndModule();
-
-  L.BeginModule("video");
-  VideoWraps::Register(L);
   L.EndModule();
 
   // Top-level modules named after classes, with the constructors of their callback types.

@@ -495,7 +495,8 @@ int DelegateConstructorBody(lua_State* L, LuaState& state) {
 
 // The constructor of delegate type D for scripts: (function or nil [, self table or nil]).
 template <class D>
-inline constexpr lua_CFunction DelegateConstructor = &Guarded<&detail::DelegateConstructorBody<D>>;
+inline constexpr BoundFunction DelegateConstructor =
+    BoundFunction::ForDelegate(&Guarded<&detail::DelegateConstructorBody<D>>);
 
 // ---- variables ----
 

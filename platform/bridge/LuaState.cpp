@@ -575,6 +575,7 @@ ClassInfo* LuaState::BeginClassCommon(ClassInfo* cls, ClassInfo* base, ClassKind
     if (!known) base->derived.push_back(cls);
   }
   MarkRegistered(cls);
+  registrationOrder_.push_back(cls->modulePath.empty() ? cls->luaName : cls->modulePath + "." + cls->luaName);
   // Into the module.
   lua_rawgeti(L_, LUA_REGISTRYINDEX, modules_.back().ref);
   lua_pushlstring(L_, cls->luaName.data(), cls->luaName.size());
@@ -707,6 +708,11 @@ void LuaState::Function(std::string_view name, BoundFunction function) {
   lua_rawset(L_, -3);
   lua_pop(L_, 1);
   if (current_ != nullptr) current_->RecordMember(std::string(name), true, false, false, instance);
+  if (function.delegateConstructor) {
+    std::string path = ModulePath();
+    if (current_ != nullptr) path += (path.empty() ? "" : ".") + current_->luaName;
+    registrationOrder_.push_back(path.empty() ? std::string(name) : path + "." + std::string(name));
+  }
 }
 
 void LuaState::Variable(std::string_view name, BoundFunction reader, BoundFunction writer) {

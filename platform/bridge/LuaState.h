@@ -45,11 +45,13 @@ struct FunctionInfo {
 // object (a member function, an instance variable's reader or writer). `firstObject`: the type of
 // the object that a free function takes first; registered in that type's class or a class that
 // derives from it, the function is an instance member of that class. A bare lua_CFunction is
-// neither.
+// neither. `delegateConstructor`: it builds a host callback from a Lua function (the registration
+// order lists it with the tables).
 struct BoundFunction {
   lua_CFunction function = nullptr;
   bool member = false;
   const std::type_info* firstObject = nullptr;
+  bool delegateConstructor = false;
 
   constexpr BoundFunction() = default;
   constexpr BoundFunction(std::nullptr_t) {}
@@ -57,6 +59,11 @@ struct BoundFunction {
   constexpr BoundFunction(lua_CFunction f, bool isMember, const std::type_info* first)
       : function(f), member(isMember), firstObject(first) {}
   constexpr operator lua_CFunction() const { return function; }
+  static constexpr BoundFunction ForDelegate(lua_CFunction f) {
+    BoundFunction bound(f);
+    bound.delegateConstructor = true;
+    return bound;
+  }
 };
 
 // The same function registered as a static member: a free function whose first argument is an
@@ -221,6 +228,10 @@ class LuaState {
   ClassInfo* ClassOfValue(lua_State* L, int idx, const ClassInfo* likely = nullptr) const;
   // Class tables in registration order.
   std::vector<const ClassInfo*> GetClasses() const;
+  // The dotted paths under which the tables (classes, libraries, enumerations) and the delegate
+  // constructors were put into the module tree, in the order of their registration; a library
+  // reopened for more members is listed once.
+  const std::vector<std::string>& GetRegistrationOrder() const noexcept { return registrationOrder_; }
 
   // ---- objects ----
   // Pushes a host object with its class, reusing its proxy; nil for null, for destroyed engine
@@ -337,6 +348,7 @@ class LuaState {
   };
   std::vector<OpenModule> modules_;
   ClassInfo* current_ = nullptr;
+  std::vector<std::string> registrationOrder_;
 };
 
 // ---------------------------------------------------------------------------------------------
