@@ -45,6 +45,7 @@ const std::vector<std::string> kWholeList = {
     "engine.Object", "engine.GameObject", "engine.Component", "engine.Transform", "engine.RectTransform",
     "engine.Behaviour", "engine.MonoBehaviour", "engine.Time", "engine.Application", "engine.Screen",
     "engine.Debug", "engine.PlayerPrefs", "engine.LogType", "engine.TextAnchor", "engine.WebForm",
+    "engine.JavaClass", "engine.JavaObject",
     "engine.UI.Graphic", "engine.UI.Text", "engine.UI.Image", "engine.UI.RawImage", "engine.UI.Selectable",
     "engine.UI.Button", "engine.UI.Toggle", "engine.UI.CanvasGroup",
     // The framework; the panel manager's table of control factories comes with it.
@@ -70,12 +71,16 @@ const std::vector<std::string> kWholeList = {
     // The video call SDK's module (its two classes come before this constructor).
     "agora_gaming_rtc.OnTextureSizeModifyHandler",
     // Pooled objects and the game socket.
-    "Tessor.Common.ObjectInstance", "Tessor.Common.ObjectManager", "Tessor.Common.ObjectInstance.ObjectLoadedComplete",
+    // The instance's callback constructor is in its class table and again, under the same path, in
+    // the sub-table; the live list of a type's instances comes with the class.
+    "Tessor.Common.ObjectInstance", "Tessor.Common.ObjectInstance.ObjectLoadedComplete",
+    "Tessor.Common.List_Tessor_Common_ObjectInstance", "Tessor.Common.ObjectManager",
+    "Tessor.Common.ObjectInstance.ObjectLoadedComplete",
     "Tessor.Engine.QVNetwork.GameSocketClient",
     // The general callback constructors, named by their shape, then the collection types.
     "System.Action", "System.Action_int", "System.Action_float", "System.Action_bool", "System.Action_string",
     "System.Action_int_int", "System.Action_int_int_int", "System.Action_float_float", "System.Action_int_string",
-    "System.Action_string_string", "System.Action_GameObject", "System.Func_bool", "System.Func_int",
+    "System.Action_string_string", "System.Action_GameObject", "System.Action_Texture2D", "System.Func_bool", "System.Func_int",
     "System.Func_float", "System.Func_string",
     "System.Func_RecycleScrollView_OrvaneListViewTwo_int_RecycleScrollView_OrvanelistVItem2",
     "System.Action_RecycleScrollView_OrvaneListViewTwo_RecycleScrollView_OrvanelistVItem2",
@@ -84,8 +89,8 @@ const std::vector<std::string> kWholeList = {
     "System.Collections.Generic.Dictionary_string_object", "System.Collections.Generic.Dictionary_string_string",
     "System.Collections.Generic.List_GameObject", "System.Collections.Generic.List_string",
     "System.Collections.Generic.List_CustomProduct", "System.Collections.Generic.Dictionary_string_GameObject",
-    // The video-player package's modules come here; no script of the game plays video through it
-    // yet, so there is none.
+    // The video-player package's one class and the event kinds and error codes its scripts read.
+    "video.MediaPlayer", "video.EventType", "video.ErrorCode",
     // The recycling list view, with its settings' enumerations and list types.
     "RecycleScrollView.OrvaneListViewTwo", "RecycleScrollView.OrvanelistVItem2",
     "RecycleScrollView.OrvaneItemPrefabConfInfo", "RecycleScrollView.OrvaneLVInitParam",
