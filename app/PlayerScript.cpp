@@ -6,6 +6,7 @@
 #include <iostream>
 #include <stdexcept>
 
+#include "app/StandInRecord.h"
 #include "platform/engine/AtomicFileWriter.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Scene.h"
@@ -316,6 +317,7 @@ nlohmann::json PlayerScript::Report() const {
     report["scrolled"] = {{scroll_->name, std::move(entry)}};
   }
   if (!options_.quitScreenshotPath.empty()) report["screenshot"] = screenshotWritten_;
+  report["stand_ins"] = StandInRecord();
   return report;
 }
 

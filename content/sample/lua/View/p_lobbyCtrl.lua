@@ -64,6 +64,7 @@ function ctrl.OnEnable()
     PM.InitWarpContent(ctrl.panelId, ctrl.listTables, "TableRow", ctrl.TableCount, true,
                        System.Action_int_int(ctrl.FillRow))
   end
+  CoinShop.Open()
 end
 
 function ctrl.OnDestroy()
