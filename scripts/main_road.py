@@ -77,12 +77,17 @@ PURCHASE_REPORT_ID = 20007001
 PURCHASE_ANSWER_ID = 21007001
 PRODUCT_ID = "coins_100"
 PURCHASE_EVENT = "coins_purchase"
+# The balance change the server pushes once the lobby is up (after the reconnect, when there is
+# one); the lobby's coin label rolls from the login's balance to it.
+BALANCE_CHANGE_ID = 10486019
+COINS_AT_LOGIN = 2500
+COINS_AFTER_CHANGE = 3500
 # What the summary calls each message the client sends and each the server sends; others are
 # named by their id.
 MESSAGE_NAMES = {LOGIN_REQUEST_ID: "login", PING_ID: "heartbeats", TIME_SYNC_REQUEST_ID: "time sync",
                  PURCHASE_REPORT_ID: "purchase report"}
 SERVER_MESSAGE_NAMES = {LOGIN_RESPONSE_ID: "login", PING_ID: "heartbeats", TIME_SYNC_RESPONSE_ID: "time sync",
-                        PURCHASE_ANSWER_ID: "purchase answer"}
+                        PURCHASE_ANSWER_ID: "purchase answer", BALANCE_CHANGE_ID: "balance change"}
 GUEST_LOGIN_TYPE = 1
 RUN_LIMIT_SECONDS = 90
 # Frames in the lobby before quitting: long enough for a heartbeat (every 5 s) to go out, and
@@ -170,12 +175,18 @@ def update_control(content, step=None):
 
 
 def make_login_response(work):
-    text = ('code: 0 player_name: "%s" player_id: 1001 coins: 2500 club_name: "Queen\'s Table"\n' % PLAYER_NAME)
+    text = ('code: 0 player_name: "%s" player_id: 1001 coins: %d club_name: "Queen\'s Table"\n'
+            % (PLAYER_NAME, COINS_AT_LOGIN))
     payload = run(["protoc", "-I", os.path.join(CONTENT, "proto"), "--encode=sample.LoginResponse",
                    "sample_login.proto"], input=text.encode())
     path = os.path.join(work, "login_response.bin")
     write_atomic(path, payload)
     return path
+
+
+def make_balance_change():
+    return run(["protoc", "-I", os.path.join(CONTENT, "proto"), "--encode=sample.BalanceChange",
+                "sample_login.proto"], input=b"coins: %d\n" % COINS_AFTER_CHANGE)
 
 
 class Control:
@@ -352,10 +363,20 @@ def run_client(client, data_dir, settings, work, tag, press, server, screenshot=
     return facts
 
 
+def in_lobby(server, cuts, balance_change):
+    """What the server does while the first run's lobby is up: the cuts, then the balance change
+    pushed on the connection signed in at the time. Returns the cuts' record (cut_in_lobby)."""
+    cut = cut_in_lobby(server, cuts)
+    server.command(cmd="push", id=BALANCE_CHANGE_ID, conn=cut["conn"],
+                   payload_b64=base64.b64encode(balance_change).decode())
+    return cut
+
+
 def cut_in_lobby(server, cuts):
     """Once the client is signed in and its lobby is up, the devserver cuts the game socket; with
     more cuts, it closes each reconnection at its login request until the last. Returns, from the
-    server's record, when the first cut came and when a reconnection was answered again."""
+    server's record, when the first cut came and when a reconnection was answered again, and the
+    connection signed in then (without cuts, only that connection)."""
     try:
         login = server.command(cmd="wait_message", id=LOGIN_REQUEST_ID, timeout_ms=60000)["message"]
         # The client asks for the time as soon as it is signed in.
@@ -363,6 +384,8 @@ def cut_in_lobby(server, cuts):
     except RoadFailure as failure:
         raise RoadFailure("first run: the client never signed in, so there was no socket to cut (%s)" % failure)
     time.sleep(LOBBY_BEFORE_CUT_SECONDS)
+    if cuts == 0:
+        return {"conn": login["conn"]}
     if cuts > 1:
         server.command(cmd="on", id=LOGIN_REQUEST_ID, times=cuts - 1, action="close")
     cut = server.command(cmd="cut", how="close")
@@ -590,6 +613,23 @@ def check_purchase_acknowledged(facts, record, receipt):
     return len(receipt)
 
 
+def check_coin_roll(facts, record):
+    """The balance change the server pushed rolled the lobby's coin label, step by step, from the
+    login's balance to the new one, which the label shows at the end."""
+    if not any(m["id"] == BALANCE_CHANGE_ID for m in record["sent"]):
+        raise RoadFailure("first run: the server never sent the balance change")
+    rolled = "lobby: coins rolled from %d to %d in " % (COINS_AT_LOGIN, COINS_AFTER_CHANGE)
+    with open(facts["log"], encoding="utf-8", errors="replace") as log:
+        steps = [line.split(rolled, 1)[1].split()[0] for line in log if rolled in line]
+    if len(steps) != 1 or not steps[0].isdigit() or int(steps[0]) < 2:
+        raise RoadFailure("first run: the coin label did not roll to the new balance step by step (%r; see %s)"
+                          % (steps, facts["log"]))
+    shown = "{:,}".format(COINS_AFTER_CHANGE)
+    if shown not in lobby_texts(facts):
+        raise RoadFailure("first run: the lobby does not show the new balance %s: %r" % (shown, lobby_texts(facts)))
+    return int(steps[0])
+
+
 def check_reconnect(facts, cut):
     """The client's side of the cuts: the lobby stayed on screen throughout and the login panel
     never came back over it (the reconnect panel, when it showed at all, is gone by the end)."""
@@ -791,7 +831,7 @@ def summary_line(tag, facts, record):
                 tag, update, scripts - update, lobby - sign_in_from, how, lobby, facts["frames"]))
 
 
-def lobby_lines(first, second, cut, cuts, table_list, receipt_length):
+def lobby_lines(first, second, cut, cuts, table_list, receipt_length, coin_steps):
     """What the road did in the lobby, from both sides."""
     made, passed = table_list
     shown = [row_index(item) for item in first["scrolled"][TABLE_LIST]["after"]["items"]]
@@ -806,6 +846,8 @@ def lobby_lines(first, second, cut, cuts, table_list, receipt_length):
     lines.append("purchase acknowledged: %s bought in the first run, its report (a receipt of %d chars) left "
                  "unanswered by the server and kept by the client, sent again by the second run and answered; "
                  "the analytics and BI stand-ins each got one %r event" % (PRODUCT_ID, receipt_length, PURCHASE_EVENT))
+    lines.append("coin balance: the server's balance change rolled the lobby's label from {:,} to {:,} in {} steps"
+                 .format(COINS_AT_LOGIN, COINS_AFTER_CHANGE, coin_steps))
     if cuts:
         lines.append(reconnect_text(first, cut, cuts))
     return lines
@@ -879,7 +921,7 @@ def road(args):
         cut_stage = {0: "", 1: ", a cut and a reconnect"}.get(args.cuts, ", %d cuts and reconnects" % args.cuts)
         with Stage("first run: update to content step %d, start-up, guest sign-in, lobby%s" % (first_step, cut_stage)):
             first = run_client(client, data_dir, settings, work, "first run", press=True, server=server,
-                               screenshot=shot, during=(lambda: cut_in_lobby(server, args.cuts)) if args.cuts else None,
+                               screenshot=shot, during=lambda: in_lobby(server, args.cuts, make_balance_change()),
                                scroll=True)
         check_run("first run", first, pressed_expected=True, step=first_step, shot=shot)
         table_list = check_table_list(first)
@@ -893,6 +935,7 @@ def road(args):
         if counts_of(record1["messages"]).get(PING_ID, 0) < 1:
             raise RoadFailure("first run: no heartbeat reached the server while in the lobby")
         receipt = check_purchase_kept(first, record1)
+        coin_steps = check_coin_roll(first, record1)
 
         # The server releases the next content step: the second run's start-up fetches it.
         server.offer(content)
@@ -928,7 +971,7 @@ def road(args):
         if args.cipher:
             print("packet cipher on: every message reached the server enciphered")
         print("stored login type %d (guest)" % login_type)
-        for line in lobby_lines(first, second, first["during"], args.cuts, table_list, receipt_length):
+        for line in lobby_lines(first, second, first["during"], args.cuts, table_list, receipt_length, coin_steps):
             print(line)
         if fraction is not None:
             print("screenshot within tolerance of %s (%.2f%% of pixels off)" % (os.path.basename(args.expect_image),
