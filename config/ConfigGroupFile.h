@@ -15,6 +15,8 @@ class Message;
 
 namespace club {
 
+class GroupFileMap;
+
 // Reads a group file's index front to back, checking every length, count and offset against the
 // file's size before it reads or allocates anything. Errors are ConfigTableError.
 class GroupFileCursor {
@@ -50,6 +52,7 @@ class GroupFileCursor {
 
 // One loaded group file: its open stream, its size at load and its type-name table. Every sheet or
 // record of the file holds it, so the stream lives exactly as long as something can still read it.
+// A file opened through a file stream is also mapped, and its records are copied from the map.
 class ConfigGroupFile {
  public:
   struct RawRecord {
@@ -58,6 +61,9 @@ class ConfigGroupFile {
   };
 
   ConfigGroupFile(std::shared_ptr<std::istream> stream, std::uint64_t size, std::string groupKey);
+  ConfigGroupFile(const ConfigGroupFile&) = delete;
+  ConfigGroupFile& operator=(const ConfigGroupFile&) = delete;
+  ~ConfigGroupFile();
 
   const std::shared_ptr<std::istream>& Stream() const { return stream_; }
   std::uint64_t Size() const { return size_; }
@@ -78,10 +84,18 @@ class ConfigGroupFile {
   // The size of a seekable stream; the stream is left at its start.
   static std::uint64_t MeasureStream(std::istream& stream);
 
+  // Whether records are read from a map of the file (for tests).
+  bool ReadsFromMap() const;
+
  private:
+  // The record from the map; false when there is no map, the record does not lie wholly inside
+  // the file, or the file lost the bytes (the stream then reads it, and words the error).
+  bool ReadMappedRecord(std::int32_t offset, RawRecord& record);
+
   std::shared_ptr<std::istream> stream_;
   std::uint64_t size_;
   GroupTypeTable types_;
+  std::unique_ptr<GroupFileMap> map_;
 };
 
 }  // namespace club

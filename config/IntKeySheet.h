@@ -7,6 +7,7 @@
 
 #include "config/ConfigGroupFile.h"
 #include "config/SheetKeyIndex.h"
+#include "config/UniqueKeyTable.h"
 
 namespace club {
 
@@ -28,6 +29,7 @@ class IntKeySheet {
   std::vector<std::uint32_t> keys_;
   std::vector<std::int32_t> offsets_;
   SheetKeyIndex<std::uint32_t> index_;
+  UniqueKeyTable unique_;
 };
 
 }  // namespace club

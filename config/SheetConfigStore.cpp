@@ -111,19 +111,37 @@ std::optional<std::string> SheetConfigStore::Load(std::shared_ptr<std::istream> 
 }
 
 void SheetConfigStore::Clear() {
+  ForgetLastFound();
   groups_.clear();
   intSheets_.clear();
   stringSheets_.clear();
 }
 
+void SheetConfigStore::ForgetLastFound() const {
+  lastIntSheet_.sheet = nullptr;
+  lastStringSheet_.sheet = nullptr;
+}
+
+namespace {
+
+template <class Sheet, class Table, class Last>
+const Sheet* FindRemembered(const Table& table, std::string_view name, Last& last) {
+  if (last.sheet != nullptr && last.name == name) return last.sheet;
+  auto it = table.find(name);
+  if (it == table.end()) return nullptr;
+  last.name.assign(name);
+  last.sheet = &it->second;
+  return last.sheet;
+}
+
+}  // namespace
+
 const IntKeySheet* SheetConfigStore::FindIntSheet(std::string_view sheet) const {
-  auto it = intSheets_.find(sheet);
-  return it == intSheets_.end() ? nullptr : &it->second;
+  return FindRemembered<IntKeySheet>(intSheets_, sheet, lastIntSheet_);
 }
 
 const StringKeySheet* SheetConfigStore::FindStringSheet(std::string_view sheet) const {
-  auto it = stringSheets_.find(sheet);
-  return it == stringSheets_.end() ? nullptr : &it->second;
+  return FindRemembered<StringKeySheet>(stringSheets_, sheet, lastStringSheet_);
 }
 
 template <class Sheet, class Key>
@@ -219,6 +237,7 @@ void SheetConfigStore::RemoveSheet(std::string_view groupKey, std::string_view s
   if (group == groups_.end()) return;
   for (const std::string& name : group->second.sheetNames) {
     if (name != sheet) continue;
+    ForgetLastFound();
     // Only the group's own sheet: the name may since have been taken by a sheet of another file.
     if (auto it = intSheets_.find(sheet); it != intSheets_.end() && it->second.File() == group->second.file) {
       intSheets_.erase(it);
@@ -235,6 +254,7 @@ std::shared_ptr<std::istream> SheetConfigStore::RemoveGroup(std::string_view gro
   auto group = groups_.find(groupKey);
   if (group == groups_.end()) return nullptr;
   const std::shared_ptr<ConfigGroupFile> file = group->second.file;
+  ForgetLastFound();
   bool foreign = false;
   auto removeOwn = [&](auto& table, const std::string& name) {
     auto it = table.find(name);

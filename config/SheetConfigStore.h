@@ -30,6 +30,10 @@ class SheetConfigStore {
  public:
   static SheetConfigStore& Instance();
 
+  SheetConfigStore() = default;
+  SheetConfigStore(const SheetConfigStore&) = delete;
+  SheetConfigStore& operator=(const SheetConfigStore&) = delete;
+
   // Reads a sheet group file from its start and returns its group key; nothing when a group of
   // that key is loaded already. A truncated or malformed index is a ConfigTableError, and then no
   // sheet of the file is added.
@@ -96,6 +100,17 @@ class SheetConfigStore {
   std::unordered_map<std::string, IntKeySheet, TransparentStringHash, Map> intSheets_;
   std::unordered_map<std::string, StringKeySheet, TransparentStringHash, Map> stringSheets_;
   std::vector<std::int32_t> offsets_;  // reused by every lookup
+
+  // The sheet found last by each kind of lookup: callers read one sheet many times in a row, and
+  // comparing its name costs less than hashing it. Forgotten whenever a sheet is erased.
+  template <class Sheet>
+  struct LastFound {
+    std::string name;
+    const Sheet* sheet = nullptr;
+  };
+  void ForgetLastFound() const;
+  mutable LastFound<IntKeySheet> lastIntSheet_;
+  mutable LastFound<StringKeySheet> lastStringSheet_;
 };
 
 }  // namespace club

@@ -36,9 +36,11 @@ list(APPEND CLUB_LINK_LIBS protobuf::libprotobuf pugixml::pugixml)
 # The packed table files, their stores, the configuration manager and the language.
 list(APPEND CLUB_SOURCES
   config/ConfigGroupFile.cpp
+  config/GroupFileMap.cpp
   config/GameConfigManager.cpp
   config/GroupTypeTable.cpp
   config/IntKeySheet.cpp
+  config/UniqueKeyTable.cpp
   config/LanguageManager.cpp
   config/LocalisedComponentTypes.cpp
   config/LocalLangSprite.cpp

@@ -1,13 +1,17 @@
 // The bridge's hot paths against bare Lua C API code doing the same work, measured in one run:
-//  - a bound member call with two number arguments (obj:Sum(i, 2)) against a bare lua_CFunction
-//    in the same class table (same lookup), and the same for a static call;
+//  - a bound member call with two number arguments (obj:Sum(i, 2)) against a plain lua_CFunction
+//    called the same way on a plain userdata whose metatable's __index is a table of functions
+//    (`vs_plain`), and against a bare function in the bridge's class table, which shares the
+//    bridge's member lookup; the same for a static call;
 //  - pushing an object that already has a proxy, against pushing a number from the same binding;
 //  - a host-to-Lua callback with two arguments against a bare lua_pcall of the same function.
+// Each ratio is printed in its benchmark's row (baselines run first).
 #include <benchmark/benchmark.h>
 
 #include <memory>
 #include <string>
 
+#include "bench/support/Baseline.h"
 #include "platform/bridge/Bridge.h"
 
 namespace {
@@ -36,6 +40,28 @@ int BareSum(lua_State* L) {
   return 1;
 }
 
+// The textbook C API member: a userdata checked by its metatable, its functions in a table.
+constexpr const char* kPlainCalculator = "bench.PlainCalculator";
+
+int PlainSum(lua_State* L) {
+  const auto* calculator = *static_cast<Calculator**>(luaL_checkudata(L, 1, kPlainCalculator));
+  double a = luaL_checknumber(L, 2);
+  double b = luaL_checknumber(L, 3);
+  lua_pushnumber(L, calculator->Sum(a, b));
+  return 1;
+}
+
+void PushPlainCalculator(lua_State* L, Calculator* calculator) {
+  *static_cast<Calculator**>(lua_newuserdata(L, sizeof(Calculator*))) = calculator;
+  if (luaL_newmetatable(L, kPlainCalculator) != 0) {
+    lua_newtable(L);
+    lua_pushcfunction(L, &PlainSum);
+    lua_setfield(L, -2, "Sum");
+    lua_setfield(L, -2, "__index");
+  }
+  lua_setmetatable(L, -2);
+}
+
 int BareAdd(lua_State* L) {
   double a = luaL_checknumber(L, 1);
   double b = luaL_checknumber(L, 2);
@@ -59,6 +85,9 @@ class Fixture {
     lua.RegisterDelegate<PairDelegate>("PairDelegate");
     lua.EndModule();
     lua.DoString("calc = Calculator.New() sink = 0 function onPair(a, b) sink = a + b end");
+    PushPlainCalculator(lua.GetMain(), &plain);
+    lua_setglobal(lua.GetMain(), "plainCalc");
+    Define("plain_member", "local c = plainCalc for i = 1, N do c:Sum(i, 2) end");
     Define("bound_member", "local c = calc for i = 1, N do c:Sum(i, 2) end");
     Define("bare_member", "local c = calc for i = 1, N do c:BareSum(i, 2) end");
     Define("bound_static", "local f = Calculator.Add for i = 1, N do f(i, 2) end");
@@ -72,29 +101,37 @@ class Fixture {
   }
   void RunLoop(const char* name) { lua.CallGlobal(name, kLoop); }
 
+  Calculator plain;
   bridge::LuaState lua;
 };
 
-void Loop(benchmark::State& state, const char* name) {
+// Runs the script loop `name`; records its time under `name`, and reports it over `baseline`'s.
+void Loop(benchmark::State& state, const char* name, const char* baseline = nullptr,
+          const char* counter = nullptr) {
   Fixture fixture;
-  for (auto _ : state) fixture.RunLoop(name);
+  const double seconds = club::bench::TimedLoop(state, [&] { fixture.RunLoop(name); });
+  club::bench::RecordBaseline(name, seconds);
+  if (baseline != nullptr) club::bench::ReportRatio(state, baseline, seconds, counter);
   state.SetItemsProcessed(state.iterations() * kLoop);
 }
 
+void BM_PlainMemberCall(benchmark::State& state) {
+  Loop(state, "plain_member");
+}
 void BM_BoundMemberCall(benchmark::State& state) {
-  Loop(state, "bound_member");
+  Loop(state, "bound_member", "plain_member", "vs_plain");
 }
 void BM_BareMemberCall(benchmark::State& state) {
-  Loop(state, "bare_member");
+  Loop(state, "bare_member", "plain_member", "vs_plain");
 }
 void BM_BoundStaticCall(benchmark::State& state) {
-  Loop(state, "bound_static");
+  Loop(state, "bound_static", "bare_static", "vs_bare");
 }
 void BM_BareStaticCall(benchmark::State& state) {
   Loop(state, "bare_static");
 }
 void BM_CachedProxyPush(benchmark::State& state) {
-  Loop(state, "proxy_push");
+  Loop(state, "proxy_push", "number_push", "vs_number");
 }
 void BM_NumberPush(benchmark::State& state) {
   Loop(state, "number_push");
@@ -106,9 +143,10 @@ void BM_CallbackTwoArguments(benchmark::State& state) {
   lua_getglobal(L, "onPair");
   PairDelegate callback = bridge::Stack<PairDelegate>::Get(L, fixture.lua, lua_gettop(L));
   lua_pop(L, 1);
-  for (auto _ : state) {
+  const double seconds = club::bench::TimedLoop(state, [&] {
     for (int i = 0; i < kLoop; ++i) callback(i, 2);
-  }
+  });
+  club::bench::ReportRatio(state, "bare_pcall", seconds, "vs_pcall");
   state.SetItemsProcessed(state.iterations() * kLoop);
 }
 
@@ -117,21 +155,29 @@ void BM_BarePcallTwoArguments(benchmark::State& state) {
   lua_State* L = fixture.lua.GetMain();
   lua_getglobal(L, "onPair");
   int ref = luaL_ref(L, LUA_REGISTRYINDEX);
-  for (auto _ : state) {
+  // The handler made once, as the bridge does: pushing a C function makes a closure each time.
+  lua_pushcfunction(L, &bridge::TracebackHandler);
+  int handlerRef = luaL_ref(L, LUA_REGISTRYINDEX);
+  bool failed = false;
+  const double seconds = club::bench::TimedLoop(state, [&] {
     for (int i = 0; i < kLoop; ++i) {
       int top = lua_gettop(L);
-      lua_pushcfunction(L, &bridge::TracebackHandler);
+      lua_rawgeti(L, LUA_REGISTRYINDEX, handlerRef);
       lua_rawgeti(L, LUA_REGISTRYINDEX, ref);
       lua_pushnumber(L, i);
       lua_pushnumber(L, 2);
-      if (lua_pcall(L, 2, 0, top + 1) != 0) state.SkipWithError("pcall failed");
+      if (lua_pcall(L, 2, 0, top + 1) != 0) failed = true;
       lua_settop(L, top);
     }
-  }
+  });
+  if (failed) state.SkipWithError("pcall failed");
+  club::bench::RecordBaseline("bare_pcall", seconds);
   luaL_unref(L, LUA_REGISTRYINDEX, ref);
+  luaL_unref(L, LUA_REGISTRYINDEX, handlerRef);
   state.SetItemsProcessed(state.iterations() * kLoop);
 }
 
+BENCHMARK(BM_PlainMemberCall);
 BENCHMARK(BM_BareMemberCall);
 BENCHMARK(BM_BoundMemberCall);
 BENCHMARK(BM_BareStaticCall);

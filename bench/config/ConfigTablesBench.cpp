@@ -1,5 +1,8 @@
-// Loading a 20 MB sheet group and 1,000,000 keyed lookups, against a plain std::unordered_map of
-// the same keys and record bodies filled from the same file.
+// Keyed raw reads of a sheet group file at 20,000, 200,000 and 2,000,000 rows, against a plain
+// std::unordered_map of the same keys and record bodies filled from the same file: a bare find
+// (`vs_find`) and a find that copies the body out (`vs_find_copy`, the like-for-like one, since a
+// raw read hands out a new buffer). Each size's baselines run just before its raw reads. Also the
+// load of a 20 MB group against filling such a map from the same bytes.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -7,30 +10,39 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <memory>
 #include <random>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
+#include "bench/support/Baseline.h"
 #include "config/SheetConfigStore.h"
 #include "tests/config/GroupFileWriter.h"
 
 namespace {
 
-constexpr std::size_t kRecords = 200'000;
-constexpr std::size_t kBodySize = 96;  // with the index: a little over 20 MB
+using club::bench::RecordBaseline;
+using club::bench::ReportRatio;
+using club::bench::TimedLoop;
+
+constexpr std::size_t kBodySize = 96;
 constexpr std::size_t kLookups = 1'000'000;
+constexpr std::size_t kLoadRows = 200'000;  // with the index: a little over 20 MB
 constexpr std::string_view kSheet = "sheet_name_default_key_int";
 
 struct Fixture {
+  std::size_t rows;
   std::filesystem::path file;
   std::vector<std::uint32_t> lookups;
   std::size_t bytes = 0;
 
-  Fixture() {
-    club::test::SheetGroupLayout layout{"xmlsheet_group.dat", {{std::string(kSheet), false, {}}}, {"PBItem"}, {}};
+  explicit Fixture(std::size_t rowCount) : rows(rowCount) {
+    club::test::SheetGroupLayout layout{
+        "xmlsheet_group.dat", {{std::string(kSheet), false, {}}}, {"PBItem"}, {}};
     std::mt19937 random(7);
-    for (std::size_t i = 0; i < kRecords; ++i) {
+    for (std::size_t i = 0; i < rows; ++i) {
       layout.sheets[0].entries.push_back(
           club::test::Key(static_cast<std::uint32_t>(i * 3 + 1), static_cast<int>(i)));
       std::string body(kBodySize, '\0');
@@ -39,62 +51,63 @@ struct Fixture {
     }
     const std::string bytesOut = club::test::WriteSheetGroup(layout).bytes;
     bytes = bytesOut.size();
-    file =
-        std::filesystem::temp_directory_path() / ("club-bench-tables-" + std::to_string(::getpid()) + ".dat");
+    file = std::filesystem::temp_directory_path() /
+           ("club-bench-tables-" + std::to_string(::getpid()) + "-" + std::to_string(rows) + ".dat");
     std::ofstream(file, std::ios::binary)
         .write(bytesOut.data(), static_cast<std::streamsize>(bytesOut.size()));
-    std::uniform_int_distribution<std::size_t> pick(0, kRecords - 1);
+    std::uniform_int_distribution<std::size_t> pick(0, rows - 1);
     for (std::size_t i = 0; i < kLookups; ++i)
       lookups.push_back(static_cast<std::uint32_t>(pick(random) * 3 + 1));
   }
   ~Fixture() { std::filesystem::remove(file); }
+
+  std::shared_ptr<std::istream> Open() const {
+    return std::make_shared<std::ifstream>(file, std::ios::binary);
+  }
+
+  // Every record body of the file in a hash map by key.
+  std::unordered_map<std::uint32_t, std::string> LoadMap() const {
+    club::SheetConfigStore store;
+    store.Load(Open());
+    std::unordered_map<std::uint32_t, std::string> map;
+    map.reserve(rows);
+    std::ifstream in(file, std::ios::binary);
+    std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const club::IntKeySheet* sheet = store.FindIntSheet(kSheet);
+    std::vector<std::int32_t> offsets;
+    for (std::uint32_t key : sheet->Keys()) {
+      offsets.clear();
+      sheet->FindOffsets(key, offsets);
+      map.emplace(key, all.substr(static_cast<std::size_t>(offsets[0]) + 6, kBodySize));
+    }
+    return map;
+  }
 };
 
-Fixture& Shared() {
-  static Fixture fixture;
-  return fixture;
-}
-
-std::shared_ptr<std::istream> Open() {
-  return std::make_shared<std::ifstream>(Shared().file, std::ios::binary);
-}
-
-// The baseline: every record body of the file in a hash map by key.
-std::unordered_map<std::uint32_t, std::string> LoadMap() {
-  club::SheetConfigStore store;
-  store.Load(Open());
-  std::unordered_map<std::uint32_t, std::string> map;
-  map.reserve(kRecords);
-  std::ifstream in(Shared().file, std::ios::binary);
-  std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  const club::IntKeySheet* sheet = store.FindIntSheet(kSheet);
-  std::vector<std::int32_t> offsets;
-  for (std::uint32_t key : sheet->Keys()) {
-    offsets.clear();
-    sheet->FindOffsets(key, offsets);
-    map.emplace(key, all.substr(static_cast<std::size_t>(offsets[0]) + 6, kBodySize));
+// One fixture at a time: the largest file and its map take a few hundred megabytes.
+const Fixture& Shared(std::size_t rows) {
+  static std::unique_ptr<Fixture> fixture;
+  if (!fixture || fixture->rows != rows) {
+    fixture.reset();
+    fixture = std::make_unique<Fixture>(rows);
   }
-  return map;
+  return *fixture;
 }
 
-void BM_LoadGroup(benchmark::State& state) {
-  for (auto _ : state) {
-    club::SheetConfigStore store;
-    benchmark::DoNotOptimize(store.Load(Open()));
-  }
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * Shared().bytes));
+std::string Name(const char* what, std::size_t rows) {
+  return std::string(what) + "/" + std::to_string(rows);
 }
-BENCHMARK(BM_LoadGroup)->Unit(benchmark::kMillisecond);
 
 void BM_LoadUnorderedMapBaseline(benchmark::State& state) {
-  for (auto _ : state) {
+  const Fixture& fixture = Shared(kLoadRows);
+  const double seconds = TimedLoop(state, [&] {
     std::unordered_map<std::uint32_t, std::string> map;
-    map.reserve(kRecords);
-    std::ifstream in(Shared().file, std::ios::binary);
+    map.reserve(fixture.rows);
+    std::ifstream in(fixture.file, std::ios::binary);
     std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     // The same file, parsed by position: every record body into the map.
     const std::size_t entries = 2 + 18 + 2 + 4 + 2 + std::string(kSheet).size() + 4;
-    for (std::size_t i = 0; i < kRecords; ++i) {
+    for (std::size_t i = 0; i < fixture.rows; ++i) {
       const std::size_t entry = entries + i * 8;
       std::uint32_t key;
       std::int32_t offset;
@@ -103,57 +116,96 @@ void BM_LoadUnorderedMapBaseline(benchmark::State& state) {
       map.emplace(key, all.substr(static_cast<std::size_t>(offset) + 6, kBodySize));
     }
     benchmark::DoNotOptimize(map);
-  }
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * Shared().bytes));
+  });
+  RecordBaseline("load", seconds);
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * fixture.bytes));
 }
 BENCHMARK(BM_LoadUnorderedMapBaseline)->Unit(benchmark::kMillisecond);
 
-void BM_RawLookups(benchmark::State& state) {
-  club::SheetConfigStore store;
-  store.Load(Open());
-  std::string typeName;
-  for (auto _ : state) {
-    for (std::uint32_t key : Shared().lookups)
-      benchmark::DoNotOptimize(store.GetRecordBytes(kSheet, key, typeName));
-  }
+void BM_LoadGroup(benchmark::State& state) {
+  const Fixture& fixture = Shared(kLoadRows);
+  const double seconds = TimedLoop(state, [&] {
+    club::SheetConfigStore store;
+    benchmark::DoNotOptimize(store.Load(fixture.Open()));
+  });
+  ReportRatio(state, "load", seconds, "vs_map_fill");
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * fixture.bytes));
+}
+BENCHMARK(BM_LoadGroup)->Unit(benchmark::kMillisecond);
+
+void BM_UnorderedMapFindBaseline(benchmark::State& state) {
+  const auto rows = static_cast<std::size_t>(state.range(0));
+  const Fixture& fixture = Shared(rows);
+  const auto map = fixture.LoadMap();
+  const double seconds = TimedLoop(state, [&] {
+    for (std::uint32_t key : fixture.lookups) benchmark::DoNotOptimize(map.find(key));
+  });
+  RecordBaseline(Name("find", rows), seconds);
   state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * kLookups));
 }
-BENCHMARK(BM_RawLookups)->Unit(benchmark::kMillisecond);
+
+void BM_UnorderedMapFindCopyBaseline(benchmark::State& state) {
+  const auto rows = static_cast<std::size_t>(state.range(0));
+  const Fixture& fixture = Shared(rows);
+  const auto map = fixture.LoadMap();
+  const double seconds = TimedLoop(state, [&] {
+    for (std::uint32_t key : fixture.lookups) {
+      std::string body = map.find(key)->second;
+      benchmark::DoNotOptimize(body);
+    }
+  });
+  RecordBaseline(Name("find_copy", rows), seconds);
+  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * kLookups));
+}
 
 void BM_IndexLookups(benchmark::State& state) {
+  const auto rows = static_cast<std::size_t>(state.range(0));
+  const Fixture& fixture = Shared(rows);
   club::SheetConfigStore store;
-  store.Load(Open());
+  store.Load(fixture.Open());
   const club::IntKeySheet* sheet = store.FindIntSheet(kSheet);
   std::vector<std::int32_t> offsets;
-  for (auto _ : state) {
-    for (std::uint32_t key : Shared().lookups) {
+  const double seconds = TimedLoop(state, [&] {
+    for (std::uint32_t key : fixture.lookups) {
       offsets.clear();
       benchmark::DoNotOptimize(sheet->FindOffsets(key, offsets));
     }
-  }
+  });
+  ReportRatio(state, Name("find", rows), seconds, "vs_find");
   state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * kLookups));
 }
-BENCHMARK(BM_IndexLookups)->Unit(benchmark::kMillisecond);
 
-void BM_UnorderedMapLookupsBaseline(benchmark::State& state) {
-  const auto map = LoadMap();
-  for (auto _ : state) {
-    for (std::uint32_t key : Shared().lookups) {
-      std::string body = map.find(key)->second;  // a copy, as the raw read hands out a new buffer
-      benchmark::DoNotOptimize(body);
-    }
-  }
+void BM_RawLookups(benchmark::State& state) {
+  const auto rows = static_cast<std::size_t>(state.range(0));
+  const Fixture& fixture = Shared(rows);
+  club::SheetConfigStore store;
+  store.Load(fixture.Open());
+  std::string typeName;
+  const double seconds = TimedLoop(state, [&] {
+    for (std::uint32_t key : fixture.lookups)
+      benchmark::DoNotOptimize(store.GetRecordBytes(kSheet, key, typeName));
+  });
+  ReportRatio(state, Name("find", rows), seconds, "vs_find");
+  ReportRatio(state, Name("find_copy", rows), seconds, "vs_find_copy");
   state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * kLookups));
 }
-BENCHMARK(BM_UnorderedMapLookupsBaseline)->Unit(benchmark::kMillisecond);
 
-void BM_UnorderedMapFindBaseline(benchmark::State& state) {
-  const auto map = LoadMap();
-  for (auto _ : state) {
-    for (std::uint32_t key : Shared().lookups) benchmark::DoNotOptimize(map.find(key));
+void RegisterLookups() {
+  for (const std::int64_t rows : {20'000, 200'000, 2'000'000}) {
+    benchmark::RegisterBenchmark("BM_UnorderedMapFindBaseline", BM_UnorderedMapFindBaseline)
+        ->Arg(rows)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BM_UnorderedMapFindCopyBaseline", BM_UnorderedMapFindCopyBaseline)
+        ->Arg(rows)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BM_IndexLookups", BM_IndexLookups)
+        ->Arg(rows)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BM_RawLookups", BM_RawLookups)->Arg(rows)->Unit(benchmark::kMillisecond);
   }
-  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * kLookups));
 }
-BENCHMARK(BM_UnorderedMapFindBaseline)->Unit(benchmark::kMillisecond);
+
+// Registered after the static BENCHMARK lines, so the load pair runs first.
+const bool registered = (RegisterLookups(), true);
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdint>
 #include <map>
 #include <string>
 
@@ -48,6 +49,17 @@ inline void ReportRateRatio(benchmark::State& state, const std::string& baseline
   const auto found = Baselines().find(baseline);
   state.counters[counter] =
       found == Baselines().end() || secondsPerIteration <= 0.0 ? 0.0 : found->second / secondsPerIteration;
+}
+
+// For a benchmark run at several sizes, the smallest first: its time per item (items in one
+// iteration) over the time per item at `smallest` as a counter, near 1 while the cost grows
+// linearly with the items. Also sets the items processed.
+inline void ReportPerItemRatio(benchmark::State& state, const std::string& name, double secondsPerIteration,
+                               std::int64_t items, std::int64_t smallest, const char* counter) {
+  const double perItem = items > 0 ? secondsPerIteration / static_cast<double>(items) : 0.0;
+  if (items == smallest) RecordBaseline(name, perItem);
+  ReportRatio(state, name, perItem, counter);
+  state.SetItemsProcessed(state.iterations() * items);
 }
 
 }  // namespace club::bench

@@ -158,6 +158,13 @@ struct Layout<std::tuple<A...>, HasSelf> {
 // engine object with the destroyed-object text.
 template <class C>
 C* GetSelf(lua_State* L, LuaState& state) {
+  // A live object of exactly the member's class, the common case, without the general conversion.
+  if (const ClassInfo* target = state.ClassOf<std::remove_const_t<C>>()) {
+    if (ObjectSlot* exact = state.ExactSlotAt(L, 1, target);
+        exact != nullptr && (exact->engineObject == nullptr || !exact->engineObject->IsDestroyed())) {
+      return static_cast<C*>(exact->ptr);
+    }
+  }
   ObjectSlot* slot = nullptr;
   C* self = GetObject<std::remove_const_t<C>>(L, state, 1, &slot);
   if (self == nullptr) throw engine::NullReferenceError(std::string(texts::kNullReference));

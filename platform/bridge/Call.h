@@ -33,11 +33,13 @@ template <class R, class PushCallee, class... A>
 R ProtectedCall(LuaState& state, PushCallee&& pushCallee, A&&... args) {
   lua_State* L = state.GetMain();
   StackTop top(L);
+  // The traceback handler first, so that nothing is moved around the call.
+  state.PushTracebackHandler(L);
   int leading = pushCallee(L);
   (Stack<std::decay_t<A>>::Push(L, state, args), ...);
-  state.PCall(L, leading + static_cast<int>(sizeof...(A)), std::is_void_v<R> ? 0 : 1);
+  state.PCallAbove(L, top.Get() + 1, leading + static_cast<int>(sizeof...(A)), std::is_void_v<R> ? 0 : 1);
   if constexpr (!std::is_void_v<R>) {
-    return Stack<std::remove_cvref_t<R>>::Get(L, state, top.Get() + 1);
+    return Stack<std::remove_cvref_t<R>>::Get(L, state, top.Get() + 2);
   }
 }
 

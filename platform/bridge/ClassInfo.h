@@ -48,6 +48,8 @@ struct ClassInfo {
   int ref = LUA_NOREF;
   int gettersRef = LUA_NOREF;
   int settersRef = LUA_NOREF;
+  // The member walk of __index (LuaState.cpp): {class table, readers, the base's walk, this walk}.
+  int walkRef = LUA_NOREF;
   // Enumerations: value -> proxy.
   int enumCacheRef = LUA_NOREF;
   const void* tablePointer = nullptr;

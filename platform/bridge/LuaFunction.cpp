@@ -15,12 +15,14 @@ void StateHandle::Release(int ref) {
   }
   std::lock_guard<std::mutex> lock(mutex_);
   pending_.push_back(ref);
+  anyPending_.store(true, std::memory_order_release);
 }
 
-void StateHandle::DrainReleases() {
+void StateHandle::DrainQueuedReleases() {
   std::vector<int> refs;
   {
     std::lock_guard<std::mutex> lock(mutex_);
+    anyPending_.store(false, std::memory_order_relaxed);
     if (pending_.empty()) return;
     refs.swap(pending_);
   }
@@ -56,22 +58,8 @@ void LuaReference::Release() {
   if (handle_) handle_->Release(ref);
 }
 
-bool LuaReference::IsAlive() const noexcept {
-  return ref_ != LUA_NOREF && handle_ && !handle_->IsClosed();
-}
-
-void LuaReference::Push(lua_State* L) const {
-  if (ref_ == LUA_NOREF || !handle_ || handle_->IsClosed()) {
-    lua_pushnil(L);
-    return;
-  }
-  lua_rawgeti(L, LUA_REGISTRYINDEX, ref_);
-}
-
-LuaState& LuaReference::GetStateOrThrow() const {
-  LuaState* state = handle_ ? handle_->GetState() : nullptr;
-  if (state == nullptr) throw HostFailure(std::string(texts::kFunctionDisposed));
-  return *state;
+void LuaReference::ThrowDisposed() {
+  throw HostFailure(std::string(texts::kFunctionDisposed));
 }
 
 }  // namespace bridge

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <memory>
 #include <mutex>
 #include <string_view>
@@ -26,16 +27,22 @@ class StateHandle {
 
   // Any thread: releases a registry reference now (main thread, open state) or queues it.
   void Release(int ref);
-  // Main thread: carries out queued releases.
-  void DrainReleases();
+  // Main thread: carries out queued releases (inline when there are none, before every call).
+  void DrainReleases() {
+    if (anyPending_.load(std::memory_order_acquire)) DrainQueuedReleases();
+  }
   std::size_t GetPendingReleaseCount() const;
 
  private:
+  void DrainQueuedReleases();
+
   lua_State* L_;
   LuaState* state_;
   bool closed_ = false;
   mutable std::mutex mutex_;
   std::vector<int> pending_;
+  // Set with a queued release: the main thread's drain before every call then costs no lock.
+  std::atomic<bool> anyPending_{false};
 };
 
 // The host-side owner of a registry reference to one Lua value, with a use count: AddRef raises
@@ -52,18 +59,29 @@ class LuaReference {
   void Dispose();
   int GetUseCount() const noexcept { return useCount_; }
   // False once released or once the state is closed.
-  bool IsAlive() const noexcept;
+  bool IsAlive() const noexcept { return ref_ != LUA_NOREF && handle_ && !handle_->IsClosed(); }
   int GetRef() const noexcept { return ref_; }
   // The identity of the referenced Lua value (stable while the reference is held).
   const void* GetPointer() const noexcept { return pointer_; }
   // Pushes the value, or nil when released.
-  void Push(lua_State* L) const;
+  void Push(lua_State* L) const {
+    if (IsAlive()) {
+      lua_rawgeti(L, LUA_REGISTRYINDEX, ref_);
+    } else {
+      lua_pushnil(L);
+    }
+  }
   const std::shared_ptr<StateHandle>& GetHandle() const noexcept { return handle_; }
   // The state, or a HostFailure (the function has been disposed of) once it is closed.
-  LuaState& GetStateOrThrow() const;
+  LuaState& GetStateOrThrow() const {
+    LuaState* state = handle_ ? handle_->GetState() : nullptr;
+    if (state == nullptr) ThrowDisposed();
+    return *state;
+  }
 
  private:
   void Release();
+  [[noreturn]] static void ThrowDisposed();
 
   std::shared_ptr<StateHandle> handle_;
   int ref_;

@@ -78,6 +78,25 @@ int IndexFunction(lua_State* L) {
   return 1;
 }
 
+// The member walk of __index in Lua, so that LuaJIT compiles a method lookup into the script's own
+// trace instead of leaving it for a C call: the class's table, then its readers, then the same in
+// the base (its walk function, a tail call; a loop here would keep the walk out of the caller's
+// trace). A reader is run by the C walk above (a tail call), which finds it again, so the stack a
+// reader runs on is the one it had. `walk` is {class table, readers, the base's walk, this walk}.
+constexpr char kIndexWalkSource[] = R"(local rawget = rawget
+return function(walk, readerIndex)
+  local members, readers = walk[1], walk[2]
+  return function(self, key)
+    local value = rawget(members, key)
+    if value ~= nil then return value end
+    if rawget(readers, key) ~= nil then return readerIndex(self, key) end
+    local baseIndex = walk[3]
+    if baseIndex ~= nil then return baseIndex(self, key) end
+    return nil
+  end
+end
+)";
+
 // Finds the writer of key (at 2) along the chain; pushes it and returns true, or pushes nothing.
 // `hasReader` tells whether a reader exists instead.
 bool FindWriter(lua_State* L, const ClassInfo* cls, bool& hasReader) {
@@ -247,6 +266,16 @@ LuaState::LuaState(StateHooks hooks) : hooks_(std::move(hooks)) {
     lua_setglobal(L_, name);
   }
 
+  if (luaL_loadbuffer(L_, kIndexWalkSource, sizeof(kIndexWalkSource) - 1, "=[bridge index]") != 0) {
+    std::string message = lua_tostring(L_, -1);
+    handle_->MarkClosed();
+    lua_close(L_);
+    throw HostFailure("cannot build the member walk: " + message);
+  }
+  lua_call(L_, 0, 1);
+  indexFactoryRef_ = luaL_ref(L_, LUA_REGISTRYINDEX);
+  lua_pushcfunction(L_, &TracebackHandler);
+  tracebackRef_ = luaL_ref(L_, LUA_REGISTRYINDEX);
   BeginModule("System");
   root_ = ClassFor(std::type_index(typeid(void)), TypeKey<void>());
   BeginClassCommon(root_, nullptr, ClassKind::Class, "Object", "System.Object", "Object");
@@ -340,13 +369,32 @@ void LuaState::PCall(lua_State* L, int nargs, int nresults) {
     throw HostFailure("C stack overflow");
   }
   int base = lua_gettop(L) - nargs;
-  lua_pushcfunction(L, &TracebackHandler);
+  PushTracebackHandler(L);
   lua_insert(L, base);
   ++callDepth_;
   int status = lua_pcall(L, nargs, nresults, base);
   --callDepth_;
   lua_remove(L, base);
-  if (status == 0) return;
+  if (status != 0) ThrowCallFailure(L);
+}
+
+void LuaState::PCallAbove(lua_State* L, int handler, int nargs, int nresults) {
+  ReleasePending();
+  if (callDepth_ >= kMaxCallDepth) [[unlikely]] {
+    RefuseNesting(L, handler - 1);
+  }
+  ++callDepth_;
+  int status = lua_pcall(L, nargs, nresults, handler);
+  --callDepth_;
+  if (status != 0) ThrowCallFailure(L);
+}
+
+void LuaState::RefuseNesting(lua_State* L, int top) {
+  lua_settop(L, top);
+  throw HostFailure("C stack overflow");
+}
+
+void LuaState::ThrowCallFailure(lua_State* L) {
   std::string message;
   if (lua_type(L, -1) == LUA_TSTRING || lua_type(L, -1) == LUA_TNUMBER) {
     std::size_t length = 0;
@@ -447,24 +495,64 @@ ClassInfo* LuaState::ClassFor(std::type_index type, std::size_t typeKey) {
   cls->cppType = type;
   lua_newtable(L_);
   cls->tablePointer = lua_topointer(L_, -1);
-  SetClosureField(L_, -1, "__index", &IndexFunction, cls);
-  SetClosureField(L_, -1, "__newindex", &ProxyNewIndexFunction, cls);
-  // The class table's own metatable: static readers and writers and the base chain.
-  lua_newtable(L_);
-  SetClosureField(L_, -1, "__index", &IndexFunction, cls);
-  SetClosureField(L_, -1, "__newindex", &ClassNewIndexFunction, cls);
-  lua_setmetatable(L_, -2);
+  lua_pushvalue(L_, -1);
   cls->ref = luaL_ref(L_, LUA_REGISTRYINDEX);
   lua_newtable(L_);
   cls->gettersRef = luaL_ref(L_, LUA_REGISTRYINDEX);
   lua_newtable(L_);
   cls->settersRef = luaL_ref(L_, LUA_REGISTRYINDEX);
+  lua_createtable(L_, 3, 0);
+  lua_pushvalue(L_, -2);
+  lua_rawseti(L_, -2, 1);
+  lua_rawgeti(L_, LUA_REGISTRYINDEX, cls->gettersRef);
+  lua_rawseti(L_, -2, 2);
+  cls->walkRef = luaL_ref(L_, LUA_REGISTRYINDEX);
+  // Proxies and the class table itself share one __index: the class table is the proxies'
+  // metatable, and its own metatable serves static readers and the base chain.
+  PushIndexFunction(cls);
+  lua_rawgeti(L_, LUA_REGISTRYINDEX, cls->walkRef);
+  lua_pushvalue(L_, -2);
+  lua_rawseti(L_, -2, 4);
+  lua_pop(L_, 1);
+  lua_pushliteral(L_, "__index");
+  lua_pushvalue(L_, -2);
+  lua_rawset(L_, -4);
+  SetClosureField(L_, -2, "__newindex", &ProxyNewIndexFunction, cls);
+  lua_newtable(L_);
+  lua_pushliteral(L_, "__index");
+  lua_pushvalue(L_, -3);
+  lua_rawset(L_, -3);
+  SetClosureField(L_, -1, "__newindex", &ClassNewIndexFunction, cls);
+  lua_setmetatable(L_, -3);
+  lua_pop(L_, 2);
   classes_.push_back(std::move(owned));
   if (byTypeKey_.size() <= typeKey) byTypeKey_.resize(typeKey + 1, nullptr);
   byTypeKey_[typeKey] = cls;
   if (type != std::type_index(typeid(void)) || root_ == nullptr) byCppType_[type] = cls;
   byTable_[cls->tablePointer] = cls;
   return cls;
+}
+
+void LuaState::PushIndexFunction(const ClassInfo* cls) {
+  lua_rawgeti(L_, LUA_REGISTRYINDEX, indexFactoryRef_);
+  lua_rawgeti(L_, LUA_REGISTRYINDEX, cls->walkRef);
+  lua_pushlightuserdata(L_, const_cast<ClassInfo*>(cls));
+  lua_pushcclosure(L_, &IndexFunction, 1);
+  lua_call(L_, 2, 1);
+}
+
+void LuaState::LinkBase(ClassInfo* cls, ClassInfo* base) {
+  cls->base = base;
+  lua_rawgeti(L_, LUA_REGISTRYINDEX, cls->walkRef);
+  if (base != nullptr) {
+    lua_rawgeti(L_, LUA_REGISTRYINDEX, base->walkRef);
+    lua_rawgeti(L_, -1, 4);
+    lua_remove(L_, -2);
+  } else {
+    lua_pushnil(L_);
+  }
+  lua_rawseti(L_, -2, 3);
+  lua_pop(L_, 1);
 }
 
 ClassInfo* LuaState::BeginClassCommon(ClassInfo* cls, ClassInfo* base, ClassKind kind,
@@ -480,7 +568,7 @@ ClassInfo* LuaState::BeginClassCommon(ClassInfo* cls, ClassInfo* base, ClassKind
   } else {
     cls->fullName = cls->modulePath.empty() ? cls->luaName : cls->modulePath + "." + cls->luaName;
   }
-  cls->base = base;
+  LinkBase(cls, base);
   if (base != nullptr) {
     bool known = false;
     for (ClassInfo* derived : base->derived) known = known || derived == cls;
@@ -533,7 +621,7 @@ void LuaState::RegisterTableLessEnum(ClassInfo* cls, std::string_view fullName,
   std::size_t dot = cls->fullName.rfind('.');
   cls->luaName = dot == std::string::npos ? cls->fullName : cls->fullName.substr(dot + 1);
   cls->modulePath = dot == std::string::npos ? std::string() : cls->fullName.substr(0, dot);
-  cls->base = root_;
+  LinkBase(cls, root_);
   cls->toBase = [](void* ptr) -> void* { return ptr; };
   MarkRegistered(cls);
   InitEnumClass(cls);

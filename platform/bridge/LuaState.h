@@ -139,6 +139,11 @@ class LuaState {
   // some of these levels, and every level holds several host frames.
   static constexpr int kMaxCallDepth = 200;
   void PCall(lua_State* L, int nargs, int nresults);
+  // The same with the traceback handler (PushTracebackHandler) already at `handler`, just below
+  // the function: the results then sit above the handler, which the caller removes.
+  void PCallAbove(lua_State* L, int handler, int nargs, int nresults);
+  // Pushes TracebackHandler, made once per state (pushing a C function makes a new closure).
+  void PushTracebackHandler(lua_State* L) const { lua_rawgeti(L, LUA_REGISTRYINDEX, tracebackRef_); }
   // True while a host call into this state (PCall, DoString, CallGlobal, callbacks) has not
   // returned: closing the state then would pull it from under the running code.
   bool IsRunning() const noexcept { return callDepth_ > 0; }
@@ -226,6 +231,16 @@ class LuaState {
   // The slot behind an object proxy at idx; null when the value is no object proxy or its slot is
   // empty.
   ObjectSlot* SlotAt(lua_State* L, int idx, const ClassInfo* likely = nullptr) const;
+  // The slot behind a proxy at idx whose class is exactly `cls`; null for anything else (which
+  // SlotAt then sorts out). Inline: it is the self of every member call.
+  ObjectSlot* ExactSlotAt(lua_State* L, int idx, const ClassInfo* cls) {
+    if (lua_type(L, idx) != LUA_TUSERDATA || lua_getmetatable(L, idx) == 0) return nullptr;
+    const bool exact = lua_topointer(L, -1) == cls->tablePointer;
+    lua_pop(L, 1);
+    if (!exact) return nullptr;
+    ObjectSlot* slot = objects_.Get(static_cast<const ProxyBox*>(lua_touserdata(L, idx))->slot);
+    return slot != nullptr && slot->cls == cls ? slot : nullptr;
+  }
   // The object behind the proxy at idx as an X (derived classes too); `isObject` tells whether the
   // value was a live proxy at all.
   void* CastSlot(const ObjectSlot& slot, const ClassInfo* target) const noexcept;
@@ -261,7 +276,15 @@ class LuaState {
   }
 
  private:
+  // The error of a failed protected call, on top of L's stack, as a HostFailure (the message popped).
+  [[noreturn]] void ThrowCallFailure(lua_State* L);
+  // A call past kMaxCallDepth: the stack back to `top`, and the HostFailure.
+  [[noreturn]] static void RefuseNesting(lua_State* L, int top);
   ClassInfo* ClassFor(std::type_index type, std::size_t typeKey);
+  // Pushes the __index function of the class's proxies and class table.
+  void PushIndexFunction(const ClassInfo* cls);
+  // Sets the class's base, for the casts and for the member walk.
+  void LinkBase(ClassInfo* cls, ClassInfo* base);
   // Marks a class (or a placeholder) registered, keeping the order of first registration.
   void MarkRegistered(ClassInfo* cls);
   // Whether the function is an instance member of the open class.
@@ -295,6 +318,8 @@ class LuaState {
   int frameRef_ = LUA_NOREF;
   int callDepth_ = 0;
   int proxiesRef_ = LUA_NOREF;
+  int indexFactoryRef_ = LUA_NOREF;
+  int tracebackRef_ = LUA_NOREF;
   std::deque<std::unique_ptr<ClassInfo>> classes_;
   std::size_t registrations_ = 0;
   std::vector<ClassInfo*> byTypeKey_;
@@ -409,7 +434,7 @@ template <class D>
 void LuaState::RegisterDelegate(std::string_view fullName, bool withCreator) {
   ClassInfo* cls = ClassFor(std::type_index(typeid(D)), TypeKey<D>());
   cls->kind = ClassKind::Delegate;
-  cls->base = root_;
+  LinkBase(cls, root_);
   MarkRegistered(cls);
   cls->hasCreator = withCreator;
   cls->fullName = std::string(fullName);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "platform/engine/Console.h"
 #include "platform/engine/GameObject.h"
@@ -66,11 +67,45 @@ void World::Shutdown() {
   graveyard_.clear();
   pendingStarts_.clear();
   behaviours_.clear();
+  passBits_.clear();
+  for (auto& members : passMembers_) members.clear();
+}
+
+// Which passes a behaviour's class has its own step for. GCC resolves a bound pointer to a member
+// function to the address the call would reach; a step that is still the base class's empty one
+// is never called. Elsewhere every behaviour takes part in every pass.
+std::uint8_t World::OwnSteps(MonoBehaviour* behaviour) {
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wpmf-conversions"
+#pragma GCC diagnostic ignored "-Wpedantic"
+  using StepAddress = void (*)(MonoBehaviour*);
+  const bool own[] = {
+      (StepAddress)(behaviour->*(&MonoBehaviour::FixedUpdate)) != (StepAddress)(&MonoBehaviour::FixedUpdate),
+      (StepAddress)(behaviour->*(&MonoBehaviour::Update)) != (StepAddress)(&MonoBehaviour::Update),
+      (StepAddress)(behaviour->*(&MonoBehaviour::LateUpdate)) != (StepAddress)(&MonoBehaviour::LateUpdate),
+      (StepAddress)(behaviour->*(&MonoBehaviour::OnGUI)) != (StepAddress)(&MonoBehaviour::OnGUI)};
+#pragma GCC diagnostic pop
+  std::uint8_t bits = 0;
+  for (std::size_t pass = 0; pass < std::size(own); ++pass) {
+    if (own[pass]) bits = static_cast<std::uint8_t>(bits | (1u << pass));
+  }
+  return bits;
+#else
+  (void)behaviour;
+  return 0xF;
+#endif
 }
 
 void World::Register(MonoBehaviour* behaviour) {
-  behaviour->registryIndex_ = behaviours_.size();
+  const std::size_t place = behaviours_.size();
+  behaviour->registryIndex_ = place;
   behaviours_.push_back(behaviour);
+  const std::uint8_t bits = OwnSteps(behaviour);
+  passBits_.push_back(bits);
+  for (std::size_t pass = 0; pass < kPasses; ++pass) {
+    if ((bits & (1u << pass)) != 0) passMembers_[pass].push_back(place);
+  }
 }
 
 void World::Unregister(MonoBehaviour* behaviour) {
@@ -128,10 +163,11 @@ void World::RunPendingStarts() {
 
 void World::RunPass(Pass pass) {
   // Only components registered before the pass take part; Start runs first for those not started.
-  const std::size_t count = behaviours_.size();
+  const std::vector<std::size_t>& members = passMembers_[static_cast<std::size_t>(pass)];
+  const std::size_t count = members.size();
   RunPendingStarts();
   for (std::size_t i = 0; i < count; ++i) {
-    MonoBehaviour* behaviour = behaviours_[i];
+    MonoBehaviour* behaviour = behaviours_[members[i]];
     if (behaviour == nullptr || !behaviour->enableCalled_ || !behaviour->started_) continue;
     try {
       switch (pass) {
@@ -274,8 +310,22 @@ void World::Bury(std::shared_ptr<Object> object) {
 
 void World::CompactBehaviours() {
   if (deadBehaviours_ == 0) return;
-  std::erase(behaviours_, nullptr);
-  for (std::size_t i = 0; i < behaviours_.size(); ++i) behaviours_[i]->registryIndex_ = i;
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < behaviours_.size(); ++i) {
+    if (behaviours_[i] == nullptr) continue;
+    behaviours_[kept] = behaviours_[i];
+    passBits_[kept] = passBits_[i];
+    behaviours_[kept]->registryIndex_ = kept;
+    ++kept;
+  }
+  behaviours_.resize(kept);
+  passBits_.resize(kept);
+  for (std::size_t pass = 0; pass < kPasses; ++pass) {
+    passMembers_[pass].clear();
+    for (std::size_t i = 0; i < kept; ++i) {
+      if ((passBits_[i] & (1u << pass)) != 0) passMembers_[pass].push_back(i);
+    }
+  }
   deadBehaviours_ = 0;
 }
 

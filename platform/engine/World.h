@@ -2,6 +2,8 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -91,6 +93,7 @@ class World {
 
  private:
   enum class Pass { FixedUpdate, Update, LateUpdate, Gui };
+  static constexpr std::size_t kPasses = 4;
   struct Invoke {
     MonoBehaviour* owner;
     std::string name;
@@ -107,6 +110,8 @@ class World {
 
   void ForEachEnabledBehaviour(const std::function<void(MonoBehaviour&)>& call);
   void RunPass(Pass pass);
+  // A bit per pass (Pass order) for which the behaviour's class has a step of its own.
+  static std::uint8_t OwnSteps(MonoBehaviour* behaviour);
   void RunPendingStarts();
   void RunInvokes();
   void RunPhaseHandlers(FramePhase phase);
@@ -116,6 +121,11 @@ class World {
   World* previous_ = nullptr;
   std::vector<MonoBehaviour*> behaviours_;
   std::size_t deadBehaviours_ = 0;
+  // By pass, the places in behaviours_ of those whose class has its own step for the pass, in
+  // registration order: a pass calls no empty step of the base class. With the passes each
+  // behaviour takes part in (a bit per pass), to renumber the places when behaviours_ closes up.
+  std::vector<std::size_t> passMembers_[kPasses];
+  std::vector<std::uint8_t> passBits_;
   std::vector<MonoBehaviour*> pendingStarts_;
   std::vector<std::weak_ptr<Object>> pendingDestroys_;
   std::vector<std::shared_ptr<Object>> graveyard_;

@@ -19,6 +19,14 @@ void AsyncOperation::AddCompletedHandler(CompletedHandler handler) {
   handlers_.push_back(std::move(handler));
 }
 
+void AsyncOperation::SetPriority(int priority) {
+  if (queued_) {
+    AsyncLoadQueue::Instance().Reprioritise(this, priority);
+  } else {
+    priority_ = priority;
+  }
+}
+
 void AsyncOperation::Start() {
   if (done_ || queued_) return;
   queued_ = true;
@@ -59,11 +67,22 @@ AsyncLoadQueue& AsyncLoadQueue::Instance() {
 void AsyncLoadQueue::Add(std::shared_ptr<AsyncOperation> operation) {
   AttachToPlayer();
   operation->sequence_ = nextSequence_++;
-  pending_.push_back(std::move(operation));
+  const Key key{operation->priority_, operation->sequence_};
+  pending_.emplace(key, std::move(operation));
 }
 
 void AsyncLoadQueue::Remove(const AsyncOperation* operation) {
-  std::erase_if(pending_, [operation](const auto& p) { return p.get() == operation; });
+  const auto it = pending_.find(Key{operation->priority_, operation->sequence_});
+  if (it != pending_.end() && it->second.get() == operation) pending_.erase(it);
+}
+
+void AsyncLoadQueue::Reprioritise(AsyncOperation* operation, int priority) {
+  const auto it = pending_.find(Key{operation->priority_, operation->sequence_});
+  operation->priority_ = priority;
+  if (it == pending_.end() || it->second.get() != operation) return;
+  std::shared_ptr<AsyncOperation> keep = std::move(it->second);
+  pending_.erase(it);
+  pending_.emplace(Key{priority, operation->sequence_}, std::move(keep));
 }
 
 void AsyncLoadQueue::AttachToPlayer() {
@@ -71,7 +90,7 @@ void AsyncLoadQueue::AttachToPlayer() {
   Player* player = Player::Current();
   if (player == nullptr) return;
   // Operations of a player that is gone never complete; a new player starts afresh.
-  for (auto& op : pending_) op->queued_ = false;
+  for (auto& [key, op] : pending_) op->queued_ = false;
   pending_.clear();
   auto token = std::make_shared<int>(0);
   attachment_ = token;
@@ -83,13 +102,12 @@ void AsyncLoadQueue::RunFrame() {
   const std::uint64_t limit = nextSequence_;
   int budget = stepsPerFrame_;
   while (budget > 0) {
+    // The first in step order that may step now; held ones and those started in this pass wait.
     std::shared_ptr<AsyncOperation> best;
-    for (const auto& op : pending_) {
+    for (const auto& [key, op] : pending_) {
       if (op->sequence_ >= limit || op->done_ || op->IsHeld()) continue;
-      if (!best || op->priority_ < best->priority_ ||
-          (op->priority_ == best->priority_ && op->sequence_ < best->sequence_)) {
-        best = op;
-      }
+      best = op;
+      break;
     }
     if (!best) break;
     --budget;

@@ -2,7 +2,9 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -25,7 +27,7 @@ class AsyncOperation : public std::enable_shared_from_this<AsyncOperation> {
   // 0..1; scene loads stop at 0.9 while their activation is held back.
   float GetProgress() const noexcept { return done_ ? 1.0f : progress_; }
   int GetPriority() const noexcept { return priority_; }
-  void SetPriority(int priority) noexcept { priority_ = priority; }
+  void SetPriority(int priority);
   bool GetAllowSceneActivation() const noexcept { return allowSceneActivation_; }
   void SetAllowSceneActivation(bool allow) noexcept { allowSceneActivation_ = allow; }
   // Runs at once (guarded) when already done, else at completion.
@@ -69,13 +71,18 @@ class AsyncLoadQueue {
 
  private:
   friend class AsyncOperation;
+  // The order in which operations get their steps: priority, then first come first served.
+  using Key = std::pair<int, std::uint64_t>;
+
   AsyncLoadQueue() = default;
   void Add(std::shared_ptr<AsyncOperation> operation);
   void Remove(const AsyncOperation* operation);
+  void Reprioritise(AsyncOperation* operation, int priority);
   void AttachToPlayer();
   void RunFrame();
 
-  std::vector<std::shared_ptr<AsyncOperation>> pending_;
+  // Kept in step order, so that a step finds its operation without looking at every other one.
+  std::map<Key, std::shared_ptr<AsyncOperation>> pending_;
   std::uint64_t nextSequence_ = 1;
   int stepsPerFrame_ = 16;
   std::weak_ptr<int> attachment_;

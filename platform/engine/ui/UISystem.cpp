@@ -100,12 +100,11 @@ void UISystem::Unregister(Canvas* canvas) {
 }
 
 void UISystem::Register(Graphic* graphic) {
-  Remove(graphics_, graphic);
-  graphics_.emplace_back(graphic);
+  graphics_.Add(graphic);
 }
 
 void UISystem::Unregister(Graphic* graphic) {
-  Remove(graphics_, graphic);
+  graphics_.Remove(graphic);
 }
 
 void UISystem::LayOutRootCanvas(Canvas& canvas) {
@@ -127,7 +126,7 @@ void UISystem::Layout() {
       Guarded(canvas.Get(), [&] { LayOutRootCanvas(*canvas); });
   }
   LayoutRebuilder::RunPass();
-  const std::vector<Ref<Graphic>> graphics = graphics_;
+  const std::vector<Ref<Graphic>> graphics = graphics_.Entries();
   for (const Ref<Graphic>& graphic : graphics) {
     if (graphic == nullptr || !graphic->IsActiveAndEnabled()) continue;
     const RectTransform* rect = graphic->GetRectTransform();
@@ -135,7 +134,7 @@ void UISystem::Layout() {
     if (graphic->NeedsRebuild()) Guarded(graphic.Get(), [&] { graphic->Rebuild(); });
   }
   std::erase_if(canvases_, [](const Ref<Canvas>& c) { return c == nullptr; });
-  std::erase_if(graphics_, [](const Ref<Graphic>& g) { return g == nullptr; });
+  graphics_.Compact();
 }
 
 namespace {
@@ -164,7 +163,7 @@ struct BatchBuilder {
 }  // namespace
 
 std::vector<DrawBatch> UISystem::BuildDrawOrder() {
-  for (const Ref<Graphic>& graphic : graphics_) {
+  for (const Ref<Graphic>& graphic : graphics_.Entries()) {
     if (graphic != nullptr) graphic->depth_ = -1;
   }
   std::vector<DrawBatch> batches;

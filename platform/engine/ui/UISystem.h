@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/engine/Ref.h"
+#include "platform/engine/ui/RegistrationList.h"
 
 namespace engine::UI {
 
@@ -47,7 +48,8 @@ class UISystem {
   void ProcessInput();
 
   std::vector<Ref<Canvas>> canvases_;
-  std::vector<Ref<Graphic>> graphics_;
+  // Thousands in a big panel tree, each enabled and disabled on its own.
+  RegistrationList<Graphic> graphics_;
   std::unique_ptr<EventSystemState> events_;
 };
 

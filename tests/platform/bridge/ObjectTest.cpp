@@ -80,6 +80,37 @@ TEST_F(BridgeTest, ClassesChainToTheirBaseAndMembersAreRecordedInOrder) {
       "h");
 }
 
+TEST_F(BridgeTest, MemberLookupWalksClassThenReadersThenBase) {
+  struct Case {
+    const char* expression;
+    const char* value;
+  };
+  // Each case runs on fresh proxies; helpers added by one case stay for the later ones.
+  const Case cases[] = {
+      {"Test.SpecialItem.New():Special()", "42"},
+      {"Test.SpecialItem.New():Sum(1, 2)", "3"},                   // a base member
+      {"Test.SpecialItem.New().limit", "10"},                      // a base reader
+      {"Test.SpecialItem.New().nothing == nil", "true"},           // no member at all
+      {"Test.SpecialItem.New()[1] == nil", "true"},                // a key that is no name
+      {"(function() Test.Item.Late = function() return 'late' end "  // added to the base later
+       "return Test.SpecialItem.New():Late() end)()",
+       "late"},
+      {"(function() Test.SpecialItem.Sum = function() return 'own' end "  // the class's own first
+       "return Test.SpecialItem.New():Sum(1, 2) .. ' ' .. Test.Item.New():Sum(1, 2) end)()",
+       "own 3"},
+      {"(function() Test.Item.limit = 'shadow' end)()", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.expression);
+    if (*c.value == '\0') {
+      // A reader cannot be shadowed from the class table: it is read-only there.
+      EXPECT_NE(ErrorOf(std::string("return ") + c.expression), "");
+    } else {
+      EXPECT_EQ(Eval(c.expression), c.value);
+    }
+  }
+}
+
 TEST_F(BridgeTest, RegistrationFaultsAreRaisedToTheBinder) {
   bridge::LuaState fresh;
   EXPECT_THROW(fresh.BeginClass<Other>("Other"), bridge::HostFailure);

@@ -85,6 +85,53 @@ class Counting : public engine::MonoBehaviour {
   void Update() override { ++updates; }
 };
 
+// Behaviours with a step of their own for some passes only, and one that inherits its steps.
+class UpdateOnly : public engine::MonoBehaviour {
+ public:
+  explicit UpdateOnly(Journal* journal) : journal_(journal) {}
+  void Update() override { journal_->push_back(GetName() + ".Update"); }
+
+ protected:
+  Journal* journal_;
+};
+
+class InheritsUpdate : public UpdateOnly {
+ public:
+  using UpdateOnly::UpdateOnly;
+  void OnGUI() override { journal_->push_back(GetName() + ".OnGUI"); }
+};
+
+class LateOnly : public engine::MonoBehaviour {
+ public:
+  explicit LateOnly(Journal* journal) : journal_(journal) {}
+  void LateUpdate() override { journal_->push_back(GetName() + ".LateUpdate"); }
+
+ private:
+  Journal* journal_;
+};
+
+TEST(Frame, EachPassReachesTheStepsClassesHaveInRegistrationOrder) {
+  engine::Player player;
+  Journal journal;
+  GameObject::Create("a")->AddComponent<UpdateOnly>(&journal);
+  GameObject* dying = GameObject::Create("b");
+  dying->AddComponent<LateOnly>(&journal);
+  GameObject::Create("c")->AddComponent<InheritsUpdate>(&journal);
+  GameObject::Create("d")->AddComponent<LateOnly>(&journal);
+  player.Tick(1);
+  EXPECT_EQ(journal, (Journal{"a.Update", "c.Update", "b.LateUpdate", "d.LateUpdate", "c.OnGUI"}));
+
+  // After one leaves (and the list closes up), the others keep their order; a newcomer comes last.
+  engine::DestroyImmediate(dying);
+  GameObject::Create("e")->AddComponent<UpdateOnly>(&journal);
+  journal.clear();
+  player.Tick(2);
+  const Journal frame{"a.Update", "c.Update", "e.Update", "d.LateUpdate", "c.OnGUI"};
+  Journal twice = frame;
+  twice.insert(twice.end(), frame.begin(), frame.end());
+  EXPECT_EQ(journal, twice);
+}
+
 TEST(Frame, GuardLogsWithContextAndGoesOn) {
   engine::Player player;
   test_support::ConsoleCapture console(false);

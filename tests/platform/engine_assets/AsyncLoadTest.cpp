@@ -53,6 +53,27 @@ TEST_F(AsyncLoads, LowerPriorityNumbersFirstOneStepPerFrame) {
   }
 }
 
+TEST_F(AsyncLoads, APriorityChangedWhileWaitingCountsFromTheNextStep) {
+  AssetBundle* bundle = AssetBundle::LoadFromFile(SampleBundles().out / "common/textures.bundle");
+  ASSERT_NE(bundle, nullptr);
+  std::vector<std::shared_ptr<AssetBundleRequest>> requests;
+  for (auto [name, priority] : {std::pair{"gold", 1}, {"bg", 2}, {"notes", 3}, {"Gray", 3}}) {
+    auto request = bundle->LoadAssetAsync(name);
+    request->SetPriority(priority);
+    request->AddCompletedHandler([this, n = std::string(name)](AsyncOperation&) { journal.push_back(n); });
+    requests.push_back(request);
+  }
+  player.Tick(1);
+  requests[3]->SetPriority(0);  // last in, now first
+  requests[1]->SetPriority(3);  // level with "notes", and started before it: still first of the two
+  requests[2]->SetPriority(4);
+  requests[2]->SetPriority(3);  // back again: its place among equals is still its start
+  player.Tick(3);
+  EXPECT_EQ(journal, (std::vector<std::string>{"gold", "Gray", "bg", "notes"}));
+  requests[0]->SetPriority(-5);  // done: nothing to reorder
+  EXPECT_EQ(AsyncLoadQueue::Instance().GetPendingCount(), 0u);
+}
+
 TEST_F(AsyncLoads, TakingTheResultEarlyCompletesAtOnce) {
   auto create = AssetBundle::LoadFromFileAsync(SampleBundles().out / "common/textures.bundle");
   bool completed = false;

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <istream>
+#include <memory>
+#include <string>
+
+namespace club {
+
+// A read-only map of a group file read through a file stream, so that a record is copied out of
+// memory instead of costing a seek and a buffer refill. Should the file shrink under the map (a
+// program truncating it in place), the read of a lost page does not bring the process down: the
+// copy fails, the map is never used again, and the caller reads through its stream, which sees the
+// file as it now is. The map lives as long as its group file object, independent of the stream.
+class GroupFileMap {
+ public:
+  // A map of the file behind `stream`; nullptr unless the stream reads a regular file through a
+  // file buffer and that file still holds exactly `size` bytes.
+  static std::unique_ptr<GroupFileMap> Open(std::istream& stream, std::uint64_t size);
+
+  GroupFileMap(const GroupFileMap&) = delete;
+  GroupFileMap& operator=(const GroupFileMap&) = delete;
+  ~GroupFileMap();
+
+  std::uint64_t Size() const { return size_; }
+  // Copies `count` bytes from `offset` (which the caller has checked lie inside the map); false
+  // when the file no longer holds them, and from then on for every copy.
+  bool Copy(std::uint64_t offset, void* out, std::size_t count);
+  // The same into `out`, replacing its content.
+  bool CopyInto(std::uint64_t offset, std::size_t count, std::string& out);
+  bool Lost() const { return lost_; }
+
+ private:
+  class CopyGuard;
+
+  GroupFileMap(const char* data, std::uint64_t size) : data_(data), size_(size) {}
+
+  const char* data_;
+  std::uint64_t size_;
+  bool lost_ = false;
+};
+
+}  // namespace club
