@@ -35,7 +35,12 @@ import threading
 import time
 import zlib
 
+from google.protobuf import message
+
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+# The devserver's own message definitions decode the purchase reports it received.
+sys.path.insert(0, os.path.join(ROOT, "tools", "devserver"))
+from peer import envelope  # noqa: E402
 SETTINGS = os.path.join(ROOT, "config", "dev-settings.json")
 CONTENT = os.path.join(ROOT, "content", "sample")
 PLAYER_NAME = "Ada Lovelace"
@@ -530,45 +535,17 @@ def check_table_list(facts):
     return made_after, passed
 
 
-def proto_fields(data):
-    """The top-level fields of a protobuf message: {number: [values]} (varints as numbers, the
-    length-delimited ones as bytes)."""
-    fields, pos = {}, 0
-
-    def varint():
-        nonlocal pos
-        value = shift = 0
-        while True:
-            if pos >= len(data):
-                raise RoadFailure("a purchase report is cut short")
-            byte = data[pos]
-            pos += 1
-            value |= (byte & 0x7F) << shift
-            shift += 7
-            if byte < 0x80:
-                return value
-    while pos < len(data):
-        key = varint()
-        number, kind = key >> 3, key & 7
-        if kind == 0:
-            value = varint()
-        elif kind == 2:
-            length = varint()
-            value, pos = data[pos:pos + length], pos + length
-        else:
-            raise RoadFailure("a purchase report has a field of wire type %d" % kind)
-        fields.setdefault(number, []).append(value)
-    return fields
-
-
 def purchase_reports(record):
     """The purchase reports the server got: (connection, receipt, success, payload) each."""
     reports = []
     for m in record["messages"]:
         if m["id"] == PURCHASE_REPORT_ID:
-            fields = proto_fields(base64.b64decode(m.get("raw_b64") or ""))
-            reports.append((m["conn"], fields.get(3, [b""])[0].decode(errors="replace"), bool(fields.get(5, [0])[0]),
-                            fields.get(6, [b""])[0].decode(errors="replace")))
+            report = envelope.PBPurchaseReportRequest()
+            try:
+                report.ParseFromString(base64.b64decode(m.get("raw_b64") or ""))
+            except message.DecodeError as error:
+                raise RoadFailure("a purchase report the server got does not decode: %s" % error)
+            reports.append((m["conn"], report.receipt, report.success, report.payload))
     return reports
 
 
