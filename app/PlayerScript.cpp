@@ -6,7 +6,6 @@
 #include <iostream>
 #include <stdexcept>
 
-#include "app/StandInRecord.h"
 #include "platform/engine/AtomicFileWriter.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Scene.h"
@@ -272,6 +271,10 @@ void PlayerScript::StepScroll(long long frame) {
   s.seconds = SinceStart();
 }
 
+void PlayerScript::AddReportSection(std::string name, std::function<nlohmann::json()> make) {
+  sections_.emplace_back(std::move(name), std::move(make));
+}
+
 nlohmann::json PlayerScript::Report() const {
   nlohmann::json report = nlohmann::json::object();
   report["frames"] = engine::Time::GetFrameCount();
@@ -317,7 +320,7 @@ nlohmann::json PlayerScript::Report() const {
     report["scrolled"] = {{scroll_->name, std::move(entry)}};
   }
   if (!options_.quitScreenshotPath.empty()) report["screenshot"] = screenshotWritten_;
-  report["stand_ins"] = StandInRecord();
+  for (const auto& [name, make] : sections_) report[name] = make();
   return report;
 }
 
