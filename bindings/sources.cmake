@@ -51,9 +51,25 @@ list(APPEND CLUB_SOURCES
 list(APPEND CLUB_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/ui/OrvaneNumberConverterWrap.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ui/UIComponentWraps.cpp)
+# The loaded-object instances' and their manager's tables.
+list(APPEND CLUB_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/assets/ObjectInstanceList.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/assets/Tessor_Common_ObjectInstanceWrap.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/assets/Tessor_Common_ObjectManagerWrap.cpp)
+# The permission, face-mode, share and platform-query tables, the Android tools and the Java handles.
+list(APPEND CLUB_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/engine/JavaWraps.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/services/FaceUnityManagerWrap.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/services/PermissionManagerWrap.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/services/PlatformQueryWraps.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/services/UnityPluginToolsWrap.cpp)
 # The content update's tables.
 list(APPEND CLUB_SOURCES ${CMAKE_CURRENT_LIST_DIR}/update/ServiceManagerWrap.cpp)
 list(APPEND CLUB_LINK_LIBS platform_bridge platform_listview)
+# The rewarded-advert and voice-call managers.
+list(APPEND CLUB_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/services/AdManagerWrap.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/services/AgoraManagerWrap.cpp)
 # The purchase manager and the local store.
 list(APPEND CLUB_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/services/IAPManagerWrap.cpp

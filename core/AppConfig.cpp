@@ -80,6 +80,9 @@ void AppConfig::LoadSettings(const nlohmann::json& settings) {
   Read(settings, "CryptoIV", CryptoIV);
   Read(settings, "FacebookLoginNonce", FacebookLoginNonce);
   Read(settings, "FacebookContentUrl", FacebookContentUrl);
+  Read(settings, "CallAppId", CallAppId);
+  Read(settings, "AdUnitId", AdUnitId);
+  Read(settings, "AppLinkHost", AppLinkHost);
 }
 
 const std::vector<std::string>& AppConfig::SettingNames() {
@@ -87,7 +90,8 @@ const std::vector<std::string>& AppConfig::SettingNames() {
       "LuaBundlesByBitness", "LuaBundleMode", "BundleEncrypted", "BundleFileKey", "BundleMemoryKey",
       "ServiceHost",         "ServicePort",   "SocketHost",      "SocketPort",    "ServerAddrUrl",
       "StoreUrl",            "GameId",        "Ticks",           "GameToken",     "CryptoKey",
-      "CryptoIV",            "FacebookLoginNonce", "FacebookContentUrl"};
+      "CryptoIV",            "FacebookLoginNonce", "FacebookContentUrl", "CallAppId", "AdUnitId",
+      "AppLinkHost",         "LogServerUrl",  "LogServerAppId",  "AnalyticsAppId", "AnalyticsReceiverUrl"};
   return names;
 }
 
@@ -114,6 +118,9 @@ void AppConfig::ResetToDefaults() {
   CryptoIV = CryptoSettings::Development().IV;
   FacebookLoginNonce = "wavel907";
   FacebookContentUrl = "https://127.0.0.1/club/invite";
+  CallAppId = "c0d3a9e8b7f2d4c1a6e9b3f8d2c7a5e4";
+  AdUnitId = "desk-app-pub-8647093318274406/7396814058";
+  AppLinkHost = "links.example.test";
 }
 
 }  // namespace club

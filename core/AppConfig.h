@@ -56,6 +56,15 @@ class AppConfig {
   static inline std::string FacebookLoginNonce = "wavel907";
   static inline std::string FacebookContentUrl = "https://127.0.0.1/club/invite";
 
+  // The voice and video call service's app id (32 hexadecimal characters). A credential: never logged.
+  static inline std::string CallAppId = "c0d3a9e8b7f2d4c1a6e9b3f8d2c7a5e4";
+  // The rewarded advert unit: the advert SDK's app-publisher prefix, a 16-digit publisher number, a
+  // slash and a 10-digit unit number.
+  static inline std::string AdUnitId = "desk-app-pub-8647093318274406/7396814058";
+  // The host under which the attribution-link service issues this app's deep links (a reserved
+  // test name in development: no real link carries it).
+  static inline std::string AppLinkHost = "links.example.test";
+
   // The packet and file cipher's key and IV as base64 texts. Secrets: never logged.
   static inline std::string CryptoKey = CryptoSettings::Development().Key;
   static inline std::string CryptoIV = CryptoSettings::Development().IV;

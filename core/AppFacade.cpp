@@ -180,7 +180,7 @@ engine::Task AppFacade::StartUp() {
   AddEmptySync<AgoraManager>(*this, ManagerNames::Agora);
   AddEmptySync<AudioMgr>(*this, ManagerNames::AudioMgr);
   // Effects are louder while a call runs; a released call manager counts as no call.
-  AudioMgr::InCallRoom = [] { return AgoraManager::HasInstance() && AgoraManager::Instance()->InRoom; };
+  AudioMgr::InCallRoom = &AgoraManager::IsInCallRoom;
   AddEmptySync<TdManager>(*this, ManagerNames::Td);
   started_ = true;
 }

@@ -10,6 +10,7 @@
 #include "platform/engine/assets/FieldValues.h"
 #include "platform/engine/assets/Resources.h"
 #include "platform/engine/assets/SceneLoading.h"
+#include "services/OrvaneAppLinkObject.h"
 #include "update/OrvaneLanguchGameHotUpdate.h"
 
 #ifndef CLUB_BUILTIN_RESOURCES_DIR
@@ -25,6 +26,7 @@ void FirstScene::RegisterTypes() {
   types.Register<Launcher, engine::MonoBehaviour>("Launcher");
   types.Register<LauncherGame, engine::MonoBehaviour>("LauncherGame");
   types.Register<OrvaneLanguchGameHotUpdate, engine::MonoBehaviour>("OrvaneLanguchGameHotUpdate");
+  types.Register<OrvaneAppLinkObject, engine::MonoBehaviour>("OrvaneAppLinkObject");
   engine::ComponentFields::Register<Launcher>(
       "Launcher",
       [](Launcher& launcher, const json& fields, engine::TemplateReader& reader) {
@@ -39,6 +41,7 @@ void FirstScene::RegisterTypes() {
         fields["mUpdateObj"] = writer.Object(launcher.mUpdateObj.Get());
       });
   engine::ComponentFields::Register<LauncherGame>("LauncherGame", nullptr, nullptr);
+  engine::ComponentFields::Register<OrvaneAppLinkObject>("OrvaneAppLinkObject", nullptr, nullptr);
   engine::ComponentFields::Register<OrvaneLanguchGameHotUpdate>(
       "OrvaneLanguchGameHotUpdate",
       [](OrvaneLanguchGameHotUpdate& view, const json& fields, engine::TemplateReader&) {

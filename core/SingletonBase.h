@@ -26,7 +26,7 @@ class SingletonBase {
     return instance;
   }
 
- protected:
+  // A bare object, not the shared instance.
   SingletonBase() = default;
 
  private:

@@ -27,6 +27,7 @@
 #include "services/account/CustomSDK_Push.h"
 #include "services/account/CustomSDK_Utils.h"
 #include "services/IAPManager.h"
+#include "services/OrvaneAppLinkObject.h"
 
 namespace club {
 

@@ -4,7 +4,9 @@
 
 #include "bindings/SystemDelegatesWrap.h"
 #include "bindings/account/AccountWraps.h"
+#include "bindings/assets/ObjectWraps.h"
 #include "bindings/engine/EngineWraps.h"
+#include "bindings/engine/JavaWraps.h"
 #include "bindings/engine/UIWraps.h"
 #include "bindings/events/ClientEventWraps.h"
 #include "bindings/framework/FrameworkWraps.h"
@@ -12,6 +14,7 @@
 #include "bindings/framework/PanelWraps.h"
 #include "bindings/listview/ListViewWraps.h"
 #include "bindings/net/NetWraps.h"
+#include "bindings/services/ServiceWraps.h"
 #include "bindings/services/StoreWraps.h"
 #include "bindings/ui/DragScrollWraps.h"
 #include "bindings/ui/ListWraps.h"
@@ -32,6 +35,7 @@ void LuaBinder::Bind(bridge::LuaState& L) {
   NetManagertoLuaWrap::Register(L);
   LocalDatabaseManagerWrap::Register(L);
   LogUtilsWrap::Register(L);
+  FaceUnityManagerWrap::Register(L);
   CustomSDKWrap::Register(L);
   YQPassportResultWrap::Register(L);
   YQUserWrap::Register(L);
@@ -53,10 +57,14 @@ void LuaBinder::Bind(bridge::LuaState& L) {
   YQKVObjectWrap::Register(L);
   OrvanePressAndDragScriptWrap::Register(L);
   YQResultWrap::Register(L);
+  PermissionManagerWrap::Register(L);
   CustomSDK_PushWrap::Register(L);
+  AppTrackingTransparencyRequestWrap::Register(L);
   SpineFontComponentWrap::Register(L);
+  SystemShareManagerWrap::Register(L);
   LayerOrderWrap::Register(L);
   OrvaneUIDragerScriptWrap::Register(L);
+  PlatformManagerWrap::Register(L);
   ServiceManagerWrap::Register(L);
   CustomSDK_EventWrap::Register(L);
   ParticleSystemPlayerWrap::Register(L);
@@ -64,6 +72,7 @@ void LuaBinder::Bind(bridge::LuaState& L) {
   IAPManagerWrap::Register(L);
   CustomProductWrap::Register(L);
   OrvaneDynamicLayerWrap::Register(L);
+  SingletonBase_SystemShareManagerWrap::Register(L);
   UIComponentListsWrap::Register(L);
 
   L.BeginModule("engine");
@@ -82,6 +91,8 @@ void LuaBinder::Bind(bridge::LuaState& L) {
   engine_LogTypeWrap::Register(L);
   engine_TextAnchorWrap::Register(L);
   engine_WebFormWrap::Register(L);
+  engine_JavaClassWrap::Register(L);
+  engine_JavaObjectWrap::Register(L);
   L.BeginModule("UI");
   engine_UI_GraphicWrap::Register(L);
   engine_UI_TextWrap::Register(L);
@@ -115,10 +126,21 @@ void LuaBinder::Bind(bridge::LuaState& L) {
   L.BeginModule("TessorEngine.Utility");
   TessorEngine_Utility_MonoBehaviourSingleWraps::Register(L);
   L.EndModule();
+  // Global tables whose bases are the family tables above (registered after them, so that the
+  // family keeps its order).
+  AdManagerWrap::Register(L);
+  AgoraManagerWrap::Register(L);
+  AgoraManagerWrap::RegisterSdkTypes(L);
 
   L.BeginModule("QVNetwork");
   QVNetwork_NetManagerWrap::Register(L);
   QVNetwork_NetManagerWrap::RegisterDelegates(L);
+  L.EndModule();
+
+  L.BeginModule("Tessor.Common");
+  Tessor_Common_ObjectInstanceWrap::Register(L);
+  Tessor_Common_ObjectManagerWrap::Register(L);
+  Tessor_Common_ObjectInstanceWrap::RegisterDelegates(L);
   L.EndModule();
 
   L.BeginModule("Tessor.Engine.QVNetwork");
@@ -133,6 +155,10 @@ void LuaBinder::Bind(bridge::LuaState& L) {
   RecycleScrollView_ListArrangementWrap::Register(L);
   RecycleScrollView_ItemCornerWrap::Register(L);
   RecycleScrollView_ListsWrap::Register(L);
+  L.EndModule();
+
+  L.BeginModule("com.Tarvos.plugin.tools");
+  com_Tarvos_plugin_tools_UnityPluginToolsWrap::Register(L);
   L.EndModule();
 
   L.BeginModule("System");

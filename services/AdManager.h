@@ -1,14 +1,55 @@
 #pragma once
 
+#include <memory>
+#include <string>
+
 #include "core/MonoBehaviourSingle.h"
+#include "platform/sdk/AdsSdk.h"
+#include "script/SystemDelegates.h"
 
 namespace club {
 
-// The advert manager (single instance). No advert network is loaded in this build.
+// The rewarded-advert manager (single instance): keeps at most one loaded advert, loads the next
+// one after each showing, tells the script whether the player earned the reward, and reports the
+// revenue of every paid impression to the attribution and analytics services. A failed load is not
+// retried: the next load comes only after a showing ends. Main thread only.
 class AdManager : public TessorEngine::Utility::MonoBehaviourSingle<AdManager> {
  public:
-  // True when a rewarded advert is loaded; the answer is written to the engine log.
+  // The analytics event of a paid impression.
+  static constexpr const char* RevenueEvent = "admob_ad_revenue";
+
+  AdManager();
+  ~AdManager() override;
+
+  // True when an advert is loaded and can be shown; the answer is written to the engine log.
   bool IsRewardedVideoReady();
+  // The callback (optional) gets true once when the reward is earned (or the impression is paid,
+  // whichever comes first), false at once when no advert can be shown; nothing when the player
+  // closes the advert before either.
+  void ShowRewardBasedVideo(const System::Action_bool& callback = {});
+
+  // The precision's name in the analytics record ("Unknown" for values outside 0..3).
+  static const char* PrecisionName(std::int32_t precision);
+
+  const std::shared_ptr<sdk::AdsSdk::RewardedAd>& GetRewardedAd() const { return rewardedAd_; }
+  bool HasPendingCallback() const { return static_cast<bool>(rewardCallback_); }
+
+ protected:
+  void OnInit() override;
+  void OnRelease() override;
+
+ private:
+  void LoadAd();
+  void OnLoaded(std::shared_ptr<sdk::AdsSdk::RewardedAd> ad, const std::optional<sdk::AdsSdk::AdError>& error);
+  void OnRewarded(const sdk::AdsSdk::Reward& reward);
+  void OnPaid(const sdk::AdsSdk::RewardedAd& ad, const sdk::AdsSdk::AdValue& value);
+  void Deliver();
+
+  std::shared_ptr<sdk::AdsSdk::RewardedAd> rewardedAd_;
+  System::Action_bool rewardCallback_;
+  bool rewardEarned_ = false;
+  // Answers of the SDK that arrive after the release reach nothing.
+  std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };
 
 }  // namespace club

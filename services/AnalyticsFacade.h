@@ -18,10 +18,4 @@ class AnalyticsFacade {
   static void TraceTDUserSet(const Parameters& properties);
 };
 
-// The deep-link receiver's cache: the text of the last deferred deep link, or empty.
-class OrvaneAppLinkObject {
- public:
-  static inline std::string CachedSingularDDLMessage;
-};
-
 }  // namespace club

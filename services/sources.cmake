@@ -4,8 +4,17 @@ list(APPEND CLUB_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/AndroidNativeToolsBridge.cpp
   ${CMAKE_CURRENT_LIST_DIR}/UnityPluginTools.cpp)
 list(APPEND CLUB_LINK_LIBS platform_java)
+# Permissions and the face mode, deep links, the system share and the platform queries.
+list(APPEND CLUB_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/AppTrackingTransparencyRequest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/FaceUnityManager.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/OrvaneAppLinkObject.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/PermissionManager.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/SystemShareManager.cpp)
 # Analytics and the account SDK over the outside services' stand-ins.
 list(APPEND CLUB_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/AgoraEventHandler.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/AgoraManager.cpp
   ${CMAKE_CURRENT_LIST_DIR}/AnalyticsFacade.cpp
   ${CMAKE_CURRENT_LIST_DIR}/FirebaseManager.cpp
   ${CMAKE_CURRENT_LIST_DIR}/IAPManager.cpp

@@ -3,7 +3,10 @@
 //    one-line Main.lua read from the file-mode folder) against a bare state that runs the same
 //    chunk; the binder's own "Register lua type cost time" figure is reported as a counter;
 //  - a host call of a Lua global function by dotted name with one argument through the call
-//    adapter, against a bare lua_getglobal + lua_pcall of the same function.
+//    adapter, against a bare lua_getglobal + lua_pcall of the same function;
+//  - the binder registering every binding table on a fresh state, against creating that state
+//    (the bridge's state with its standard libraries) alone; the binder's own figure again as a
+//    counter.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -11,8 +14,11 @@
 #include <memory>
 #include <string>
 
+#include "bench/support/Baseline.h"
 #include "bench/support/ScriptHost.h"
+#include "platform/bridge/Bridge.h"
 #include "platform/engine/Engine.h"
+#include "script/LuaBinder.h"
 #include "script/LuaManager.h"
 
 namespace {
@@ -86,5 +92,30 @@ void BM_BareGetGlobalPCall(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_BareGetGlobalPCall);
+
+void BM_BareBridgeState(benchmark::State& state) {
+  engine::Player player(engine::PlayerOptions{.deterministic = false});
+  const double seconds = club::bench::TimedLoop(state, [] {
+    bridge::LuaState lua;
+    benchmark::DoNotOptimize(lua.GetMain());
+  });
+  club::bench::RecordBaseline("bare_bridge_state", seconds);
+}
+BENCHMARK(BM_BareBridgeState)->Unit(benchmark::kMillisecond);
+
+// A fresh state and every binding table on it; "ratio" is over the bare state's creation.
+void BM_BindEveryTable(benchmark::State& state) {
+  engine::Player player(engine::PlayerOptions{.deterministic = false});
+  CostCapture cost;
+  double total = 0;
+  const double seconds = club::bench::TimedLoop(state, [&] {
+    bridge::LuaState lua;
+    ClubFramework::LuaBinder::Bind(lua);
+    total += cost.seconds;
+  });
+  club::bench::ReportRatio(state, "bare_bridge_state", seconds, "ratio");
+  state.counters["register_ms"] = benchmark::Counter(total * 1000 / static_cast<double>(state.iterations()));
+}
+BENCHMARK(BM_BindEveryTable)->Unit(benchmark::kMillisecond);
 
 }  // namespace

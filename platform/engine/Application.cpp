@@ -3,6 +3,7 @@
 #include <sys/utsname.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -11,6 +12,7 @@
 #include <string>
 
 #include "platform/engine/DeviceState.h"
+#include "platform/engine/Guard.h"
 #include "platform/engine/LaunchSettings.h"
 #include "platform/engine/World.h"
 
@@ -260,6 +262,37 @@ std::string Application::GetRegionName() {
 }
 void Application::SetRegionName(std::string region) {
   Facts().regionName = std::move(region);
+}
+
+std::string Application::GetAbsoluteURL() {
+  const std::optional<std::string>& set = Facts().absoluteURL;
+  return set ? *set : LaunchSettings::Get<std::string>("LaunchURL", "");
+}
+void Application::SetAbsoluteURL(std::string url) {
+  Facts().absoluteURL = std::move(url);
+}
+
+int Application::AddDeepLinkActivatedListener(DeepLinkListener listener) {
+  detail::AppFacts& facts = Facts();
+  const int id = facts.nextDeepLinkListener++;
+  facts.deepLinkListeners.push_back({id, std::move(listener)});
+  return id;
+}
+void Application::RemoveDeepLinkActivatedListener(int id) {
+  std::erase_if(Facts().deepLinkListeners, [id](const detail::AppFacts::DeepLinkListener& l) { return l.id == id; });
+}
+bool Application::ActivateDeepLink(std::string url) {
+  detail::World* world = detail::World::Current();
+  if (world == nullptr) return false;
+  return world->completions->Post([url = std::move(url)] {
+    // A copy: a listener may add or remove listeners; a removed one is not called.
+    const std::vector<detail::AppFacts::DeepLinkListener> listeners = Facts().deepLinkListeners;
+    for (const auto& listener : listeners) {
+      const auto& current = Facts().deepLinkListeners;
+      const bool stillThere = std::any_of(current.begin(), current.end(), [&](const auto& l) { return l.id == listener.id; });
+      if (stillThere) Guarded(nullptr, [&] { listener.call(url); });
+    }
+  });
 }
 
 int SystemInfo::GetSystemMemorySize() {

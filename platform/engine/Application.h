@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "platform/engine/SystemLanguage.h"
@@ -72,6 +73,18 @@ class Application {
   // Two-letter region code ("US" unless set).
   static std::string GetRegionName();
   static void SetRegionName(std::string region);
+
+  // The URL (a deep link) that launched the app: the `LaunchURL` setting unless set; "" when the
+  // app was started without one.
+  static std::string GetAbsoluteURL();
+  static void SetAbsoluteURL(std::string url);
+  // The deep-link-activated notice: each link that opens the running app reaches the listeners in
+  // the completion phase of a later frame, in the order they were added, each inside the guard.
+  using DeepLinkListener = std::function<void(const std::string& url)>;
+  static int AddDeepLinkActivatedListener(DeepLinkListener listener);
+  static void RemoveDeepLinkActivatedListener(int id);
+  // A link opens the running app (the system's link handler, tests). False when no player runs.
+  static bool ActivateDeepLink(std::string url);
 };
 
 // What kind of graphics interface draws; the headless renderer draws in software, as Null.

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <random>
 #include <string>
@@ -32,6 +33,13 @@ struct AppFacts {
   std::string deviceModel = "club-client headless";
   std::string deviceUniqueId;
   std::string operatingSystem = "Android OS 11 / API-30 (club-client headless)";
+  std::optional<std::string> absoluteURL;  // none: the launch setting
+  struct DeepLinkListener {
+    int id;
+    std::function<void(const std::string&)> call;
+  };
+  std::vector<DeepLinkListener> deepLinkListeners;
+  int nextDeepLinkListener = 1;
 };
 
 struct ScreenState {

@@ -209,6 +209,7 @@ const std::vector<LaunchSettings::Setting>& LaunchSettings::PlatformSettings() {
       {"PermissionAnswer", Kind::TextOrObject},
       {"PermissionAnswerTarget", Kind::Text},
       {"GrantedPermissions", Kind::TextList},
+      {"LaunchURL", Kind::Text},
       // The device facts of SystemInfo.
       {"GraphicsDeviceID", Kind::Int32},
       {"GraphicsDeviceName", Kind::Text},

@@ -1,6 +1,7 @@
 #include "platform/java/DesktopJavaClasses.h"
 
 #include "platform/engine/Clipboard.h"
+#include "platform/engine/Console.h"
 #include "platform/engine/LaunchSettings.h"
 #include "platform/java/AndroidPermissions.h"
 #include "platform/java/DesktopDevice.h"
@@ -185,8 +186,14 @@ std::string AnswerFor(const char* kind) {
 JavaValue AnswerLater(const char* kind, const char* permission) {
   const std::string answer = AnswerFor(kind);
   if (answer == "PERMISSION_GRANTED") AndroidPermissions::Grant(permission);
-  JavaMessages::Send(engine::LaunchSettings::Get<std::string>("PermissionAnswerTarget", "PermissionManager"),
-                     "PermissionRequestCallbackInternal", answer);
+  // The app names the object its permission manager is on; the Java side knows no such name.
+  const std::string target = engine::LaunchSettings::Get<std::string>("PermissionAnswerTarget", "");
+  if (target.empty()) {
+    engine::Console::LogWarning("permission answer " + answer +
+                                " not sent: the setting PermissionAnswerTarget names no object");
+    return {};
+  }
+  JavaMessages::Send(target, "PermissionRequestCallbackInternal", answer);
   return {};
 }
 

@@ -22,7 +22,8 @@ inline constexpr const char* SystemShare = "com.Tarvos.Vellicor.share.VideoAndro
 //    state, clipboard, notch and safe-area answers, free disk space (DesktopDevice);
 //  - video tools: the device id; the notch library: init and height;
 //  - the permission granter: each request is answered later, in a frame's completion phase, by a
-//    message to the object named by `PermissionAnswerTarget` (default "PermissionManager"), method
+//    message to the object named by `PermissionAnswerTarget` (no default: unset, the answer is
+//    only logged), method
 //    "PermissionRequestCallbackInternal", with the text of `PermissionAnswer` (default
 //    "PERMISSION_GRANTED"; an object {"camera": .., "audio": .., "sms": ..} answers per kind);
 //    a granted answer also grants the permission;

@@ -27,6 +27,7 @@
 #include "net/NetManagertoLua.h"
 #include "net/socket/NetMsgID.h"
 #include "panels/LuaBehaviour.h"
+#include "platform/bridge/Conformance.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/RectTransform.h"
 #include "platform/engine/SceneManager.h"
@@ -678,6 +679,80 @@ TEST_F(SignInTest, ScriptServices) {
     m:UnregisterImageGrayNotice("Btn")
   )",
                   "=services");
+}
+
+// The table as scripts know it: its members in registration order, the defaults of the short forms
+// reaching the manager, and the counts it refuses.
+TEST_F(SignInTest, TheScriptTableInItsOrderWithItsDefaultsAndCounts) {
+  const std::vector<std::string> expected = {
+      "__gc", "SetUserName", "SetKelmidLogin", "KelmidLogin", "TestLogin", "ConnectInternetTestServer",
+      "OnLoginSucceed", "LuaLogout", "GetUID", "GetSDKLoginStatus", "SDKLoginAuto", "SDKLoginGuest",
+      "SDKLoginFacebook", "SDKLoginApple", "BindAccount", "NeedBindPanel", "SDKLogout", "SDKSwitchAccount", "SDKPay",
+      "FirebaseToken", "SetLoginProcessBI", "SetServerAddrIp", "DoConnectServer", "DisconnectServer", "SendEmty",
+      "SendFromLua", "Register", "RegisterCsToLua", "HttpSend", "RegisteHttp", "AddWaitResponseFunc",
+      "DoWaitResponseFuncs", "GetLastSelectIpPort", "UpdateDefultTimeout", "SetTimeDiff", "GetServerZone", "TimeSync",
+      "GetRealTimeFromServerTime", "GetRealtimeSinceStartup", "GetCurServerTime", "LoadLevel", "LauncherGameScene",
+      "MatchReset", "GetCurrenScene", "AddGameObject", "AddGameObjectByName", "GetGameObjectById",
+      "ClearAllGameObject", "SetPortrait", "GetPortrait", "Modify_Face", "ShowWebView", "SetTimeScale",
+      "ChangeTimeScale", "ChangeTargetFrameRate", "SendEventByLua", "CallBackAddStepSelect", "ShowMatch3Camera",
+      "ResetTypewriter", "HideUpdataUI", "SkipTurnTest", "SetCurrentLanguage", "ChangeSFXVolume", "GetMusicVolume",
+      "GetSFXVolume", "ToggleLog", "GetLogSetting", "GetDebugConfig", "CheatDragonMin", "RegisterWidgetActiveNotice",
+      "UnregisterWidgetActiveNotice", "RegisterImageGrayNotice", "UnregisterImageGrayNotice", "GetStringFormat",
+      "ParseUrlScheme", "RestartApp", "BILogGuid", "BILogPlot", "BILogMapTaskClick", "BILogNaming", "BIPushMessage",
+      "__eq", "__tostring", "Kelmid", "groupId", "yqPassportResult"};
+  EXPECT_EQ(bridge::conformance::Names(*Lua(), "NetManagertoLua"), expected);
+  EXPECT_EQ(bridge::conformance::BaseName(*Lua(), "NetManagertoLua"), "engine.MonoBehaviour");
+
+  // Misuse, one row per case: the chunk and the start of its error.
+  const std::string sendFromLua = "invalid arguments to method: NetManagertoLua.SendFromLua";
+  const std::vector<std::pair<std::string, std::string>> refused = {
+      {"m:SendFromLua(1)", sendFromLua},
+      {"m:SendFromLua(1, 'x', true, 0)", sendFromLua},
+      {"m:GetLogSetting()", "no overload for method takes '1' arguments"},
+      {"m:GetDebugConfig(nil)", "no overload for method takes '2' arguments"},
+      {"m:KelmidLogin(nil, nil)", "invalid arguments to method: NetManagertoLua.KelmidLogin"},
+      {"m:SetLoginProcessBI()", "invalid arguments to method: NetManagertoLua.SetLoginProcessBI"},
+      {"m.GetUID(nil)", "object reference not set to an instance of an object"},
+      {"return NetManagertoLua.Kelmid", "attempt to index Kelmid on a nil value"},
+      {"NetManagertoLua.groupId = 'g'", "attempt to index groupId on a nil value"},
+      {"m.yqPassportResult = m", "bad argument #2 to 'yqPassportResult'"},
+  };
+  Lua()->DoString("m = Lua2CsBridge.GetNetManager() function UID() return m:GetUID() end");
+  for (const auto& [code, error] : refused) {
+    std::string text;
+    try {
+      Lua()->DoString(code, "=refused");
+    } catch (const std::exception& failure) {
+      text = failure.what();
+    }
+    EXPECT_NE(text.find(error), std::string::npos) << code << ": " << text;
+  }
+
+  // KelmidLogin() and SDKLoginGuest() without a callback still sign in and connect.
+  DevServer server;
+  AppConfig::SocketPort = server.SocketPort();
+  Lua()->DoString("m:SetKelmidLogin('kelm-5') m:KelmidLogin()", "=kelmid");
+  EXPECT_EQ(Calls(), "OnLoginRequest");
+  EXPECT_EQ(Lua()->CallGlobal<std::string>("UID"), "kelm-5");
+  Lua()->DoString("m.Kelmid = 'written'");
+  EXPECT_EQ(Lua()->CallGlobal<std::string>("UID"), "written");
+  ASSERT_TRUE(Settle([&] { return net->IsConnected(); }));
+  // Three and four arguments both send; the payload is the string's bytes.
+  Lua()->DoString("m:SendFromLua(" + std::to_string(kLoginRequest) + ", 'three') m:SendFromLua(" +
+                      std::to_string(kLoginRequest) + ", 'four', false)",
+                  "=send");
+  nlohmann::json seen = server.Command({{"cmd", "wait_message"}, {"id", kLoginRequest}, {"timeout_ms", 5000}});
+  EXPECT_EQ(FromBase64(seen["message"]["raw_b64"]), (Bytes{'t', 'h', 'r', 'e', 'e'}));
+  seen = server.Command(
+      {{"cmd", "wait_message"}, {"id", kLoginRequest}, {"since", seen["message"]["seq"]}, {"timeout_ms", 5000}});
+  EXPECT_EQ(FromBase64(seen["message"]["raw_b64"]), (Bytes{'f', 'o', 'u', 'r'}));
+  Lua()->DoString("m:LuaLogout()");
+  ASSERT_TRUE(Settle([&] { return !net->isAlive(); }));
+  player.Tick(1, 0.3);
+  Calls();
+  Lua()->DoString("m:SDKLoginGuest()", "=guest");
+  ASSERT_TRUE(Run([&] { return net->IsConnected(); }));
+  EXPECT_EQ(LoginField(5), kDeviceId);
 }
 
 TEST_F(SignInTest, ScriptsDoConnectServerDefaultsToAFirstConnect) {

@@ -9,6 +9,7 @@
 #include "platform/sdk/AnalyticsSdk.h"
 #include "platform/sdk/MessagingSdk.h"
 #include "services/AnalyticsFacade.h"
+#include "services/OrvaneAppLinkObject.h"
 #include "services/TdManager.h"
 #include "tests/core/StartUpSingletons.h"
 #include "tests/platform/engine_media/MediaAssets.h"

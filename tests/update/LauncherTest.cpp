@@ -21,6 +21,7 @@
 #include "platform/engine/ui/Button.h"
 #include "platform/engine/ui/Image.h"
 #include "platform/engine/ui/Text.h"
+#include "services/OrvaneAppLinkObject.h"
 #include "tests/update/UpdateFixture.h"
 #include "update/UpdateCon.h"
 
@@ -40,6 +41,7 @@ class LauncherTest : public UpdateFixture {
   LauncherTest() {
     Launcher::ResetForTests();
     AppFacade::ResetForTests();
+    OrvaneAppLinkObject::ResetForTests();
     Tessor::Engine::QVNetwork::GameSocketClient::funcMessageToBytes.Set(nullptr);
   }
   ~LauncherTest() override {
@@ -65,6 +67,10 @@ class LauncherTest : public UpdateFixture {
 
 TEST_F(LauncherTest, TheStartPreparesTheProcessPlacesTheViewAndStartsTheUpdate) {
   EXPECT_TRUE(Launcher::Started());
+  // The deep-link receiver came with the first scene and is kept across scene changes.
+  ASSERT_NE(OrvaneAppLinkObject::Instance(), nullptr);
+  EXPECT_EQ(OrvaneAppLinkObject::Instance()->GetGameObject()->GetScene(),
+            engine::SceneManager::Current()->GetDontDestroyOnLoadScene());
   EXPECT_EQ(ResourcesSetting::Platform(), engine::RuntimePlatform::Android);
   EXPECT_TRUE(engine::Application::GetRunInBackground());
   EXPECT_EQ(engine::Screen::GetSleepTimeout(), engine::Screen::kNeverSleep);

@@ -536,8 +536,14 @@ class HttpServicesTest(SharedServer):
         self.assertEqual(len(conn.getresponse().read()), 200000)
         conn.request("HEAD", "/test/bytes/1000")
         conn.getresponse().read()
-        logged = [(r["method"], r["path"], r["status"], r["size"], r["sent"])
-                  for r in self.server.ok("http_log")["requests"] if r["path"].startswith("/test/bytes/")]
+        # The last piece is counted just after it is written: the client may read it first.
+        expected_sent = [300, 200000, 0]
+        for _ in range(100):
+            logged = [(r["method"], r["path"], r.get("status"), r.get("size"), r.get("sent"))
+                      for r in self.server.ok("http_log")["requests"] if r["path"].startswith("/test/bytes/")]
+            if [entry[4] for entry in logged] == expected_sent:
+                break
+            time.sleep(0.02)
         self.assertEqual(logged, [("GET", "/test/bytes/300", 200, 300, 300),
                                   ("GET", "/test/bytes/200000", 200, 200000, 200000),
                                   ("HEAD", "/test/bytes/1000", 200, 1000, 0)])

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -53,6 +54,30 @@ TEST(Application, FactsHaveDefaultsAreSettableAndBelongToThePlayer) {
   EXPECT_EQ(Application::GetPlatform(), engine::RuntimePlatform::Android);
   EXPECT_FALSE(Application::GetRunInBackground());
   EXPECT_EQ(engine::SystemInfo::GetDeviceModel(), "club-client headless");
+}
+
+TEST(Application, DeepLinksReachTheListenersInALaterFrame) {
+  EXPECT_FALSE(Application::ActivateDeepLink("club://x"));  // no player
+  engine::Player player;
+  engine::LaunchSettings::SetSettings({{"LaunchURL", "club://launch"}});
+  EXPECT_EQ(Application::GetAbsoluteURL(), "club://launch");
+  Application::SetAbsoluteURL("");
+  EXPECT_EQ(Application::GetAbsoluteURL(), "");
+  engine::LaunchSettings::SetSettings(nlohmann::json::object());
+
+  std::vector<std::string> heard;
+  int second = 0;
+  Application::AddDeepLinkActivatedListener([&](const std::string& url) {
+    heard.push_back("first " + url);
+    Application::RemoveDeepLinkActivatedListener(second);  // not called for this link any more
+    throw std::runtime_error("a failing listener");         // logged; the others still hear it
+  });
+  second = Application::AddDeepLinkActivatedListener([&](const std::string& url) { heard.push_back("second " + url); });
+  Application::AddDeepLinkActivatedListener([&](const std::string& url) { heard.push_back("third " + url); });
+  ASSERT_TRUE(Application::ActivateDeepLink("club://a"));
+  EXPECT_TRUE(heard.empty());
+  player.Tick(1);
+  EXPECT_EQ(heard, (std::vector<std::string>{"first club://a", "third club://a"}));
 }
 
 // The device facts come from the machine or are the headless renderer's, and a launch setting of

@@ -230,8 +230,16 @@ struct PermissionReceiver : engine::MonoBehaviour {
 };
 
 TEST_F(JavaSideTest, PermissionAnswersArriveLaterAsMessages) {
-  auto* manager = engine::GameObject::Create("PermissionManager")->AddComponent<PermissionReceiver>();
+  auto* manager = engine::GameObject::Create("Receiver")->AddComponent<PermissionReceiver>();
   JavaClass granter(classes::PermissionGranter);
+  // No target named: the answer goes nowhere (logged), the grant still happens.
+  granter.CallStatic("RequestSendSmsPermission");
+  player.Tick(1);
+  EXPECT_TRUE(manager->answers.empty());
+  EXPECT_EQ(console.CountContaining(engine::LogType::Warning, "names no object"), 1u);
+  EXPECT_TRUE(java::AndroidPermissions::HasUserAuthorizedPermission(java::AndroidPermissions::SendSms));
+  java::AndroidPermissions::Reset();
+  engine::LaunchSettings::SetSettings({{"PermissionAnswerTarget", "Receiver"}});
   EXPECT_FALSE(java::AndroidPermissions::HasUserAuthorizedPermission(java::AndroidPermissions::Camera));
   granter.CallStatic("RequestCameraPermission");
   EXPECT_TRUE(manager->answers.empty());  // not inside the call
@@ -240,6 +248,7 @@ TEST_F(JavaSideTest, PermissionAnswersArriveLaterAsMessages) {
   EXPECT_TRUE(java::AndroidPermissions::HasUserAuthorizedPermission(java::AndroidPermissions::Camera));
 
   engine::LaunchSettings::SetSettings({{"PermissionAnswer", {{"audio", "PERMISSION_DENIED_FOREVER"}}},
+                                       {"PermissionAnswerTarget", "Receiver"},
                                        {"GrantedPermissions", {"android.permission.SEND_SMS"}}});
   EXPECT_TRUE(java::AndroidPermissions::HasUserAuthorizedPermission(java::AndroidPermissions::SendSms));
   manager->answers.clear();
@@ -253,7 +262,7 @@ TEST_F(JavaSideTest, PermissionAnswersArriveLaterAsMessages) {
   engine::DestroyImmediate(manager->GetGameObject());
   granter.CallStatic("RequestSendSmsPermission");
   player.Tick(1);
-  EXPECT_EQ(console.CountContaining(engine::LogType::Warning, "SendMessage PermissionManager."), 1u);
+  EXPECT_EQ(console.CountContaining(engine::LogType::Warning, "SendMessage Receiver."), 1u);
 }
 
 TEST_F(JavaSideTest, ShareAndSmsAreRecorded) {

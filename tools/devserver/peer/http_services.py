@@ -83,9 +83,10 @@ class Handler(BaseHTTPRequestHandler):
         self.send_header("Content-Length", str(len(reply.body)))
         for name, value in reply.headers:
             self.send_header(name, value)
-        self.end_headers()
+        # Noted before the headers go out: a client that has the reply may read the log at once.
         if entry is not None:
             self.server.state.note_http_reply(entry, reply.status, len(reply.body))
+        self.end_headers()
         if self.command == "HEAD":
             return
         for start in range(0, len(reply.body), SEND_PIECE):
