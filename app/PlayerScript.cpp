@@ -271,6 +271,10 @@ void PlayerScript::StepScroll(long long frame) {
   s.seconds = SinceStart();
 }
 
+void PlayerScript::AddReportSection(std::string name, std::function<nlohmann::json()> make) {
+  sections_.emplace_back(std::move(name), std::move(make));
+}
+
 nlohmann::json PlayerScript::Report() const {
   nlohmann::json report = nlohmann::json::object();
   report["frames"] = engine::Time::GetFrameCount();
@@ -316,6 +320,7 @@ nlohmann::json PlayerScript::Report() const {
     report["scrolled"] = {{scroll_->name, std::move(entry)}};
   }
   if (!options_.quitScreenshotPath.empty()) report["screenshot"] = screenshotWritten_;
+  for (const auto& [name, make] : sections_) report[name] = make();
   return report;
 }
 

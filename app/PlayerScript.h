@@ -2,8 +2,10 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -51,6 +53,8 @@ class PlayerScript {
   PlayerScript& operator=(const PlayerScript&) = delete;
 
   bool IsIdle() const;
+  // A section the report gets under `name`, made by `make` each time the report is made.
+  void AddReportSection(std::string name, std::function<nlohmann::json()> make);
   nlohmann::json Report() const;
   // Writes Report() atomically; false (with the reason on stderr) when it cannot.
   bool WriteReport() const;
@@ -113,6 +117,8 @@ class PlayerScript {
   bool quitting_ = false;
   bool screenshotWritten_ = false;
   int handler_ = -1;
+  // The caller's sections, in the order added.
+  std::vector<std::pair<std::string, std::function<nlohmann::json()>>> sections_;
 };
 
 }  // namespace club_client

@@ -11,6 +11,7 @@
 
 #include "app/ClientOptions.h"
 #include "app/PlayerScript.h"
+#include "app/StandInRecord.h"
 #include "platform/engine/AtomicFileWriter.h"
 #include "platform/engine/Console.h"
 #include "platform/engine/LaunchSettings.h"
@@ -80,6 +81,7 @@ int main(int argc, char** argv) {
     std::cerr << "club-client: " << error.what() << "\n";
     return 2;
   }
+  script->AddReportSection("stand_ins", club_client::StandInRecord);
 
   std::error_code error;
   std::filesystem::create_directories(engine::LaunchSettings::GetDataDir(), error);

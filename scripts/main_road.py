@@ -3,10 +3,12 @@
 devserver on free loopback ports, runs club-client on a fresh data folder (content update to the
 first content step, start-up, first-run login panel, the guest button pressed through the event
 system, sign-in, lobby; the scripted player drags the lobby's recycling list of the club's
-tables, clicks a row and closes the table panel it opened; the devserver cuts the game socket and the client reconnects by itself while the lobby
+tables, clicks a row and closes the table panel it opened; the lobby's coin shop buys coins through
+the store stand-in, whose report the devserver leaves unanswered once; the devserver cuts the game socket and the client reconnects by itself while the lobby
 stays; a few seconds of frames, screenshot), then again on the same folder (the
 server now offers a second content step that changes one table and one sprite; automatic sign-in
-with the stored login type; the lobby shows the change), then from the installed content alone.
+with the stored login type; the lobby shows the change; the kept purchase report goes out again
+and is answered), then from the installed content alone.
 Checks every run from the client's report and the server's record and prints a short summary.
 
     main_road.py --build BUILD_DIR [--work DIR] [--screenshot lobby.png] [--expect-image PNG]
@@ -33,7 +35,12 @@ import threading
 import time
 import zlib
 
+from google.protobuf import message
+
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+# The devserver's own message definitions decode the purchase reports it received.
+sys.path.insert(0, os.path.join(ROOT, "tools", "devserver"))
+from peer import envelope  # noqa: E402
 SETTINGS = os.path.join(ROOT, "config", "dev-settings.json")
 CONTENT = os.path.join(ROOT, "content", "sample")
 PLAYER_NAME = "Ada Lovelace"
@@ -69,10 +76,23 @@ LOGIN_RESPONSE_ID = 10486018
 PING_ID = -2
 TIME_SYNC_REQUEST_ID = 0x10020004
 TIME_SYNC_RESPONSE_ID = 0x10021004
+# The store's purchase report and the server's answer to it; what the lobby's coin shop buys on
+# the first run and the name of the events it sends then.
+PURCHASE_REPORT_ID = 20007001
+PURCHASE_ANSWER_ID = 21007001
+PRODUCT_ID = "coins_100"
+PURCHASE_EVENT = "coins_purchase"
+# The balance change the server pushes once the lobby is up (after the reconnect, when there is
+# one); the lobby's coin label rolls from the login's balance to it.
+BALANCE_CHANGE_ID = 10486019
+COINS_AT_LOGIN = 2500
+COINS_AFTER_CHANGE = 3500
 # What the summary calls each message the client sends and each the server sends; others are
 # named by their id.
-MESSAGE_NAMES = {LOGIN_REQUEST_ID: "login", PING_ID: "heartbeats", TIME_SYNC_REQUEST_ID: "time sync"}
-SERVER_MESSAGE_NAMES = {LOGIN_RESPONSE_ID: "login", PING_ID: "heartbeats", TIME_SYNC_RESPONSE_ID: "time sync"}
+MESSAGE_NAMES = {LOGIN_REQUEST_ID: "login", PING_ID: "heartbeats", TIME_SYNC_REQUEST_ID: "time sync",
+                 PURCHASE_REPORT_ID: "purchase report"}
+SERVER_MESSAGE_NAMES = {LOGIN_RESPONSE_ID: "login", PING_ID: "heartbeats", TIME_SYNC_RESPONSE_ID: "time sync",
+                        PURCHASE_ANSWER_ID: "purchase answer", BALANCE_CHANGE_ID: "balance change"}
 GUEST_LOGIN_TYPE = 1
 RUN_LIMIT_SECONDS = 90
 # Frames in the lobby before quitting: long enough for a heartbeat (every 5 s) to go out, and
@@ -160,12 +180,18 @@ def update_control(content, step=None):
 
 
 def make_login_response(work):
-    text = ('code: 0 player_name: "%s" player_id: 1001 coins: 2500 club_name: "Queen\'s Table"\n' % PLAYER_NAME)
+    text = ('code: 0 player_name: "%s" player_id: 1001 coins: %d club_name: "Queen\'s Table"\n'
+            % (PLAYER_NAME, COINS_AT_LOGIN))
     payload = run(["protoc", "-I", os.path.join(CONTENT, "proto"), "--encode=sample.LoginResponse",
                    "sample_login.proto"], input=text.encode())
     path = os.path.join(work, "login_response.bin")
     write_atomic(path, payload)
     return path
+
+
+def make_balance_change():
+    return run(["protoc", "-I", os.path.join(CONTENT, "proto"), "--encode=sample.BalanceChange",
+                "sample_login.proto"], input=b"coins: %d\n" % COINS_AFTER_CHANGE)
 
 
 class Control:
@@ -342,10 +368,20 @@ def run_client(client, data_dir, settings, work, tag, press, server, screenshot=
     return facts
 
 
+def in_lobby(server, cuts, balance_change):
+    """What the server does while the first run's lobby is up: the cuts, then the balance change
+    pushed on the connection signed in at the time. Returns the cuts' record (cut_in_lobby)."""
+    cut = cut_in_lobby(server, cuts)
+    server.command(cmd="push", id=BALANCE_CHANGE_ID, conn=cut["conn"],
+                   payload_b64=base64.b64encode(balance_change).decode())
+    return cut
+
+
 def cut_in_lobby(server, cuts):
     """Once the client is signed in and its lobby is up, the devserver cuts the game socket; with
     more cuts, it closes each reconnection at its login request until the last. Returns, from the
-    server's record, when the first cut came and when a reconnection was answered again."""
+    server's record, when the first cut came and when a reconnection was answered again, and the
+    connection signed in then (without cuts, only that connection)."""
     try:
         login = server.command(cmd="wait_message", id=LOGIN_REQUEST_ID, timeout_ms=60000)["message"]
         # The client asks for the time as soon as it is signed in.
@@ -353,6 +389,8 @@ def cut_in_lobby(server, cuts):
     except RoadFailure as failure:
         raise RoadFailure("first run: the client never signed in, so there was no socket to cut (%s)" % failure)
     time.sleep(LOBBY_BEFORE_CUT_SECONDS)
+    if cuts == 0:
+        return {"conn": login["conn"]}
     if cuts > 1:
         server.command(cmd="on", id=LOGIN_REQUEST_ID, times=cuts - 1, action="close")
     cut = server.command(cmd="cut", how="close")
@@ -495,6 +533,78 @@ def check_table_list(facts):
         raise RoadFailure("first run: the list made %d row objects before the scroll and %d after (for %d tables)"
                           % (made_before, made_after, TABLE_COUNT))
     return made_after, passed
+
+
+def purchase_reports(record):
+    """The purchase reports the server got: (connection, receipt, success, payload) each."""
+    reports = []
+    for m in record["messages"]:
+        if m["id"] == PURCHASE_REPORT_ID:
+            report = envelope.PBPurchaseReportRequest()
+            try:
+                report.ParseFromString(base64.b64decode(m.get("raw_b64") or ""))
+            except message.DecodeError as error:
+                raise RoadFailure("a purchase report the server got does not decode: %s" % error)
+            reports.append((m["conn"], report.receipt, report.success, report.payload))
+    return reports
+
+
+def check_purchase_kept(facts, record):
+    """The first run's purchase: the store sold the coins and the scripts told the analytics and the
+    BI (messaging) stand-ins; its report reached the server, which left it unanswered, so the
+    client still keeps it. Returns the receipt."""
+    stand_ins = facts.get("stand_ins", {})
+    calls = [c["call"] for c in stand_ins.get("store", [])]
+    if "InitiatePurchase" not in calls or "ProcessPurchase" not in calls:
+        raise RoadFailure("first run: the store stand-in sold nothing (its calls: %r; see %s)" % (calls, facts["log"]))
+    for kind in ("analytics", "messaging"):
+        events = [e for e in stand_ins.get(kind, []) if e["event"] == PURCHASE_EVENT]
+        if len(events) != 1 or events[0].get("properties", events[0].get("parameters", {})).get("product_id") != PRODUCT_ID:
+            raise RoadFailure("first run: the %s stand-in got %r, not one %s of %s" % (kind, events, PURCHASE_EVENT, PRODUCT_ID))
+    pending = stand_ins.get("pending_purchase_reports")
+    reports = purchase_reports(record)
+    if not isinstance(pending, list) or len(pending) != 1 or not pending[0] or pending[0] == PRODUCT_ID:
+        raise RoadFailure("first run: the client keeps %r, not the one unanswered purchase report" % (pending,))
+    if [(r[1], r[2]) for r in reports] != [(pending[0], True)]:
+        raise RoadFailure("first run: the server got %d purchase reports, not the one kept by the client" % len(reports))
+    if counts_of(record["sent"]).get(PURCHASE_ANSWER_ID):
+        raise RoadFailure("first run: the server answered the purchase report it was told to leave unanswered")
+    return pending[0]
+
+
+def check_purchase_acknowledged(facts, record, receipt):
+    """The second run sent the kept report again, the server answered it, and the client let it go;
+    no second purchase was made."""
+    stand_ins = facts.get("stand_ins", {})
+    calls = [c["call"] for c in stand_ins.get("store", [])]
+    if "InitiatePurchase" in calls:
+        raise RoadFailure("second run: the coin shop bought again (store calls %r)" % calls)
+    reports = purchase_reports(record)
+    if [r[1] for r in reports] != [receipt]:
+        raise RoadFailure("second run: the server got %d purchase reports, not the kept one once" % len(reports))
+    if not any(m["id"] == PURCHASE_ANSWER_ID and m["conn"] == reports[0][0] for m in record["sent"]):
+        raise RoadFailure("second run: the server never answered the purchase report")
+    if stand_ins.get("pending_purchase_reports") != []:
+        raise RoadFailure("second run: the client still keeps purchase reports after the answer: %r"
+                          % (stand_ins.get("pending_purchase_reports"),))
+    return len(receipt)
+
+
+def check_coin_roll(facts, record):
+    """The balance change the server pushed rolled the lobby's coin label, step by step, from the
+    login's balance to the new one, which the label shows at the end."""
+    if not any(m["id"] == BALANCE_CHANGE_ID for m in record["sent"]):
+        raise RoadFailure("first run: the server never sent the balance change")
+    rolled = "lobby: coins rolled from %d to %d in " % (COINS_AT_LOGIN, COINS_AFTER_CHANGE)
+    with open(facts["log"], encoding="utf-8", errors="replace") as log:
+        steps = [line.split(rolled, 1)[1].split()[0] for line in log if rolled in line]
+    if len(steps) != 1 or not steps[0].isdigit() or int(steps[0]) < 2:
+        raise RoadFailure("first run: the coin label did not roll to the new balance step by step (%r; see %s)"
+                          % (steps, facts["log"]))
+    shown = "{:,}".format(COINS_AFTER_CHANGE)
+    if shown not in lobby_texts(facts):
+        raise RoadFailure("first run: the lobby does not show the new balance %s: %r" % (shown, lobby_texts(facts)))
+    return int(steps[0])
 
 
 def check_reconnect(facts, cut):
@@ -698,9 +808,8 @@ def summary_line(tag, facts, record):
                 tag, update, scripts - update, lobby - sign_in_from, how, lobby, facts["frames"]))
 
 
-def lobby_lines(first, second, cut, cuts, table_list):
-    """What the road did in the lobby, from both sides. The store's acknowledged purchase joins
-    these lines once the lobby has it."""
+def lobby_lines(first, second, cut, cuts, table_list, receipt_length, coin_steps):
+    """What the road did in the lobby, from both sides."""
     made, passed = table_list
     shown = [row_index(item) for item in first["scrolled"][TABLE_LIST]["after"]["items"]]
     lines = ["lobby shows %r" % [t for t in lobby_texts(second) if t and not t.startswith("Table ") and not t.isdigit()]]
@@ -711,6 +820,11 @@ def lobby_lines(first, second, cut, cuts, table_list):
     lines.append("content step %d changed the lobby: %r -> %r, the coin sprite %s -> %s"
                  % (CONTENT_STEPS[1], FEATURED[CONTENT_STEPS[0]], FEATURED[CONTENT_STEPS[1]],
                     COIN_COLOUR[CONTENT_STEPS[0]], COIN_COLOUR[CONTENT_STEPS[1]]))
+    lines.append("purchase acknowledged: %s bought in the first run, its report (a receipt of %d chars) left "
+                 "unanswered by the server and kept by the client, sent again by the second run and answered; "
+                 "the analytics and BI stand-ins each got one %r event" % (PRODUCT_ID, receipt_length, PURCHASE_EVENT))
+    lines.append("coin balance: the server's balance change rolled the lobby's label from {:,} to {:,} in {} steps"
+                 .format(COINS_AT_LOGIN, COINS_AFTER_CHANGE, coin_steps))
     if cuts:
         lines.append(reconnect_text(first, cut, cuts))
     return lines
@@ -779,10 +893,12 @@ def road(args):
         first_step, last_step = CONTENT_STEPS[0], CONTENT_STEPS[-1]
 
         server.command(cmd="http_log", clear=True)
+        # The first purchase report goes unanswered, so that the client must keep it for later.
+        server.command(cmd="on", id=PURCHASE_REPORT_ID, times=1, action="drop")
         cut_stage = {0: "", 1: ", a cut and a reconnect"}.get(args.cuts, ", %d cuts and reconnects" % args.cuts)
         with Stage("first run: update to content step %d, start-up, guest sign-in, lobby%s" % (first_step, cut_stage)):
             first = run_client(client, data_dir, settings, work, "first run", press=True, server=server,
-                               screenshot=shot, during=(lambda: cut_in_lobby(server, args.cuts)) if args.cuts else None,
+                               screenshot=shot, during=lambda: in_lobby(server, args.cuts, make_balance_change()),
                                scroll=True)
         check_run("first run", first, pressed_expected=True, step=first_step, shot=shot)
         table_list = check_table_list(first)
@@ -795,6 +911,8 @@ def road(args):
         check_server_run("first run", record1, first_step, fetched=(first_step,), cuts=args.cuts)
         if counts_of(record1["messages"]).get(PING_ID, 0) < 1:
             raise RoadFailure("first run: no heartbeat reached the server while in the lobby")
+        receipt = check_purchase_kept(first, record1)
+        coin_steps = check_coin_roll(first, record1)
 
         # The server releases the next content step: the second run's start-up fetches it.
         server.offer(content)
@@ -805,6 +923,7 @@ def road(args):
         check_run("second run", second, pressed_expected=False, step=last_step, shot=shot2)
         record2 = server_record(server, content, args.cipher)
         check_server_run("second run", record2, last_step, fetched=CONTENT_STEPS[1:])
+        receipt_length = check_purchase_acknowledged(second, record2, receipt)
 
         # Without the update the scripts start from the installed content, the game server named
         # by the settings. No service configuration is read then, so the packet cipher stays off:
@@ -829,7 +948,7 @@ def road(args):
         if args.cipher:
             print("packet cipher on: every message reached the server enciphered")
         print("stored login type %d (guest)" % login_type)
-        for line in lobby_lines(first, second, first["during"], args.cuts, table_list):
+        for line in lobby_lines(first, second, first["during"], args.cuts, table_list, receipt_length, coin_steps):
             print(line)
         if fraction is not None:
             print("screenshot within tolerance of %s (%.2f%% of pixels off)" % (os.path.basename(args.expect_image),

@@ -74,6 +74,18 @@ TEST_F(PlayerScriptTest, PressesOnceWhenShownAndRetriesWhileSomethingElseTakesTh
             report["watched"]["p_loginPanel"]["frame"].get<long long>());
 }
 
+// The caller's sections (what the services' stand-ins received) are made anew for each report,
+// so that the report written at the end has the run's last state.
+TEST_F(PlayerScriptTest, CallersSectionsAreMadeAtEachReport) {
+  PlayerScript script = Script({.watches = {"p_loginPanel"}});
+  int made = 0;
+  script.AddReportSection("stand_ins", [&made] { return nlohmann::json{{"made", ++made}}; });
+  EXPECT_EQ(script.Report()["stand_ins"]["made"], 1);
+  const nlohmann::json report = script.Report();
+  EXPECT_EQ(report["stand_ins"]["made"], 2);
+  EXPECT_TRUE(report.contains("watched"));
+}
+
 // A panel that comes and goes (the reconnect panel) leaves one span per showing, each closed when
 // it goes; the list is bounded, the count is not.
 TEST_F(PlayerScriptTest, NotesEachSpanAWatchedObjectIsShown) {

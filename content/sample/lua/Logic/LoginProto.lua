@@ -24,4 +24,9 @@ function LoginProto.DecodeResponse(bytes)
   return pb.decode("sample.LoginResponse", bytes)
 end
 
+function LoginProto.DecodeBalanceChange(bytes)
+  LoginProto.Load()
+  return pb.decode("sample.BalanceChange", bytes)
+end
+
 return LoginProto

@@ -7,6 +7,7 @@ function PlayerDataManager.RegisterHandlers()
   local net = Lua2CsBridge.GetNetManager()
   if net == nil then return end
   net:Register(Define.MSG_Login_Response, PlayerDataManager.OnLoginResponse)
+  net:Register(Define.MSG_Balance_Change, PlayerDataManager.OnBalanceChange)
   PlayerDataManager.registered = true
 end
 
@@ -35,6 +36,20 @@ function PlayerDataManager.OnLoginResponse(id, code, bytes)
   ClosePanel("p_waitPanel")
   ClosePanel("p_loginPanel")
   ShowPanel("p_lobbyPanel")
+end
+
+-- The server's new balance; the lobby rolls its coin label from the old one to it.
+function PlayerDataManager.OnBalanceChange(id, code, bytes)
+  local ok, change = pcall(LoginProto.DecodeBalanceChange, bytes or "")
+  if not ok or change.coins == nil then
+    engine.Debug.LogWarning("balance change unreadable: " .. tostring(ok and "no coins" or change))
+    return
+  end
+  local player = PlayerDataManager.player
+  if player == nil then return end
+  local old = player.coins or 0
+  player.coins = change.coins
+  p_lobbyCtrl.RollCoins(old, change.coins)
 end
 
 function PlayerDataManager.PlayerName()

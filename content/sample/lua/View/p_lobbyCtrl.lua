@@ -1,7 +1,7 @@
 -- The lobby: greets the player by the name the server sent in the login response, shows the
 -- featured table from the language table (a content step may change it), and lists the club's
 -- tables in a recycling list: only the rows in view exist, each filled again for the table it
--- comes to show.
+-- comes to show. The coin balance rolls to each new balance the server sends.
 local ctrl = PanelRouter.Bind("p_lobbyCtrl", p_lobbyCtrl or {})
 
 function ctrl.Awake(panelId)
@@ -12,6 +12,10 @@ function ctrl.Awake(panelId)
   ctrl.txtContent = PM.GetPanelComponent(panelId, "Text", "txtContent")
   ctrl.txtFeatured = PM.GetPanelComponent(panelId, "Text", "txtFeatured")
   ctrl.listTables = PM.GetPanelComponent(panelId, "UIWarpContent", "listTables")
+  ctrl.txtCoins = PM.GetPanelComponent(panelId, "Text", "txtCoins")
+  local behaviour = PM.GetLuaBehaviourByID(panelId)
+  ctrl.coinText = behaviour:GetBehaviour(ctrl.txtCoins)
+  ctrl.coinRoller = behaviour:GetBehaviour(PM.GetPanelComponent(panelId, "OrvaneScrollNumberAnimationScript", "txtCoins"))
   ctrl.rows = {}
 end
 
@@ -55,7 +59,8 @@ function ctrl.OnEnable()
   local player = PlayerDataManager.player or {}
   ctrl.shownName = PlayerDataManager.PlayerName()
   PM.SetTextValue(ctrl.panelId, ctrl.txtName, "Welcome, " .. ctrl.shownName)
-  PM.SetTextValue(ctrl.panelId, ctrl.txtClub, (player.club_name or "") .. "  " .. tostring(player.coins or 0) .. " coins")
+  PM.SetTextValue(ctrl.panelId, ctrl.txtClub, player.club_name or "")
+  ctrl.RollCoins(player.coins or 0, player.coins or 0)
   PM.SetTextValue(ctrl.panelId, ctrl.txtContent, "content " .. tostring(ContentInfo.version))
   -- The text comes back through the out parameter, for which the call passes a placeholder.
   PM.SetTextValue(ctrl.panelId, ctrl.txtFeatured, Lua2CsBridge.GetLocalizationText("lobby_featured", nil))
@@ -64,6 +69,23 @@ function ctrl.OnEnable()
     PM.InitWarpContent(ctrl.panelId, ctrl.listTables, "TableRow", ctrl.TableCount, true,
                        System.Action_int_int(ctrl.FillRow))
   end
+  CoinShop.Open()
+end
+
+-- Rolls the coin label from one balance to the other (at once when they are the same); once it
+-- stands, the log tells in how many steps it got there.
+ctrl.CoinRollSteps = 25
+ctrl.CoinRollInterval = 0.02
+
+function ctrl.RollCoins(from, to)
+  if ctrl.panelId == nil then return end
+  local steps = 0
+  ctrl.coinRoller:NumberScrollChange2(ctrl.coinText, from, to, true, "",
+    System.Action(function()
+      engine.Debug.Log(string.format("lobby: coins rolled from %d to %d in %d steps", from, to, steps))
+    end),
+    from == to and 0 or ctrl.CoinRollSteps, System.Action_string(function() steps = steps + 1 end),
+    ctrl.CoinRollInterval)
 end
 
 function ctrl.OnDestroy()

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+namespace club_client {
+
+// What the outside services' stand-ins received during the run, for the run's report: the store's
+// calls, the analytics events tracked, the events logged to the messaging service, and the
+// purchase reports still waiting for the game server's answer. Main thread only.
+nlohmann::json StandInRecord();
+
+}  // namespace club_client
