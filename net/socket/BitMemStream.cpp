@@ -259,17 +259,38 @@ void BitMemStream::SerialBytes(std::span<std::uint8_t> bytes, int offset, int co
   NextByte();
 }
 
-void BitMemStream::SerialPB(Bytes& memory) {
-  if (isReading_) {
+std::span<const std::uint8_t> BitMemStream::ReadPayloadRun() {
+  std::uint32_t n = 0;
+  // On a byte boundary with the whole prefix in the content, the prefix bytes are taken as they
+  // stand, as the bit reads would take them.
+  const bool aligned = bitCounter_ == 8 && position_ >= HeaderSize && position_ < end_ &&
+                       end_ <= static_cast<int>(buffer_.size());
+  const std::uint8_t* at = aligned ? buffer_.data() + position_ : nullptr;
+  if (aligned && (at[0] & 0x80) != 0) {
+    n = at[0] & 0x7Fu;
+    position_ += 1;
+  } else if (aligned && end_ - position_ >= 3) {
+    n = (static_cast<std::uint32_t>(at[0]) << 16) | (static_cast<std::uint32_t>(at[1]) << 8) | at[2];
+    position_ += 3;
+  } else {
     bool shortForm = false;
     SerialFlag(shortForm);
-    std::uint32_t n = 0;
     SerialBits(n, shortForm ? 7 : 23);
-    if (static_cast<std::int64_t>(n) > RemainingBytes()) {
-      throw StreamError("payload of " + std::to_string(n) + " bytes passes the content end");
-    }
-    memory.resize(n);
-    SerialBytes(memory, 0, static_cast<int>(n));
+  }
+  if (static_cast<std::int64_t>(n) > RemainingBytes()) {
+    throw StreamError("payload of " + std::to_string(n) + " bytes passes the content end");
+  }
+  if (n == 0) return {};
+  CheckRead(n);
+  const std::span<const std::uint8_t> run{buffer_.data() + position_, n};
+  position_ += static_cast<int>(n);
+  return run;
+}
+
+void BitMemStream::SerialPB(Bytes& memory) {
+  if (isReading_) {
+    const std::span<const std::uint8_t> run = ReadPayloadRun();
+    memory.assign(run.begin(), run.end());
     return;
   }
   const std::size_t n = memory.size();
@@ -389,7 +410,13 @@ std::span<std::uint8_t> BitMemStream::StartContent(int count) {
   EnsureCapacity(count);
   const std::span<std::uint8_t> room{buffer_.data() + HeaderSize, static_cast<std::size_t>(count)};
   position_ += count - 1;
-  NextByte();
+  if (position_ + 1 < static_cast<int>(buffer_.size())) {
+    // NextByte without the growth it does not need here.
+    ++position_;
+    buffer_[static_cast<std::size_t>(position_)] = 0;
+  } else {
+    NextByte();
+  }
   return room;
 }
 
@@ -407,14 +434,17 @@ std::optional<MemStreamBase::Bytes> BitMemStream::GetPBBytes() {
   return bytes;
 }
 
+std::optional<std::span<const std::uint8_t>> BitMemStream::ReadPBView() {
+  if (!isReading_) return std::nullopt;
+  return ReadPayloadRun();
+}
+
 bool BitMemStream::ReadPB(google::protobuf::MessageLite& message) {
   if (!isReading_) return false;
-  Bytes& scratch = Scratch();
-  scratch.clear();
-  SerialPB(scratch);
-  if (scratch.size() > static_cast<std::size_t>(INT32_MAX) ||
-      !message.ParseFromArray(scratch.data(), static_cast<int>(scratch.size()))) {
-    throw StreamError("cannot parse a " + message.GetTypeName() + " from " + std::to_string(scratch.size()) +
+  // Parsed where it lies: the payload is not copied out first.
+  const std::span<const std::uint8_t> run = ReadPayloadRun();
+  if (!message.ParseFromArray(run.data(), static_cast<int>(run.size()))) {
+    throw StreamError("cannot parse a " + message.GetTypeName() + " from " + std::to_string(run.size()) +
                       " payload bytes");
   }
   return true;

@@ -205,5 +205,74 @@ TEST(NetEnvelopeTest, InPlaceReadAgreesWithTheParseOrDeclines) {
   }
 }
 
+// The envelope's size is worked out from the id's digit count: right on both sides of every
+// power of ten, for both signs.
+TEST(NetEnvelopeTest, EncodedSizeAtEveryDigitCount) {
+  std::vector<std::int32_t> ids = {0, INT32_MAX, INT32_MIN, INT32_MIN + 1};
+  for (std::int64_t power = 10; power <= 1000000000; power *= 10) {
+    for (std::int64_t id : {power - 1, power, -(power - 1), -power}) ids.push_back(static_cast<std::int32_t>(id));
+  }
+  for (std::int32_t id : ids) {
+    SCOPED_TRACE(testing::Message() << "id " << id);
+    const Bytes payload(3, 0x41);
+    const Bytes expected = NetEnvelope::Encode(id, payload);
+    ASSERT_EQ(NetEnvelope::EncodedSize(id, payload.size()), expected.size());
+    Bytes direct(expected.size());
+    NetEnvelope::EncodeTo(direct, id, payload);
+    EXPECT_EQ(direct, expected);
+  }
+}
+
+// Plain digit runs take a short road through the id parse: it ends where a digit would run past
+// '0'..'9' or past nine digits, and the full parse decides the rest.
+TEST(NetEnvelopeTest, ShortDigitRunsParseAsTheFullParseDoes) {
+  struct Case {
+    const char* text;
+    std::optional<std::int32_t> id;
+  };
+  for (const Case& c : {Case{"0", 0}, Case{"9", 9}, Case{"999999999", 999999999}, Case{"1000000000", 1000000000},
+                        Case{"12 ", 12}, Case{"1/", {}}, Case{"1:", {}}, Case{"/", {}}, Case{":", {}},
+                        Case{"1\xD9\xA3", {}}}) {
+    EXPECT_EQ(NetEnvelope::ParseId(c.text), c.id) << c.text;
+  }
+}
+
+// The layout the encoder writes is read on a short road; anything near it that the road must not
+// take (a byte more or less, a field missing, text that is not ASCII) still gets the answer the
+// full parse gives.
+TEST(NetEnvelopeTest, EncodedLayoutReadsAsTheFullParse) {
+  const Bytes uri = Field(1, Ascii("12")), raw = Field(2, Ascii("load")), pass = Field(3, Ascii("12"));
+  Bytes trailing = NetEnvelope::Encode(12, Ascii("x"));
+  trailing.push_back(0x00);
+  Bytes shortAny = Field(20, Join({uri, raw, pass}));
+  shortAny[2] = static_cast<std::uint8_t>(shortAny[2] - 1);
+  struct Case {
+    std::string name;
+    Bytes body;
+    bool plain;
+  };
+  const std::vector<Case> cases = {
+      {"encoded, long payload", NetEnvelope::Encode(10486300, Bytes(20000, 3)), true},
+      {"encoded, negative id", NetEnvelope::Encode(INT32_MIN, Ascii("p")), true},
+      {"no passThrough", Field(20, Join({uri, raw})), true},
+      {"passThrough twice", Field(20, Join({uri, raw, pass, pass})), false},
+      {"utf-8 uri in the encoded order", Field(20, Join({Field(1, Bytes{0xC3, 0xA9}), raw, pass})), false},
+      {"a byte after the envelope", trailing, false},
+      {"rawAny a byte short", shortAny, false},
+      {"only the rawAny tag", Bytes{0xA2, 0x01}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto view = NetEnvelope::ReadPlain(c.body);
+    EXPECT_EQ(view.has_value(), c.plain);
+    if (!view) continue;
+    RawPacket parsed;
+    ASSERT_TRUE(parsed.ParseFromArray(c.body.data(), static_cast<int>(c.body.size())));
+    EXPECT_EQ(view->uri, parsed.rawany().uri());
+    ASSERT_EQ(view->raw.has_value(), parsed.rawany().has_raw());
+    EXPECT_EQ(std::string(view->raw->begin(), view->raw->end()), parsed.rawany().raw());
+  }
+}
+
 }  // namespace
 }  // namespace club
