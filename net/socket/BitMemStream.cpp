@@ -18,6 +18,21 @@ MemStreamBase::Bytes& Scratch() {
   return scratch;
 }
 
+// Failures built out of line, so that the paths that do not fail stay short.
+[[noreturn]] void ThrowPayloadPastEnd(std::uint32_t n) {
+  throw StreamError("payload of " + std::to_string(n) + " bytes passes the content end");
+}
+
+void LogPayloadTooLong(int count) {
+  LogHook::Error("BitMemStream.SetPBContent: payload of " + std::to_string(count) +
+                 " bytes is too long for a packet (at most " + std::to_string(BitMemStream::MaxPayloadLength) + ")");
+}
+
+void LogMoveRefused(int count, int offset, std::size_t bufferSize) {
+  LogHook::Error("BitMemStream.MovePBContent: " + std::to_string(count) + " bytes at " + std::to_string(offset) +
+                 " cannot move within a buffer of " + std::to_string(bufferSize));
+}
+
 constexpr std::uint32_t LowBits(int count) {
   return count >= 32 ? 0xFFFFFFFFu : (1u << count) - 1u;
 }
@@ -266,20 +281,26 @@ std::span<const std::uint8_t> BitMemStream::ReadPayloadRun() {
   const bool aligned = bitCounter_ == 8 && position_ >= HeaderSize && position_ < end_ &&
                        end_ <= static_cast<int>(buffer_.size());
   const std::uint8_t* at = aligned ? buffer_.data() + position_ : nullptr;
-  if (aligned && (at[0] & 0x80) != 0) {
-    n = at[0] & 0x7Fu;
-    position_ += 1;
-  } else if (aligned && end_ - position_ >= 3) {
-    n = (static_cast<std::uint32_t>(at[0]) << 16) | (static_cast<std::uint32_t>(at[1]) << 8) | at[2];
-    position_ += 3;
+  if (aligned && ((at[0] & 0x80) != 0 || end_ - position_ >= 3)) {
+    if ((at[0] & 0x80) != 0) {
+      n = at[0] & 0x7Fu;
+      position_ += 1;
+    } else {
+      n = (static_cast<std::uint32_t>(at[0]) << 16) | (static_cast<std::uint32_t>(at[1]) << 8) | at[2];
+      position_ += 3;
+    }
+    // The content end lies within the buffer here, so this is the check the reads below make.
+    if (static_cast<std::int64_t>(n) <= end_ - position_) {
+      const std::span<const std::uint8_t> run{buffer_.data() + position_, n};
+      position_ += static_cast<int>(n);
+      return n == 0 ? std::span<const std::uint8_t>() : run;
+    }
   } else {
     bool shortForm = false;
     SerialFlag(shortForm);
     SerialBits(n, shortForm ? 7 : 23);
   }
-  if (static_cast<std::int64_t>(n) > RemainingBytes()) {
-    throw StreamError("payload of " + std::to_string(n) + " bytes passes the content end");
-  }
+  if (static_cast<std::int64_t>(n) > RemainingBytes()) ThrowPayloadPastEnd(n);
   if (n == 0) return {};
   CheckRead(n);
   const std::span<const std::uint8_t> run{buffer_.data() + position_, n};
@@ -353,8 +374,7 @@ bool BitMemStream::SetPBContent(std::span<const std::uint8_t> payload, int count
     return false;
   }
   if (count > MaxPayloadLength) {
-    LogHook::Error("BitMemStream.SetPBContent: payload of " + std::to_string(count) +
-                   " bytes is too long for a packet (at most " + std::to_string(MaxPayloadLength) + ")");
+    LogPayloadTooLong(count);
     return false;
   }
   if (static_cast<std::int64_t>(buffer_.size()) - 8 < count) {
@@ -377,15 +397,13 @@ bool BitMemStream::SetPBContent(std::span<const std::uint8_t> payload, int count
 
 bool BitMemStream::MovePBContent(int offset, int count) {
   if (count > MaxPayloadLength) {
-    LogHook::Error("BitMemStream.SetPBContent: payload of " + std::to_string(count) +
-                   " bytes is too long for a packet (at most " + std::to_string(MaxPayloadLength) + ")");
+    LogPayloadTooLong(count);
     return false;
   }
   const int prefix = count <= 126 ? 1 : 3;
   if (!isReading_ || count < 0 || offset < HeaderSize + prefix ||
       static_cast<std::int64_t>(offset) + count > static_cast<std::int64_t>(buffer_.size())) {
-    LogHook::Error("BitMemStream.MovePBContent: " + std::to_string(count) + " bytes at " + std::to_string(offset) +
-                   " cannot move within a buffer of " + std::to_string(buffer_.size()));
+    LogMoveRefused(count, offset, buffer_.size());
     return false;
   }
   if (count > 0) {

@@ -17,17 +17,21 @@ std::int32_t ReadLength(const std::uint8_t* at) {
                                    (static_cast<std::uint32_t>(at[3]) << 24));
 }
 
-FrameError BrokenLength(std::int32_t length) {
-  return FrameError("frame length " + std::to_string(length) + " is outside 1.." +
-                    std::to_string(FrameAssembler::MaxBodyLength));
+// The failures are thrown out of line, so that the paths that do not fail stay short.
+[[noreturn]] void ThrowBrokenLength(std::int32_t length) {
+  throw FrameError("frame length " + std::to_string(length) + " is outside 1.." +
+                   std::to_string(FrameAssembler::MaxBodyLength));
+}
+
+[[noreturn]] void ThrowReadTooLong(int n, std::size_t room, const char* what) {
+  throw std::invalid_argument("frame read of " + std::to_string(n) + " bytes where " + std::to_string(room) + what);
 }
 
 }  // namespace
 
 FrameAssembler::Step FrameAssembler::Advance(int n) {
   if (n < 1 || n > remaining_) {
-    throw std::invalid_argument("frame read of " + std::to_string(n) + " bytes where " +
-                                std::to_string(remaining_) + " were asked for");
+    ThrowReadTooLong(n, static_cast<std::size_t>(remaining_), " were asked for");
   }
   offset_ += n;
   remaining_ -= n;
@@ -36,7 +40,7 @@ FrameAssembler::Step FrameAssembler::Advance(int n) {
     const std::int32_t length = EndianConverter::Little.ToInt32(buffer_, 0);
     if (!IsValidBodyLength(length)) {
       Reset();
-      throw BrokenLength(length);
+      ThrowBrokenLength(length);
     }
     if (buffer_.size() < static_cast<std::size_t>(length)) {
       buffer_ = std::vector<std::uint8_t>(static_cast<std::size_t>(length) + HeaderSize);
@@ -55,9 +59,7 @@ FrameAssembler::Step FrameAssembler::Advance(int n) {
 
 void FrameAssembler::Fill(int n) {
   if (n < 1 || static_cast<std::size_t>(n) > buffer_.size() - static_cast<std::size_t>(filled_)) {
-    throw std::invalid_argument("frame read of " + std::to_string(n) + " bytes where " +
-                                std::to_string(buffer_.size() - static_cast<std::size_t>(filled_)) +
-                                " were free");
+    ThrowReadTooLong(n, buffer_.size() - static_cast<std::size_t>(filled_), " were free");
   }
   filled_ += n;
   bodyStart_ = -1;
@@ -79,7 +81,7 @@ std::optional<std::span<const std::uint8_t>> FrameAssembler::NextBody() {
       const std::int32_t length = ReadLength(buffer_.data() + start_);
       if (!IsValidBodyLength(length)) {
         Reset();
-        throw BrokenLength(length);
+        ThrowBrokenLength(length);
       }
       start_ += HeaderSize;
       readingHeader_ = false;

@@ -31,13 +31,9 @@ constexpr std::uint32_t kTagUri = (1 << 3) | 2;
 constexpr std::uint32_t kTagRaw = (2 << 3) | 2;
 constexpr std::uint32_t kTagPassThrough = (3 << 3) | 2;
 
+// Seven bits a byte, at least one byte.
 std::size_t VarintSize(std::uint64_t value) {
-  std::size_t size = 1;
-  while (value >= 0x80) {
-    value >>= 7;
-    ++size;
-  }
-  return size;
+  return (static_cast<std::size_t>(std::bit_width(value | 1u)) + 6) / 7;
 }
 
 std::uint8_t* PutVarint(std::uint8_t* out, std::uint64_t value) {
@@ -70,6 +66,12 @@ std::uint8_t* PutShortField(std::uint8_t* out, std::uint32_t tag, const std::uin
     for (std::size_t i = 0; i < size; ++i) out[i] = data[i];
   }
   return out + size;
+}
+
+// Out of line, so that the encoder's path stays short.
+[[noreturn]] void ThrowWrongRoom(std::size_t room, std::size_t needed) {
+  throw StreamError("envelope room of " + std::to_string(room) + " bytes where " + std::to_string(needed) +
+                    " are needed");
 }
 
 std::size_t FieldSize(std::uint32_t tag, std::size_t size) {
@@ -148,42 +150,84 @@ bool IsAscii(std::span<const std::uint8_t> text) {
   return (high & 0x8080808080808080u) == 0;
 }
 
+// A varint length of at most five bytes, as WireReader::Run reads it; one- and two-byte ones
+// without the loop.
+inline bool ReadLength(const std::uint8_t*& at, const std::uint8_t* end, std::uint64_t& size) {
+  if (at < end && at[0] < 0x80) {
+    size = at[0];
+    at += 1;
+    return true;
+  }
+  if (end - at >= 2 && at[1] < 0x80) {
+    size = (at[0] & 0x7Fu) | (static_cast<std::uint64_t>(at[1]) << 7);
+    at += 2;
+    return true;
+  }
+  WireReader reader{at, end};
+  if (!reader.Varint(size, 5)) return false;
+  at = reader.at;
+  return true;
+}
+
+// A length-delimited field with this one-byte tag at `at`: its bytes.
+inline bool TakeField(const std::uint8_t*& at, const std::uint8_t* end, std::uint8_t tag,
+                      std::span<const std::uint8_t>& run) {
+  std::uint64_t size = 0;
+  if (at == end || *at != tag) return false;
+  ++at;
+  if (!ReadLength(at, end, size) || size > static_cast<std::uint64_t>(end - at)) return false;
+  run = {at, static_cast<std::size_t>(size)};
+  at += size;
+  return true;
+}
+
 // The envelope as EncodeTo lays it out (rawAny alone, its uri, raw and passThrough once each and
 // in that order, ASCII texts): its view, which is what the field-by-field read gives; nothing for
 // any other layout.
 std::optional<NetEnvelope::View> ReadEncoded(std::span<const std::uint8_t> body) {
-  WireReader reader{body.data(), body.data() + body.size()};
   // kTagRawAny is 162: two varint bytes.
-  if (body.size() < 2 || body[0] != 0xA2 || body[1] != 0x01) return std::nullopt;
-  reader.at += 2;
-  std::span<const std::uint8_t> any;
-  if (!reader.Run(any) || reader.at != reader.end) return std::nullopt;
-  WireReader fields{any.data(), any.data() + any.size()};
+  if (body.size() < 3 || body[0] != 0xA2 || body[1] != 0x01) return std::nullopt;
+  const std::uint8_t* at = body.data() + 2;
+  const std::uint8_t* const end = body.data() + body.size();
+  std::uint64_t anySize = 0;
+  // rawAny's fields run to the end of the body.
+  if (!ReadLength(at, end, anySize) || anySize != static_cast<std::uint64_t>(end - at)) return std::nullopt;
   std::span<const std::uint8_t> uri, raw, passThrough;
-  const auto field = [&fields](std::uint8_t tag, std::span<const std::uint8_t>& run) {
-    if (fields.at == fields.end || *fields.at != tag) return false;
-    ++fields.at;
-    return fields.Run(run);
-  };
-  if (!field(kTagUri, uri) || !field(kTagRaw, raw) || !field(kTagPassThrough, passThrough) ||
-      fields.at != fields.end || !IsAscii(uri) || !IsAscii(passThrough)) {
+  if (!TakeField(at, end, kTagUri, uri) || !TakeField(at, end, kTagRaw, raw) ||
+      !TakeField(at, end, kTagPassThrough, passThrough) || at != end || !IsAscii(uri) || !IsAscii(passThrough)) {
     return std::nullopt;
   }
   return NetEnvelope::View{AsText(uri), raw};
 }
 
-// 1 to 9 ASCII digits and nothing else (no room for an overflow): their value; -1 for any other
-// text. A plain integer, not an optional: that one is put together in memory and read back whole,
-// which stalls.
+// 1 to 8 ASCII digits and nothing else: their value; -1 for any other text. A plain integer, not
+// an optional: that one is put together in memory and read back whole, which stalls.
 std::int64_t ParseShortDigits(std::string_view text) {
-  if (text.empty() || text.size() > 9) return -1;
-  std::uint32_t value = 0;
-  for (char c : text) {
-    const auto digit = static_cast<std::uint32_t>(static_cast<unsigned char>(c)) - '0';
-    if (digit > 9) return -1;
-    value = value * 10 + digit;
+  const std::size_t n = text.size();
+  if (n == 0 || n > 8) return -1;
+  if (n < 4 || std::endian::native != std::endian::little) {
+    std::uint32_t value = 0;
+    for (char c : text) {
+      const auto digit = static_cast<std::uint32_t>(static_cast<unsigned char>(c)) - '0';
+      if (digit > 9) return -1;
+      value = value * 10 + digit;
+    }
+    return value;
   }
-  return value;
+  // Eight lanes at once: two 4-byte loads that overlap cover the text, which then moves to the top
+  // lanes below '0' padding, the first digit lowest.
+  std::uint32_t low = 0, high = 0;
+  std::memcpy(&low, text.data(), 4);
+  std::memcpy(&high, text.data() + n - 4, 4);
+  std::uint64_t lanes = low | (static_cast<std::uint64_t>(high) << (8 * (n - 4)));
+  if (n < 8) lanes = (lanes << (8 * (8 - n))) | (0x3030303030303030u >> (8 * n));
+  if (((lanes & 0xF0F0F0F0F0F0F0F0u) | (((lanes + 0x0606060606060606u) & 0xF0F0F0F0F0F0F0F0u) >> 4)) !=
+      0x3333333333333333u) {
+    return -1;
+  }
+  lanes = ((lanes & 0x0F0F0F0F0F0F0F0Fu) * 2561) >> 8;
+  lanes = ((lanes & 0x00FF00FF00FF00FFu) * 6553601) >> 16;
+  return static_cast<std::int64_t>(((lanes & 0x0000FFFF0000FFFFu) * 42949672960001u) >> 32);
 }
 
 bool IsSpace(char c) {
@@ -210,10 +254,7 @@ std::size_t NetEnvelope::EncodedSize(std::int32_t id, std::size_t payloadSize) {
 void NetEnvelope::EncodeTo(std::span<std::uint8_t> out, std::int32_t id, std::span<const std::uint8_t> payload) {
   const IdText text(id);
   const std::size_t any = AnySize(text.size(), payload.size());
-  if (out.size() != FieldSize(kTagRawAny, any)) {
-    throw StreamError("envelope room of " + std::to_string(out.size()) + " bytes where " +
-                      std::to_string(FieldSize(kTagRawAny, any)) + " are needed");
-  }
+  if (out.size() != FieldSize(kTagRawAny, any)) ThrowWrongRoom(out.size(), FieldSize(kTagRawAny, any));
   const auto* digits = reinterpret_cast<const std::uint8_t*>(text.data());
   std::uint8_t* at = PutVarint(out.data(), kTagRawAny);
   at = PutVarint(at, any);

@@ -224,7 +224,7 @@ TEST(NetEnvelopeTest, EncodedSizeAtEveryDigitCount) {
 }
 
 // Plain digit runs take a short road through the id parse: it ends where a digit would run past
-// '0'..'9' or past nine digits, and the full parse decides the rest.
+// '0'..'9' or past eight digits, and the full parse decides the rest.
 TEST(NetEnvelopeTest, ShortDigitRunsParseAsTheFullParseDoes) {
   struct Case {
     const char* text;
@@ -232,7 +232,9 @@ TEST(NetEnvelopeTest, ShortDigitRunsParseAsTheFullParseDoes) {
   };
   for (const Case& c : {Case{"0", 0}, Case{"9", 9}, Case{"999999999", 999999999}, Case{"1000000000", 1000000000},
                         Case{"12 ", 12}, Case{"1/", {}}, Case{"1:", {}}, Case{"/", {}}, Case{":", {}},
-                        Case{"1\xD9\xA3", {}}}) {
+                        Case{"1\xD9\xA3", {}}, Case{"1234", 1234}, Case{"12345", 12345}, Case{"00000007", 7},
+                        Case{"99999999", 99999999}, Case{"1234567/", {}}, Case{"12:4", {}}, Case{"1234\xB0", {}},
+                        Case{"\xFA""2345678", {}}}) {
     EXPECT_EQ(NetEnvelope::ParseId(c.text), c.id) << c.text;
   }
 }
