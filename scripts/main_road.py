@@ -104,6 +104,26 @@ LOBBY_BEFORE_CUT_SECONDS = 1.0
 FIRST_PANEL_REQUEST = "!_UIResourceManager"
 # The panel the host shows while it reconnects.
 RECONNECT_PANEL = "p_WeekNetworkPanel"
+# The lobby's news: a page view of the news pages from the language table, its page dots, and
+# the line under it that types out with a coin picture and a link to the news panel. The
+# scripted player drags the view one page on, clicks the link once the line is typed, and
+# closes the panel the link opened.
+NEWS_VIEW = "news"
+NEWS_PAGES = ["Club news: the Friday tournament opens at 20:00, 64 seats",
+              "New tables: two more high-stakes rooms this week",
+              "Daily bonus: sign in every day for free coins",
+              "Invite a friend and both of you get 500 coins"]
+NEWS_DRAG_PIXELS = -300
+NEWS_DOT = "newsDots/%02d/Img_On"
+NEWS_LINE = "newsLine"
+NEWS_LINE_TEXT = ("<quad name=coin size=26 width=1 /> Coins on every table this weekend: "
+                  "<a href=news>all the news</a>")
+NEWS_LINK = "news"
+NEWS_PANEL = "p_newsPanel"
+NEWS_PANEL_TITLE = "Club news"
+NEWS_CLOSE = NEWS_PANEL + "/box/btnClose"
+# Where the news line's coin picture may stand on the screen (left, top, right, bottom).
+NEWS_LINE_BOX = (60, 560, 820, 610)
 
 
 class RoadFailure(Exception):
@@ -472,10 +492,10 @@ def check_run(tag, facts, pressed_expected, step, shot=None):
                           % (tag, coin_colour(shot), COIN_COLOUR[step], step, shot))
 
 
-def coin_colour(shot):
-    """Which coin sprite the lobby drew: "gold", "platinum", or what the pixels were."""
+def coin_pixels(shot, box):
+    """How many pixels of the box (left, top, right, bottom) are of the gold and of the platinum coin."""
     _width, _height, rows = read_png(shot)
-    left, top, right, bottom = COIN_BOX
+    left, top, right, bottom = box
     gold = platinum = 0
     for row in rows[top:bottom]:
         for x in range(left, right):
@@ -484,6 +504,13 @@ def coin_colour(shot):
                 gold += 1
             elif b > 150 and b > r + 25 and b > g:
                 platinum += 1
+    return gold, platinum
+
+
+def coin_colour(shot):
+    """Which coin sprite the lobby drew: "gold", "platinum", or what the pixels were."""
+    gold, platinum = coin_pixels(shot, COIN_BOX)
+    left, top, right, bottom = COIN_BOX
     area = (right - left) * (bottom - top)
     if gold > area // 4 and platinum < area // 50:
         return "gold"
@@ -533,6 +560,70 @@ def check_table_list(facts):
         raise RoadFailure("first run: the list made %d row objects before the scroll and %d after (for %d tables)"
                           % (made_before, made_after, TABLE_COUNT))
     return made_after, passed
+
+
+def news_player_args():
+    """What the scripted player does with the lobby's news in the first run."""
+    args = ["--drag", "%s:%d,0" % (NEWS_VIEW, NEWS_DRAG_PIXELS), "--press-link", NEWS_LINE,
+            "--press", NEWS_CLOSE, "--watch", NEWS_PANEL, "--watch", NEWS_LINE]
+    for dot in range(len(NEWS_PAGES) + 1):
+        args += ["--watch", NEWS_DOT % dot]
+    return args
+
+
+def log_lines(facts, marker):
+    with open(facts["log"], encoding="utf-8", errors="replace") as log:
+        return [line.split(marker, 1)[1].strip() for line in log if marker in line]
+
+
+def check_news(facts, shot):
+    """The lobby's news, from the client's report, its log and the screenshot: a dot per news page,
+    the drag turned the view to the second page, whose dot alone is lit; the line typed out over
+    frames to its whole text with the coin picture in it; its link, clicked once typed, reached the
+    scripts, which opened the news panel, closed again by its button. Returns what the summary tells."""
+    log = facts["log"]
+    dragged = facts.get("dragged", {}).get(NEWS_VIEW, {})
+    centred = dragged.get("centred") or {}
+    if not dragged.get("done") or dragged.get("took") != NEWS_VIEW or centred.get("texts") != NEWS_PAGES[1:2]:
+        raise RoadFailure("first run: the drag did not turn the news to its second page: %r (see %s)" % (dragged, log))
+    pages = log_lines(facts, "lobby: news page ")
+    if pages != ["2 of %d" % len(NEWS_PAGES)]:
+        raise RoadFailure("first run: the scripts heard of news pages %r, not page 2 once (see %s)" % (pages, log))
+    dots = [facts["watched"].get(NEWS_DOT % i, {}) for i in range(len(NEWS_PAGES) + 1)]
+    lit = [i for i, dot in enumerate(dots) if dot.get("shown_now")]
+    if lit != [1] or not dots[0].get("shown") or dots[len(NEWS_PAGES)].get("shown") or any(
+            dot.get("shown") and dot.get("times") != 1 for dot in dots[:2]):
+        raise RoadFailure("first run: the news dots are not one per page with the second alone lit: %r" % dots)
+    line = facts["watched"].get(NEWS_LINE, {})
+    if line.get("texts") != [NEWS_LINE_TEXT]:
+        raise RoadFailure("first run: the news line shows %r, not its whole text" % (line.get("texts"),))
+    typed = log_lines(facts, "lobby: news line typed in ")
+    visible = len(NEWS_LINE_TEXT) - sum(len(t) for t in ("<quad name=coin size=26 width=1 />", "<a href=news>", "</a>"))
+    if len(typed) != 1 or not typed[0].split()[0].isdigit() or int(typed[0].split()[0]) < visible:
+        raise RoadFailure("first run: the news line was not typed out one character a frame (%r; see %s)" % (typed, log))
+    gold, _platinum = coin_pixels(shot, NEWS_LINE_BOX)
+    if gold < 200:
+        raise RoadFailure("first run: the news line shows no coin picture (%d gold pixels; see %s)" % (gold, shot))
+    link = facts.get("links_pressed", {}).get(NEWS_LINE, {})
+    if not link.get("pressed") or link.get("href") != NEWS_LINK:
+        raise RoadFailure("first run: the news line's link was not clicked: %r (see %s)" % (link, log))
+    heard = log_lines(facts, "点击了 ") + log_lines(facts, "lobby: news link clicked")
+    if heard != [NEWS_LINK, ""]:
+        raise RoadFailure("first run: the link click did not reach the click logger and the scripts once each: %r" % heard)
+    panel = facts["watched"].get(NEWS_PANEL, {})
+    if not facts["pressed"].get(NEWS_CLOSE, {}).get("pressed") or panel.get("times") != 1 or panel.get("shown_now") \
+            or panel.get("texts", [])[:1] != [NEWS_PANEL_TITLE]:
+        raise RoadFailure("first run: the news panel was not opened once by the link and closed again: %r" % panel)
+    return {"pages": len(NEWS_PAGES), "typed_frames": int(typed[0].split()[0]), "visible": visible,
+            "link_at": link["seconds"], "panel": panel["spans"][0]}
+
+
+def news_text(news):
+    opened, closed = news["panel"]
+    return ("news: %d pages with a dot each; the drag turned to page 2 and lit its dot; the line typed %d "
+            "characters in %d frames with its coin picture; its link (clicked at %.2f s) opened the news panel, "
+            "closed after %.2f s by its button" % (news["pages"], news["visible"], news["typed_frames"],
+                                                   news["link_at"], closed - opened))
 
 
 def purchase_reports(record):
@@ -899,9 +990,10 @@ def road(args):
         with Stage("first run: update to content step %d, start-up, guest sign-in, lobby%s" % (first_step, cut_stage)):
             first = run_client(client, data_dir, settings, work, "first run", press=True, server=server,
                                screenshot=shot, during=lambda: in_lobby(server, args.cuts, make_balance_change()),
-                               scroll=True)
+                               scroll=True, extra=news_player_args())
         check_run("first run", first, pressed_expected=True, step=first_step, shot=shot)
         table_list = check_table_list(first)
+        news = check_news(first, shot)
         if args.cuts:
             check_reconnect(first, first["during"])
         login_type = stored_login_type(data_dir)
@@ -950,6 +1042,7 @@ def road(args):
         print("stored login type %d (guest)" % login_type)
         for line in lobby_lines(first, second, first["during"], args.cuts, table_list, receipt_length, coin_steps):
             print(line)
+        print(news_text(news))
         if fraction is not None:
             print("screenshot within tolerance of %s (%.2f%% of pixels off)" % (os.path.basename(args.expect_image),
                                                                                fraction * 100))
