@@ -44,12 +44,11 @@ function LobbyNews.Show()
   LobbyNews.pageView:Init(System.Action_int(LobbyNews.OnPage))
   LobbyNews.dots:InitListViewContent(#texts)
   PM.SetTextValue(LobbyNews.panelId, LobbyNews.txtLine, Text(LobbyNews.LineKey))
-  if LobbyNews.started then LobbyNews.Type() end
 end
 
--- Once every part of the panel is enabled: types the line out.
+-- Types the line out once every part of the panel is enabled (the panel's OnEnable comes before
+-- its children's, and an enabled typewriter waits hidden for the next start).
 function LobbyNews.Start()
-  LobbyNews.started = true
   LobbyNews.Type()
 end
 
@@ -81,7 +80,6 @@ function LobbyNews.OnDestroy()
   end
   LobbyNews.onTyped = nil
   LobbyNews.panelId = nil
-  LobbyNews.started = nil
   LobbyNews.typeFrom = nil
 end
 

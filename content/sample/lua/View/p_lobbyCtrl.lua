@@ -75,8 +75,8 @@ function ctrl.OnEnable()
     PM.InitWarpContent(ctrl.panelId, ctrl.listTables, "TableRow", ctrl.TableCount, true,
                        System.Action_int_int(ctrl.FillRow))
   end
-  LobbyNews.Show()
   CoinShop.Open()
+  LobbyNews.Show()
 end
 
 -- Rolls the coin label from one balance to the other (at once when they are the same); once it
