@@ -3,7 +3,9 @@
 devserver on free loopback ports, runs club-client on a fresh data folder (content update to the
 first content step, start-up, first-run login panel, the guest button pressed through the event
 system, sign-in, lobby; the scripted player drags the lobby's recycling list of the club's
-tables, clicks a row and closes the table panel it opened; the lobby's coin shop buys coins through
+tables, clicks a row and closes the table panel it opened; it drags the lobby's news page view
+on one page, and once the news line has typed out, clicks its link and closes the news panel it
+opened; the lobby's coin shop buys coins through
 the store stand-in, whose report the devserver leaves unanswered once; the devserver cuts the game socket and the client reconnects by itself while the lobby
 stays; a few seconds of frames, screenshot), then again on the same folder (the
 server now offers a second content step that changes one table and one sprite; automatic sign-in
