@@ -111,7 +111,7 @@ RECONNECT_PANEL = "p_WeekNetworkPanel"
 # scripted player drags the view one page on, clicks the link once the line is typed, and
 # closes the panel the link opened.
 NEWS_VIEW = "news"
-NEWS_PAGES = ["Club news: the Friday tournament opens at 20:00, 64 seats",
+NEWS_PAGES = ["Club news: the Friday tournament at 20:00",
               "New tables: two more high-stakes rooms this week",
               "Daily bonus: sign in every day for free coins",
               "Invite a friend and both of you get 500 coins"]
@@ -124,8 +124,9 @@ NEWS_LINK = "news"
 NEWS_PANEL = "p_newsPanel"
 NEWS_PANEL_TITLE = "Club news"
 NEWS_CLOSE = NEWS_PANEL + "/box/btnClose"
-# Where the news line's coin picture may stand on the screen (left, top, right, bottom).
-NEWS_LINE_BOX = (60, 560, 820, 610)
+# Where the news line's coin picture stands on the screen, short of its blue link (left, top,
+# right, bottom).
+NEWS_LINE_BOX = (60, 560, 400, 610)
 
 
 class RoadFailure(Exception):
@@ -578,11 +579,12 @@ def log_lines(facts, marker):
         return [line.split(marker, 1)[1].strip() for line in log if marker in line]
 
 
-def check_news(facts, shot):
-    """The lobby's news, from the client's report, its log and the screenshot: a dot per news page,
-    the drag turned the view to the second page, whose dot alone is lit; the line typed out over
-    frames to its whole text with the coin picture in it; its link, clicked once typed, reached the
-    scripts, which opened the news panel, closed again by its button. Returns what the summary tells."""
+def check_news(facts, shot, second_shot):
+    """The lobby's news, from the first run's report, its log and the screenshots: a dot per news
+    page, the drag turned the view to the second page, whose dot alone is lit; the line typed out
+    over frames to its whole text with the coin picture in it (the second content step's coin in the
+    second run); its link, clicked once typed, reached the scripts, which opened the news panel,
+    closed again by its button. Returns what the summary tells."""
     log = facts["log"]
     dragged = facts.get("dragged", {}).get(NEWS_VIEW, {})
     centred = dragged.get("centred") or {}
@@ -603,9 +605,12 @@ def check_news(facts, shot):
     visible = len(NEWS_LINE_TEXT) - sum(len(t) for t in ("<quad name=coin size=26 width=1 />", "<a href=news>", "</a>"))
     if len(typed) != 1 or not typed[0].split()[0].isdigit() or int(typed[0].split()[0]) < visible:
         raise RoadFailure("first run: the news line was not typed out one character a frame (%r; see %s)" % (typed, log))
-    gold, _platinum = coin_pixels(shot, NEWS_LINE_BOX)
-    if gold < 200:
-        raise RoadFailure("first run: the news line shows no coin picture (%d gold pixels; see %s)" % (gold, shot))
+    for tag, picture, step in (("first run", shot, CONTENT_STEPS[0]), ("second run", second_shot, CONTENT_STEPS[1])):
+        pixels = dict(zip(("gold", "platinum"), coin_pixels(picture, NEWS_LINE_BOX)))
+        other = "platinum" if COIN_COLOUR[step] == "gold" else "gold"
+        if pixels[COIN_COLOUR[step]] < 200 or pixels[other] > 50:
+            raise RoadFailure("%s: the news line does not show content step %d's %s coin picture (%r; see %s)"
+                              % (tag, step, COIN_COLOUR[step], pixels, picture))
     link = facts.get("links_pressed", {}).get(NEWS_LINE, {})
     if not link.get("pressed") or link.get("href") != NEWS_LINK:
         raise RoadFailure("first run: the news line's link was not clicked: %r (see %s)" % (link, log))
@@ -623,7 +628,7 @@ def check_news(facts, shot):
 def news_text(news):
     opened, closed = news["panel"]
     return ("news: %d pages with a dot each; the drag turned to page 2 and lit its dot; the line typed %d "
-            "characters in %d frames with its coin picture; its link (clicked at %.2f s) opened the news panel, "
+            "characters in %d frames with its coin picture (the second step's in the second run); its link (clicked at %.2f s) opened the news panel, "
             "closed after %.2f s by its button" % (news["pages"], news["visible"], news["typed_frames"],
                                                    news["link_at"], closed - opened))
 
@@ -995,7 +1000,6 @@ def road(args):
                                scroll=True, extra=news_player_args())
         check_run("first run", first, pressed_expected=True, step=first_step, shot=shot)
         table_list = check_table_list(first)
-        news = check_news(first, shot)
         if args.cuts:
             check_reconnect(first, first["during"])
         login_type = stored_login_type(data_dir)
@@ -1018,6 +1022,7 @@ def road(args):
         record2 = server_record(server, content, args.cipher)
         check_server_run("second run", record2, last_step, fetched=CONTENT_STEPS[1:])
         receipt_length = check_purchase_acknowledged(second, record2, receipt)
+        news = check_news(first, shot, shot2)
 
         # Without the update the scripts start from the installed content, the game server named
         # by the settings. No service configuration is read then, so the packet cipher stays off:
