@@ -57,6 +57,14 @@ void CollectTexts(engine::GameObject* object, std::vector<std::string>& texts) {
   for (std::size_t i = 0; i < object->GetChildCount(); ++i) CollectTexts(object->GetChild(i), texts);
 }
 
+// Whether a try is due this frame at something ready since `since` (set to this frame when -1):
+// once the settle frames have passed, then every retry interval.
+bool TryDue(long long& since, long long frame) {
+  if (since < 0) since = frame;
+  const long long waited = frame - since;
+  return waited >= kSettleFrames && (waited - kSettleFrames) % kRetryFrames == 0;
+}
+
 bool IsSelfOrBelow(const engine::GameObject* object, const engine::GameObject* target) {
   for (const engine::GameObject* at = object; at != nullptr; at = at->GetParent()) {
     if (at == target) return true;
@@ -310,9 +318,7 @@ void PlayerScript::OnFrame() {
       press.shownFrame = -1;
       continue;
     }
-    if (press.shownFrame < 0) press.shownFrame = frame;
-    const long long waited = frame - press.shownFrame;
-    if (waited < kSettleFrames || (waited - kSettleFrames) % kRetryFrames != 0) continue;
+    if (!TryDue(press.shownFrame, frame)) continue;
     ++press.attempts;
     engine::GameObject* took = engine::UI::EventSystem::Click(target);
     if (took != nullptr && IsSelfOrBelow(took, target)) {
@@ -385,9 +391,7 @@ void PlayerScript::StepDrags(long long frame) {
       d.shownFrame = -1;
       return;
     }
-    if (d.shownFrame < 0) d.shownFrame = frame;
-    const long long waited = frame - d.shownFrame;
-    if (waited < kSettleFrames || (waited - kSettleFrames) % kRetryFrames != 0) return;
+    if (!TryDue(d.shownFrame, frame)) return;
     ++d.attempts;
     engine::GameObject* took = engine::UI::EventSystem::Drag(object, engine::Vector2(d.dx, d.dy));
     if (took != nullptr && IsSelfOrBelow(took, object)) {
@@ -412,9 +416,7 @@ void PlayerScript::StepLinkPresses(long long frame) {
       press.readyFrame = -1;
       continue;
     }
-    if (press.readyFrame < 0) press.readyFrame = frame;
-    const long long waited = frame - press.readyFrame;
-    if (waited < kSettleFrames || (waited - kSettleFrames) % kRetryFrames != 0) continue;
+    if (!TryDue(press.readyFrame, frame)) continue;
     ++press.attempts;
     engine::Vector2 screen;
     if (!ScreenPointOfLocal(object, {spot->x + spot->width / 2, spot->y + spot->height / 2}, screen)) continue;
