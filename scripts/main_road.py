@@ -4,10 +4,13 @@ devserver on free loopback ports, runs club-client on a fresh data folder (conte
 first content step, start-up, first-run login panel, the guest button pressed through the event
 system, sign-in, lobby; the scripted player drags the lobby's recycling list of the club's
 tables, clicks a row and closes the table panel it opened; the lobby's coin shop buys coins through
-the store stand-in, whose report the devserver leaves unanswered once; the devserver cuts the game socket and the client reconnects by itself while the lobby
-stays; a few seconds of frames, screenshot), then again on the same folder (the
-server now offers a second content step that changes one table and one sprite; automatic sign-in
-with the stored login type; the lobby shows the change; the kept purchase report goes out again
+the store stand-in, whose report the devserver leaves unanswered once; the lobby shows a rewarded
+advert through the advert stand-in and claims its reward, which the server answers with the new
+balance; the devserver cuts the game socket and the client reconnects by itself while the lobby
+stays; a few seconds of frames, screenshot), then again on the same folder, opened by an app link
+that names a table (the server now offers a second content step that changes one table and one
+sprite; automatic sign-in with the stored login type; the lobby shows the change and opens the
+linked table's panel, which the scripted player closes; the kept purchase report goes out again
 and is answered), then from the installed content alone.
 Checks every run from the client's report and the server's record and prints a short summary.
 
