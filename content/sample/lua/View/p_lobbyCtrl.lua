@@ -76,6 +76,8 @@ function ctrl.OnEnable()
                        System.Action_int_int(ctrl.FillRow))
   end
   CoinShop.Open()
+  AdReward.Offer()
+  DeepLink.Take()
   LobbyNews.Show()
 end
 
