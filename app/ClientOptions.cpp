@@ -152,7 +152,7 @@ ParseResult ParseClientOptions(int argc, char** argv) {
                       "(positive: towards the list's end) and note the items shown before and after"))
       ->type_name("NAME:PIXELS");
   app.add_option("--drag", options.drags,
-                 "Once the object NAME is shown, drag from its centre by DX,DY screen pixels (y up) and, a second "
+                 "Once the object NAME is shown, drag from its centre by DX,DY screen pixels (y up) and, 60 frames "
                  "later, note the item of its scroll view in the middle of the view; repeatable, in order")
       ->type_name("NAME:DX,DY");
   app.add_option("--press-link", options.linkPresses,

@@ -38,8 +38,8 @@ struct PlayerScriptOptions {
   // PIXELS along its axis over a few frames, noting the shown items before and after.
   std::string scroll;
   // "NAME:DX,DY": once the object NAME is shown, drag from the centre of its rectangle by (DX, DY)
-  // screen pixels (y up) through the event system, once each, in order; a while later note which
-  // child of its scroll view's content stands nearest the middle of the view.
+  // screen pixels (y up) through the event system, once each, in order; 60 frames later note
+  // which child of its scroll view's content stands nearest the middle of the view.
   std::vector<std::string> drags;
   // Paths of link texts to click, each once: the first link's first box, once the caller's link
   // locator (SetLinkLocator) reports it ready.

@@ -261,7 +261,8 @@ void RegisterLayers() {
       });
 }
 
-// The toolkit's own text fields, for texts derived from it.
+// The toolkit's own text fields, for texts derived from it, and the link click listeners stored
+// under `clickKey`.
 template <class T>
 void RegisterLinkText(const char* name, const char* clickKey) {
   engine::ComponentFields::Register<T>(
