@@ -86,14 +86,7 @@ std::optional<std::span<const std::uint8_t>> FrameAssembler::NextBody() {
       start_ += HeaderSize;
       readingHeader_ = false;
       expected_ = length;
-      if (buffer_.size() < static_cast<std::size_t>(length)) {
-        // The bytes of the body read so far are fewer than the old buffer's, so fewer than length.
-        std::vector<std::uint8_t> grown(static_cast<std::size_t>(length) + HeaderSize);
-        std::copy(buffer_.begin() + start_, buffer_.begin() + filled_, grown.begin() + HeaderSize);
-        buffer_ = std::move(grown);
-        filled_ = filled_ - start_ + HeaderSize;
-        start_ = HeaderSize;
-      }
+      if (buffer_.size() < static_cast<std::size_t>(length)) GrowForBody(length);
       continue;
     }
     if (have < expected_) break;
@@ -110,12 +103,24 @@ std::optional<std::span<const std::uint8_t>> FrameAssembler::NextBody() {
   const int have = filled_ - start_;
   const int front =
       !readingHeader_ && static_cast<std::size_t>(expected_) + HeaderSize <= buffer_.size() ? HeaderSize : 0;
-  if (start_ != front) {
-    if (have > 0) std::memmove(buffer_.data() + front, buffer_.data() + start_, static_cast<std::size_t>(have));
-    start_ = front;
-    filled_ = front + have;
-  }
+  if (start_ != front) MoveUnreadTo(front, have);
   return std::nullopt;
+}
+
+// Out of the way of NextBody's common path, which then saves fewer registers.
+void FrameAssembler::GrowForBody(std::int32_t length) {
+  // The bytes of the body read so far are fewer than the old buffer's, so fewer than length.
+  std::vector<std::uint8_t> grown(static_cast<std::size_t>(length) + HeaderSize);
+  std::copy(buffer_.begin() + start_, buffer_.begin() + filled_, grown.begin() + HeaderSize);
+  buffer_ = std::move(grown);
+  filled_ = filled_ - start_ + HeaderSize;
+  start_ = HeaderSize;
+}
+
+void FrameAssembler::MoveUnreadTo(int front, int have) {
+  if (have > 0) std::memmove(buffer_.data() + front, buffer_.data() + start_, static_cast<std::size_t>(have));
+  start_ = front;
+  filled_ = front + have;
 }
 
 bool FrameAssembler::TradeBodyBuffer(std::vector<std::uint8_t>& other) {

@@ -82,6 +82,11 @@ class FrameAssembler {
   void AdoptBuffer(std::vector<std::uint8_t> buffer);
 
  private:
+  // Bulk reading: a buffer of length + 4 bytes with the body's bytes so far behind room for a prefix.
+  void GrowForBody(std::int32_t length);
+  // Bulk reading: the have unread bytes to `front`.
+  void MoveUnreadTo(int front, int have);
+
   std::vector<std::uint8_t> buffer_;
   bool readingHeader_ = true;
   int offset_ = 0;
