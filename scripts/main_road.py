@@ -414,6 +414,7 @@ def run_client(client, data_dir, settings, work, tag, press, server, screenshot=
 def in_lobby(server, cuts, balance_change):
     """What the server does while the first run's lobby is up: the cuts, then the balance change
     pushed on the connection signed in at the time. Returns the cuts' record (cut_in_lobby)."""
+    await_purchase_report(server)
     await_ad_claim(server)
     cut = cut_in_lobby(server, cuts)
     server.command(cmd="push", id=BALANCE_CHANGE_ID, conn=cut["conn"],
@@ -426,6 +427,16 @@ def answer_ad_claim(server):
     reward makes."""
     server.command(cmd="on", id=AD_CLAIM_ID, times=1, action="reply", reply_id=BALANCE_CHANGE_ID,
                    payload_b64=base64.b64encode(make_balance_change(COINS_AFTER_AD)).decode())
+
+
+def await_purchase_report(server):
+    """Waits for the first lobby's purchase report (which the server drops), so that the cut comes
+    after it: a report that finds the socket down is kept and sent again only at the store's next
+    use, in the second run, where the first run's checks would miss it."""
+    try:
+        server.command(cmd="wait_message", id=PURCHASE_REPORT_ID, timeout_ms=60000)
+    except RoadFailure as failure:
+        raise RoadFailure("first run: the lobby's purchase never reached the server (%s)" % failure)
 
 
 def await_ad_claim(server):
