@@ -91,7 +91,7 @@ SocketClientCore::PacketPtr SocketClientCore::TakeRecvPacketFrom(club::FrameAsse
                                                                   std::span<const std::uint8_t> body) {
   PacketPtr packet = TakeFromPool(recvPoolMutex, recvPool, true);
   if (!packet->IsReading()) packet->SwitchMode();
-  if (assembler.TradeBodyBuffer(packet->GetBuffer())) {
+  if (assembler.TradeBodyBuffer(packet->BufferToReplace())) {
     packet->SetLength(static_cast<int>(body.size()));
   } else {
     packet->SetContent(body, 0, static_cast<int>(body.size()));
