@@ -6,8 +6,9 @@
 //
 // Counters: per_unit_vs_1x is the CPU per unit of content over the 1x run's (1 at 1x; at most 1
 // while the cost grows no faster than the content). added_per_unit is what each further sample's
-// worth of content adds, as a share of the whole 1x start-up; it stays the same from 10x to 100x
-// while the growth is linear, and added_vs_10x (at 100x) is its ratio to the 10x figure.
+// worth of content adds, as a share of the whole 1x start-up; it stays about the same from 10x to
+// 100x while the growth is linear (at 10x it is a small difference of two runs: read it over
+// several repetitions).
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -233,52 +234,36 @@ void ReportGrowth(benchmark::State& state, const std::string& name, double secon
   if (whole == baselines.end() || whole->second <= 0.0) return;
   const double added = (seconds - whole->second) / static_cast<double>(scale - kScales[0]) / whole->second;
   state.counters["added_per_unit"] = added;
-  if (scale == kScales[1]) {
-    club::bench::RecordBaseline(name + "/added", added);
-  } else {
-    const auto atTen = baselines.find(name + "/added");
-    if (atTen != baselines.end() && atTen->second > 0.0) state.counters["added_vs_10x"] = added / atTen->second;
+}
+
+// Runs the client to the lobby once an iteration, timed by its own CPU. A first start-up begins
+// from an empty data folder each time and signs in a guest; a returning one starts on the
+// installed content and signs in by itself.
+void TimeStartUps(benchmark::State& state, const std::string& name, bool firstStart) {
+  const std::int64_t scale = state.range(0);
+  try {
+    Prepared& content = PreparedFor(scale);
+    const fs::path folder = firstStart ? content.NewDataFolder() : content.InstalledDataFolder();
+    double total = 0.0;
+    for (auto _ : state) {
+      if (firstStart) Prepared::FreshDataFolder(folder);
+      const double cpu = content.CheckedClientRun(folder, firstStart);
+      state.SetIterationTime(cpu);
+      total += cpu;
+    }
+    ReportGrowth(state, name, total / static_cast<double>(state.iterations()), scale);
+  } catch (const std::exception& error) {
+    state.SkipWithError(error.what());
   }
 }
 
 // A returning player's start-up: the content installed, the update check finds nothing new, the
 // stored login signs in.
-void BM_StartUpInstalled(benchmark::State& state) {
-  const std::int64_t scale = state.range(0);
-  try {
-    Prepared& content = PreparedFor(scale);
-    double total = 0.0;
-    for (auto _ : state) {
-      const double cpu = content.CheckedClientRun(content.InstalledDataFolder(), false);
-      state.SetIterationTime(cpu);
-      total += cpu;
-    }
-    ReportGrowth(state, "installed", total / static_cast<double>(state.iterations()), scale);
-  } catch (const std::exception& error) {
-    state.SkipWithError(error.what());
-  }
-}
+void BM_StartUpInstalled(benchmark::State& state) { TimeStartUps(state, "installed", false); }
 
 // The first start-up: the packaged content installed into an empty data folder, then the guest
 // button pressed on the login panel.
-void BM_StartUpFirstInstall(benchmark::State& state) {
-  const std::int64_t scale = state.range(0);
-  try {
-    Prepared& content = PreparedFor(scale);
-    double total = 0.0;
-    for (auto _ : state) {
-      state.PauseTiming();
-      Prepared::FreshDataFolder(content.NewDataFolder());
-      state.ResumeTiming();
-      const double cpu = content.CheckedClientRun(content.NewDataFolder(), true);
-      state.SetIterationTime(cpu);
-      total += cpu;
-    }
-    ReportGrowth(state, "first_install", total / static_cast<double>(state.iterations()), scale);
-  } catch (const std::exception& error) {
-    state.SkipWithError(error.what());
-  }
-}
+void BM_StartUpFirstInstall(benchmark::State& state) { TimeStartUps(state, "first_install", true); }
 
 void Scales(benchmark::internal::Benchmark* bench) {
   for (const std::int64_t scale : kScales) bench->Arg(scale);
