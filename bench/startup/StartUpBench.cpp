@@ -176,6 +176,7 @@ class Prepared {
     server_.reset();
     std::error_code ec;
     fs::remove_all(work_, ec);
+    fs::remove(work_.parent_path(), ec);  // once the last size's folder is gone
   }
 
   Prepared(const Prepared&) = delete;
