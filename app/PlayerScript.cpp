@@ -12,9 +12,7 @@
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/RectTransform.h"
-#include "platform/engine/ui/Canvas.h"
 #include "platform/engine/ui/EventSystem.h"
-#include "platform/engine/ui/RectTransformUtility.h"
 #include "platform/engine/ui/ScreenCapture.h"
 #include "platform/engine/ui/ScrollRect.h"
 #include "platform/engine/ui/Text.h"
@@ -94,25 +92,6 @@ bool HasShownChild(engine::GameObject* object) {
     if (child != nullptr && !child->IsDestroyed() && child->ActiveSelf()) return true;
   }
   return false;
-}
-
-// The screen point of a point in the object's local rectangle space; false off a canvas.
-bool ScreenPointOfLocal(engine::GameObject* object, engine::Vector2 local, engine::Vector2& screen) {
-  auto* rect = dynamic_cast<engine::RectTransform*>(object->GetTransform());
-  if (rect == nullptr) return false;
-  const engine::UI::Canvas* canvas = nullptr;
-  for (engine::GameObject* at = object; at != nullptr && canvas == nullptr; at = at->GetParent()) {
-    for (engine::UI::Canvas* c : at->GetComponents<engine::UI::Canvas>()) {
-      if (c->IsEnabled()) {
-        canvas = c;
-        break;
-      }
-    }
-  }
-  if (canvas == nullptr) return false;
-  const engine::Vector3 world = rect->TransformPoint(engine::Vector3(local.x, local.y, 0));
-  screen = engine::UI::RectTransformUtility::WorldToScreenPoint(canvas->GetRenderCamera(), world);
-  return true;
 }
 
 engine::Vector3 WorldCentre(engine::RectTransform& rect) {
@@ -419,7 +398,8 @@ void PlayerScript::StepLinkPresses(long long frame) {
     if (!TryDue(press.readyFrame, frame)) continue;
     ++press.attempts;
     engine::Vector2 screen;
-    if (!ScreenPointOfLocal(object, {spot->x + spot->width / 2, spot->y + spot->height / 2}, screen)) continue;
+    engine::Vector2 local(spot->x + spot->width / 2, spot->y + spot->height / 2);
+    if (!engine::UI::EventSystem::ScreenPointOf(object, local, screen)) continue;
     engine::GameObject* took = engine::UI::EventSystem::ClickAt(screen);
     if (took != nullptr && IsSelfOrBelow(took, object)) {
       press.done = true;
