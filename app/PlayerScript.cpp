@@ -70,29 +70,34 @@ bool IsSelfOrBelow(const engine::GameObject* object, const engine::GameObject* t
   return false;
 }
 
+// The object's children that are shown (alive and active themselves), in order.
+std::vector<engine::GameObject*> ShownChildren(engine::GameObject* object) {
+  std::vector<engine::GameObject*> shown;
+  for (std::size_t i = 0; i < object->GetChildCount(); ++i) {
+    engine::GameObject* child = object->GetChild(i);
+    if (child != nullptr && !child->IsDestroyed() && child->ActiveSelf()) shown.push_back(child);
+  }
+  return shown;
+}
+
+// An item of a scroll view's content as noted: its name and texts.
+nlohmann::json ItemOf(engine::GameObject* child) {
+  std::vector<std::string> texts;
+  CollectTexts(child, texts);
+  return {{"name", child->GetName()}, {"texts", texts}};
+}
+
 // The shown items of a scroll view's content: each one's name and texts, with where the content
 // stands and how many objects it holds (shown or not).
 nlohmann::json ContentItems(engine::RectTransform& content) {
   nlohmann::json items = nlohmann::json::array();
   engine::GameObject* object = content.GetGameObject();
-  for (std::size_t i = 0; i < object->GetChildCount(); ++i) {
-    engine::GameObject* child = object->GetChild(i);
-    if (child == nullptr || child->IsDestroyed() || !child->ActiveSelf()) continue;
-    std::vector<std::string> texts;
-    CollectTexts(child, texts);
-    items.push_back({{"name", child->GetName()}, {"texts", texts}});
-  }
+  for (engine::GameObject* child : ShownChildren(object)) items.push_back(ItemOf(child));
   const engine::Vector2 at = content.GetAnchoredPosition();
   return {{"position", {at.x, at.y}}, {"objects", object->GetChildCount()}, {"items", std::move(items)}};
 }
 
-bool HasShownChild(engine::GameObject* object) {
-  for (std::size_t i = 0; i < object->GetChildCount(); ++i) {
-    engine::GameObject* child = object->GetChild(i);
-    if (child != nullptr && !child->IsDestroyed() && child->ActiveSelf()) return true;
-  }
-  return false;
-}
+bool HasShownChild(engine::GameObject* object) { return !ShownChildren(object).empty(); }
 
 engine::Vector3 WorldCentre(engine::RectTransform& rect) {
   return rect.TransformPoint(engine::Vector3(rect.GetRect().Center(), 0));
@@ -107,10 +112,7 @@ nlohmann::json CentredItem(engine::UI::ScrollRect& view) {
   const engine::Vector3 middle = WorldCentre(*frame);
   engine::GameObject* best = nullptr;
   float bestDistance = 0;
-  engine::GameObject* object = content->GetGameObject();
-  for (std::size_t i = 0; i < object->GetChildCount(); ++i) {
-    engine::GameObject* child = object->GetChild(i);
-    if (child == nullptr || child->IsDestroyed() || !child->ActiveSelf()) continue;
+  for (engine::GameObject* child : ShownChildren(content->GetGameObject())) {
     auto* rect = dynamic_cast<engine::RectTransform*>(child->GetTransform());
     if (rect == nullptr) continue;
     const engine::Vector3 at = WorldCentre(*rect);
@@ -120,10 +122,7 @@ nlohmann::json CentredItem(engine::UI::ScrollRect& view) {
       bestDistance = distance;
     }
   }
-  if (best == nullptr) return nullptr;
-  std::vector<std::string> texts;
-  CollectTexts(best, texts);
-  return {{"name", best->GetName()}, {"texts", texts}};
+  return best != nullptr ? ItemOf(best) : nlohmann::json(nullptr);
 }
 
 }  // namespace
