@@ -155,23 +155,26 @@ std::string PlayerScript::ScrollProblem(const std::string& scroll) {
 }
 
 namespace {
-// "DX,DY": two finite numbers of pixels.
-bool ParseDelta(const std::string& text, float& dx, float& dy) {
-  const std::size_t comma = text.find(',');
-  if (comma == std::string::npos) return false;
-  const std::optional<double> x = ParsePixels(text.substr(0, comma));
-  const std::optional<double> y = ParsePixels(text.substr(comma + 1));
-  if (!x || !y) return false;
-  dx = static_cast<float>(*x);
-  dy = static_cast<float>(*y);
-  return true;
+struct DragValue {
+  std::string name;
+  float dx = 0, dy = 0;
+};
+
+// "NAME:DX,DY": a name, a colon, two finite numbers of pixels.
+std::optional<DragValue> ParseDrag(const std::string& drag) {
+  const std::size_t colon = drag.rfind(':');
+  if (colon == 0 || colon == std::string::npos) return std::nullopt;
+  const std::size_t comma = drag.find(',', colon + 1);
+  if (comma == std::string::npos) return std::nullopt;
+  const std::optional<double> x = ParsePixels(drag.substr(colon + 1, comma - colon - 1));
+  const std::optional<double> y = ParsePixels(drag.substr(comma + 1));
+  if (!x || !y) return std::nullopt;
+  return DragValue{drag.substr(0, colon), static_cast<float>(*x), static_cast<float>(*y)};
 }
 }  // namespace
 
 std::string PlayerScript::DragProblem(const std::string& drag) {
-  const std::size_t colon = drag.rfind(':');
-  float dx = 0, dy = 0;
-  if (colon == 0 || colon == std::string::npos || !ParseDelta(drag.substr(colon + 1), dx, dy)) {
+  if (!ParseDrag(drag)) {
     return "--drag takes NAME:DX,DY (an object's name, a colon, two numbers of pixels), not \"" + drag + "\"";
   }
   return {};
@@ -213,11 +216,9 @@ PlayerScript::PlayerScript(engine::Player& player, PlayerScriptOptions options,
     scroll_ = Scroll{options_.scroll.substr(0, colon), ParsePixels(options_.scroll.substr(colon + 1)).value_or(0)};
   }
   for (const std::string& drag : options_.drags) {
-    if (const std::string problem = DragProblem(drag); !problem.empty()) throw std::invalid_argument(problem);
-    const std::size_t colon = drag.rfind(':');
-    Drag entry{drag.substr(0, colon)};
-    ParseDelta(drag.substr(colon + 1), entry.dx, entry.dy);
-    drags_.push_back(std::move(entry));
+    std::optional<DragValue> value = ParseDrag(drag);
+    if (!value) throw std::invalid_argument(DragProblem(drag));
+    drags_.push_back(Drag{std::move(value->name), value->dx, value->dy});
   }
   for (const std::string& path : options_.linkPresses) {
     if (path.empty()) throw std::invalid_argument("--press-link needs an object path");
