@@ -398,8 +398,7 @@ void PlayerScript::StepLinkPresses(long long frame) {
     if (!TryDue(press.readyFrame, frame)) continue;
     ++press.attempts;
     engine::Vector2 screen;
-    engine::Vector2 local(spot->x + spot->width / 2, spot->y + spot->height / 2);
-    if (!engine::UI::EventSystem::ScreenPointOf(object, local, screen)) continue;
+    if (!engine::UI::EventSystem::ScreenPointOf(object, spot->box.Center(), screen)) continue;
     engine::GameObject* took = engine::UI::EventSystem::ClickAt(screen);
     if (took != nullptr && IsSelfOrBelow(took, object)) {
       press.done = true;

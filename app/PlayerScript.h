@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/engine/Player.h"
+#include "platform/engine/Rect.h"
 
 namespace engine {
 class GameObject;
@@ -49,7 +50,7 @@ struct PlayerScriptOptions {
 // Where a link text's first link is: its box in the text's local space and its target. The
 // locator returns nothing while the object has no link ready to click (not laid out, still typing).
 struct LinkSpot {
-  float x = 0, y = 0, width = 0, height = 0;
+  engine::Rect box;
   std::string href;
 };
 using LinkLocator = std::function<std::optional<LinkSpot>(engine::GameObject*)>;

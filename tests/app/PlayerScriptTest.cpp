@@ -261,7 +261,7 @@ TEST_F(PlayerScriptTest, PressesALinkWhereTheLocatorPutsItOnceItIsReady) {
   PlayerScript script = Script({.linkPresses = {"newsLine"}});
   script.SetLinkLocator([&ready](engine::GameObject*) -> std::optional<club_client::LinkSpot> {
     if (!ready) return std::nullopt;
-    return club_client::LinkSpot{60, -20, 80, 40, "news"};
+    return club_client::LinkSpot{{60, -20, 80, 40}, "news"};
   });
   player.Tick(20);
   EXPECT_EQ(linkClicks, 0);
