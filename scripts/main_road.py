@@ -30,6 +30,7 @@ import argparse
 import base64
 import json
 import os
+import re
 import shutil
 import socket
 import struct
@@ -429,23 +430,26 @@ def answer_ad_claim(server):
                    payload_b64=base64.b64encode(make_balance_change(COINS_AFTER_AD)).decode())
 
 
+def await_message(server, message_id, what):
+    """Waits for the first run's message `message_id` at the server; fails with `what` when it
+    does not come."""
+    try:
+        server.command(cmd="wait_message", id=message_id, timeout_ms=60000)
+    except RoadFailure as failure:
+        raise RoadFailure("first run: %s (%s)" % (what, failure))
+
+
 def await_purchase_report(server):
     """Waits for the first lobby's purchase report (which the server drops), so that the cut comes
     after it: a report that finds the socket down is kept and sent again only at the store's next
     use, in the second run, where the first run's checks would miss it."""
-    try:
-        server.command(cmd="wait_message", id=PURCHASE_REPORT_ID, timeout_ms=60000)
-    except RoadFailure as failure:
-        raise RoadFailure("first run: the lobby's purchase never reached the server (%s)" % failure)
+    await_message(server, PURCHASE_REPORT_ID, "the lobby's purchase never reached the server")
 
 
 def await_ad_claim(server):
     """Waits for the first lobby's advert reward claim (answered by the rule of answer_ad_claim);
     from then on the server's logins carry the new balance."""
-    try:
-        server.command(cmd="wait_message", id=AD_CLAIM_ID, timeout_ms=60000)
-    except RoadFailure as failure:
-        raise RoadFailure("first run: the lobby never claimed the rewarded advert's reward (%s)" % failure)
+    await_message(server, AD_CLAIM_ID, "the lobby never claimed the rewarded advert's reward")
     server.command(cmd="set", login_response_b64=base64.b64encode(login_response(COINS_AFTER_AD)).decode())
 
 
@@ -651,7 +655,7 @@ def check_news(facts, shot, second_shot):
     if line.get("texts") != [NEWS_LINE_TEXT]:
         raise RoadFailure("first run: the news line shows %r, not its whole text" % (line.get("texts"),))
     typed = log_lines(facts, "lobby: news line typed in ")
-    visible = len(NEWS_LINE_TEXT) - sum(len(t) for t in ("<quad name=coin size=26 width=1 />", "<a href=news>", "</a>"))
+    visible = len(re.sub(r"<[^>]*>", "", NEWS_LINE_TEXT))
     if len(typed) != 1 or not typed[0].split()[0].isdigit() or int(typed[0].split()[0]) < visible:
         raise RoadFailure("first run: the news line was not typed out one character a frame (%r; see %s)" % (typed, log))
     for tag, picture, step in (("first run", shot, CONTENT_STEPS[0]), ("second run", second_shot, CONTENT_STEPS[1])):
@@ -755,8 +759,7 @@ def check_coin_roll(facts, record):
 def coin_rolls(facts, start, end):
     """The steps of each roll of the lobby's coin label from `start` to `end`, from the client's log."""
     rolled = "lobby: coins rolled from %d to %d in " % (start, end)
-    with open(facts["log"], encoding="utf-8", errors="replace") as log:
-        return [line.split(rolled, 1)[1].split()[0] for line in log if rolled in line]
+    return [rest.split()[0] for rest in log_lines(facts, rolled)]
 
 
 def check_rewarded_advert(first, record1, second, record2):
