@@ -275,13 +275,15 @@ bool SocketConnectionWorker::SendWaiting() {
   return !outgoing_.empty() || s_->sendQueued.load() > 0;
 }
 
-// One read of what finishes the frame under way and brings the next length prefix (so one call
-// per frame while they stream in, and frames reach the handler one by one); queues what completed.
+// One read of whatever is available, as much as the buffer has room for: every frame it completes
+// is cut and queued, in their order, under one lock (frames that stream in back to back cost one
+// call for many).
 bool SocketConnectionWorker::ReceiveStep() {
   FrameAssembler& assembler = s_->assembler;
   int n = 0;
   try {
-    n = transport_->SocketReceive(assembler.Buffer(), assembler.Filled(), assembler.FrameReadSize(), 0);
+    const auto room = static_cast<int>(assembler.Space().size());
+    n = transport_->SocketReceive(assembler.Buffer(), assembler.Filled(), room, 0);
   } catch (const club::SocketException& error) {
     style_.exception(std::string("RecvDataException Error ") + error.what());
     endReason_ = std::string("receive failed: ") + error.what();
