@@ -1,5 +1,6 @@
 #include "net/socket/SocketConnectionWorker.h"
 
+#include <algorithm>
 #include <chrono>
 #include <exception>
 #include <stdexcept>
@@ -209,6 +210,8 @@ bool SocketConnectionWorker::Connect() {
 
 void SocketConnectionWorker::Serve() {
   const auto loopStart = std::chrono::steady_clock::now();
+  // Since when the passes could neither read nor write while a frame waits (none: they could).
+  std::optional<std::chrono::steady_clock::time_point> stalledSince;
   while (true) {
     if (!Current()) {
       // Nobody else may close this worker's socket while it runs.
@@ -227,11 +230,25 @@ void SocketConnectionWorker::Serve() {
       if (style_.tickTransport) {
         // A ticked transport answers for itself; write room and errors are asked after the read.
         ready.readable = transport_->SocketPollRead();
+      } else if (stalledSince && std::chrono::steady_clock::now() - *stalledSince > StalledSpin) {
+        // A frame has waited for room a while with nothing to read: wait for either instead of
+        // asking again at once, which would keep a core busy for as long as the peer takes no
+        // bytes (a stop wakes this wait, as it does the idle one).
+        ready = transport_->PollReadiness(std::max(wait, RoomWaitMicroSeconds), true);
+        if (!Current()) {
+          StopQuietly();
+          return;
+        }
       } else {
         // One wait for everything; write room only while a frame waits.
         ready = transport_->PollReadiness(wait, SendWaiting());
       }
       readable = ready.readable;
+      if (readable || ready.writable || !SendWaiting()) {
+        stalledSince.reset();
+      } else if (!stalledSince) {
+        stalledSince = std::chrono::steady_clock::now();
+      }
       if (readable && !ReceiveStep()) {
         StopWithNotice(endReason_);
         return;

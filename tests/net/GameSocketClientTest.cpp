@@ -19,6 +19,7 @@
 #include "tests/core/LogCapture.h"
 #include "tests/net/DevServer.h"
 #include "tests/net/NetTestSupport.h"
+#include "tests/net/TcpTestPeer.h"
 
 namespace club::test {
 namespace {
@@ -425,6 +426,62 @@ TEST_F(GameSocketClientTest, AFrameCutShortByAStopGoesBackToThePool) {
   client.DisconnectServer();
   EXPECT_FALSE(client.isAlive());
   EXPECT_EQ(client.SendPoolCount(), 20u);
+}
+
+// A real TCP transport that counts the worker's readiness questions.
+class PollCountingTransport : public SocketBase {
+ public:
+  std::atomic<int> polls{0};
+
+  bool RecreateSocket(int family) override { return inner_.RecreateSocket(family); }
+  bool IsConnected() override { return inner_.IsConnected(); }
+  void Close() override { inner_.Close(); }
+  int SocketSend(std::span<const std::uint8_t> buffer, int offset, int size, int flags) override {
+    return inner_.SocketSend(buffer, offset, size, flags);
+  }
+  int SocketReceive(std::span<std::uint8_t> buffer, int offset, int size, int flags) override {
+    return inner_.SocketReceive(buffer, offset, size, flags);
+  }
+  bool Poll(int microSeconds, SelectMode mode) override { return inner_.Poll(microSeconds, mode); }
+  bool SocketPollRead() override { return inner_.SocketPollRead(); }
+  SocketReadiness PollReadiness(int microSeconds, bool wantWrite) override {
+    ++polls;
+    return inner_.PollReadiness(microSeconds, wantWrite);
+  }
+  bool WaitReadable(int microSeconds, int wakeFd) override { return inner_.WaitReadable(microSeconds, wakeFd); }
+  int SocketSendGather(std::span<const std::span<const std::uint8_t>> pieces) override {
+    return inner_.SocketSendGather(pieces);
+  }
+  bool ConnectAsync(SocketConnectArgs& args) override { return inner_.ConnectAsync(args); }
+  void Tick(std::int64_t ms) override { inner_.Tick(ms); }
+  void Shutdown() override { inner_.Shutdown(); }
+
+ private:
+  SocketTCP inner_;
+};
+
+// A frame larger than the peer takes in while it reads nothing: the worker waits for room (about
+// one question a millisecond) instead of asking again and again with a core busy, and the frame
+// still goes out whole once the peer reads.
+TEST_F(GameSocketClientTest, AFrameThePeerDoesNotTakeYetLeavesTheWorkerWaiting) {
+  TcpTestPeer peer;
+  auto transport = std::make_shared<PollCountingTransport>();
+  RecordingClient client(transport);
+  ASSERT_TRUE(client.ConnectServer("127.0.0.1", peer.Port()));
+  ASSERT_TRUE(peer.Accept());
+  ASSERT_TRUE(client.WaitFor(NetMsgID::MSG_SocketConnect));
+  const Bytes payload = Filled(1'000'000);
+  client.Send(10486500, payload);
+  std::this_thread::sleep_for(100ms);
+  const int before = transport->polls.load();
+  std::this_thread::sleep_for(300ms);
+  // Asking at once makes tens of thousands of questions in that time.
+  EXPECT_LT(transport->polls.load() - before, 3000);
+  EXPECT_TRUE(client.isAlive());
+  const auto frame = peer.ReadFrame(10000ms);
+  ASSERT_TRUE(frame.has_value());
+  EXPECT_EQ(*frame, NetEnvelope::Encode(10486500, payload));
+  EXPECT_EQ(client.Count(NetMsgID::MSG_NetDisconnected_Notice), 0);
 }
 
 TEST_F(GameSocketClientTest, SendingWithoutAWorkerPostsConnectFail) {
