@@ -292,15 +292,18 @@ bool SocketConnectionWorker::SendWaiting() {
   return !outgoing_.empty() || s_->sendQueued.load() > 0;
 }
 
-// One read of whatever is available, as much as the buffer has room for: every frame it completes
-// is cut and queued, in their order, under one lock (frames that stream in back to back cost one
-// call for many).
+// One read of whatever is available, as much as the buffer has room for (short of a large frame's
+// end): every frame it completes is cut and queued, in their order, under one lock (frames that
+// stream in back to back cost one call for many).
 bool SocketConnectionWorker::ReceiveStep() {
   FrameAssembler& assembler = s_->assembler;
   int n = 0;
   try {
-    const auto room = static_cast<int>(assembler.Space().size());
-    n = transport_->SocketReceive(assembler.Buffer(), assembler.Filled(), room, 0);
+    // A large frame under way is read up to its end and the next length prefix only: bytes after
+    // it would have to be moved to the front of the buffer once it is cut.
+    const int frameRest = assembler.FrameReadSize();
+    const int size = frameRest >= LargeFrameReadBytes ? frameRest : static_cast<int>(assembler.Space().size());
+    n = transport_->SocketReceive(assembler.Buffer(), assembler.Filled(), size, 0);
   } catch (const club::SocketException& error) {
     style_.exception(std::string("RecvDataException Error ") + error.what());
     endReason_ = std::string("receive failed: ") + error.what();

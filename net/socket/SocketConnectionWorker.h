@@ -57,6 +57,8 @@ class SocketConnectionWorker {
   // most RoomWaitMicroSeconds at a time.
   static constexpr std::chrono::microseconds StalledSpin{200};
   static constexpr int RoomWaitMicroSeconds = 1000;
+  // A frame with at least this many bytes still to come is read up to its end, not beyond.
+  static constexpr int LargeFrameReadBytes = 8192;
 
   SocketConnectionWorker(const SocketWorkerStyle& style, std::shared_ptr<SocketClientCore> core,
                          std::shared_ptr<club::SocketBase> transport, club::HostResolver::Function resolver,
