@@ -428,36 +428,17 @@ TEST_F(GameSocketClientTest, AFrameCutShortByAStopGoesBackToThePool) {
   EXPECT_EQ(client.SendPoolCount(), 20u);
 }
 
-// A real TCP transport that counts the worker's readiness questions.
-class PollCountingTransport : public SocketBase {
+// A real TCP transport (whole sends and receives) that counts the worker's readiness questions.
+class PollCountingTransport : public ChunkedTransport {
  public:
+  PollCountingTransport() : ChunkedTransport(1 << 30) {}
+
   std::atomic<int> polls{0};
 
-  bool RecreateSocket(int family) override { return inner_.RecreateSocket(family); }
-  bool IsConnected() override { return inner_.IsConnected(); }
-  void Close() override { inner_.Close(); }
-  int SocketSend(std::span<const std::uint8_t> buffer, int offset, int size, int flags) override {
-    return inner_.SocketSend(buffer, offset, size, flags);
-  }
-  int SocketReceive(std::span<std::uint8_t> buffer, int offset, int size, int flags) override {
-    return inner_.SocketReceive(buffer, offset, size, flags);
-  }
-  bool Poll(int microSeconds, SelectMode mode) override { return inner_.Poll(microSeconds, mode); }
-  bool SocketPollRead() override { return inner_.SocketPollRead(); }
   SocketReadiness PollReadiness(int microSeconds, bool wantWrite) override {
     ++polls;
-    return inner_.PollReadiness(microSeconds, wantWrite);
+    return ChunkedTransport::PollReadiness(microSeconds, wantWrite);
   }
-  bool WaitReadable(int microSeconds, int wakeFd) override { return inner_.WaitReadable(microSeconds, wakeFd); }
-  int SocketSendGather(std::span<const std::span<const std::uint8_t>> pieces) override {
-    return inner_.SocketSendGather(pieces);
-  }
-  bool ConnectAsync(SocketConnectArgs& args) override { return inner_.ConnectAsync(args); }
-  void Tick(std::int64_t ms) override { inner_.Tick(ms); }
-  void Shutdown() override { inner_.Shutdown(); }
-
- private:
-  SocketTCP inner_;
 };
 
 // A frame larger than the peer takes in while it reads nothing: the worker waits for room (about
