@@ -12,7 +12,9 @@
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/RectTransform.h"
+#include "platform/engine/assets/Texture.h"
 #include "platform/engine/ui/EventSystem.h"
+#include "platform/engine/ui/RawImage.h"
 #include "platform/engine/ui/ScreenCapture.h"
 #include "platform/engine/ui/ScrollRect.h"
 #include "platform/engine/ui/Text.h"
@@ -28,6 +30,9 @@ constexpr int kMaxPressAttempts = 200;
 // A scripted drag moves the content in this many equal steps, one a frame, then leaves the list
 // the settle frames to recycle before the items are noted.
 constexpr int kScrollFrames = 20;
+// How long (engine time) the items of a list must stand unchanged before they count as settled: a
+// rolling number or a picture still loading changes them meanwhile.
+constexpr double kSettleSeconds = 0.25;
 
 bool EndsWithPath(const std::string& path, const std::string& suffix) {
   if (path.size() < suffix.size()) return false;
@@ -58,8 +63,22 @@ bool IsSelfOrBelow(const engine::GameObject* object, const engine::GameObject* t
   return false;
 }
 
-// The shown items of a scroll view's content: each one's name and texts, with where the content
-// stands and how many objects it holds (shown or not).
+// The raw images below the object that show a picture, in depth-first order: the texture they
+// show (their own or their material's) and the part of it, as x, y, width, height.
+void CollectPictures(engine::GameObject* object, nlohmann::json& pictures) {
+  if (object == nullptr || object->IsDestroyed() || !object->ActiveSelf()) return;
+  if (auto* raw = object->GetComponent<engine::UI::RawImage>()) {
+    const engine::Texture* texture = raw->GetMainTexture();
+    if (texture != nullptr) {
+      const engine::Rect uv = raw->GetUVRect();
+      pictures.push_back({{"texture", texture->GetName()}, {"uv", {uv.x, uv.y, uv.width, uv.height}}});
+    }
+  }
+  for (std::size_t i = 0; i < object->GetChildCount(); ++i) CollectPictures(object->GetChild(i), pictures);
+}
+
+// The shown items of a scroll view's content: each one's name, texts and pictures (when it shows
+// any), with where the content stands and how many objects it holds (shown or not).
 nlohmann::json ContentItems(engine::RectTransform& content) {
   nlohmann::json items = nlohmann::json::array();
   engine::GameObject* object = content.GetGameObject();
@@ -68,10 +87,23 @@ nlohmann::json ContentItems(engine::RectTransform& content) {
     if (child == nullptr || child->IsDestroyed() || !child->ActiveSelf()) continue;
     std::vector<std::string> texts;
     CollectTexts(child, texts);
-    items.push_back({{"name", child->GetName()}, {"texts", texts}});
+    nlohmann::json item = {{"name", child->GetName()}, {"texts", texts}};
+    nlohmann::json pictures = nlohmann::json::array();
+    CollectPictures(child, pictures);
+    if (!pictures.empty()) item["pictures"] = std::move(pictures);
+    items.push_back(std::move(item));
   }
   const engine::Vector2 at = content.GetAnchoredPosition();
   return {{"position", {at.x, at.y}}, {"objects", object->GetChildCount()}, {"items", std::move(items)}};
+}
+
+// Whether a touch at the middle of the view would reach it (or what lies on it): false while
+// something else (a panel, a guide's overlay) is on top there.
+bool ReachableAtItsMiddle(engine::GameObject* view) {
+  engine::Vector2 middle;
+  if (!engine::UI::EventSystem::ScreenPointOf(view, middle)) return false;
+  const std::vector<engine::UI::RaycastResult> hits = engine::UI::EventSystem::RaycastAll(middle);
+  return hits.empty() || IsSelfOrBelow(hits.front().gameObject.Get(), view);
 }
 
 bool HasShownChild(engine::GameObject* object) {
@@ -125,7 +157,15 @@ PlayerScript::PlayerScript(engine::Player& player, PlayerScriptOptions options,
     : player_(player), options_(std::move(options)), start_(processStart) {
   for (const std::string& path : options_.presses) {
     if (path.empty()) throw std::invalid_argument("--press needs an object path");
-    presses_.push_back(Press{path});
+    Press press{path};
+    int count = 1;
+    for (std::size_t i = 0; i < presses_.size(); ++i) {
+      if (presses_[i].path != path) continue;
+      press.previous = static_cast<int>(i);
+      ++count;
+    }
+    press.key = count == 1 ? path : path + " #" + std::to_string(count);
+    presses_.push_back(std::move(press));
   }
   for (const std::string& name : options_.watches) watches_.push_back(Watch{name});
   if (!options_.quitAfter.empty()) {
@@ -211,11 +251,14 @@ void PlayerScript::OnFrame() {
   }
   for (Press& press : presses_) {
     if (press.done || press.attempts >= kMaxPressAttempts) continue;
+    if (press.previous >= 0 && !presses_[static_cast<std::size_t>(press.previous)].done) continue;
     engine::GameObject* target = FindShown(press.path);
     if (target == nullptr) {
       press.shownFrame = -1;
+      press.hiddenSince = true;
       continue;
     }
+    if (press.previous >= 0 && !press.hiddenSince) continue;
     if (press.shownFrame < 0) press.shownFrame = frame;
     const long long waited = frame - press.shownFrame;
     if (waited < kSettleFrames || (waited - kSettleFrames) % kRetryFrames != 0) continue;
@@ -251,7 +294,11 @@ void PlayerScript::StepScroll(long long frame) {
   }
   if (s.shownFrame < 0) s.shownFrame = frame;
   if (frame - s.shownFrame < kSettleFrames) return;
-  if (s.before.is_null()) s.before = ContentItems(*content);
+  if (s.before.is_null()) {
+    const bool settled = Settled(s, ContentItems(*content));
+    if (!settled || !ReachableAtItsMiddle(object)) return;
+    s.before = s.seen;
+  }
   if (s.stepsDone < kScrollFrames) {
     const auto step = static_cast<float>(s.pixels / kScrollFrames);
     engine::Vector2 at = content->GetAnchoredPosition();
@@ -264,11 +311,25 @@ void PlayerScript::StepScroll(long long frame) {
     if (++s.stepsDone == kScrollFrames) s.settleLeft = kSettleFrames;
     return;
   }
-  if (s.settleLeft-- > 0) return;
-  s.after = ContentItems(*content);
+  if (s.settleLeft > 0) {
+    --s.settleLeft;
+    return;
+  }
+  if (!Settled(s, ContentItems(*content))) return;
+  s.after = s.seen;
   s.done = true;
   s.frame = frame;
   s.seconds = SinceStart();
+}
+
+bool PlayerScript::Settled(Scroll& s, const nlohmann::json& items) const {
+  const double now = engine::Time::GetRealtimeSinceStartup();
+  if (s.seenSince < 0 || items != s.seen) {
+    s.seen = items;
+    s.seenSince = now;
+    return false;
+  }
+  return now - s.seenSince >= kSettleSeconds;
 }
 
 void PlayerScript::AddReportSection(std::string name, std::function<nlohmann::json()> make) {
@@ -307,7 +368,7 @@ nlohmann::json PlayerScript::Report() const {
       entry["frame"] = press.frame;
       entry["seconds"] = press.seconds;
     }
-    pressed[press.path] = std::move(entry);
+    pressed[press.key] = std::move(entry);
   }
   report["pressed"] = std::move(pressed);
   if (scroll_) {

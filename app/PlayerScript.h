@@ -24,7 +24,9 @@ namespace club_client {
 // quits a while after one is shown, and writes the notes as JSON at exit.
 struct PlayerScriptOptions {
   // Paths of objects to press, each once: the last parts of an object's path from its scene
-  // root ("p_loginPanel/btnGuest"). A press counts only when the click reaches that object.
+  // root ("p_loginPanel/btnGuest"). A press counts only when the click reaches that object. A
+  // path given again presses once more, after the press before it and once the object has been
+  // hidden and shown again since (a panel's close button each time the panel opens).
   std::vector<std::string> presses;
   // Object names whose first frame shown (active in the hierarchy) is noted, and each span of
   // time they stay shown (a panel that comes and goes, as the reconnect panel does).
@@ -34,8 +36,9 @@ struct PlayerScriptOptions {
   std::filesystem::path reportPath;  // empty: no report
   // Written when quitAfter fires, before the quit tears the screens down; empty: none.
   std::filesystem::path quitScreenshotPath;
-  // "NAME:PIXELS": once the scroll view NAME is shown with items in its content, drag the content
-  // PIXELS along its axis over a few frames, noting the shown items before and after.
+  // "NAME:PIXELS": once the scroll view NAME is shown with items in its content, nothing covers
+  // it and its items have settled, drag the content PIXELS along its axis over a few frames,
+  // noting the shown items (texts and pictures) before and, once settled again, after.
   std::string scroll;
 };
 
@@ -67,6 +70,10 @@ class PlayerScript {
  private:
   struct Press {
     std::string path;
+    // The earlier press of the same path (none: -1), and whether the object was hidden since it.
+    int previous = -1;
+    bool hiddenSince = false;
+    std::string key;  // in the report: the path, with " #N" for the Nth press of it
     bool done = false;
     int attempts = 0;
     long long shownFrame = -1;
@@ -93,6 +100,9 @@ class PlayerScript {
     long long shownFrame = -1;
     int stepsDone = 0;
     int settleLeft = 0;
+    // The items as last seen, and since when (engine time) they have not changed.
+    nlohmann::json seen;
+    double seenSince = -1;
     bool done = false;
     long long frame = -1;
     double seconds = -1;
@@ -101,6 +111,8 @@ class PlayerScript {
   };
 
   void StepScroll(long long frame);
+  // Whether the items stood unchanged for the settle time (noting them when they changed).
+  bool Settled(Scroll& s, const nlohmann::json& items) const;
 
   void OnFrame();
   double SinceStart() const;

@@ -1,11 +1,18 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "platform/engine/Color.h"
 #include "platform/engine/Object.h"
+#include "platform/engine/Vector.h"
 #include "platform/engine/ui/Color.h"
+
+namespace engine {
+class Material;
+}
 
 namespace engine::UI {
 
@@ -30,6 +37,14 @@ class ScreenCapture {
   // Graphics whose material uses the shader of that name draw in grey (its luma); an empty name,
   // the default, draws none so. The app names its grey shader at start-up.
   static void SetGrayShader(std::string shaderName);
+
+  // What a shader makes of one pixel of a graphic drawn with it: gets the material, the pixel's
+  // point in the local space of the graphic's canvas and the colour shaded so far (vertex colour,
+  // tint, texture), and gives the colour to blend. A device would run the shader; the app gives
+  // the software form of the shaders it draws with whose look depends on the pixel's place.
+  using PixelShade = std::function<Color(const Material& material, Vector2 canvasPoint, Color shaded)>;
+  // Adds or replaces the pixel shade of a shader name (an empty shade removes it).
+  static void SetPixelShade(std::string shaderName, PixelShade shade);
 };
 
 }  // namespace engine::UI
