@@ -138,7 +138,8 @@ ParseResult ParseClientOptions(int argc, char** argv) {
                "data folder (no service configuration is read: the game server comes from the settings SocketHost "
                "and SocketPort, and the packet cipher stays off)");
   app.add_option("--press", options.presses,
-                 "Press the button at PATH (the end of its object path) once it is shown; repeatable")
+                 "Press the button at PATH (the end of its object path) once it is shown; repeatable (the "
+                 "same PATH again presses once more after it has been hidden and shown again)")
       ->type_name("PATH");
   app.add_option("--watch", options.watches, "Note when the object NAME is first shown; repeatable")->type_name("NAME");
   once(app.add_option("--quit-after", options.quitAfter,
@@ -148,8 +149,9 @@ ParseResult ParseClientOptions(int argc, char** argv) {
                       "Write the screen as a PNG to FILE when --quit-after fires"))
       ->type_name("FILE");
   once(app.add_option("--scroll", options.scroll,
-                      "Once the scroll view NAME is shown with items, drag its content PIXELS along its axis "
-                      "(positive: towards the list's end) and note the items shown before and after"))
+                      "Once the scroll view NAME is shown with items, uncovered and settled, drag its content "
+                      "PIXELS along its axis (positive: towards the list's end) and note the items shown before "
+                      "and, once settled again, after"))
       ->type_name("NAME:PIXELS");
   once(app.add_option("--report", options.reportPath,
                       "Write what the scripted player noted as JSON to FILE at exit"))

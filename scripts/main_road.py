@@ -71,6 +71,27 @@ CLICKED_TABLE = SCROLL_ROWS + 4
 TABLE_PANEL = "p_tablePanel"
 ROW_PRESS = "%s/Content/%02d" % (TABLE_LIST, CLICKED_TABLE)  # rows are named after their index
 CLOSE_PRESS = TABLE_PANEL + "/box/btnClose"
+# The same close button pressed the second time the table panel opens (the scripted player's
+# name for a repeated press).
+CLOSE_AGAIN = CLOSE_PRESS + " #2"
+# The first run's newcomer guide: a mask over the lobby but for table 1's row, whose button over
+# the hole the scripted player taps; the tap opens table 1, whose panel the player closes before
+# the drag (a list under the guide or a panel takes no drag). The table panel so opens twice.
+GUIDE_MASK = "guideMask"
+GUIDE_PRESS = GUIDE_MASK + "/center/btn_guide"
+GUIDE_TEXT = "New here? Tap a table to join it."
+TABLE_PANEL_OPENINGS = 2
+# Each table row's icon, by the table's kind (table i is of kind i % 4), drawn from the run-time
+# icon atlas; in the screenshot each kind's icon is a disc of its colour.
+ICON_KINDS = ("spades", "hearts", "diamonds", "clubs")
+ICON_COLOURS = {"spades": (50, 90, 230), "hearts": (220, 45, 45), "diamonds": (245, 140, 20),
+                "clubs": (150, 60, 200)}
+ICON_ATLAS = "RenderTextureAtlas"
+# Where the list and its rows' icons are on the 1280x720 screen: the list's top and bottom edges,
+# the rows' height, and the icons' centre from the row's left edge at x and its top.
+LIST_TOP, LIST_BOTTOM = 80, 640
+ROW_HEIGHT = 80
+ICON_X, ICON_FROM_ROW_TOP = 906, 40
 LOGIN_REQUEST_ID = 10486017
 LOGIN_RESPONSE_ID = 10486018
 PING_ID = -2
@@ -333,12 +354,14 @@ def run_client(client, data_dir, settings, work, tag, press, server, screenshot=
            "--watch", "p_lobbyPanel", "--watch", RECONNECT_PANEL,
            "--quit-after", "p_lobbyPanel:%g" % linger, "--report", report,
            "--dump-scene", os.path.join(work, tag + "-scene.json")]
+    cmd += ["--watch", GUIDE_MASK]
     if press:
         cmd += ["--press", "p_loginPanel/btnGuest"]
     if scroll:
-        # The row to click is not in view before the drag, so its press waits for it.
-        cmd += ["--scroll", "%s:%d" % (TABLE_LIST, SCROLL_ROWS * ROW_STEP), "--press", ROW_PRESS,
-                "--press", CLOSE_PRESS, "--watch", TABLE_PANEL]
+        # The row to click is not in view before the drag, so its press waits for it; the drag
+        # waits for the guide's tap and the table panel it opened to be gone.
+        cmd += ["--scroll", "%s:%d" % (TABLE_LIST, SCROLL_ROWS * ROW_STEP), "--press", GUIDE_PRESS,
+                "--press", CLOSE_PRESS, "--press", ROW_PRESS, "--press", CLOSE_PRESS, "--watch", TABLE_PANEL]
     if screenshot:
         cmd += ["--quit-screenshot", screenshot]
     started = time.monotonic()
@@ -518,12 +541,12 @@ def check_table_list(facts):
                                   % (index, item["texts"], table_row_texts(index), when))
         firsts.append(min(indices))
     panel = facts["watched"].get(TABLE_PANEL, {})
-    for press in (ROW_PRESS, CLOSE_PRESS):
+    for press in (ROW_PRESS, CLOSE_AGAIN):
         if not facts["pressed"].get(press, {}).get("pressed"):
             raise RoadFailure("first run: %s could not be pressed (see %s)" % (press, facts["log"]))
     wanted = [table_row_texts(CLICKED_TABLE)[0], "stake " + table_row_texts(CLICKED_TABLE)[1]]
-    if panel.get("times") != 1 or panel.get("shown_now") or panel.get("texts", [])[:2] != wanted:
-        raise RoadFailure("first run: the table panel was not opened once for %r and closed again: %r"
+    if panel.get("times") != TABLE_PANEL_OPENINGS or panel.get("shown_now") or panel.get("texts", [])[:2] != wanted:
+        raise RoadFailure("first run: the table panel was not opened last for %r and closed again: %r"
                           % (wanted, panel))
     made_before, made_after = scrolled["before"]["objects"], scrolled["after"]["objects"]
     passed = firsts[1] - firsts[0]
@@ -533,6 +556,116 @@ def check_table_list(facts):
         raise RoadFailure("first run: the list made %d row objects before the scroll and %d after (for %d tables)"
                           % (made_before, made_after, TABLE_COUNT))
     return made_after, passed
+
+
+def log_lines(facts, marker):
+    """The client log's lines holding `marker`, from the marker on."""
+    with open(facts["log"], encoding="utf-8", errors="replace") as log:
+        return [line.split(marker, 1)[1].strip() for line in log if marker in line]
+
+
+def check_guide(first, second):
+    """The newcomer guide: in the first run the mask came up over table 1 once and went with the
+    player's tap, which opened table 1 before anything else; the second run showed no guide."""
+    mask = first["watched"].get(GUIDE_MASK, {})
+    tap = first["pressed"].get(GUIDE_PRESS, {})
+    if mask.get("times") != 1 or mask.get("shown_now"):
+        raise RoadFailure("first run: the guide mask did not come up once and go again: %r (see %s)"
+                          % (mask, first["log"]))
+    if not tap.get("pressed"):
+        raise RoadFailure("first run: the guide's button over table 1 could not be tapped (see %s)" % first["log"])
+    spans = first["watched"].get(TABLE_PANEL, {}).get("spans", [])
+    opened = spans[0][0] if spans else None
+    if opened is None or opened < tap["seconds"] or opened > first["scrolled"][TABLE_LIST]["seconds"]:
+        raise RoadFailure("first run: the guide's tap at %.2f s did not open table 1 before the drag (panel spans %r)"
+                          % (tap["seconds"], spans))
+    if log_lines(first, "lobby: the table guide is ") != ["shown over table 1", "done"]:
+        raise RoadFailure("first run: the guide did not show over table 1 and end (see %s)" % first["log"])
+    if second["watched"].get(GUIDE_MASK, {}).get("shown") or log_lines(second, "lobby: the table guide is "):
+        raise RoadFailure("second run: the guide came up again (see %s)" % second["log"])
+    return mask["spans"][0][1] - mask["spans"][0][0]
+
+
+def icon_kind_in(rows, left, top, size):
+    """The kind whose icon colour fills most of the box, or None when none fills a third of it."""
+    counts = dict.fromkeys(ICON_KINDS, 0)
+    for row in rows[top:top + size]:
+        for x in range(left, left + size):
+            pixel = row[x * 4:x * 4 + 3]
+            for kind, colour in ICON_COLOURS.items():
+                if sum(abs(a - b) for a, b in zip(pixel, colour)) < 60:
+                    counts[kind] += 1
+    kind = max(counts, key=counts.get)
+    return kind if counts[kind] * 3 > size * size else None
+
+
+def check_row_icons(facts, shot):
+    """Every row shown before and after the drag shows a cell of the icon atlas; rows of one kind
+    share a cell and kinds differ, the same before and after (recycled rows moved to their new
+    table's cell); and in the screenshot each row fully in view shows its table's kind's icon.
+    Returns (kinds shown, rows checked in the screenshot)."""
+    scrolled = facts["scrolled"][TABLE_LIST]
+    cells = {}
+    for when in ("before", "after"):
+        for item in scrolled[when]["items"]:
+            index = row_index(item)
+            pictures = item.get("pictures", [])
+            if len(pictures) != 1 or pictures[0]["texture"] != ICON_ATLAS:
+                raise RoadFailure("first run: row %d shows %r, not one cell of the icon atlas (%s the scroll)"
+                                  % (index, pictures, when))
+            kind = ICON_KINDS[index % len(ICON_KINDS)]
+            cell = tuple(pictures[0]["uv"])
+            if cells.setdefault(kind, cell) != cell:
+                raise RoadFailure("first run: row %d (%s) shows atlas cell %r, another %s row %r (%s the scroll)"
+                                  % (index, kind, cell, kind, cells[kind], when))
+    if len(set(cells.values())) != len(cells):
+        raise RoadFailure("first run: two kinds of table show the same atlas cell: %r" % cells)
+    _width, _height, rows = read_png(shot)
+    content_y = scrolled["after"]["position"][1]
+    checked = 0
+    for item in scrolled["after"]["items"]:
+        index = row_index(item)
+        top = LIST_TOP + index * ROW_STEP - content_y
+        if top < LIST_TOP or top + ROW_HEIGHT > LIST_BOTTOM:
+            continue
+        centre_y = int(round(top + ICON_FROM_ROW_TOP))
+        shown = icon_kind_in(rows, ICON_X - 16, centre_y - 16, 32)
+        kind = ICON_KINDS[index % len(ICON_KINDS)]
+        if shown != kind:
+            raise RoadFailure("first run: the screenshot shows %s at table %d's icon, not its %s icon (see %s)"
+                              % (shown or "no icon", index + 1, kind, shot))
+        checked += 1
+    if checked < 4:
+        raise RoadFailure("first run: only %d rows stood fully in view in the screenshot" % checked)
+    return sorted(cells), checked
+
+
+def check_stake_rolls(facts):
+    """Every row shown before and after the drag rolled its table's stake up from 0 step by step.
+    Returns how many rolls stood in the run."""
+    rolls = {}
+    for line in log_lines(facts, "lobby: table "):
+        words = line.replace("'s", "").split()  # "N stake rolled to S in K steps"
+        if len(words) == 8 and words[0].isdigit() and words[4].isdigit() and words[6].isdigit():
+            rolls.setdefault(int(words[0]) - 1, []).append((int(words[4]), int(words[6])))
+    for when in ("before", "after"):
+        for item in facts["scrolled"][TABLE_LIST][when]["items"]:
+            index = row_index(item)
+            stake = int(table_row_texts(index)[1])
+            if not any(to == stake and steps >= 2 for to, steps in rolls.get(index, [])):
+                raise RoadFailure("first run: table %d's stake did not roll up to %d step by step (%s the scroll): %r"
+                                  % (index + 1, stake, when, rolls.get(index)))
+    return sum(len(r) for r in rolls.values())
+
+
+def row_lines(icons, rolls, guide_seconds):
+    """What the lobby's rows and its guide showed."""
+    kinds, checked = icons
+    return ["table rows: icons of %d kinds (%s) from the run-time icon atlas, each row's before and after "
+            "the drag its table's own, %d rows checked in the screenshot; %d stakes rolled up from 0 step by step"
+            % (len(kinds), ", ".join(kinds), checked, rolls),
+            "guide: the first run's mask over table 1 for %.2f s, gone with the player's tap that opened the table; "
+            "none in the second run" % guide_seconds]
 
 
 def purchase_reports(record):
@@ -812,7 +945,8 @@ def lobby_lines(first, second, cut, cuts, table_list, receipt_length, coin_steps
     """What the road did in the lobby, from both sides."""
     made, passed = table_list
     shown = [row_index(item) for item in first["scrolled"][TABLE_LIST]["after"]["items"]]
-    lines = ["lobby shows %r" % [t for t in lobby_texts(second) if t and not t.startswith("Table ") and not t.isdigit()]]
+    lines = ["lobby shows %r" % [t for t in lobby_texts(second)
+                                 if t and not t.startswith("Table ") and not t.isdigit() and t != GUIDE_TEXT]]
     lines.append("table list: %d tables, %d row objects made; the drag passed %d rows, and the rows then shown "
                  "(tables %d to %d) showed their own names and stakes; a click on table %d's row opened its "
                  "panel, closed again by its button" % (TABLE_COUNT, made, passed, min(shown) + 1, max(shown) + 1,
@@ -902,6 +1036,8 @@ def road(args):
                                scroll=True)
         check_run("first run", first, pressed_expected=True, step=first_step, shot=shot)
         table_list = check_table_list(first)
+        icons = check_row_icons(first, shot)
+        rolls = check_stake_rolls(first)
         if args.cuts:
             check_reconnect(first, first["during"])
         login_type = stored_login_type(data_dir)
@@ -924,6 +1060,7 @@ def road(args):
         record2 = server_record(server, content, args.cipher)
         check_server_run("second run", record2, last_step, fetched=CONTENT_STEPS[1:])
         receipt_length = check_purchase_acknowledged(second, record2, receipt)
+        guide_seconds = check_guide(first, second)
 
         # Without the update the scripts start from the installed content, the game server named
         # by the settings. No service configuration is read then, so the packet cipher stays off:
@@ -949,6 +1086,8 @@ def road(args):
             print("packet cipher on: every message reached the server enciphered")
         print("stored login type %d (guest)" % login_type)
         for line in lobby_lines(first, second, first["during"], args.cuts, table_list, receipt_length, coin_steps):
+            print(line)
+        for line in row_lines(icons, rolls, guide_seconds):
             print(line)
         if fraction is not None:
             print("screenshot within tolerance of %s (%.2f%% of pixels off)" % (os.path.basename(args.expect_image),
