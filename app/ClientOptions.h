@@ -23,6 +23,7 @@ struct ClientOptions {
   std::vector<std::string> watches;
   std::string quitAfter;
   std::string scroll;
+  std::vector<std::string> shots;
   std::string quitScreenshotPath;
   std::string reportPath;
 };

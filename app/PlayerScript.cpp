@@ -143,6 +143,26 @@ std::string PlayerScript::ScrollProblem(const std::string& scroll) {
   return {};
 }
 
+std::string PlayerScript::PressProblem(const std::string& press) {
+  const std::size_t colon = press.rfind(':');
+  if (press.empty() || colon == 0 || (colon != std::string::npos && !ParseDelay(press.substr(colon + 1)))) {
+    return "--press takes PATH or PATH:SECONDS (an object path, then a number of seconds 0 or more), not \"" +
+           press + "\"";
+  }
+  return {};
+}
+
+std::string PlayerScript::ShotProblem(const std::string& shot) {
+  const std::size_t first = shot.find(':');
+  const std::size_t second = first == std::string::npos ? first : shot.find(':', first + 1);
+  if (first == 0 || second == std::string::npos || second + 1 == shot.size() ||
+      !ParseDelay(shot.substr(first + 1, second - first - 1))) {
+    return "--shot takes NAME:SECONDS:FILE (an object name, a number of seconds 0 or more, a file), not \"" + shot +
+           "\"";
+  }
+  return {};
+}
+
 std::string PlayerScript::QuitAfterProblem(const std::string& quitAfter) {
   const std::size_t colon = quitAfter.rfind(':');
   if (colon == 0 || colon == std::string::npos || !ParseDelay(quitAfter.substr(colon + 1))) {
@@ -155,9 +175,13 @@ std::string PlayerScript::QuitAfterProblem(const std::string& quitAfter) {
 PlayerScript::PlayerScript(engine::Player& player, PlayerScriptOptions options,
                            std::chrono::steady_clock::time_point processStart)
     : player_(player), options_(std::move(options)), start_(processStart) {
-  for (const std::string& path : options_.presses) {
-    if (path.empty()) throw std::invalid_argument("--press needs an object path");
+  for (const std::string& given : options_.presses) {
+    if (given.empty()) throw std::invalid_argument("--press needs an object path");
+    if (const std::string problem = PressProblem(given); !problem.empty()) throw std::invalid_argument(problem);
+    const std::size_t colon = given.rfind(':');
+    const std::string path = given.substr(0, colon);
     Press press{path};
+    if (colon != std::string::npos) press.wait = ParseDelay(given.substr(colon + 1)).value_or(0);
     int count = 1;
     for (std::size_t i = 0; i < presses_.size(); ++i) {
       if (presses_[i].path != path) continue;
@@ -186,7 +210,14 @@ PlayerScript::PlayerScript(engine::Player& player, PlayerScriptOptions options,
     const std::size_t colon = options_.scroll.rfind(':');
     scroll_ = Scroll{options_.scroll.substr(0, colon), ParsePixels(options_.scroll.substr(colon + 1)).value_or(0)};
   }
-  if (!presses_.empty() || !watches_.empty() || scroll_) {
+  for (const std::string& given : options_.shots) {
+    if (const std::string problem = ShotProblem(given); !problem.empty()) throw std::invalid_argument(problem);
+    const std::size_t first = given.find(':');
+    const std::size_t second = given.find(':', first + 1);
+    shots_.push_back(Shot{given.substr(0, first), ParseDelay(given.substr(first + 1, second - first - 1)).value_or(0),
+                          given.substr(second + 1)});
+  }
+  if (!presses_.empty() || !watches_.empty() || scroll_ || !shots_.empty()) {
     handler_ = player_.AddPhaseHandler(engine::FramePhase::LateUpdate, [this] { OnFrame(); });
   }
 }
@@ -255,10 +286,14 @@ void PlayerScript::OnFrame() {
     engine::GameObject* target = FindShown(press.path);
     if (target == nullptr) {
       press.shownFrame = -1;
+      press.shownAt = -1;
       press.hiddenSince = true;
       continue;
     }
     if (press.previous >= 0 && !press.hiddenSince) continue;
+    const double engineNow = engine::Time::GetRealtimeSinceStartup();
+    if (press.shownAt < 0) press.shownAt = engineNow;
+    if (engineNow - press.shownAt < press.wait) continue;
     if (press.shownFrame < 0) press.shownFrame = frame;
     const long long waited = frame - press.shownFrame;
     if (waited < kSettleFrames || (waited - kSettleFrames) % kRetryFrames != 0) continue;
@@ -271,6 +306,7 @@ void PlayerScript::OnFrame() {
     }
   }
   StepScroll(frame);
+  StepShots();
   if (!quitting_ && quitAt_ >= 0 && SinceStart() >= quitAt_) {
     quitting_ = true;
     if (!options_.quitScreenshotPath.empty()) {
@@ -320,6 +356,26 @@ void PlayerScript::StepScroll(long long frame) {
   s.done = true;
   s.frame = frame;
   s.seconds = SinceStart();
+}
+
+void PlayerScript::StepShots() {
+  const double now = engine::Time::GetRealtimeSinceStartup();
+  for (Shot& shot : shots_) {
+    if (shot.taken) continue;
+    if (FindShown(shot.name) == nullptr) {
+      shot.shownAt = -1;
+      continue;
+    }
+    if (shot.shownAt < 0) shot.shownAt = now;
+    if (now - shot.shownAt < shot.after) continue;
+    shot.taken = true;
+    const double before = SinceStart();
+    shot.written = engine::UI::ScreenCapture::WritePng(shot.path);
+    shot.seconds = SinceStart();
+    // Drawing the screen in software takes a while; that time is not the app's, so a quit already
+    // due later moves on by it.
+    if (quitAt_ >= 0) quitAt_ += shot.seconds - before;
+  }
 }
 
 bool PlayerScript::Settled(Scroll& s, const nlohmann::json& items) const {
@@ -381,6 +437,15 @@ nlohmann::json PlayerScript::Report() const {
     report["scrolled"] = {{scroll_->name, std::move(entry)}};
   }
   if (!options_.quitScreenshotPath.empty()) report["screenshot"] = screenshotWritten_;
+  if (!shots_.empty()) {
+    nlohmann::json shots = nlohmann::json::object();
+    for (const Shot& shot : shots_) {
+      nlohmann::json entry = {{"file", shot.path.string()}, {"written", shot.written}};
+      if (shot.taken) entry["seconds"] = shot.seconds;
+      shots[shot.name] = std::move(entry);
+    }
+    report["shots"] = std::move(shots);
+  }
   for (const auto& [name, make] : sections_) report[name] = make();
   return report;
 }

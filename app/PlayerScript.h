@@ -26,7 +26,8 @@ struct PlayerScriptOptions {
   // Paths of objects to press, each once: the last parts of an object's path from its scene
   // root ("p_loginPanel/btnGuest"). A press counts only when the click reaches that object. A
   // path given again presses once more, after the press before it and once the object has been
-  // hidden and shown again since (a panel's close button each time the panel opens).
+  // hidden and shown again since (a panel's close button each time the panel opens). "PATH:SECONDS"
+  // waits that long (engine time) once the object is shown, as a player reading it first would.
   std::vector<std::string> presses;
   // Object names whose first frame shown (active in the hierarchy) is noted, and each span of
   // time they stay shown (a panel that comes and goes, as the reconnect panel does).
@@ -40,6 +41,9 @@ struct PlayerScriptOptions {
   // it and its items have settled, drag the content PIXELS along its axis over a few frames,
   // noting the shown items (texts and pictures) before and, once settled again, after.
   std::string scroll;
+  // "NAME:SECONDS:FILE": write the screen as a PNG to FILE once NAME has been shown SECONDS
+  // (engine time) without a break. The time the drawing takes moves a due quit on by as much.
+  std::vector<std::string> shots;
 };
 
 class PlayerScript {
@@ -48,6 +52,10 @@ class PlayerScript {
   static std::string QuitAfterProblem(const std::string& quitAfter);
   // Why a --scroll value is not NAME:PIXELS, or "" when it is.
   static std::string ScrollProblem(const std::string& scroll);
+  // Why a --press value is not PATH or PATH:SECONDS, or "" when it is.
+  static std::string PressProblem(const std::string& press);
+  // Why a --shot value is not NAME:SECONDS:FILE, or "" when it is.
+  static std::string ShotProblem(const std::string& shot);
   // Throws std::invalid_argument for a malformed quitAfter.
   PlayerScript(engine::Player& player, PlayerScriptOptions options,
                std::chrono::steady_clock::time_point processStart);
@@ -74,6 +82,8 @@ class PlayerScript {
     int previous = -1;
     bool hiddenSince = false;
     std::string key;  // in the report: the path, with " #N" for the Nth press of it
+    double wait = 0;  // engine time to wait once shown
+    double shownAt = -1;
     bool done = false;
     int attempts = 0;
     long long shownFrame = -1;
@@ -110,7 +120,18 @@ class PlayerScript {
     nlohmann::json after;
   };
 
+  struct Shot {
+    std::string name;
+    double after = 0;
+    std::filesystem::path path;
+    double shownAt = -1;  // engine time
+    bool taken = false;
+    bool written = false;
+    double seconds = -1;
+  };
+
   void StepScroll(long long frame);
+  void StepShots();
   // Whether the items stood unchanged for the settle time (noting them when they changed).
   bool Settled(Scroll& s, const nlohmann::json& items) const;
 
@@ -123,6 +144,7 @@ class PlayerScript {
   std::vector<Press> presses_;
   std::vector<Watch> watches_;
   std::optional<Scroll> scroll_;
+  std::vector<Shot> shots_;
   std::string quitName_;
   double quitDelay_ = -1;
   double quitAt_ = -1;

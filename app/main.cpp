@@ -75,7 +75,7 @@ int main(int argc, char** argv) {
     script.emplace(player,
                    club_client::PlayerScriptOptions{options.presses, options.watches, options.quitAfter,
                                                     options.reportPath, options.quitScreenshotPath,
-                                                    options.scroll},
+                                                    options.scroll, options.shots},
                    processStart);
   } catch (const std::invalid_argument& error) {
     std::cerr << "club-client: " << error.what() << "\n";

@@ -79,6 +79,14 @@ CLOSE_AGAIN = CLOSE_PRESS + " #2"
 # the drag (a list under the guide or a panel takes no drag). The table panel so opens twice.
 GUIDE_MASK = "guideMask"
 GUIDE_PRESS = GUIDE_MASK + "/center/btn_guide"
+# The player reads the guide before the tap (by then the hole has closed in on the row), and the
+# screen is taken a little before the tap.
+GUIDE_TAP_AFTER = 0.8
+GUIDE_SHOT_AFTER = 0.7
+# Points of the 1280x720 screen: one inside the guide's hole over table 1's row, clear of its
+# texts, and one far from it; the lobby screenshot has the same list row and background there.
+GUIDE_HOLE_POINT = (1120, 90)
+GUIDE_DARK_POINT = (60, 690)
 GUIDE_TEXT = "New here? Tap a table to join it."
 TABLE_PANEL_OPENINGS = 2
 # Each table row's icon, by the table's kind (table i is of kind i % 4), drawn from the run-time
@@ -360,7 +368,9 @@ def run_client(client, data_dir, settings, work, tag, press, server, screenshot=
     if scroll:
         # The row to click is not in view before the drag, so its press waits for it; the drag
         # waits for the guide's tap and the table panel it opened to be gone.
-        cmd += ["--scroll", "%s:%d" % (TABLE_LIST, SCROLL_ROWS * ROW_STEP), "--press", GUIDE_PRESS,
+        cmd += ["--scroll", "%s:%d" % (TABLE_LIST, SCROLL_ROWS * ROW_STEP),
+                "--press", "%s:%g" % (GUIDE_PRESS, GUIDE_TAP_AFTER),
+                "--shot", "%s:%g:%s" % (GUIDE_MASK, GUIDE_SHOT_AFTER, guide_shot_path(work)),
                 "--press", CLOSE_PRESS, "--press", ROW_PRESS, "--press", CLOSE_PRESS, "--watch", TABLE_PANEL]
     if screenshot:
         cmd += ["--quit-screenshot", screenshot]
@@ -398,6 +408,20 @@ def in_lobby(server, cuts, balance_change):
     server.command(cmd="push", id=BALANCE_CHANGE_ID, conn=cut["conn"],
                    payload_b64=base64.b64encode(balance_change).decode())
     return cut
+
+
+def guide_shot_path(work):
+    return os.path.join(work, "guide.png")
+
+
+def after_guide_shot(work, then, timeout=60):
+    """Runs `then()` once the client has taken the guide's screen (or after `timeout` seconds):
+    drawing the screen stops the client's frames for seconds, which a socket cut meanwhile would
+    add to the reconnect time."""
+    deadline = time.monotonic() + timeout
+    while not os.path.exists(guide_shot_path(work)) and time.monotonic() < deadline:
+        time.sleep(0.05)
+    return then()
 
 
 def cut_in_lobby(server, cuts):
@@ -564,9 +588,30 @@ def log_lines(facts, marker):
         return [line.split(marker, 1)[1].strip() for line in log if marker in line]
 
 
-def check_guide(first, second):
-    """The newcomer guide: in the first run the mask came up over table 1 once and went with the
-    player's tap, which opened table 1 before anything else; the second run showed no guide."""
+def guide_shot_text(shot, lobby_shot):
+    """The screen taken while the guide was up, against the lobby's at the end: the same row
+    pixel in the hole, and the background far from it darkened. Returns how dark, as a text."""
+    _w, _h, guide = read_png(shot)
+    _w, _h, lobby = read_png(lobby_shot)
+
+    def at(rows, point):
+        x, y = point
+        return tuple(rows[y][x * 4:x * 4 + 3])
+    hole, row = at(guide, GUIDE_HOLE_POINT), at(lobby, GUIDE_HOLE_POINT)
+    if any(abs(a - b) > 8 for a, b in zip(hole, row)):
+        raise RoadFailure("first run: the guide's hole over table 1 shows %r, not the row's %r (see %s)"
+                          % (hole, row, shot))
+    dark, plain = at(guide, GUIDE_DARK_POINT), at(lobby, GUIDE_DARK_POINT)
+    if sum(dark) * 2 > sum(plain):
+        raise RoadFailure("first run: the guide did not darken the lobby away from the hole: %r against %r (see %s)"
+                          % (dark, plain, shot))
+    return "the lobby darkened to %d%% around a clear hole" % round(100.0 * sum(dark) / max(1, sum(plain)))
+
+
+def check_guide(first, second, lobby_shot):
+    """The newcomer guide: in the first run the mask came up over table 1 once, drawn dark around
+    a clear hole, and went with the player's tap, which opened table 1 before anything else; the
+    second run showed no guide. Returns (seconds up, what the screen showed, the guide's screen)."""
     mask = first["watched"].get(GUIDE_MASK, {})
     tap = first["pressed"].get(GUIDE_PRESS, {})
     if mask.get("times") != 1 or mask.get("shown_now"):
@@ -583,7 +628,10 @@ def check_guide(first, second):
         raise RoadFailure("first run: the guide did not show over table 1 and end (see %s)" % first["log"])
     if second["watched"].get(GUIDE_MASK, {}).get("shown") or log_lines(second, "lobby: the table guide is "):
         raise RoadFailure("second run: the guide came up again (see %s)" % second["log"])
-    return mask["spans"][0][1] - mask["spans"][0][0]
+    shot = first.get("shots", {}).get(GUIDE_MASK, {})
+    if not shot.get("written"):
+        raise RoadFailure("first run: the screen was not taken while the guide was up: %r" % shot)
+    return mask["spans"][0][1] - mask["spans"][0][0], guide_shot_text(shot["file"], lobby_shot), shot["file"]
 
 
 def icon_kind_in(rows, left, top, size):
@@ -658,14 +706,15 @@ def check_stake_rolls(facts):
     return sum(len(r) for r in rolls.values())
 
 
-def row_lines(icons, rolls, guide_seconds):
+def row_lines(icons, rolls, guide):
     """What the lobby's rows and its guide showed."""
     kinds, checked = icons
+    guide_seconds, guide_shown, _shot = guide
     return ["table rows: icons of %d kinds (%s) from the run-time icon atlas, each row's before and after "
             "the drag its table's own, %d rows checked in the screenshot; %d stakes rolled up from 0 step by step"
             % (len(kinds), ", ".join(kinds), checked, rolls),
-            "guide: the first run's mask over table 1 for %.2f s, gone with the player's tap that opened the table; "
-            "none in the second run" % guide_seconds]
+            "guide: the first run's mask over table 1 for %.2f s (%s), gone with the player's tap that opened "
+            "the table; none in the second run" % (guide_seconds, guide_shown)]
 
 
 def purchase_reports(record):
@@ -964,6 +1013,12 @@ def lobby_lines(first, second, cut, cuts, table_list, receipt_length, coin_steps
     return lines
 
 
+def guide_screenshot(screenshot):
+    """Where the guide's screen goes beside the lobby screenshot: lobby.png -> lobby-guide.png."""
+    base, ext = os.path.splitext(screenshot)
+    return base + "-guide" + (ext or ".png")
+
+
 def no_update_run(client, server, content, data_dir, settings, work):
     with open(settings, encoding="utf-8") as f:
         direct = json.load(f)
@@ -1023,6 +1078,8 @@ def road(args):
         if os.path.exists(data_dir):
             shutil.rmtree(data_dir)
         os.makedirs(data_dir)
+        if os.path.exists(guide_shot_path(work)):
+            os.remove(guide_shot_path(work))
         shot = os.path.join(work, "lobby.png")
         first_step, last_step = CONTENT_STEPS[0], CONTENT_STEPS[-1]
 
@@ -1032,7 +1089,9 @@ def road(args):
         cut_stage = {0: "", 1: ", a cut and a reconnect"}.get(args.cuts, ", %d cuts and reconnects" % args.cuts)
         with Stage("first run: update to content step %d, start-up, guest sign-in, lobby%s" % (first_step, cut_stage)):
             first = run_client(client, data_dir, settings, work, "first run", press=True, server=server,
-                               screenshot=shot, during=lambda: in_lobby(server, args.cuts, make_balance_change()),
+                               screenshot=shot,
+                               during=lambda: after_guide_shot(work, lambda: in_lobby(server, args.cuts,
+                                                                                       make_balance_change())),
                                scroll=True)
         check_run("first run", first, pressed_expected=True, step=first_step, shot=shot)
         table_list = check_table_list(first)
@@ -1060,7 +1119,7 @@ def road(args):
         record2 = server_record(server, content, args.cipher)
         check_server_run("second run", record2, last_step, fetched=CONTENT_STEPS[1:])
         receipt_length = check_purchase_acknowledged(second, record2, receipt)
-        guide_seconds = check_guide(first, second)
+        guide = check_guide(first, second, shot)
 
         # Without the update the scripts start from the installed content, the game server named
         # by the settings. No service configuration is read then, so the packet cipher stays off:
@@ -1074,6 +1133,7 @@ def road(args):
             fraction = compare_images(shot, args.expect_image, args.tolerance)
         if args.screenshot:
             shutil.copyfile(shot, args.screenshot)
+            shutil.copyfile(guide[2], guide_screenshot(args.screenshot))
 
         for tag, facts, record in (("first run ", first, record1), ("second run", second, record2),
                                    ("no-update ", third, record3 if third else None)):
@@ -1087,7 +1147,7 @@ def road(args):
         print("stored login type %d (guest)" % login_type)
         for line in lobby_lines(first, second, first["during"], args.cuts, table_list, receipt_length, coin_steps):
             print(line)
-        for line in row_lines(icons, rolls, guide_seconds):
+        for line in row_lines(icons, rolls, guide):
             print(line)
         if fraction is not None:
             print("screenshot within tolerance of %s (%.2f%% of pixels off)" % (os.path.basename(args.expect_image),
@@ -1105,6 +1165,7 @@ def road(args):
                   % (len(times), times[len(times) // 2], times[0], times[-1]))
         if args.screenshot:
             print("screenshot: %s" % args.screenshot)
+            print("guide screenshot: %s" % guide_screenshot(args.screenshot))
         return 0
     except RoadFailure as failure:
         print("main road failed: %s" % failure, file=sys.stderr)

@@ -19,10 +19,18 @@ class GuideMaskShade {
  public:
   static constexpr std::string_view kShaderName = "Custom/UI/GuideMask";
 
+  // The hole a material describes; none (everything dark) for a broken radius or centre.
+  explicit GuideMaskShade(const engine::Material& material);
   // The colour of a pixel of the overlay at `point` (canvas units), `shaded` being its plain colour.
-  static engine::Color Shade(const engine::Material& material, engine::Vector2 point, engine::Color shaded);
+  engine::Color operator()(engine::Vector2 point, engine::Color shaded) const;
   // Gives the screen capture the shade for kShaderName.
   static void Install();
+
+ private:
+  bool hole_ = false;
+  engine::Vector2 centre_;
+  float halfWidth_ = 0;
+  float halfHeight_ = 0;
 };
 
 }  // namespace club

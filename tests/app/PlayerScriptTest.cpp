@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 #include <string>
 #include <stdexcept>
 
@@ -269,6 +270,30 @@ TEST_F(PlayerScriptTest, APathGivenTwiceIsPressedAgainWhenTheObjectComesBack) {
             pressed["p_loginPanel/btnGuest"]["frame"].get<long long>());
 }
 
+// A press with a wait and a shot of the screen count from when the object is shown, and start
+// over when it goes away before its time.
+TEST_F(PlayerScriptTest, APressWithAWaitAndAShotCountFromWhenTheObjectIsShown) {
+  test_support::TempDir dir;
+  const std::filesystem::path shot = dir.Path() / "login.png";
+  PlayerScript script =
+      Script({.presses = {"p_loginPanel/btnGuest:0.5"}, .shots = {"p_loginPanel:0.25:" + shot.string()}});
+  panel->SetActive(true);
+  player.Tick(10);
+  panel->SetActive(false);  // gone before either's time
+  player.Tick(30);
+  panel->SetActive(true);
+  player.Tick(12);
+  EXPECT_FALSE(std::filesystem::exists(shot));
+  player.Tick(6);
+  EXPECT_TRUE(std::filesystem::exists(shot));
+  EXPECT_EQ(clicks, 0);
+  player.Tick(20);
+  EXPECT_EQ(clicks, 1);
+  const nlohmann::json report = script.Report();
+  EXPECT_TRUE(report["shots"]["p_loginPanel"]["written"]);
+  EXPECT_TRUE(report["pressed"]["p_loginPanel/btnGuest"]["pressed"]);  // noted under the path alone
+}
+
 TEST_F(PlayerScriptTest, MalformedArgumentsAreRefused) {
   for (const char* bad : {"p_lobbyPanel", ":3", "p_lobbyPanel:", "p_lobbyPanel:-1", "p_lobbyPanel:nan",
                           "p_lobbyPanel:3s", "p_lobbyPanel:inf"}) {
@@ -276,6 +301,14 @@ TEST_F(PlayerScriptTest, MalformedArgumentsAreRefused) {
     EXPECT_THROW(Script({.quitAfter = bad}), std::invalid_argument);
   }
   EXPECT_THROW(Script({.presses = {""}}), std::invalid_argument);
+  for (const char* bad : {"btnGuest:", ":1", "btnGuest:-1", "btnGuest:soon"}) {
+    SCOPED_TRACE(bad);
+    EXPECT_THROW(Script({.presses = {bad}}), std::invalid_argument);
+  }
+  for (const char* bad : {"p_loginPanel", "p_loginPanel:1", "p_loginPanel:1:", ":1:a.png", "p_loginPanel:x:a.png"}) {
+    SCOPED_TRACE(bad);
+    EXPECT_THROW(Script({.shots = {bad}}), std::invalid_argument);
+  }
   for (const char* bad : {"List", ":3", "List:", "List:nan", "List:3px", "List:inf"}) {
     SCOPED_TRACE(bad);
     EXPECT_THROW(Script({.scroll = bad}), std::invalid_argument);

@@ -209,7 +209,7 @@ TEST_F(MaskImageTest, TheScreenShowsTheHoleDarkOutsideAndClearInside) {
       EXPECT_NEAR(value, 128, 2) << c.x << "," << c.y;
     }
   }
-  engine::UI::ScreenCapture::SetPixelShade(std::string(club::GuideMaskShade::kShaderName), {});
+  engine::UI::ScreenCapture::SetPixelShader(std::string(club::GuideMaskShade::kShaderName), {});
 }
 
 }  // namespace

@@ -37,10 +37,9 @@ struct ScreenVertex {
   float canvasX = 0, canvasY = 0;  // in the local space of the graphic's canvas
 };
 
-// A shader's pixel shade with the material it reads (none drawn so while `shade` is null).
+// A graphic's pixel shade, made from its material (none drawn so while empty).
 struct Shading {
-  const ScreenCapture::PixelShade* shade = nullptr;
-  const Material* material = nullptr;
+  ScreenCapture::PixelShade shade;
 };
 
 class Canvas2D {
@@ -103,10 +102,10 @@ class Canvas2D {
           const float luminance = 0.299f * color.r + 0.587f * color.g + 0.114f * color.b;
           color = {luminance, luminance, luminance, color.a};
         }
-        if (shading.shade != nullptr) {
+        if (shading.shade) {
           const Vector2 point{a.canvasX * la + b.canvasX * lb + c.canvasX * lc,
                               a.canvasY * la + b.canvasY * lb + c.canvasY * lc};
-          const Color shaded = (*shading.shade)(*shading.material, point, {color.r, color.g, color.b, color.a});
+          const Color shaded = shading.shade(point, {color.r, color.g, color.b, color.a});
           color = {shaded.r, shaded.g, shaded.b, shaded.a};
         }
         Blend(x, y, color);
@@ -187,17 +186,17 @@ std::string& GrayShaderName() {
   return name;
 }
 
-std::map<std::string, ScreenCapture::PixelShade, std::less<>>& PixelShades() {
-  static std::map<std::string, ScreenCapture::PixelShade, std::less<>> shades;
-  return shades;
+std::map<std::string, ScreenCapture::PixelShader, std::less<>>& PixelShaders() {
+  static std::map<std::string, ScreenCapture::PixelShader, std::less<>> shaders;
+  return shaders;
 }
 
 Shading ShadingOf(const Graphic& graphic) {
   const Material* material = graphic.GetMaterial();
   const Shader* shader = material != nullptr ? material->GetShader() : nullptr;
   if (shader == nullptr) return {};
-  const auto found = PixelShades().find(shader->GetName());
-  return found != PixelShades().end() ? Shading{&found->second, material} : Shading{};
+  const auto found = PixelShaders().find(shader->GetName());
+  return found != PixelShaders().end() ? Shading{found->second(*material)} : Shading{};
 }
 
 bool DrawsGray(const Graphic& graphic) {
@@ -224,7 +223,7 @@ void DrawGraphic(Canvas2D& target, const Graphic& graphic, const ScreenCamera* c
   const bool gray = DrawsGray(graphic);
   const Shading shading = ShadingOf(graphic);
   const Canvas* canvas = graphic.GetCanvas();
-  const Transform* canvasSpace = shading.shade != nullptr && canvas != nullptr ? canvas->GetTransform() : nullptr;
+  const Transform* canvasSpace = shading.shade && canvas != nullptr ? canvas->GetTransform() : nullptr;
   // The graphic's local space is an affine map of world space: three points give it.
   const Vector3 origin = transform->TransformPoint({0, 0, 0});
   const Vector3 ex = transform->TransformPoint({1, 0, 0}) - origin;
@@ -327,11 +326,11 @@ void ScreenCapture::SetGrayShader(std::string shaderName) {
   GrayShaderName() = std::move(shaderName);
 }
 
-void ScreenCapture::SetPixelShade(std::string shaderName, PixelShade shade) {
-  if (shade) {
-    PixelShades()[std::move(shaderName)] = std::move(shade);
+void ScreenCapture::SetPixelShader(std::string shaderName, PixelShader shader) {
+  if (shader) {
+    PixelShaders()[std::move(shaderName)] = std::move(shader);
   } else {
-    PixelShades().erase(shaderName);
+    PixelShaders().erase(shaderName);
   }
 }
 

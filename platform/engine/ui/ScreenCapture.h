@@ -38,13 +38,16 @@ class ScreenCapture {
   // the default, draws none so. The app names its grey shader at start-up.
   static void SetGrayShader(std::string shaderName);
 
-  // What a shader makes of one pixel of a graphic drawn with it: gets the material, the pixel's
-  // point in the local space of the graphic's canvas and the colour shaded so far (vertex colour,
-  // tint, texture), and gives the colour to blend. A device would run the shader; the app gives
-  // the software form of the shaders it draws with whose look depends on the pixel's place.
-  using PixelShade = std::function<Color(const Material& material, Vector2 canvasPoint, Color shaded)>;
-  // Adds or replaces the pixel shade of a shader name (an empty shade removes it).
-  static void SetPixelShade(std::string shaderName, PixelShade shade);
+  // What a shader makes of one pixel of a graphic drawn with it: gets the pixel's point in the
+  // local space of the graphic's canvas and the colour shaded so far (vertex colour, tint,
+  // texture), and gives the colour to blend.
+  using PixelShade = std::function<Color(Vector2 canvasPoint, Color shaded)>;
+  // Makes the pixel shade of one graphic from the material it is drawn with (read once, before
+  // its pixels). A device would run the shader; the app gives the software form of the shaders
+  // it draws with whose look depends on the pixel's place.
+  using PixelShader = std::function<PixelShade(const Material& material)>;
+  // Adds or replaces the pixel shader of a shader name (an empty one removes it).
+  static void SetPixelShader(std::string shaderName, PixelShader shader);
 };
 
 }  // namespace engine::UI

@@ -188,7 +188,7 @@ TEST(Screenshot, TheGreyShaderDrawsGrey) {
   ScreenCapture::SetGrayShader({});
 }
 
-// A shader's pixel shade sees each pixel at its point in the canvas's space (origin at the screen's
+// A shader's pixel shade, made from the graphic's material, sees each pixel at its point in the canvas's space (origin at the screen's
 // centre here) and the material's values: an overlay that darkens all but a hole, off the centre.
 TEST(Screenshot, APixelShadeDrawsByThePixelsPlaceInTheCanvas) {
   Player player;
@@ -203,10 +203,13 @@ TEST(Screenshot, APixelShadeDrawsByThePixelsPlaceInTheCanvas) {
   material->SetVector("_Center", {16, 0, 0, 0});
   material->SetFloat("_Radius", 6);
   overlay->SetMaterial(material);
-  ScreenCapture::SetPixelShade("Test/Hole", [](const Material& m, Vector2 point, Color shaded) {
+  ScreenCapture::SetPixelShader("Test/Hole", [](const Material& m) {
     const Vector4 centre = m.GetVector("_Center");
-    const bool inHole = std::hypot(point.x - centre.x, point.y - centre.y) < m.GetFloat("_Radius");
-    return inHole ? Color{shaded.r, shaded.g, shaded.b, 0} : shaded;
+    const float radius = m.GetFloat("_Radius");
+    return [centre, radius](Vector2 point, Color shaded) {
+      const bool inHole = std::hypot(point.x - centre.x, point.y - centre.y) < radius;
+      return inHole ? Color{shaded.r, shaded.g, shaded.b, 0} : shaded;
+    };
   });
   int width = 0;
   int height = 0;
@@ -223,7 +226,7 @@ TEST(Screenshot, APixelShadeDrawsByThePixelsPlaceInTheCanvas) {
                         {4, 16, {127, 0, 0, 255}}};
   for (const Case& c : cases) EXPECT_EQ(at(c.x, c.y), c.expected) << c.x << "," << c.y;
   // Without its shade the shader draws the plain colour everywhere.
-  ScreenCapture::SetPixelShade("Test/Hole", {});
+  ScreenCapture::SetPixelShader("Test/Hole", {});
   screen = ScreenCapture::Render(width, height);
   EXPECT_EQ(at(48, 16), (Color32{127, 0, 0, 255}));
 }
