@@ -4,10 +4,13 @@ devserver on free loopback ports, runs club-client on a fresh data folder (conte
 first content step, start-up, first-run login panel, the guest button pressed through the event
 system, sign-in, lobby; the scripted player drags the lobby's recycling list of the club's
 tables, clicks a row and closes the table panel it opened; the lobby's coin shop buys coins through
-the store stand-in, whose report the devserver leaves unanswered once; the devserver cuts the game socket and the client reconnects by itself while the lobby
-stays; a few seconds of frames, screenshot), then again on the same folder (the
-server now offers a second content step that changes one table and one sprite; automatic sign-in
-with the stored login type; the lobby shows the change; the kept purchase report goes out again
+the store stand-in, whose report the devserver leaves unanswered once; the lobby shows a rewarded
+advert through the advert stand-in and claims its reward, which the server answers with the new
+balance; the devserver cuts the game socket and the client reconnects by itself while the lobby
+stays; a few seconds of frames, screenshot), then again on the same folder, opened by an app link
+that names a table (the server now offers a second content step that changes one table and one
+sprite; automatic sign-in with the stored login type; the lobby shows the change and opens the
+linked table's panel, which the scripted player closes; the kept purchase report goes out again
 and is answered), then from the installed content alone.
 Checks every run from the client's report and the server's record and prints a short summary.
 
@@ -116,10 +119,23 @@ PURCHASE_EVENT = "coins_purchase"
 BALANCE_CHANGE_ID = 10486019
 COINS_AT_LOGIN = 2500
 COINS_AFTER_CHANGE = 3500
+# The rewarded advert of the first lobby: the advert stand-in's default showing (watched to the
+# end), then the scripts' claim of its reward, which the server answers with the balance the
+# reward makes; the server's later logins carry that balance.
+AD_CLAIM_ID = 10486032
+AD_REWARD_COINS = 10
+AD_SHOWING_STEPS = ["opened", "reward", "paid", "closed"]
+AD_REVENUE_EVENT = "admob_ad_revenue"
+COINS_AFTER_AD = COINS_AT_LOGIN + AD_REWARD_COINS
+# The app link the second run is opened with: its "_p" value names a table of the club (from 1),
+# which the lobby opens in the table panel; the scripted player closes it.
+APP_LINK_HOST = "links.example.test"
+LINKED_TABLE = 123
+APP_LINK = "https://%s/open?_p=table%%2F%d" % (APP_LINK_HOST, LINKED_TABLE)
 # What the summary calls each message the client sends and each the server sends; others are
 # named by their id.
 MESSAGE_NAMES = {LOGIN_REQUEST_ID: "login", PING_ID: "heartbeats", TIME_SYNC_REQUEST_ID: "time sync",
-                 PURCHASE_REPORT_ID: "purchase report"}
+                 PURCHASE_REPORT_ID: "purchase report", AD_CLAIM_ID: "advert reward claim"}
 SERVER_MESSAGE_NAMES = {LOGIN_RESPONSE_ID: "login", PING_ID: "heartbeats", TIME_SYNC_RESPONSE_ID: "time sync",
                         PURCHASE_ANSWER_ID: "purchase answer", BALANCE_CHANGE_ID: "balance change"}
 GUEST_LOGIN_TYPE = 1
@@ -208,19 +224,23 @@ def update_control(content, step=None):
     return os.path.join(content, "server", name)
 
 
-def make_login_response(work):
+def login_response(coins):
     text = ('code: 0 player_name: "%s" player_id: 1001 coins: %d club_name: "Queen\'s Table"\n'
-            % (PLAYER_NAME, COINS_AT_LOGIN))
-    payload = run(["protoc", "-I", os.path.join(CONTENT, "proto"), "--encode=sample.LoginResponse",
-                   "sample_login.proto"], input=text.encode())
+            % (PLAYER_NAME, coins))
+    return run(["protoc", "-I", os.path.join(CONTENT, "proto"), "--encode=sample.LoginResponse",
+                "sample_login.proto"], input=text.encode())
+
+
+def make_login_response(work):
+    payload = login_response(COINS_AT_LOGIN)
     path = os.path.join(work, "login_response.bin")
     write_atomic(path, payload)
     return path
 
 
-def make_balance_change():
+def make_balance_change(coins=COINS_AFTER_CHANGE):
     return run(["protoc", "-I", os.path.join(CONTENT, "proto"), "--encode=sample.BalanceChange",
-                "sample_login.proto"], input=b"coins: %d\n" % COINS_AFTER_CHANGE)
+                "sample_login.proto"], input=b"coins: %d\n" % coins)
 
 
 class Control:
@@ -404,6 +424,7 @@ def run_client(client, data_dir, settings, work, tag, press, server, screenshot=
 def in_lobby(server, cuts, balance_change):
     """What the server does while the first run's lobby is up: the cuts, then the balance change
     pushed on the connection signed in at the time. Returns the cuts' record (cut_in_lobby)."""
+    await_ad_claim(server)
     cut = cut_in_lobby(server, cuts)
     server.command(cmd="push", id=BALANCE_CHANGE_ID, conn=cut["conn"],
                    payload_b64=base64.b64encode(balance_change).decode())
@@ -422,6 +443,23 @@ def after_guide_shot(work, then, timeout=60):
     while not os.path.exists(guide_shot_path(work)) and time.monotonic() < deadline:
         time.sleep(0.05)
     return then()
+
+
+def answer_ad_claim(server):
+    """The server's side of the rewarded advert: it answers the first claim with the balance the
+    reward makes."""
+    server.command(cmd="on", id=AD_CLAIM_ID, times=1, action="reply", reply_id=BALANCE_CHANGE_ID,
+                   payload_b64=base64.b64encode(make_balance_change(COINS_AFTER_AD)).decode())
+
+
+def await_ad_claim(server):
+    """Waits for the first lobby's advert reward claim (answered by the rule of answer_ad_claim);
+    from then on the server's logins carry the new balance."""
+    try:
+        server.command(cmd="wait_message", id=AD_CLAIM_ID, timeout_ms=60000)
+    except RoadFailure as failure:
+        raise RoadFailure("first run: the lobby never claimed the rewarded advert's reward (%s)" % failure)
+    server.command(cmd="set", login_response_b64=base64.b64encode(login_response(COINS_AFTER_AD)).decode())
 
 
 def cut_in_lobby(server, cuts):
@@ -774,12 +812,10 @@ def check_purchase_acknowledged(facts, record, receipt):
 
 def check_coin_roll(facts, record):
     """The balance change the server pushed rolled the lobby's coin label, step by step, from the
-    login's balance to the new one, which the label shows at the end."""
+    balance the advert's reward made to the new one, which the label shows at the end."""
     if not any(m["id"] == BALANCE_CHANGE_ID for m in record["sent"]):
         raise RoadFailure("first run: the server never sent the balance change")
-    rolled = "lobby: coins rolled from %d to %d in " % (COINS_AT_LOGIN, COINS_AFTER_CHANGE)
-    with open(facts["log"], encoding="utf-8", errors="replace") as log:
-        steps = [line.split(rolled, 1)[1].split()[0] for line in log if rolled in line]
+    steps = coin_rolls(facts, COINS_AFTER_AD, COINS_AFTER_CHANGE)
     if len(steps) != 1 or not steps[0].isdigit() or int(steps[0]) < 2:
         raise RoadFailure("first run: the coin label did not roll to the new balance step by step (%r; see %s)"
                           % (steps, facts["log"]))
@@ -787,6 +823,87 @@ def check_coin_roll(facts, record):
     if shown not in lobby_texts(facts):
         raise RoadFailure("first run: the lobby does not show the new balance %s: %r" % (shown, lobby_texts(facts)))
     return int(steps[0])
+
+
+def coin_rolls(facts, start, end):
+    """The steps of each roll of the lobby's coin label from `start` to `end`, from the client's log."""
+    rolled = "lobby: coins rolled from %d to %d in " % (start, end)
+    with open(facts["log"], encoding="utf-8", errors="replace") as log:
+        return [line.split(rolled, 1)[1].split()[0] for line in log if rolled in line]
+
+
+def check_rewarded_advert(first, record1, second, record2):
+    """The first lobby's rewarded advert: the advert stand-in showed one advert, watched to the end
+    with its reward; its paid impression reached the analytics stand-in; the scripts claimed the
+    reward once, the server answered the claim on its connection with the new balance and the
+    lobby's coin label rolled to it. The second run shows none and claims nothing. Returns the
+    steps of the reward's roll."""
+    showings = first.get("stand_ins", {}).get("adverts")
+    if not isinstance(showings, list) or len(showings) != 1:
+        raise RoadFailure("first run: the advert stand-in showed %r, not one advert (see %s)" % (showings, first["log"]))
+    showing = showings[0]
+    if showing.get("steps") != AD_SHOWING_STEPS or not showing.get("reward") or not showing.get("unit_id"):
+        raise RoadFailure("first run: the advert was not watched to the end with its reward: %r" % showing)
+    revenue = [e for e in first["stand_ins"].get("analytics", []) if e["event"] == AD_REVENUE_EVENT]
+    if len(revenue) != 1 or revenue[0].get("properties", {}).get("ad_unit_id") != showing["unit_id"]:
+        raise RoadFailure("first run: the analytics stand-in got %r, not one %s of the advert shown"
+                          % (revenue, AD_REVENUE_EVENT))
+    claims = [m for m in record1["messages"] if m["id"] == AD_CLAIM_ID]
+    if len(claims) != 1:
+        raise RoadFailure("first run: the server got %d advert reward claims, not one" % len(claims))
+    if not any(m["id"] == BALANCE_CHANGE_ID and m["conn"] == claims[0]["conn"] and m["time"] >= claims[0]["time"]
+               for m in record1["sent"]):
+        raise RoadFailure("first run: the server never answered the advert reward claim")
+    steps = coin_rolls(first, COINS_AT_LOGIN, COINS_AFTER_AD)
+    if len(steps) != 1 or not steps[0].isdigit() or int(steps[0]) < 2:
+        raise RoadFailure("first run: the reward did not roll the coin label from %d to %d (%r; see %s)"
+                          % (COINS_AT_LOGIN, COINS_AFTER_AD, steps, first["log"]))
+    again = second.get("stand_ins", {}).get("adverts")
+    if again != [] or any(m["id"] == AD_CLAIM_ID for m in record2["messages"]):
+        raise RoadFailure("second run: the lobby showed the rewarded advert again (%r)" % (again,))
+    return showing, int(steps[0])
+
+
+def rewarded_advert_line(showing, steps):
+    reward = showing["reward"]
+    return ("rewarded advert: shown on the first lobby only, watched to the end on the advert stand-in (%s), "
+            "which rewarded %g %s and reported a paid impression to analytics; the scripts claimed the reward, "
+            "the server answered with the new balance and the coin label rolled from {:,} to {:,} in %d steps"
+            .format(COINS_AT_LOGIN, COINS_AFTER_AD) % (", ".join(showing["steps"]), reward["amount"],
+                                                       reward["type"], steps))
+
+
+def deep_link_settings(work, settings):
+    """The second run's settings: those of the road with the app link it is opened with."""
+    with open(settings, encoding="utf-8") as f:
+        linked = json.load(f)
+    linked.update({"LaunchURL": APP_LINK, "AppLinkHost": APP_LINK_HOST})
+    path = os.path.join(work, "client-settings-app-link.json")
+    write_atomic(path, json.dumps(linked, indent=1).encode())
+    return path
+
+
+def check_deep_link(facts, first):
+    """The second run was opened by the app link: the host kept its value, the lobby opened the
+    linked table in the table panel once, and the panel's button closed it. The first run, opened
+    without a link, kept none."""
+    kept = first.get("stand_ins", {}).get("app_link", {})
+    if kept.get("launch_url") or kept.get("kept"):
+        raise RoadFailure("first run: opened without an app link, the client kept %r" % kept)
+    link = facts.get("stand_ins", {}).get("app_link", {})
+    value = "table/%d" % LINKED_TABLE
+    if link.get("launch_url") != APP_LINK or link.get("kept") != value:
+        raise RoadFailure("second run: the app link %s did not leave %r with the host: %r" % (APP_LINK, value, link))
+    panel = facts["watched"].get(TABLE_PANEL, {})
+    wanted = table_row_texts(LINKED_TABLE - 1)
+    wanted = [wanted[0], "stake " + wanted[1]]
+    if not facts["pressed"].get(CLOSE_PRESS, {}).get("pressed"):
+        raise RoadFailure("second run: %s could not be pressed (see %s)" % (CLOSE_PRESS, facts["log"]))
+    if panel.get("times") != 1 or panel.get("shown_now") or panel.get("texts", [])[:2] != wanted:
+        raise RoadFailure("second run: the app link did not open the table panel once for %r, closed again: %r"
+                          % (wanted, panel))
+    return "deep link: the second run was opened by %s; the host kept %r, the lobby opened %s in %s, and " \
+           "its button closed it" % (APP_LINK, value, wanted[0], TABLE_PANEL)
 
 
 def check_reconnect(facts, cut):
@@ -1007,7 +1124,7 @@ def lobby_lines(first, second, cut, cuts, table_list, receipt_length, coin_steps
                  "unanswered by the server and kept by the client, sent again by the second run and answered; "
                  "the analytics and BI stand-ins each got one %r event" % (PRODUCT_ID, receipt_length, PURCHASE_EVENT))
     lines.append("coin balance: the server's balance change rolled the lobby's label from {:,} to {:,} in {} steps"
-                 .format(COINS_AT_LOGIN, COINS_AFTER_CHANGE, coin_steps))
+                 .format(COINS_AFTER_AD, COINS_AFTER_CHANGE, coin_steps))
     if cuts:
         lines.append(reconnect_text(first, cut, cuts))
     return lines
@@ -1086,6 +1203,7 @@ def road(args):
         server.command(cmd="http_log", clear=True)
         # The first purchase report goes unanswered, so that the client must keep it for later.
         server.command(cmd="on", id=PURCHASE_REPORT_ID, times=1, action="drop")
+        answer_ad_claim(server)
         cut_stage = {0: "", 1: ", a cut and a reconnect"}.get(args.cuts, ", %d cuts and reconnects" % args.cuts)
         with Stage("first run: update to content step %d, start-up, guest sign-in, lobby%s" % (first_step, cut_stage)):
             first = run_client(client, data_dir, settings, work, "first run", press=True, server=server,
@@ -1112,14 +1230,16 @@ def road(args):
         # The server releases the next content step: the second run's start-up fetches it.
         server.offer(content)
         shot2 = os.path.join(work, "lobby-second-run.png")
-        with Stage("second run: update to content step %d, automatic sign-in" % last_step):
-            second = run_client(client, data_dir, settings, work, "second run", press=False, server=server,
-                                screenshot=shot2)
+        with Stage("second run: update to content step %d, automatic sign-in, opened by an app link" % last_step):
+            second = run_client(client, data_dir, deep_link_settings(work, settings), work, "second run", press=False,
+                                server=server, screenshot=shot2, extra=("--press", CLOSE_PRESS, "--watch", TABLE_PANEL))
         check_run("second run", second, pressed_expected=False, step=last_step, shot=shot2)
         record2 = server_record(server, content, args.cipher)
         check_server_run("second run", record2, last_step, fetched=CONTENT_STEPS[1:])
         receipt_length = check_purchase_acknowledged(second, record2, receipt)
         guide = check_guide(first, second, shot)
+        advert = check_rewarded_advert(first, record1, second, record2)
+        deep_link = check_deep_link(second, first)
 
         # Without the update the scripts start from the installed content, the game server named
         # by the settings. No service configuration is read then, so the packet cipher stays off:
@@ -1149,6 +1269,8 @@ def road(args):
             print(line)
         for line in row_lines(icons, rolls, guide):
             print(line)
+        print(rewarded_advert_line(*advert))
+        print(deep_link)
         if fraction is not None:
             print("screenshot within tolerance of %s (%.2f%% of pixels off)" % (os.path.basename(args.expect_image),
                                                                                fraction * 100))

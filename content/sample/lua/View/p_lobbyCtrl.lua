@@ -74,6 +74,8 @@ function ctrl.OnEnable()
                        System.Action_int_int(ctrl.FillRow))
   end
   CoinShop.Open()
+  AdReward.Offer()
+  DeepLink.Take()
 end
 
 -- Rolls the coin label from one balance to the other (at once when they are the same); once it
