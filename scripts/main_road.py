@@ -2,8 +2,10 @@
 """The main road of the app, end to end: makes the sample content and the login reply, starts the
 devserver on free loopback ports, runs club-client on a fresh data folder (content update to the
 first content step, start-up, first-run login panel, the guest button pressed through the event
-system, sign-in, lobby; the scripted player drags the lobby's recycling list of the club's
-tables, clicks a row and closes the table panel it opened; the lobby's coin shop buys coins through
+system, sign-in, lobby; the scripted player taps the first table through the first-run guide
+and closes its panel, drags the lobby's recycling list of the club's tables (each row with its
+kind's icon from the run-time atlas and a rolling stake), clicks a row and closes the table panel
+it opened; the lobby's coin shop buys coins through
 the store stand-in, whose report the devserver leaves unanswered once; the lobby shows a rewarded
 advert through the advert stand-in and claims its reward, which the server answers with the new
 balance; the devserver cuts the game socket and the client reconnects by itself while the lobby
