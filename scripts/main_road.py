@@ -753,8 +753,9 @@ def row_lines(icons, rolls, guide):
     return ["table rows: icons of %d kinds (%s) from the run-time icon atlas, each row's before and after "
             "the drag its table's own, %d rows checked in the screenshot; %d stakes rolled up from 0 step by step"
             % (len(kinds), ", ".join(kinds), checked, rolls),
-            "guide: the first run's mask over table 1 for %.2f s (%s), gone with the player's tap that opened "
-            "the table; none in the second run" % (guide_seconds, guide_shown)]
+            "guide: the first run's mask over table 1 (%s in its screen; up %.2f s, the drawing of that screen "
+            "included), gone with the player's tap that opened the table; none in the second run"
+            % (guide_shown, guide_seconds)]
 
 
 def purchase_reports(record):

@@ -29,6 +29,8 @@ function TableGuide.Show(panelId, itemId)
   local button = row:GetBehaviour(rowButton)
   mask:SetPointer(0, {x = 0, y = 0}, 0, 1)
   if not mask:ShowOnButton(TableGuide.PanelName, button, row:GetBehaviour(rowRect), 1) then
+    -- A refused button leaves the mask up, taking every touch: the lobby goes on without a guide.
+    mask:Hide()
     engine.Debug.LogWarning("TableGuide: the guide mask did not show over the first table")
     return
   end
