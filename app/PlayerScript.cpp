@@ -13,8 +13,10 @@
 #include "platform/engine/Time.h"
 #include "platform/engine/RectTransform.h"
 #include "platform/engine/assets/Texture.h"
+#include "platform/engine/ui/Canvas.h"
 #include "platform/engine/ui/EventSystem.h"
 #include "platform/engine/ui/RawImage.h"
+#include "platform/engine/ui/RectTransformUtility.h"
 #include "platform/engine/ui/ScreenCapture.h"
 #include "platform/engine/ui/ScrollRect.h"
 #include "platform/engine/ui/Text.h"
@@ -33,6 +35,10 @@ constexpr int kScrollFrames = 20;
 // How long (engine time) the items of a list must stand unchanged before they count as settled: a
 // rolling number or a picture still loading changes them meanwhile.
 constexpr double kSettleSeconds = 0.25;
+// A scripted drag is tried again this often while something else takes it; the view it moved is
+// left this many frames to settle on its page before the middle item is noted.
+constexpr int kMaxDragAttempts = 100;
+constexpr int kDragSettleFrames = 60;
 
 bool EndsWithPath(const std::string& path, const std::string& suffix) {
   if (path.size() < suffix.size()) return false;
@@ -54,6 +60,14 @@ void CollectTexts(engine::GameObject* object, std::vector<std::string>& texts) {
   if (object == nullptr || object->IsDestroyed()) return;
   if (auto* text = object->GetComponent<engine::UI::Text>()) texts.push_back(text->GetText());
   for (std::size_t i = 0; i < object->GetChildCount(); ++i) CollectTexts(object->GetChild(i), texts);
+}
+
+// Whether a try is due this frame at something ready since `since` (set to this frame when -1):
+// once the settle frames have passed, then every retry interval.
+bool TryDue(long long& since, long long frame) {
+  if (since < 0) since = frame;
+  const long long waited = frame - since;
+  return waited >= kSettleFrames && (waited - kSettleFrames) % kRetryFrames == 0;
 }
 
 bool IsSelfOrBelow(const engine::GameObject* object, const engine::GameObject* target) {
@@ -114,6 +128,57 @@ bool HasShownChild(engine::GameObject* object) {
   return false;
 }
 
+// The screen point of a point in the object's local rectangle space; false off a canvas.
+bool ScreenPointOfLocal(engine::GameObject* object, engine::Vector2 local, engine::Vector2& screen) {
+  auto* rect = dynamic_cast<engine::RectTransform*>(object->GetTransform());
+  if (rect == nullptr) return false;
+  const engine::UI::Canvas* canvas = nullptr;
+  for (engine::GameObject* at = object; at != nullptr && canvas == nullptr; at = at->GetParent()) {
+    for (engine::UI::Canvas* c : at->GetComponents<engine::UI::Canvas>()) {
+      if (c->IsEnabled()) {
+        canvas = c;
+        break;
+      }
+    }
+  }
+  if (canvas == nullptr) return false;
+  const engine::Vector3 world = rect->TransformPoint(engine::Vector3(local.x, local.y, 0));
+  screen = engine::UI::RectTransformUtility::WorldToScreenPoint(canvas->GetRenderCamera(), world);
+  return true;
+}
+
+engine::Vector3 WorldCentre(engine::RectTransform& rect) {
+  return rect.TransformPoint(engine::Vector3(rect.GetRect().Center(), 0));
+}
+
+// The shown child of the scroll view's content whose centre stands nearest the view's centre:
+// its name and texts; null without a shown child.
+nlohmann::json CentredItem(engine::UI::ScrollRect& view) {
+  engine::RectTransform* content = view.GetContent();
+  engine::RectTransform* frame = view.GetViewRect();
+  if (content == nullptr || frame == nullptr) return nullptr;
+  const engine::Vector3 middle = WorldCentre(*frame);
+  engine::GameObject* best = nullptr;
+  float bestDistance = 0;
+  engine::GameObject* object = content->GetGameObject();
+  for (std::size_t i = 0; i < object->GetChildCount(); ++i) {
+    engine::GameObject* child = object->GetChild(i);
+    if (child == nullptr || child->IsDestroyed() || !child->ActiveSelf()) continue;
+    auto* rect = dynamic_cast<engine::RectTransform*>(child->GetTransform());
+    if (rect == nullptr) continue;
+    const engine::Vector3 at = WorldCentre(*rect);
+    const float distance = (at.x - middle.x) * (at.x - middle.x) + (at.y - middle.y) * (at.y - middle.y);
+    if (best == nullptr || distance < bestDistance) {
+      best = child;
+      bestDistance = distance;
+    }
+  }
+  if (best == nullptr) return nullptr;
+  std::vector<std::string> texts;
+  CollectTexts(best, texts);
+  return {{"name", best->GetName()}, {"texts", texts}};
+}
+
 }  // namespace
 
 namespace {
@@ -159,6 +224,29 @@ std::string PlayerScript::ShotProblem(const std::string& shot) {
       !ParseDelay(shot.substr(first + 1, second - first - 1))) {
     return "--shot takes NAME:SECONDS:FILE (an object name, a number of seconds 0 or more, a file), not \"" + shot +
            "\"";
+  }
+  return {};
+}
+
+namespace {
+// "DX,DY": two finite numbers of pixels.
+bool ParseDelta(const std::string& text, float& dx, float& dy) {
+  const std::size_t comma = text.find(',');
+  if (comma == std::string::npos) return false;
+  const std::optional<double> x = ParsePixels(text.substr(0, comma));
+  const std::optional<double> y = ParsePixels(text.substr(comma + 1));
+  if (!x || !y) return false;
+  dx = static_cast<float>(*x);
+  dy = static_cast<float>(*y);
+  return true;
+}
+}  // namespace
+
+std::string PlayerScript::DragProblem(const std::string& drag) {
+  const std::size_t colon = drag.rfind(':');
+  float dx = 0, dy = 0;
+  if (colon == 0 || colon == std::string::npos || !ParseDelta(drag.substr(colon + 1), dx, dy)) {
+    return "--drag takes NAME:DX,DY (an object's name, a colon, two numbers of pixels), not \"" + drag + "\"";
   }
   return {};
 }
@@ -217,7 +305,19 @@ PlayerScript::PlayerScript(engine::Player& player, PlayerScriptOptions options,
     shots_.push_back(Shot{given.substr(0, first), ParseDelay(given.substr(first + 1, second - first - 1)).value_or(0),
                           given.substr(second + 1)});
   }
-  if (!presses_.empty() || !watches_.empty() || scroll_ || !shots_.empty()) {
+  for (const std::string& drag : options_.drags) {
+    if (const std::string problem = DragProblem(drag); !problem.empty()) throw std::invalid_argument(problem);
+    const std::size_t colon = drag.rfind(':');
+    Drag entry{drag.substr(0, colon)};
+    ParseDelta(drag.substr(colon + 1), entry.dx, entry.dy);
+    drags_.push_back(std::move(entry));
+  }
+  for (const std::string& path : options_.linkPresses) {
+    if (path.empty()) throw std::invalid_argument("--press-link needs an object path");
+    linkPresses_.push_back(LinkPress{path});
+  }
+  if (!presses_.empty() || !watches_.empty() || scroll_ || !drags_.empty() || !linkPresses_.empty() ||
+      !shots_.empty()) {
     handler_ = player_.AddPhaseHandler(engine::FramePhase::LateUpdate, [this] { OnFrame(); });
   }
 }
@@ -253,6 +353,9 @@ std::vector<std::string> PlayerScript::TextsBelow(engine::GameObject* object) {
 
 bool PlayerScript::IsIdle() const {
   for (const Press& press : presses_) {
+    if (!press.done && press.attempts < kMaxPressAttempts) return false;
+  }
+  for (const LinkPress& press : linkPresses_) {
     if (!press.done && press.attempts < kMaxPressAttempts) return false;
   }
   return true;
@@ -294,9 +397,7 @@ void PlayerScript::OnFrame() {
     const double engineNow = engine::Time::GetRealtimeSinceStartup();
     if (press.shownAt < 0) press.shownAt = engineNow;
     if (engineNow - press.shownAt < press.wait) continue;
-    if (press.shownFrame < 0) press.shownFrame = frame;
-    const long long waited = frame - press.shownFrame;
-    if (waited < kSettleFrames || (waited - kSettleFrames) % kRetryFrames != 0) continue;
+    if (!TryDue(press.shownFrame, frame)) continue;
     ++press.attempts;
     engine::GameObject* took = engine::UI::EventSystem::Click(target);
     if (took != nullptr && IsSelfOrBelow(took, target)) {
@@ -306,6 +407,8 @@ void PlayerScript::OnFrame() {
     }
   }
   StepScroll(frame);
+  StepDrags(frame);
+  StepLinkPresses(frame);
   StepShots();
   if (!quitting_ && quitAt_ >= 0 && SinceStart() >= quitAt_) {
     quitting_ = true;
@@ -388,6 +491,63 @@ bool PlayerScript::Settled(Scroll& s, const nlohmann::json& items) const {
   return now - s.seenSince >= kSettleSeconds;
 }
 
+// Drags in order: each once its object is shown and settled, tried again while something else
+// takes it; the next waits until the one before has noted its middle item.
+void PlayerScript::StepDrags(long long frame) {
+  for (Drag& d : drags_) {
+    if (d.done && !d.centred.is_null()) continue;
+    if (!d.done && d.attempts >= kMaxDragAttempts) return;
+    engine::GameObject* object = FindShown(d.name);
+    if (d.done) {
+      if (d.settleLeft-- > 0) return;
+      auto* view = object != nullptr ? object->GetComponent<engine::UI::ScrollRect>() : nullptr;
+      d.centred = view != nullptr ? CentredItem(*view) : nlohmann::json(nullptr);
+      if (d.centred.is_null()) d.centred = nlohmann::json::object();
+      return;
+    }
+    if (object == nullptr) {
+      d.shownFrame = -1;
+      return;
+    }
+    if (!TryDue(d.shownFrame, frame)) return;
+    ++d.attempts;
+    engine::GameObject* took = engine::UI::EventSystem::Drag(object, engine::Vector2(d.dx, d.dy));
+    if (took != nullptr && IsSelfOrBelow(took, object)) {
+      d.done = true;
+      d.frame = frame;
+      d.seconds = SinceStart();
+      d.took = took->GetName();
+      d.settleLeft = kDragSettleFrames;
+    }
+    return;
+  }
+}
+
+// Each link text once its locator says its link is ready and has stayed so for the settle frames:
+// a click at the middle of the first box, tried again while something else takes it.
+void PlayerScript::StepLinkPresses(long long frame) {
+  for (LinkPress& press : linkPresses_) {
+    if (press.done || press.attempts >= kMaxPressAttempts) continue;
+    engine::GameObject* object = FindShown(press.path);
+    const std::optional<LinkSpot> spot = object != nullptr && linkLocator_ ? linkLocator_(object) : std::nullopt;
+    if (!spot) {
+      press.readyFrame = -1;
+      continue;
+    }
+    if (!TryDue(press.readyFrame, frame)) continue;
+    ++press.attempts;
+    engine::Vector2 screen;
+    if (!ScreenPointOfLocal(object, {spot->x + spot->width / 2, spot->y + spot->height / 2}, screen)) continue;
+    engine::GameObject* took = engine::UI::EventSystem::ClickAt(screen);
+    if (took != nullptr && IsSelfOrBelow(took, object)) {
+      press.done = true;
+      press.frame = frame;
+      press.seconds = SinceStart();
+      press.href = spot->href;
+    }
+  }
+}
+
 void PlayerScript::AddReportSection(std::string name, std::function<nlohmann::json()> make) {
   sections_.emplace_back(std::move(name), std::move(make));
 }
@@ -436,6 +596,29 @@ nlohmann::json PlayerScript::Report() const {
     }
     report["scrolled"] = {{scroll_->name, std::move(entry)}};
   }
+  nlohmann::json dragged = nlohmann::json::object();
+  for (const Drag& d : drags_) {
+    nlohmann::json entry = {{"delta", {d.dx, d.dy}}, {"done", d.done}, {"attempts", d.attempts}};
+    if (d.done) {
+      entry["frame"] = d.frame;
+      entry["seconds"] = d.seconds;
+      entry["took"] = d.took;
+      entry["centred"] = d.centred;
+    }
+    dragged[d.name] = std::move(entry);
+  }
+  if (!drags_.empty()) report["dragged"] = std::move(dragged);
+  nlohmann::json links = nlohmann::json::object();
+  for (const LinkPress& press : linkPresses_) {
+    nlohmann::json entry = {{"pressed", press.done}, {"attempts", press.attempts}};
+    if (press.done) {
+      entry["frame"] = press.frame;
+      entry["seconds"] = press.seconds;
+      entry["href"] = press.href;
+    }
+    links[press.path] = std::move(entry);
+  }
+  if (!linkPresses_.empty()) report["links_pressed"] = std::move(links);
   if (!options_.quitScreenshotPath.empty()) report["screenshot"] = screenshotWritten_;
   if (!shots_.empty()) {
     nlohmann::json shots = nlohmann::json::object();

@@ -41,10 +41,25 @@ struct PlayerScriptOptions {
   // it and its items have settled, drag the content PIXELS along its axis over a few frames,
   // noting the shown items (texts and pictures) before and, once settled again, after.
   std::string scroll;
+  // "NAME:DX,DY": once the object NAME is shown, drag from the centre of its rectangle by (DX, DY)
+  // screen pixels (y up) through the event system, once each, in order; 60 frames later note
+  // which child of its scroll view's content stands nearest the middle of the view.
+  std::vector<std::string> drags;
+  // Paths of link texts to click, each once: the first link's first box, once the caller's link
+  // locator (SetLinkLocator) reports it ready.
+  std::vector<std::string> linkPresses;
   // "NAME:SECONDS:FILE": write the screen as a PNG to FILE once NAME has been shown SECONDS
   // (engine time) without a break. The time the drawing takes moves a due quit on by as much.
   std::vector<std::string> shots;
 };
+
+// Where a link text's first link is: its box in the text's local space and its target. The
+// locator returns nothing while the object has no link ready to click (not laid out, still typing).
+struct LinkSpot {
+  float x = 0, y = 0, width = 0, height = 0;
+  std::string href;
+};
+using LinkLocator = std::function<std::optional<LinkSpot>(engine::GameObject*)>;
 
 class PlayerScript {
  public:
@@ -56,6 +71,8 @@ class PlayerScript {
   static std::string PressProblem(const std::string& press);
   // Why a --shot value is not NAME:SECONDS:FILE, or "" when it is.
   static std::string ShotProblem(const std::string& shot);
+  // Why a --drag value is not NAME:DX,DY, or "" when it is.
+  static std::string DragProblem(const std::string& drag);
   // Throws std::invalid_argument for a malformed quitAfter.
   PlayerScript(engine::Player& player, PlayerScriptOptions options,
                std::chrono::steady_clock::time_point processStart);
@@ -66,6 +83,8 @@ class PlayerScript {
   bool IsIdle() const;
   // A section the report gets under `name`, made by `make` each time the report is made.
   void AddReportSection(std::string name, std::function<nlohmann::json()> make);
+  // How the link presses find their link (without one, a link press never happens).
+  void SetLinkLocator(LinkLocator locator) { linkLocator_ = std::move(locator); }
   nlohmann::json Report() const;
   // Writes Report() atomically; false (with the reason on stderr) when it cannot.
   bool WriteReport() const;
@@ -130,10 +149,34 @@ class PlayerScript {
     double seconds = -1;
   };
 
+  struct Drag {
+    std::string name;
+    float dx = 0, dy = 0;
+    long long shownFrame = -1;
+    int attempts = 0;
+    bool done = false;
+    long long frame = -1;
+    double seconds = -1;
+    std::string took;
+    int settleLeft = 0;
+    nlohmann::json centred;  // null until noted
+  };
+  struct LinkPress {
+    std::string path;
+    long long readyFrame = -1;
+    int attempts = 0;
+    bool done = false;
+    long long frame = -1;
+    double seconds = -1;
+    std::string href;
+  };
+
   void StepScroll(long long frame);
-  void StepShots();
   // Whether the items stood unchanged for the settle time (noting them when they changed).
   bool Settled(Scroll& s, const nlohmann::json& items) const;
+  void StepDrags(long long frame);
+  void StepLinkPresses(long long frame);
+  void StepShots();
 
   void OnFrame();
   double SinceStart() const;
@@ -145,6 +188,9 @@ class PlayerScript {
   std::vector<Watch> watches_;
   std::optional<Scroll> scroll_;
   std::vector<Shot> shots_;
+  std::vector<Drag> drags_;
+  std::vector<LinkPress> linkPresses_;
+  LinkLocator linkLocator_;
   std::string quitName_;
   double quitDelay_ = -1;
   double quitAt_ = -1;

@@ -5,7 +5,8 @@ first content step, start-up, first-run login panel, the guest button pressed th
 system, sign-in, lobby; the scripted player taps the first table through the first-run guide
 and closes its panel, drags the lobby's recycling list of the club's tables (each row with its
 kind's icon from the run-time atlas and a rolling stake), clicks a row and closes the table panel
-it opened; the lobby's coin shop buys coins through
+it opened; it drags the lobby's news page view on one page, and once the news line has typed out,
+clicks its link and closes the news panel it opened; the lobby's coin shop buys coins through
 the store stand-in, whose report the devserver leaves unanswered once; the lobby shows a rewarded
 advert through the advert stand-in and claims its reward, which the server answers with the new
 balance; the devserver cuts the game socket and the client reconnects by itself while the lobby
@@ -151,6 +152,27 @@ LOBBY_BEFORE_CUT_SECONDS = 1.0
 FIRST_PANEL_REQUEST = "!_UIResourceManager"
 # The panel the host shows while it reconnects.
 RECONNECT_PANEL = "p_WeekNetworkPanel"
+# The lobby's news: a page view of the news pages from the language table, its page dots, and
+# the line under it that types out with a coin picture and a link to the news panel. The
+# scripted player drags the view one page on, clicks the link once the line is typed, and
+# closes the panel the link opened.
+NEWS_VIEW = "news"
+NEWS_PAGES = ["Club news: the Friday tournament at 20:00",
+              "New tables: two more high-stakes rooms this week",
+              "Daily bonus: sign in every day for free coins",
+              "Invite a friend and both of you get 500 coins"]
+NEWS_DRAG_PIXELS = -300
+NEWS_DOT = "newsDots/%02d/Img_On"
+NEWS_LINE = "newsLine"
+NEWS_LINE_TEXT = ("<quad name=coin size=26 width=1 /> Coins on every table this weekend: "
+                  "<a href=news>all the news</a>")
+NEWS_LINK = "news"
+NEWS_PANEL = "p_newsPanel"
+NEWS_PANEL_TITLE = "Club news"
+NEWS_CLOSE = NEWS_PANEL + "/box/btnClose"
+# Where the news line's coin picture stands on the screen, short of its blue link (left, top,
+# right, bottom).
+NEWS_LINE_BOX = (60, 560, 400, 610)
 
 
 class RoadFailure(Exception):
@@ -426,6 +448,7 @@ def run_client(client, data_dir, settings, work, tag, press, server, screenshot=
 def in_lobby(server, cuts, balance_change):
     """What the server does while the first run's lobby is up: the cuts, then the balance change
     pushed on the connection signed in at the time. Returns the cuts' record (cut_in_lobby)."""
+    await_purchase_report(server)
     await_ad_claim(server)
     cut = cut_in_lobby(server, cuts)
     server.command(cmd="push", id=BALANCE_CHANGE_ID, conn=cut["conn"],
@@ -452,6 +475,16 @@ def answer_ad_claim(server):
     reward makes."""
     server.command(cmd="on", id=AD_CLAIM_ID, times=1, action="reply", reply_id=BALANCE_CHANGE_ID,
                    payload_b64=base64.b64encode(make_balance_change(COINS_AFTER_AD)).decode())
+
+
+def await_purchase_report(server):
+    """Waits for the first lobby's purchase report (which the server drops), so that the cut comes
+    after it: a report that finds the socket down is kept and sent again only at the store's next
+    use, in the second run, where the first run's checks would miss it."""
+    try:
+        server.command(cmd="wait_message", id=PURCHASE_REPORT_ID, timeout_ms=60000)
+    except RoadFailure as failure:
+        raise RoadFailure("first run: the lobby's purchase never reached the server (%s)" % failure)
 
 
 def await_ad_claim(server):
@@ -559,10 +592,10 @@ def check_run(tag, facts, pressed_expected, step, shot=None):
                           % (tag, coin_colour(shot), COIN_COLOUR[step], step, shot))
 
 
-def coin_colour(shot):
-    """Which coin sprite the lobby drew: "gold", "platinum", or what the pixels were."""
+def coin_pixels(shot, box):
+    """How many pixels of the box (left, top, right, bottom) are of the gold and of the platinum coin."""
     _width, _height, rows = read_png(shot)
-    left, top, right, bottom = COIN_BOX
+    left, top, right, bottom = box
     gold = platinum = 0
     for row in rows[top:bottom]:
         for x in range(left, right):
@@ -571,6 +604,13 @@ def coin_colour(shot):
                 gold += 1
             elif b > 150 and b > r + 25 and b > g:
                 platinum += 1
+    return gold, platinum
+
+
+def coin_colour(shot):
+    """Which coin sprite the lobby drew: "gold", "platinum", or what the pixels were."""
+    gold, platinum = coin_pixels(shot, COIN_BOX)
+    left, top, right, bottom = COIN_BOX
     area = (right - left) * (bottom - top)
     if gold > area // 4 and platinum < area // 50:
         return "gold"
@@ -620,6 +660,15 @@ def check_table_list(facts):
         raise RoadFailure("first run: the list made %d row objects before the scroll and %d after (for %d tables)"
                           % (made_before, made_after, TABLE_COUNT))
     return made_after, passed
+
+
+def news_player_args():
+    """What the scripted player does with the lobby's news in the first run."""
+    args = ["--drag", "%s:%d,0" % (NEWS_VIEW, NEWS_DRAG_PIXELS), "--press-link", NEWS_LINE,
+            "--press", NEWS_CLOSE, "--watch", NEWS_PANEL, "--watch", NEWS_LINE]
+    for dot in range(len(NEWS_PAGES) + 1):
+        args += ["--watch", NEWS_DOT % dot]
+    return args
 
 
 def log_lines(facts, marker):
@@ -756,6 +805,58 @@ def row_lines(icons, rolls, guide):
             "guide: the first run's mask over table 1 (%s in its screen; up %.2f s, the drawing of that screen "
             "included), gone with the player's tap that opened the table; none in the second run"
             % (guide_shown, guide_seconds)]
+def check_news(facts, shot, second_shot):
+    """The lobby's news, from the first run's report, its log and the screenshots: a dot per news
+    page, the drag turned the view to the second page, whose dot alone is lit; the line typed out
+    over frames to its whole text with the coin picture in it (the second content step's coin in the
+    second run); its link, clicked once typed, reached the scripts, which opened the news panel,
+    closed again by its button. Returns what the summary tells."""
+    log = facts["log"]
+    dragged = facts.get("dragged", {}).get(NEWS_VIEW, {})
+    centred = dragged.get("centred") or {}
+    if not dragged.get("done") or dragged.get("took") != NEWS_VIEW or centred.get("texts") != NEWS_PAGES[1:2]:
+        raise RoadFailure("first run: the drag did not turn the news to its second page: %r (see %s)" % (dragged, log))
+    pages = log_lines(facts, "lobby: news page ")
+    if pages != ["2 of %d" % len(NEWS_PAGES)]:
+        raise RoadFailure("first run: the scripts heard of news pages %r, not page 2 once (see %s)" % (pages, log))
+    dots = [facts["watched"].get(NEWS_DOT % i, {}) for i in range(len(NEWS_PAGES) + 1)]
+    lit = [i for i, dot in enumerate(dots) if dot.get("shown_now")]
+    if lit != [1] or not dots[0].get("shown") or dots[len(NEWS_PAGES)].get("shown") or any(
+            dot.get("shown") and dot.get("times") != 1 for dot in dots[:2]):
+        raise RoadFailure("first run: the news dots are not one per page with the second alone lit: %r" % dots)
+    line = facts["watched"].get(NEWS_LINE, {})
+    if line.get("texts") != [NEWS_LINE_TEXT]:
+        raise RoadFailure("first run: the news line shows %r, not its whole text" % (line.get("texts"),))
+    typed = log_lines(facts, "lobby: news line typed in ")
+    visible = len(NEWS_LINE_TEXT) - sum(len(t) for t in ("<quad name=coin size=26 width=1 />", "<a href=news>", "</a>"))
+    if len(typed) != 1 or not typed[0].split()[0].isdigit() or int(typed[0].split()[0]) < visible:
+        raise RoadFailure("first run: the news line was not typed out one character a frame (%r; see %s)" % (typed, log))
+    for tag, picture, step in (("first run", shot, CONTENT_STEPS[0]), ("second run", second_shot, CONTENT_STEPS[1])):
+        pixels = dict(zip(("gold", "platinum"), coin_pixels(picture, NEWS_LINE_BOX)))
+        other = "platinum" if COIN_COLOUR[step] == "gold" else "gold"
+        if pixels[COIN_COLOUR[step]] < 200 or pixels[other] > 50:
+            raise RoadFailure("%s: the news line does not show content step %d's %s coin picture (%r; see %s)"
+                              % (tag, step, COIN_COLOUR[step], pixels, picture))
+    link = facts.get("links_pressed", {}).get(NEWS_LINE, {})
+    if not link.get("pressed") or link.get("href") != NEWS_LINK:
+        raise RoadFailure("first run: the news line's link was not clicked: %r (see %s)" % (link, log))
+    heard = log_lines(facts, "点击了 ") + log_lines(facts, "lobby: news link clicked")
+    if heard != [NEWS_LINK, ""]:
+        raise RoadFailure("first run: the link click did not reach the click logger and the scripts once each: %r" % heard)
+    panel = facts["watched"].get(NEWS_PANEL, {})
+    if not facts["pressed"].get(NEWS_CLOSE, {}).get("pressed") or panel.get("times") != 1 or panel.get("shown_now") \
+            or panel.get("texts", [])[:1] != [NEWS_PANEL_TITLE]:
+        raise RoadFailure("first run: the news panel was not opened once by the link and closed again: %r" % panel)
+    return {"pages": len(NEWS_PAGES), "typed_frames": int(typed[0].split()[0]), "visible": visible,
+            "link_at": link["seconds"], "panel": panel["spans"][0]}
+
+
+def news_text(news):
+    opened, closed = news["panel"]
+    return ("news: %d pages with a dot each; the drag turned to page 2 and lit its dot; the line typed %d "
+            "characters in %d frames with its coin picture (the second step's in the second run); its link (clicked at %.2f s) opened the news panel, "
+            "closed after %.2f s by its button" % (news["pages"], news["visible"], news["typed_frames"],
+                                                   news["link_at"], closed - opened))
 
 
 def purchase_reports(record):
@@ -1213,7 +1314,7 @@ def road(args):
                                screenshot=shot,
                                during=lambda: after_guide_shot(work, lambda: in_lobby(server, args.cuts,
                                                                                        make_balance_change())),
-                               scroll=True)
+                               scroll=True, extra=news_player_args())
         check_run("first run", first, pressed_expected=True, step=first_step, shot=shot)
         table_list = check_table_list(first)
         icons = check_row_icons(first, shot)
@@ -1243,6 +1344,7 @@ def road(args):
         guide = check_guide(first, second, shot)
         advert = check_rewarded_advert(first, record1, second, record2)
         deep_link = check_deep_link(second, first)
+        news = check_news(first, shot, shot2)
 
         # Without the update the scripts start from the installed content, the game server named
         # by the settings. No service configuration is read then, so the packet cipher stays off:
@@ -1274,6 +1376,7 @@ def road(args):
             print(line)
         print(rewarded_advert_line(*advert))
         print(deep_link)
+        print(news_text(news))
         if fraction is not None:
             print("screenshot within tolerance of %s (%.2f%% of pixels off)" % (os.path.basename(args.expect_image),
                                                                                fraction * 100))

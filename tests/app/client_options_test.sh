@@ -46,6 +46,8 @@ expect 2 "--press takes PATH or PATH:SECONDS" -- $d --press p_lobbyPanel/btnGuid
 expect 2 "--shot takes NAME:SECONDS:FILE" -- $d --shot guideMask:1
 expect 2 "--shot takes NAME:SECONDS:FILE" -- $d --shot guideMask:-1:guide.png
 expect 2 "--shot: the folder $work/none does not exist" -- $d --shot "guideMask:1:$work/none/g.png"
+expect 2 "--drag takes NAME:DX,DY" -- $d --drag news:-300
+expect 2 "--drag takes NAME:DX,DY" -- $d --drag news:left,0
 expect 2 "--report: the folder $work/none does not exist" -- $d --report "$work/none/r.json"
 expect 2 "--screenshot: $work/folder is a folder" -- $d --screenshot "$work/folder"
 expect 2 "--dump-scene: the folder $work/none does not exist" -- $d --dump-scene "$work/none/s.json"

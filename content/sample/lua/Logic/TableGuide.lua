@@ -6,8 +6,8 @@ TableGuide = TableGuide or {}
 
 TableGuide.DoneKey = "sample_table_guide_done"
 TableGuide.PanelName = "p_lobbyPanel"
--- The help line stands left of the hole, over the lobby's free middle.
-TableGuide.DialogPosition = {x = -430, y = 0}
+-- The help line stands just under the hole, over the rows the mask darkens.
+TableGuide.DialogPosition = {x = 0, y = -115}
 
 function TableGuide.Wanted()
   return TableGuide.mask == nil and not LocalDatabaseManager.ExistKey(TableGuide.DoneKey)
