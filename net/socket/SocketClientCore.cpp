@@ -142,7 +142,8 @@ void SocketClientCore::QueueSend(PacketPtr packet) {
     sendQueue.push_back(std::move(packet));
     sendQueued.store(sendQueue.size());
   }
-  if (workerIdle.load()) sendWake.Raise();
+  // One raise per idle pause: the first frame wakes the worker, which then takes them all.
+  if (workerIdle.exchange(false)) sendWake.Raise();
 }
 
 void SocketClientCore::QueueReceived(PacketPtr packet, const std::function<bool()>& stillCurrent) {
