@@ -68,13 +68,19 @@ void BM_EmptyFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_EmptyFrame)->Unit(benchmark::kMicrosecond);
 
-void BM_IdleFrameOverColumn500(benchmark::State& state) {
-  engine::Console::SetEcho(false);
-  engine::Player player;
-  engine::RectTransform* column = BuildColumn(500);
+// The column of BuildColumn with a text above its rows.
+Text* BuildHeadedColumn(int items) {
+  engine::RectTransform* column = BuildColumn(items);
   Text* heading = engine::GameObject::Create("Heading", column->GetGameObject())->AddComponent<Text>();
   heading->GetTransform()->SetAsFirstSibling();
   heading->SetText("Tables");
+  return heading;
+}
+
+void BM_IdleFrameOverColumn500(benchmark::State& state) {
+  engine::Console::SetEcho(false);
+  engine::Player player;
+  BuildHeadedColumn(500);
   player.Tick(2);
   const double seconds = club::bench::TimedLoop(state, [&] { player.Tick(1); });
   club::bench::ReportRatio(state, "empty_frame", seconds, "vs_empty");
@@ -84,13 +90,11 @@ BENCHMARK(BM_IdleFrameOverColumn500)->Unit(benchmark::kMicrosecond);
 void BM_TextChangedFrameOverColumn500(benchmark::State& state) {
   engine::Console::SetEcho(false);
   engine::Player player;
-  engine::RectTransform* column = BuildColumn(500);
-  Text* heading = engine::GameObject::Create("Heading", column->GetGameObject())->AddComponent<Text>();
-  heading->GetTransform()->SetAsFirstSibling();
+  Text* heading = BuildHeadedColumn(500);
   player.Tick(2);
   int frame = 0;
   const double seconds = club::bench::TimedLoop(state, [&] {
-    heading->SetText((++frame % 2) != 0 ? "Tables" : "Tables and seats\nfor tonight");
+    heading->SetText((++frame % 2) != 0 ? "Tables and seats\nfor tonight" : "Tables");
     player.Tick(1);
   });
   club::bench::ReportRatio(state, "empty_frame", seconds, "vs_empty");

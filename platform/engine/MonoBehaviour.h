@@ -1,9 +1,9 @@
 #pragma once
 
+#include <concepts>
 #include <cstdint>
 #include <functional>
 #include <string>
-#include <type_traits>
 
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Task.h"
@@ -81,42 +81,19 @@ class MonoBehaviour : public Behaviour {
   void CallOnDestroy();
   void FinishDestroy();
 
-  // Whether T's step is still the empty one declared here. Named through T, a step T (or a class
-  // between) redeclared is no longer this class's to see: not accessible, or of another class's type.
-  template <class T>
-  static constexpr bool InheritsFixedUpdate() {
-    if constexpr (requires { &T::FixedUpdate; })
-      return std::is_same_v<decltype(&T::FixedUpdate), void (MonoBehaviour::*)()>;
-    else
-      return false;
-  }
-  template <class T>
-  static constexpr bool InheritsUpdate() {
-    if constexpr (requires { &T::Update; })
-      return std::is_same_v<decltype(&T::Update), void (MonoBehaviour::*)()>;
-    else
-      return false;
-  }
-  template <class T>
-  static constexpr bool InheritsLateUpdate() {
-    if constexpr (requires { &T::LateUpdate; })
-      return std::is_same_v<decltype(&T::LateUpdate), void (MonoBehaviour::*)()>;
-    else
-      return false;
-  }
-  template <class T>
-  static constexpr bool InheritsOnGUI() {
-    if constexpr (requires { &T::OnGUI; })
-      return std::is_same_v<decltype(&T::OnGUI), void (MonoBehaviour::*)()>;
-    else
-      return false;
-  }
   // The passes (a bit each: FixedUpdate, Update, LateUpdate, OnGUI) a T has a step of its own for;
-  // set by AddComponent, copied with the component, every pass for one made any other way.
+  // set by AddComponent, copied with the component, every pass for one made any other way. Named
+  // through T, a step T (or a class between) redeclared is no longer the empty one here: it is not
+  // accessible from here, or its pointer is of another class's type.
   template <class T>
   static constexpr std::uint8_t StepsOf() {
-    return static_cast<std::uint8_t>((InheritsFixedUpdate<T>() ? 0 : 1) | (InheritsUpdate<T>() ? 0 : 2) |
-                                     (InheritsLateUpdate<T>() ? 0 : 4) | (InheritsOnGUI<T>() ? 0 : 8));
+    using Inherited = void (MonoBehaviour::*)();
+    std::uint8_t own = 0;
+    if constexpr (!requires { { &T::FixedUpdate } -> std::same_as<Inherited>; }) own |= 1;
+    if constexpr (!requires { { &T::Update } -> std::same_as<Inherited>; }) own |= 2;
+    if constexpr (!requires { { &T::LateUpdate } -> std::same_as<Inherited>; }) own |= 4;
+    if constexpr (!requires { { &T::OnGUI } -> std::same_as<Inherited>; }) own |= 8;
+    return own;
   }
 
   std::uint8_t ownSteps_ = 0xF;
