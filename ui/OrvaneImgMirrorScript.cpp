@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "assets/ListPool.h"
+#include "platform/engine/LayoutMarks.h"
 #include "platform/engine/ui/Image.h"
 #include "ui/MirrorMesh.h"
 
@@ -16,6 +17,7 @@ void OrvaneImgMirrorScript::SetMirrorMode(MirrorModeType mode) {
   if (mode == mirrorMode) return;
   mirrorMode = mode;
   MarkGraphicDirty();
+  engine::LayoutMarks::Mark(GetTransform());  // the preferred size doubles along other axes
 }
 
 void OrvaneImgMirrorScript::OnEnable() {

@@ -2,11 +2,13 @@
 
 #include <string>
 
+#include "bench/support/Baseline.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/ui/Canvas.h"
 #include "platform/engine/ui/HorizontalOrVerticalLayoutGroup.h"
 #include "platform/engine/ui/LayoutElement.h"
 #include "platform/engine/ui/LayoutRebuilder.h"
+#include "platform/engine/ui/Text.h"
 
 namespace {
 
@@ -52,5 +54,51 @@ void BM_LayoutPassVerticalGroup500(benchmark::State& state) {
   for (auto _ : state) LayoutRebuilder::ForceRebuildLayoutImmediate(*column);
 }
 BENCHMARK(BM_LayoutPassVerticalGroup500);
+
+// Whole frames. The baseline is a frame with a canvas and nothing under it; the 500-row column
+// (plus a text heading it) then runs frames with nothing changed, and frames that change the
+// text each time (the column is laid out again: the text's height feeds it).
+void BM_EmptyFrame(benchmark::State& state) {
+  engine::Console::SetEcho(false);
+  engine::Player player;
+  engine::GameObject::Create("Canvas")->AddComponent<Canvas>();
+  player.Tick(2);
+  const double seconds = club::bench::TimedLoop(state, [&] { player.Tick(1); });
+  club::bench::RecordBaseline("empty_frame", seconds);
+}
+BENCHMARK(BM_EmptyFrame)->Unit(benchmark::kMicrosecond);
+
+// The column of BuildColumn with a text above its rows.
+Text* BuildHeadedColumn(int items) {
+  engine::RectTransform* column = BuildColumn(items);
+  Text* heading = engine::GameObject::Create("Heading", column->GetGameObject())->AddComponent<Text>();
+  heading->GetTransform()->SetAsFirstSibling();
+  heading->SetText("Tables");
+  return heading;
+}
+
+void BM_IdleFrameOverColumn500(benchmark::State& state) {
+  engine::Console::SetEcho(false);
+  engine::Player player;
+  BuildHeadedColumn(500);
+  player.Tick(2);
+  const double seconds = club::bench::TimedLoop(state, [&] { player.Tick(1); });
+  club::bench::ReportRatio(state, "empty_frame", seconds, "vs_empty");
+}
+BENCHMARK(BM_IdleFrameOverColumn500)->Unit(benchmark::kMicrosecond);
+
+void BM_TextChangedFrameOverColumn500(benchmark::State& state) {
+  engine::Console::SetEcho(false);
+  engine::Player player;
+  Text* heading = BuildHeadedColumn(500);
+  player.Tick(2);
+  int frame = 0;
+  const double seconds = club::bench::TimedLoop(state, [&] {
+    heading->SetText((++frame % 2) != 0 ? "Tables and seats\nfor tonight" : "Tables");
+    player.Tick(1);
+  });
+  club::bench::ReportRatio(state, "empty_frame", seconds, "vs_empty");
+}
+BENCHMARK(BM_TextChangedFrameOverColumn500)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -3,12 +3,14 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/engine/GameObject.h"
+#include "platform/engine/LayoutMarks.h"
 
 namespace engine {
 
 void Behaviour::SetEnabled(bool enabled) {
   if (enabled_ == enabled) return;
   enabled_ = enabled;
+  LayoutMarks::Mark(GetTransform());
   OnEnabledChanged();
 }
 

@@ -5,6 +5,7 @@
 
 #include "platform/engine/Console.h"
 #include "platform/engine/Guard.h"
+#include "platform/engine/LayoutMarks.h"
 #include "platform/engine/MonoBehaviour.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/SceneManager.h"
@@ -88,6 +89,7 @@ GameObject* GameObject::Create(std::string name, GameObject* parent) {
   if (IsAlive(parent) && !parent->destroying_) {
     object->parent_ = std::static_pointer_cast<GameObject>(parent->shared_from_this());
     parent->children_.push_back(object);
+    LayoutMarks::Mark(parent->GetTransform());
   } else {
     if (parent != nullptr) {
       Console::LogError("GameObject::Create: the parent of '" + object->GetName() + "' is destroyed");
@@ -136,6 +138,7 @@ void GameObject::SetActive(bool active) {
   if (activeSelf_ == active || destroying_ || IsDestroyed()) return;
   const bool before = ActiveInHierarchy();
   activeSelf_ = active;
+  LayoutMarks::Mark(GetTransform());
   const bool after = ActiveInHierarchy();
   if (before != after) {
     if (detail::World* world = detail::World::Current()) world->ActivityChanged(*this, after);
@@ -246,12 +249,14 @@ bool GameObject::Attach(std::shared_ptr<Component> component, bool isTransform) 
     components_.front() = component;
     transform_ = static_cast<Transform*>(component.get());
     transform_->TakePlacement(static_cast<const Transform&>(*old));
+    LayoutMarks::Mark(transform_);
     old->destroyStarted_ = true;
     old->destroyed_ = true;
     if (detail::World* world = detail::World::Current()) world->Bury(std::move(old));
     return true;
   }
   components_.push_back(component);
+  LayoutMarks::Mark(transform_);
   if (MonoBehaviour* behaviour = component->AsMonoBehaviour(); behaviour != nullptr && ActiveInHierarchy()) {
     behaviour->Activate();
   }
@@ -264,6 +269,7 @@ void GameObject::RemoveComponentEntry(const Component* component) {
   if (it == components_.end()) return;
   std::shared_ptr<Component> gone = std::move(*it);
   components_.erase(it);
+  LayoutMarks::Mark(transform_);
   if (detail::World* world = detail::World::Current()) world->Bury(std::move(gone));
 }
 
@@ -298,6 +304,7 @@ void GameObject::DestroyNow() {
   if (GameObject* parent = GetParent()) {
     auto& siblings = parent->children_;
     std::erase_if(siblings, [this](const auto& child) { return child.get() == this; });
+    LayoutMarks::Mark(parent->GetTransform());
   } else if (scene_ != nullptr) {
     scene_->TakeRoot(this);
   }

@@ -76,6 +76,7 @@ class GameObject : public Object {
     static_assert(std::is_base_of_v<Component, T>, "components derive from engine::Component");
     auto component = std::make_shared<T>(std::forward<Args>(args)...);
     T* raw = component.get();
+    if constexpr (std::is_base_of_v<MonoBehaviour, T>) raw->ownSteps_ = T::template StepsOf<T>();
     if (!Attach(std::move(component), std::is_base_of_v<Transform, T>)) return nullptr;
     return raw;
   }

@@ -4,6 +4,7 @@
 
 #include "platform/engine/Console.h"
 #include "platform/engine/Guard.h"
+#include "platform/engine/LayoutMarks.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/World.h"
@@ -46,6 +47,7 @@ class Instantiation {
       GameObject* parentObject = parent->GetGameObject();
       copy->parent_ = std::static_pointer_cast<GameObject>(parentObject->shared_from_this());
       parentObject->children_.push_back(copy);
+      LayoutMarks::Mark(parent);
     } else {
       world->scenes.GetActiveScene()->AddRoot(copy);
     }

@@ -8,7 +8,7 @@
 namespace engine {
 
 MonoBehaviour::MonoBehaviour() = default;
-MonoBehaviour::MonoBehaviour(const MonoBehaviour& other) : Behaviour(other) {}
+MonoBehaviour::MonoBehaviour(const MonoBehaviour& other) : Behaviour(other), ownSteps_(other.ownSteps_) {}
 MonoBehaviour::~MonoBehaviour() = default;
 
 void MonoBehaviour::Activate() {
@@ -33,6 +33,7 @@ void MonoBehaviour::Deactivate() {
 
 void MonoBehaviour::CallEnable() {
   enableCalled_ = true;
+  if (detail::World* world = detail::World::Current()) world->RunnableChanged(this);
   Guarded(this, [this] { OnEnable(); });
   if (!started_ && enableCalled_ && !destroying_) {
     if (detail::World* world = detail::World::Current()) world->QueueStart(this);
@@ -41,6 +42,7 @@ void MonoBehaviour::CallEnable() {
 
 void MonoBehaviour::CallDisable() {
   enableCalled_ = false;
+  if (detail::World* world = detail::World::Current()) world->RunnableChanged(this);
   Guarded(this, [this] { OnDisable(); });
 }
 

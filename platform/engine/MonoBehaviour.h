@@ -1,5 +1,7 @@
 #pragma once
 
+#include <concepts>
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -79,6 +81,22 @@ class MonoBehaviour : public Behaviour {
   void CallOnDestroy();
   void FinishDestroy();
 
+  // The passes (a bit each: FixedUpdate, Update, LateUpdate, OnGUI) a T has a step of its own for;
+  // set by AddComponent, copied with the component, every pass for one made any other way. Named
+  // through T, a step T (or a class between) redeclared is no longer the empty one here: it is not
+  // accessible from here, or its pointer is of another class's type.
+  template <class T>
+  static constexpr std::uint8_t StepsOf() {
+    using Inherited = void (MonoBehaviour::*)();
+    std::uint8_t own = 0;
+    if constexpr (!requires { { &T::FixedUpdate } -> std::same_as<Inherited>; }) own |= 1;
+    if constexpr (!requires { { &T::Update } -> std::same_as<Inherited>; }) own |= 2;
+    if constexpr (!requires { { &T::LateUpdate } -> std::same_as<Inherited>; }) own |= 4;
+    if constexpr (!requires { { &T::OnGUI } -> std::same_as<Inherited>; }) own |= 8;
+    return own;
+  }
+
+  std::uint8_t ownSteps_ = 0xF;
   bool awoken_ = false;
   bool started_ = false;
   bool enableCalled_ = false;  // OnEnable ran and OnDisable has not yet

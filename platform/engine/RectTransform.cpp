@@ -4,6 +4,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/engine/LayoutMarks.h"
+
 namespace engine {
 namespace {
 
@@ -19,8 +21,8 @@ Vector2 RectTransform::GetOffsetMin() const {
 
 void RectTransform::SetOffsetMin(Vector2 offset) {
   const Vector2 change = offset - GetOffsetMin();
-  sizeDelta_ -= change;
-  anchoredPosition_ += Vector2::Scale(change, Vector2{1, 1} - pivot_);
+  Change(sizeDelta_, sizeDelta_ - change);
+  Change(anchoredPosition_, anchoredPosition_ + Vector2::Scale(change, Vector2{1, 1} - pivot_));
 }
 
 Vector2 RectTransform::GetOffsetMax() const {
@@ -29,17 +31,23 @@ Vector2 RectTransform::GetOffsetMax() const {
 
 void RectTransform::SetOffsetMax(Vector2 offset) {
   const Vector2 change = offset - GetOffsetMax();
-  sizeDelta_ += change;
-  anchoredPosition_ += Vector2::Scale(change, pivot_);
+  Change(sizeDelta_, sizeDelta_ + change);
+  Change(anchoredPosition_, anchoredPosition_ + Vector2::Scale(change, pivot_));
 }
 
 void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
   const Vector2 parentSize = ParentRect().Size();
+  Vector2 sizeDelta = sizeDelta_;
   if (axis == Axis::Horizontal) {
-    sizeDelta_.x = size - parentSize.x * (anchorMax_.x - anchorMin_.x);
+    sizeDelta.x = size - parentSize.x * (anchorMax_.x - anchorMin_.x);
   } else {
-    sizeDelta_.y = size - parentSize.y * (anchorMax_.y - anchorMin_.y);
+    sizeDelta.y = size - parentSize.y * (anchorMax_.y - anchorMin_.y);
   }
+  Change(sizeDelta_, sizeDelta);
+}
+
+void RectTransform::MarkLayout() const {
+  LayoutMarks::Mark(this);
 }
 
 Rect RectTransform::ParentRect() const {
@@ -93,8 +101,8 @@ Vector3 RectTransform::GetLocalPosition() const {
 }
 
 void RectTransform::SetLocalPosition(const Vector3& position) {
-  anchoredPosition_ = position.XY() - AnchorReference();
-  depth_ = position.z;
+  Change(anchoredPosition_, position.XY() - AnchorReference());
+  Change(depth_, position.z);
 }
 
 void RectTransform::TakePlacement(const Transform& old) {

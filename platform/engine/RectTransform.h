@@ -20,22 +20,22 @@ class RectTransform : public Transform {
   RectTransform(const RectTransform& other) = default;
 
   Vector2 GetAnchorMin() const { return anchorMin_; }
-  void SetAnchorMin(Vector2 anchor) { anchorMin_ = anchor; }
+  void SetAnchorMin(Vector2 anchor) { Change(anchorMin_, anchor); }
   Vector2 GetAnchorMax() const { return anchorMax_; }
-  void SetAnchorMax(Vector2 anchor) { anchorMax_ = anchor; }
+  void SetAnchorMax(Vector2 anchor) { Change(anchorMax_, anchor); }
   Vector2 GetPivot() const { return pivot_; }
   // Keeps the anchored position (the rectangle moves around the new pivot).
-  void SetPivot(Vector2 pivot) { pivot_ = pivot; }
+  void SetPivot(Vector2 pivot) { Change(pivot_, pivot); }
   Vector2 GetAnchoredPosition() const { return anchoredPosition_; }
-  void SetAnchoredPosition(Vector2 position) { anchoredPosition_ = position; }
+  void SetAnchoredPosition(Vector2 position) { Change(anchoredPosition_, position); }
   // The anchored position with the depth (the local z).
   Vector3 GetAnchoredPosition3D() const { return {anchoredPosition_, depth_}; }
   void SetAnchoredPosition3D(const Vector3& position) {
-    anchoredPosition_ = position.XY();
-    depth_ = position.z;
+    Change(anchoredPosition_, position.XY());
+    Change(depth_, position.z);
   }
   Vector2 GetSizeDelta() const { return sizeDelta_; }
-  void SetSizeDelta(Vector2 size) { sizeDelta_ = size; }
+  void SetSizeDelta(Vector2 size) { Change(sizeDelta_, size); }
   // The lower-left and upper-right corners relative to their anchors.
   Vector2 GetOffsetMin() const;
   void SetOffsetMin(Vector2 offset);
@@ -68,6 +68,14 @@ class RectTransform : public Transform {
   void TakePlacement(const Transform& old) override;
 
  private:
+  // Every placement setter goes through here: a real change is a change the layout must see.
+  template <class T>
+  void Change(T& field, const T& value) {
+    const bool changed = !(field == value);
+    field = value;  // stored even when equal: -0 stays -0
+    if (changed) MarkLayout();
+  }
+  void MarkLayout() const;
   Rect ParentRect() const;
   // Where the anchored position counts from, in the parent's space.
   Vector2 AnchorReference() const;

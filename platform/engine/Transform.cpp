@@ -6,6 +6,7 @@
 
 #include "platform/engine/Console.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/LayoutMarks.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/World.h"
@@ -72,6 +73,8 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     keep = self->scene_->TakeRoot(self);
   }
   if (!keep) keep = std::static_pointer_cast<GameObject>(self->shared_from_this());
+  if (oldParent != nullptr) LayoutMarks::Mark(oldParent->GetTransform());
+  LayoutMarks::Mark(this);
   if (newParent != nullptr) {
     keep->parent_ = std::static_pointer_cast<GameObject>(newParent->shared_from_this());
     newParent->children_.push_back(keep);
@@ -135,6 +138,7 @@ void Transform::SetSiblingIndex(std::size_t index) {
   siblings->erase(it);
   index = std::min(index, siblings->size());
   siblings->insert(siblings->begin() + static_cast<std::ptrdiff_t>(index), std::move(keep));
+  LayoutMarks::Mark(this);
 }
 
 void Transform::SetAsLastSibling() {

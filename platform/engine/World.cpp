@@ -69,48 +69,43 @@ void World::Shutdown() {
   behaviours_.clear();
   passBits_.clear();
   for (auto& members : passMembers_) members.clear();
-}
-
-// Which passes a behaviour's class has its own step for. GCC resolves a bound pointer to a member
-// function to the address the call would reach; a step that is still the base class's empty one
-// is never called. Elsewhere every behaviour takes part in every pass.
-std::uint8_t World::OwnSteps(MonoBehaviour* behaviour) {
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wpmf-conversions"
-#pragma GCC diagnostic ignored "-Wpedantic"
-  using StepAddress = void (*)(MonoBehaviour*);
-  const bool own[] = {
-      (StepAddress)(behaviour->*(&MonoBehaviour::FixedUpdate)) != (StepAddress)(&MonoBehaviour::FixedUpdate),
-      (StepAddress)(behaviour->*(&MonoBehaviour::Update)) != (StepAddress)(&MonoBehaviour::Update),
-      (StepAddress)(behaviour->*(&MonoBehaviour::LateUpdate)) != (StepAddress)(&MonoBehaviour::LateUpdate),
-      (StepAddress)(behaviour->*(&MonoBehaviour::OnGUI)) != (StepAddress)(&MonoBehaviour::OnGUI)};
-#pragma GCC diagnostic pop
-  std::uint8_t bits = 0;
-  for (std::size_t pass = 0; pass < std::size(own); ++pass) {
-    if (own[pass]) bits = static_cast<std::uint8_t>(bits | (1u << pass));
-  }
-  return bits;
-#else
-  (void)behaviour;
-  return 0xF;
-#endif
+  for (auto& calls : passCalls_) calls.clear();
 }
 
 void World::Register(MonoBehaviour* behaviour) {
   const std::size_t place = behaviours_.size();
   behaviour->registryIndex_ = place;
   behaviours_.push_back(behaviour);
-  const std::uint8_t bits = OwnSteps(behaviour);
+  const std::uint8_t bits = behaviour->ownSteps_;
   passBits_.push_back(bits);
+  MonoBehaviour* call = behaviour->enableCalled_ && behaviour->started_ ? behaviour : nullptr;
   for (std::size_t pass = 0; pass < kPasses; ++pass) {
-    if ((bits & (1u << pass)) != 0) passMembers_[pass].push_back(place);
+    if ((bits & (1u << pass)) == 0) continue;
+    passMembers_[pass].push_back(place);
+    passCalls_[pass].push_back(call);
   }
+}
+
+void World::SetPassCalls(std::size_t place, MonoBehaviour* call) {
+  const std::uint8_t bits = passBits_[place];
+  for (std::size_t pass = 0; pass < kPasses; ++pass) {
+    if ((bits & (1u << pass)) == 0) continue;
+    const std::vector<std::size_t>& members = passMembers_[pass];
+    const auto at = std::lower_bound(members.begin(), members.end(), place);
+    if (at != members.end() && *at == place) passCalls_[pass][static_cast<std::size_t>(at - members.begin())] = call;
+  }
+}
+
+void World::RunnableChanged(MonoBehaviour* behaviour) {
+  const std::size_t place = behaviour->registryIndex_;
+  if (place >= behaviours_.size() || behaviours_[place] != behaviour) return;
+  SetPassCalls(place, behaviour->enableCalled_ && behaviour->started_ ? behaviour : nullptr);
 }
 
 void World::Unregister(MonoBehaviour* behaviour) {
   const std::size_t index = behaviour->registryIndex_;
   if (index < behaviours_.size() && behaviours_[index] == behaviour) {
+    SetPassCalls(index, nullptr);
     behaviours_[index] = nullptr;
     ++deadBehaviours_;
   }
@@ -157,25 +152,30 @@ void World::RunPendingStarts() {
     // A component disabled before its start waits for its next OnEnable.
     if (behaviour->started_ || !behaviour->enableCalled_) continue;
     behaviour->started_ = true;
+    RunnableChanged(behaviour);
     Guarded(behaviour, [behaviour] { behaviour->Start(); });
   }
 }
 
-void World::RunPass(Pass pass) {
+template <World::Pass pass>
+void World::RunPass() {
   // Only components registered before the pass take part; Start runs first for those not started.
-  const std::vector<std::size_t>& members = passMembers_[static_cast<std::size_t>(pass)];
-  const std::size_t count = members.size();
+  // The list is read anew each time: a step may add behaviours and so move it.
+  const std::vector<MonoBehaviour*>& calls = passCalls_[static_cast<std::size_t>(pass)];
+  const std::size_t count = calls.size();
   RunPendingStarts();
   for (std::size_t i = 0; i < count; ++i) {
-    MonoBehaviour* behaviour = behaviours_[members[i]];
-    if (behaviour == nullptr || !behaviour->enableCalled_ || !behaviour->started_) continue;
+    MonoBehaviour* behaviour = calls[i];
+    if (behaviour == nullptr) continue;
     try {
-      switch (pass) {
-        case Pass::FixedUpdate: behaviour->FixedUpdate(); break;
-        case Pass::Update: behaviour->Update(); break;
-        case Pass::LateUpdate: behaviour->LateUpdate(); break;
-        case Pass::Gui: behaviour->OnGUI(); break;
-      }
+      if constexpr (pass == Pass::FixedUpdate)
+        behaviour->FixedUpdate();
+      else if constexpr (pass == Pass::Update)
+        behaviour->Update();
+      else if constexpr (pass == Pass::LateUpdate)
+        behaviour->LateUpdate();
+      else
+        behaviour->OnGUI();
     } catch (const std::exception& error) {
       Console::LogException(error, behaviour);
     } catch (...) {
@@ -232,14 +232,14 @@ void World::RunFrame(double dt) {
       clock.fixedTime += clock.fixedDeltaTime;
       ++steps;
       clock.inFixedStep = true;
-      RunPass(Pass::FixedUpdate);
+      RunPass<Pass::FixedUpdate>();
       clock.inFixedStep = false;
     }
   }
 
   phase = FramePhase::Update;
   RunPhaseHandlers(FramePhase::Update);
-  RunPass(Pass::Update);
+  RunPass<Pass::Update>();
 
   phase = FramePhase::Tasks;
   RunPhaseHandlers(FramePhase::Tasks);
@@ -251,7 +251,7 @@ void World::RunFrame(double dt) {
 
   phase = FramePhase::LateUpdate;
   RunPhaseHandlers(FramePhase::LateUpdate);
-  RunPass(Pass::LateUpdate);
+  RunPass<Pass::LateUpdate>();
 
   phase = FramePhase::ImmediateGui;
   RunPhaseHandlers(FramePhase::ImmediateGui);
@@ -270,7 +270,7 @@ void World::RunFrame(double dt) {
         gui.presses.clear();
       }
     } passEnd{gui};
-    RunPass(Pass::Gui);
+    RunPass<Pass::Gui>();
   }
 
   phase = FramePhase::UiLayout;
@@ -322,8 +322,12 @@ void World::CompactBehaviours() {
   passBits_.resize(kept);
   for (std::size_t pass = 0; pass < kPasses; ++pass) {
     passMembers_[pass].clear();
+    passCalls_[pass].clear();
     for (std::size_t i = 0; i < kept; ++i) {
-      if ((passBits_[i] & (1u << pass)) != 0) passMembers_[pass].push_back(i);
+      if ((passBits_[i] & (1u << pass)) == 0) continue;
+      MonoBehaviour* behaviour = behaviours_[i];
+      passMembers_[pass].push_back(i);
+      passCalls_[pass].push_back(behaviour->enableCalled_ && behaviour->started_ ? behaviour : nullptr);
     }
   }
   deadBehaviours_ = 0;

@@ -61,6 +61,8 @@ class World {
   // Behaviours that have awoken, in the order they did.
   void Register(MonoBehaviour* behaviour);
   void Unregister(MonoBehaviour* behaviour);
+  // After OnEnable, OnDisable or Start: whether the passes call the behaviour from now on.
+  void RunnableChanged(MonoBehaviour* behaviour);
   void QueueStart(MonoBehaviour* behaviour);
   void SendPause(bool paused);
   void SendFocus(bool focused);
@@ -109,9 +111,10 @@ class World {
   };
 
   void ForEachEnabledBehaviour(const std::function<void(MonoBehaviour&)>& call);
-  void RunPass(Pass pass);
-  // A bit per pass (Pass order) for which the behaviour's class has a step of its own.
-  static std::uint8_t OwnSteps(MonoBehaviour* behaviour);
+  template <Pass pass>
+  void RunPass();
+  // The behaviour's entry in each pass it takes part in: itself while enabled and started, else null.
+  void SetPassCalls(std::size_t place, MonoBehaviour* call);
   void RunPendingStarts();
   void RunInvokes();
   void RunPhaseHandlers(FramePhase phase);
@@ -126,6 +129,10 @@ class World {
   // behaviour takes part in (a bit per pass), to renumber the places when behaviours_ closes up.
   std::vector<std::size_t> passMembers_[kPasses];
   std::vector<std::uint8_t> passBits_;
+  // Beside passMembers_, what a pass calls: the behaviour itself while it is enabled and started,
+  // null otherwise. A pass reads one list of pointers and nothing of a behaviour but the call, so
+  // skipped and dead behaviours cost no visit to their memory.
+  std::vector<MonoBehaviour*> passCalls_[kPasses];
   std::vector<MonoBehaviour*> pendingStarts_;
   std::vector<std::weak_ptr<Object>> pendingDestroys_;
   std::vector<std::shared_ptr<Object>> graveyard_;

@@ -6,6 +6,7 @@
 
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Instantiate.h"
+#include "platform/engine/LayoutMarks.h"
 #include "platform/engine/ui/SortingLayer.h"
 #include "platform/engine/ui/UISystem.h"
 
@@ -39,7 +40,15 @@ float Canvas::GetScaleFactor() const {
 }
 
 void Canvas::SetScaleFactor(float factor) {
-  if (factor > 0 && std::isfinite(factor)) scaleFactor_ = factor;
+  if (!(factor > 0 && std::isfinite(factor))) return;
+  // Texts measure themselves in scaled units: their preferred sizes follow the factor.
+  if (factor != scaleFactor_) LayoutMarks::Mark(GetTransform());
+  scaleFactor_ = factor;
+}
+
+void Canvas::SetReferencePixelsPerUnit(float value) {
+  if (!(value == referencePixelsPerUnit_)) LayoutMarks::Mark(GetTransform());
+  referencePixelsPerUnit_ = value;
 }
 
 bool Canvas::IsRootCanvas() const {

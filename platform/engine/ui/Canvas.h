@@ -55,7 +55,8 @@ class Canvas : public MonoBehaviour {
   // Whether graphics below snap their points to whole screen pixels (screen-space canvases only).
   bool GetPixelPerfect() const { return pixelPerfect_; }
   void SetPixelPerfect(bool value) { pixelPerfect_ = value; }
-  void SetReferencePixelsPerUnit(float value) { referencePixelsPerUnit_ = value; }
+  // Images measure their sprites against it: their preferred sizes follow it.
+  void SetReferencePixelsPerUnit(float value);
 
   // AdditionalCanvasShaderChannels values or-ed together.
   int GetAdditionalShaderChannels() const { return additionalShaderChannels_; }

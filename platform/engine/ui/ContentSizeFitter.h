@@ -11,9 +11,9 @@ class ContentSizeFitter : public MonoBehaviour, public ILayoutSelfController {
   enum class FitMode { Unconstrained = 0, MinSize = 1, PreferredSize = 2 };
 
   FitMode GetHorizontalFit() const { return horizontalFit_; }
-  void SetHorizontalFit(FitMode mode) { horizontalFit_ = mode; }
+  void SetHorizontalFit(FitMode mode) { ChangeLayoutSetting(*this, horizontalFit_, mode); }
   FitMode GetVerticalFit() const { return verticalFit_; }
-  void SetVerticalFit(FitMode mode) { verticalFit_ = mode; }
+  void SetVerticalFit(FitMode mode) { ChangeLayoutSetting(*this, verticalFit_, mode); }
 
   void SetLayoutHorizontal() override { FitAlongAxis(0); }
   void SetLayoutVertical() override { FitAlongAxis(1); }

@@ -12,18 +12,18 @@ class GridLayoutGroup : public LayoutGroup {
   enum class Constraint { Flexible = 0, FixedColumnCount = 1, FixedRowCount = 2 };
 
   Vector2 GetCellSize() const { return cellSize_; }
-  void SetCellSize(Vector2 size) { cellSize_ = size; }
+  void SetCellSize(Vector2 size) { ChangeLayoutSetting(*this, cellSize_, size); }
   Vector2 GetSpacing() const { return spacing_; }
-  void SetSpacing(Vector2 spacing) { spacing_ = spacing; }
+  void SetSpacing(Vector2 spacing) { ChangeLayoutSetting(*this, spacing_, spacing); }
   Corner GetStartCorner() const { return startCorner_; }
-  void SetStartCorner(Corner corner) { startCorner_ = corner; }
+  void SetStartCorner(Corner corner) { ChangeLayoutSetting(*this, startCorner_, corner); }
   StartAxis GetStartAxis() const { return startAxis_; }
-  void SetStartAxis(StartAxis axis) { startAxis_ = axis; }
+  void SetStartAxis(StartAxis axis) { ChangeLayoutSetting(*this, startAxis_, axis); }
   Constraint GetConstraint() const { return constraint_; }
-  void SetConstraint(Constraint constraint) { constraint_ = constraint; }
+  void SetConstraint(Constraint constraint) { ChangeLayoutSetting(*this, constraint_, constraint); }
   int GetConstraintCount() const { return constraintCount_; }
   // At least 1.
-  void SetConstraintCount(int count) { constraintCount_ = count < 1 ? 1 : count; }
+  void SetConstraintCount(int count) { ChangeLayoutSetting(*this, constraintCount_, count < 1 ? 1 : count); }
 
   void CalculateLayoutInputHorizontal() override;
   void CalculateLayoutInputVertical() override;

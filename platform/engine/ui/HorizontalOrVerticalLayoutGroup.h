@@ -10,15 +10,15 @@ namespace engine::UI {
 class HorizontalOrVerticalLayoutGroup : public LayoutGroup {
  public:
   float GetSpacing() const { return spacing_; }
-  void SetSpacing(float spacing) { spacing_ = spacing; }
+  void SetSpacing(float spacing) { ChangeLayoutSetting(*this, spacing_, spacing); }
   bool GetChildControlWidth() const { return childControlWidth_; }
-  void SetChildControlWidth(bool value) { childControlWidth_ = value; }
+  void SetChildControlWidth(bool value) { ChangeLayoutSetting(*this, childControlWidth_, value); }
   bool GetChildControlHeight() const { return childControlHeight_; }
-  void SetChildControlHeight(bool value) { childControlHeight_ = value; }
+  void SetChildControlHeight(bool value) { ChangeLayoutSetting(*this, childControlHeight_, value); }
   bool GetChildForceExpandWidth() const { return childForceExpandWidth_; }
-  void SetChildForceExpandWidth(bool value) { childForceExpandWidth_ = value; }
+  void SetChildForceExpandWidth(bool value) { ChangeLayoutSetting(*this, childForceExpandWidth_, value); }
   bool GetChildForceExpandHeight() const { return childForceExpandHeight_; }
-  void SetChildForceExpandHeight(bool value) { childForceExpandHeight_ = value; }
+  void SetChildForceExpandHeight(bool value) { ChangeLayoutSetting(*this, childForceExpandHeight_, value); }
 
   void DumpFields(nlohmann::json& fields) const override;
 

@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/engine/LayoutMarks.h"
 #include "platform/engine/assets/Sprite.h"
 #include "platform/engine/assets/Texture2D.h"
 #include "platform/engine/ui/Canvas.h"
@@ -181,6 +182,7 @@ void Image::SetSprite(Sprite* sprite) {
   if (next == sprite_) return;
   sprite_ = std::move(next);
   SetAllDirty();
+  LayoutMarks::Mark(GetTransform());  // the preferred size is the sprite's
 }
 
 Sprite* Image::GetOverrideSprite() const {
@@ -192,6 +194,7 @@ void Image::SetOverrideSprite(Sprite* sprite) {
   if (next == overrideSprite_) return;
   overrideSprite_ = std::move(next);
   SetAllDirty();
+  LayoutMarks::Mark(GetTransform());
 }
 
 Sprite* Image::GetActiveSprite() const {

@@ -1,8 +1,18 @@
 #pragma once
 
+#include "platform/engine/LayoutMarks.h"
 #include "platform/engine/MonoBehaviour.h"
 
 namespace engine::UI {
+
+// Stores a setting that feeds the layout; a real change marks the owner for the next layout pass.
+// Stored even when equal, so that -0 and +0 read back as written.
+template <class T>
+void ChangeLayoutSetting(const Component& owner, T& field, const T& value) {
+  const bool changed = !(field == value);
+  field = value;
+  if (changed) LayoutMarks::Mark(owner.GetTransform());
+}
 
 // Sizes an object offers to the layout pass; -1 means "no opinion".
 class ILayoutElement {
@@ -34,14 +44,14 @@ class ILayoutSelfController : public ILayoutController {};
 class LayoutElement : public MonoBehaviour, public ILayoutElement {
  public:
   bool GetIgnoreLayout() const { return ignoreLayout_; }
-  void SetIgnoreLayout(bool value) { ignoreLayout_ = value; }
-  void SetMinWidth(float value) { minWidth_ = value; }
-  void SetMinHeight(float value) { minHeight_ = value; }
-  void SetPreferredWidth(float value) { preferredWidth_ = value; }
-  void SetPreferredHeight(float value) { preferredHeight_ = value; }
-  void SetFlexibleWidth(float value) { flexibleWidth_ = value; }
-  void SetFlexibleHeight(float value) { flexibleHeight_ = value; }
-  void SetLayoutPriority(int value) { layoutPriority_ = value; }
+  void SetIgnoreLayout(bool value) { ChangeLayoutSetting(*this, ignoreLayout_, value); }
+  void SetMinWidth(float value) { ChangeLayoutSetting(*this, minWidth_, value); }
+  void SetMinHeight(float value) { ChangeLayoutSetting(*this, minHeight_, value); }
+  void SetPreferredWidth(float value) { ChangeLayoutSetting(*this, preferredWidth_, value); }
+  void SetPreferredHeight(float value) { ChangeLayoutSetting(*this, preferredHeight_, value); }
+  void SetFlexibleWidth(float value) { ChangeLayoutSetting(*this, flexibleWidth_, value); }
+  void SetFlexibleHeight(float value) { ChangeLayoutSetting(*this, flexibleHeight_, value); }
+  void SetLayoutPriority(int value) { ChangeLayoutSetting(*this, layoutPriority_, value); }
 
   float GetMinWidth() const override { return minWidth_; }
   float GetPreferredWidth() const override { return preferredWidth_; }

@@ -24,9 +24,9 @@ struct RectOffset {
 class LayoutGroup : public MonoBehaviour, public ILayoutElement, public ILayoutController {
  public:
   const RectOffset& GetPadding() const { return padding_; }
-  void SetPadding(const RectOffset& padding) { padding_ = padding; }
+  void SetPadding(const RectOffset& padding) { ChangeLayoutSetting(*this, padding_, padding); }
   TextAnchor GetChildAlignment() const { return childAlignment_; }
-  void SetChildAlignment(TextAnchor alignment) { childAlignment_ = alignment; }
+  void SetChildAlignment(TextAnchor alignment) { ChangeLayoutSetting(*this, childAlignment_, alignment); }
 
   void CalculateLayoutInputHorizontal() override;
   float GetMinWidth() const override { return totalMin_[0]; }

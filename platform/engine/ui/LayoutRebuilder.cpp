@@ -5,6 +5,7 @@
 
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Guard.h"
+#include "platform/engine/LayoutMarks.h"
 #include "platform/engine/Ref.h"
 #include "platform/engine/RectTransform.h"
 #include "platform/engine/ui/LayoutGroup.h"
@@ -88,6 +89,7 @@ void LayoutRebuilder::Register(Behaviour* controller) {
   if (std::none_of(controllers.begin(), controllers.end(),
                    [controller](const Ref<Behaviour>& c) { return c.Get() == controller; }))
     controllers.emplace_back(controller);
+  LayoutMarks::Mark(controller->GetTransform());
 }
 
 void LayoutRebuilder::ForceRebuildLayoutImmediate(RectTransform& root) {
@@ -99,6 +101,8 @@ void LayoutRebuilder::ForceRebuildLayoutImmediate(RectTransform& root) {
 }
 
 void LayoutRebuilder::RunPass() {
+  // Nothing that feeds a layout changed since the last pass: every rectangle is where it was put.
+  if (!LayoutMarks::Any()) return;
   std::vector<Ref<Behaviour>>& controllers = Controllers();
   std::erase_if(controllers, [](const Ref<Behaviour>& c) { return c == nullptr; });
   std::vector<RectTransform*> roots;
@@ -115,12 +119,14 @@ void LayoutRebuilder::RunPass() {
   // Outer roots first: their placement may resize the inner ones.
   std::stable_sort(roots.begin(), roots.end(),
                    [](const RectTransform* a, const RectTransform* b) { return Depth(a) < Depth(b); });
+  // Marks made while an outer root is placed count for the roots below it.
   for (RectTransform* root : roots) {
     Ref<RectTransform> alive = root;
     Guarded(root, [&] {
-      if (alive != nullptr) ForceRebuildLayoutImmediate(*root);
+      if (alive != nullptr && LayoutMarks::Touches(*root)) ForceRebuildLayoutImmediate(*root);
     });
   }
+  LayoutMarks::Clear();
 }
 
 }  // namespace engine::UI

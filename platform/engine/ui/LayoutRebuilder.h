@@ -10,7 +10,8 @@ namespace engine::UI {
 // The layout pass of the UiLayout phase, after the root canvases are laid out and before meshes
 // are rebuilt. Each layout root (a controller whose parent has no layout group) is computed as a
 // whole: layout sizes bottom-up and placement top-down, first horizontally, then vertically, so
-// heights may depend on widths (wrapping text).
+// heights may depend on widths (wrapping text). Only roots that a change touched since the last
+// pass are redone (LayoutMarks); a frame without changes does no layout.
 class LayoutRebuilder {
  public:
   // Controllers (groups, fitters) join when enabled; disabled and destroyed ones are skipped.

@@ -4,6 +4,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/engine/LayoutMarks.h"
+
 #include "platform/engine/ui/Canvas.h"
 #include "platform/engine/ui/GlyphAtlas.h"
 
@@ -35,6 +37,8 @@ void Change(Text& text, T& field, T value) {
   if (field == value) return;
   field = std::move(value);
   text.SetVerticesDirty();
+  // Every setting here may change the preferred size a layout group or fitter reads.
+  LayoutMarks::Mark(text.GetTransform());
 }
 }  // namespace
 

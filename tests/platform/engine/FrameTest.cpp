@@ -132,6 +132,33 @@ TEST(Frame, EachPassReachesTheStepsClassesHaveInRegistrationOrder) {
   EXPECT_EQ(journal, twice);
 }
 
+// Steps overridden out of public view, and a clone, still take part in their passes.
+class HiddenSteps : public engine::MonoBehaviour {
+ public:
+  explicit HiddenSteps(Journal* journal) : journal_(journal) {}
+  std::shared_ptr<engine::Component> Clone() const override { return CloneOf(*this); }
+
+ protected:
+  void FixedUpdate() override { journal_->push_back(GetName() + ".FixedUpdate"); }
+  void Update() override { journal_->push_back(GetName() + ".Update"); }
+
+ private:
+  void LateUpdate() override { journal_->push_back(GetName() + ".LateUpdate"); }
+  void OnGUI() override { journal_->push_back(GetName() + ".OnGUI"); }
+  Journal* journal_;
+};
+
+TEST(Frame, StepsOverriddenAsProtectedOrPrivateAreCalledAndClonesKeepThem) {
+  engine::Player player;
+  Journal journal;
+  GameObject* original = GameObject::Create("h");
+  original->AddComponent<HiddenSteps>(&journal);
+  engine::Instantiate(original)->SetName("k");
+  player.Tick(1, 0.02);
+  EXPECT_EQ(journal, (Journal{"h.FixedUpdate", "k.FixedUpdate", "h.Update", "k.Update", "h.LateUpdate",
+                              "k.LateUpdate", "h.OnGUI", "k.OnGUI"}));
+}
+
 TEST(Frame, GuardLogsWithContextAndGoesOn) {
   engine::Player player;
   test_support::ConsoleCapture console(false);

@@ -96,6 +96,26 @@ const LifeCycleCase kCases[] = {
      {"first.Awake", "first.OnEnable", "first.Start", "first.Update", "second.Awake", "second.OnEnable",
       "second.Start", "first.LateUpdate", "second.LateUpdate", "first.Update", "second.Update", "first.LateUpdate",
       "second.LateUpdate"}},
+    {"ChangesMadeByAnEarlierStepCountInTheSamePass",
+     [](engine::Player& player, Journal& journal) {
+       auto* a = GameObject::Create("a")->AddComponent<Recorder>(&journal);
+       auto* b = GameObject::Create("b")->AddComponent<Recorder>(&journal);
+       auto* c = GameObject::Create("c")->AddComponent<Recorder>(&journal);
+       GameObject* d = GameObject::Create("d");
+       d->AddComponent<Recorder>(&journal);
+       player.Tick(1);
+       c->SetEnabled(false);
+       journal.clear();
+       a->onUpdate = [b, c, d](Recorder& self) {
+         b->SetEnabled(false);
+         c->SetEnabled(true);
+         engine::DestroyImmediate(d);
+         self.onUpdate = nullptr;  // last: this ends the closure
+       };
+       player.Tick(1);
+     },
+     {"a.Update", "b.OnDisable", "c.OnEnable", "d.OnDisable", "d.OnDestroy", "c.Update", "a.LateUpdate",
+      "c.LateUpdate"}},
     {"DestroyWaitsForTheEndOfTheFrame",
      [](engine::Player& player, Journal& journal) {
        GameObject* go = GameObject::Create("a");
