@@ -39,7 +39,8 @@ void RecordFailure(LuaState& state, const std::exception& error);
 // is not a std::exception (LuaJIT's own unwinding among them) passes through untouched.
 template <Body B>
 int RunGuarded(lua_State* L) {
-  auto* state = static_cast<LuaState*>(lua_touserdata(L, lua_upvalueindex(1)));
+  LuaState* state = LuaState::OfCall(L);
+  if (state == nullptr) [[unlikely]] state = static_cast<LuaState*>(lua_touserdata(L, lua_upvalueindex(1)));
   try {
     return B(L, *state);
   } catch (const ArgumentError& error) {

@@ -124,6 +124,15 @@ class LuaState {
   lua_State* GetMain() const noexcept { return L_; }
   // The state that owns L (any of its threads); null for a foreign state.
   static LuaState* From(lua_State* L);
+  // The same for the binding functions' hot path, through the VM's allocator, which the state
+  // wraps (one call, no table read): a binding called from compiled Lua code that read its state
+  // from its closure's upvalue would wait for the closure slot the trace has just written. Null
+  // for a foreign state, and while the state closes.
+  static LuaState* OfCall(lua_State* L) noexcept {
+    void* ud = nullptr;
+    if (lua_getallocf(L, &ud) != &ForwardAllocation) [[unlikely]] return nullptr;
+    return static_cast<const AllocatorLink*>(ud)->state;
+  }
 
   const StateHooks& GetHooks() const noexcept { return hooks_; }
 
@@ -287,12 +296,23 @@ class LuaState {
   }
 
  private:
+  // The VM's own allocator and its data, behind ForwardAllocation, whose data is this link.
+  struct AllocatorLink {
+    lua_Alloc alloc = nullptr;
+    void* ud = nullptr;
+    LuaState* state = nullptr;
+  };
+  static void* ForwardAllocation(void* ud, void* ptr, std::size_t oldSize, std::size_t newSize);
+  // Puts the VM's own allocator back (LuaJIT releases its heap at close only behind its own) and
+  // closes the VM.
+  void CloseVm() noexcept;
   // The error of a failed protected call, on top of L's stack, as a HostFailure (the message popped).
   [[noreturn]] void ThrowCallFailure(lua_State* L);
   // A call past kMaxCallDepth: the stack back to `top`, and the HostFailure.
   [[noreturn]] static void RefuseNesting(lua_State* L, int top);
   ClassInfo* ClassFor(std::type_index type, std::size_t typeKey);
-  // Pushes the __index function of the class's proxies and class table.
+  // Pushes the __index function of the class's proxies and class table, made from a fresh load of
+  // the walk's chunk.
   void PushIndexFunction(const ClassInfo* cls);
   // Sets the class's base, for the casts and for the member walk.
   void LinkBase(ClassInfo* cls, ClassInfo* base);
@@ -320,6 +340,7 @@ class LuaState {
   static std::string DefaultLuaName();
 
   lua_State* L_ = nullptr;
+  AllocatorLink allocator_;
   std::shared_ptr<StateHandle> handle_;
   std::exception_ptr lastFailure_;
   std::string pendingError_;
@@ -329,7 +350,9 @@ class LuaState {
   int frameRef_ = LUA_NOREF;
   int callDepth_ = 0;
   int proxiesRef_ = LUA_NOREF;
-  int indexFactoryRef_ = LUA_NOREF;
+  // The member walk's chunk, compiled once (see PushIndexFunction).
+  std::string walkChunk_;
+  int rawgetRef_ = LUA_NOREF;
   int tracebackRef_ = LUA_NOREF;
   std::deque<std::unique_ptr<ClassInfo>> classes_;
   std::size_t registrations_ = 0;
