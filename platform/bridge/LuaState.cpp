@@ -858,6 +858,8 @@ void LuaState::PushNewProxy(lua_State* L, ObjectSlot slot) {
   int index = objects_.Add(std::move(slot));
   auto* box = static_cast<ProxyBox*>(lua_newuserdata(L, sizeof(ProxyBox)));
   box->slot = index;
+  // Finalizers run by the allocation may have added slots: the slot is found again.
+  objects_.Get(index)->proxy = box;
   lua_rawgeti(L, LUA_REGISTRYINDEX, cls->ref);
   lua_setmetatable(L, -2);
   lua_rawgeti(L, LUA_REGISTRYINDEX, proxiesRef_);

@@ -251,15 +251,15 @@ class LuaState {
   // The slot behind an object proxy at idx; null when the value is no object proxy or its slot is
   // empty.
   ObjectSlot* SlotAt(lua_State* L, int idx, const ClassInfo* likely = nullptr) const;
-  // The slot behind a proxy at idx whose class is exactly `cls`; null for anything else (which
-  // SlotAt then sorts out). Inline: it is the self of every member call.
-  ObjectSlot* ExactSlotAt(lua_State* L, int idx, const ClassInfo* cls) {
-    if (lua_type(L, idx) != LUA_TUSERDATA || lua_getmetatable(L, idx) == 0) return nullptr;
-    const bool exact = lua_topointer(L, -1) == cls->tablePointer;
-    lua_pop(L, 1);
-    if (!exact) return nullptr;
-    ObjectSlot* slot = objects_.Get(static_cast<const ProxyBox*>(lua_touserdata(L, idx))->slot);
-    return slot != nullptr && slot->cls == cls ? slot : nullptr;
+  // The slot behind an object proxy at idx, found without its metatable; null for anything else
+  // (which SlotAt then sorts out). Inline: it is the self of every member call. A userdata of a
+  // proxy's size is a proxy when the slot it names has it as its proxy: three calls that push
+  // nothing, where reading the metatable takes five.
+  ObjectSlot* ProxySlotAt(lua_State* L, int idx) {
+    if (lua_type(L, idx) != LUA_TUSERDATA || lua_objlen(L, idx) != sizeof(ProxyBox)) return nullptr;
+    const auto* box = static_cast<const ProxyBox*>(lua_touserdata(L, idx));
+    ObjectSlot* slot = objects_.Get(box->slot);
+    return slot != nullptr && slot->proxy == box ? slot : nullptr;
   }
   // The object behind the proxy at idx as an X (derived classes too); `isObject` tells whether the
   // value was a live proxy at all.
