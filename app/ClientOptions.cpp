@@ -22,7 +22,7 @@ namespace {
 constexpr const char* kUsage =
     "usage: club-client [--help] [--data-dir DIR] [--frames N] [--seconds S] [--fps N] [--config FILE] "
     "[--dump-scene FILE] [--screenshot FILE] [--no-update] [--press PATH]... [--watch NAME]... "
-    "[--quit-after NAME:S] [--quit-screenshot FILE] [--scroll NAME:PIXELS] [--report FILE]";
+    "[--quit-after NAME:S] [--quit-screenshot FILE] [--scroll NAME:PIXELS] [--drag NAME:DX,DY]... [--press-link PATH]... [--report FILE]";
 
 constexpr const char* kSettingsHelp = R"(
 Settings (--config FILE, one JSON object of names and values; the names a user needs to point the
@@ -151,6 +151,13 @@ ParseResult ParseClientOptions(int argc, char** argv) {
                       "Once the scroll view NAME is shown with items, drag its content PIXELS along its axis "
                       "(positive: towards the list's end) and note the items shown before and after"))
       ->type_name("NAME:PIXELS");
+  app.add_option("--drag", options.drags,
+                 "Once the object NAME is shown, drag from its centre by DX,DY screen pixels (y up) and, 60 frames "
+                 "later, note the item of its scroll view in the middle of the view; repeatable, in order")
+      ->type_name("NAME:DX,DY");
+  app.add_option("--press-link", options.linkPresses,
+                 "Click the first link of the link text at PATH once it is laid out and typed; repeatable")
+      ->type_name("PATH");
   once(app.add_option("--report", options.reportPath,
                       "Write what the scripted player noted as JSON to FILE at exit"))
       ->type_name("FILE");
@@ -180,6 +187,9 @@ ParseResult ParseClientOptions(int argc, char** argv) {
     if (const std::string problem = PlayerScript::ScrollProblem(options.scroll); !problem.empty()) {
       return refuse(problem);
     }
+  }
+  for (const std::string& drag : options.drags) {
+    if (const std::string problem = PlayerScript::DragProblem(drag); !problem.empty()) return refuse(problem);
   }
   const std::pair<const char*, const std::string*> outputs[] = {{"--report", &options.reportPath},
                                                                 {"--screenshot", &options.screenshotPath},

@@ -23,6 +23,8 @@ struct ClientOptions {
   std::vector<std::string> watches;
   std::string quitAfter;
   std::string scroll;
+  std::vector<std::string> drags;
+  std::vector<std::string> linkPresses;
   std::string quitScreenshotPath;
   std::string reportPath;
 };

@@ -12,7 +12,9 @@
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/RectTransform.h"
+#include "platform/engine/ui/Canvas.h"
 #include "platform/engine/ui/EventSystem.h"
+#include "platform/engine/ui/RectTransformUtility.h"
 #include "platform/engine/ui/ScreenCapture.h"
 #include "platform/engine/ui/ScrollRect.h"
 #include "platform/engine/ui/Text.h"
@@ -28,6 +30,10 @@ constexpr int kMaxPressAttempts = 200;
 // A scripted drag moves the content in this many equal steps, one a frame, then leaves the list
 // the settle frames to recycle before the items are noted.
 constexpr int kScrollFrames = 20;
+// A scripted drag is tried again this often while something else takes it; the view it moved is
+// left this many frames to settle on its page before the middle item is noted.
+constexpr int kMaxDragAttempts = 100;
+constexpr int kDragSettleFrames = 60;
 
 bool EndsWithPath(const std::string& path, const std::string& suffix) {
   if (path.size() < suffix.size()) return false;
@@ -49,6 +55,14 @@ void CollectTexts(engine::GameObject* object, std::vector<std::string>& texts) {
   if (object == nullptr || object->IsDestroyed()) return;
   if (auto* text = object->GetComponent<engine::UI::Text>()) texts.push_back(text->GetText());
   for (std::size_t i = 0; i < object->GetChildCount(); ++i) CollectTexts(object->GetChild(i), texts);
+}
+
+// Whether a try is due this frame at something ready since `since` (set to this frame when -1):
+// once the settle frames have passed, then every retry interval.
+bool TryDue(long long& since, long long frame) {
+  if (since < 0) since = frame;
+  const long long waited = frame - since;
+  return waited >= kSettleFrames && (waited - kSettleFrames) % kRetryFrames == 0;
 }
 
 bool IsSelfOrBelow(const engine::GameObject* object, const engine::GameObject* target) {
@@ -82,6 +96,57 @@ bool HasShownChild(engine::GameObject* object) {
   return false;
 }
 
+// The screen point of a point in the object's local rectangle space; false off a canvas.
+bool ScreenPointOfLocal(engine::GameObject* object, engine::Vector2 local, engine::Vector2& screen) {
+  auto* rect = dynamic_cast<engine::RectTransform*>(object->GetTransform());
+  if (rect == nullptr) return false;
+  const engine::UI::Canvas* canvas = nullptr;
+  for (engine::GameObject* at = object; at != nullptr && canvas == nullptr; at = at->GetParent()) {
+    for (engine::UI::Canvas* c : at->GetComponents<engine::UI::Canvas>()) {
+      if (c->IsEnabled()) {
+        canvas = c;
+        break;
+      }
+    }
+  }
+  if (canvas == nullptr) return false;
+  const engine::Vector3 world = rect->TransformPoint(engine::Vector3(local.x, local.y, 0));
+  screen = engine::UI::RectTransformUtility::WorldToScreenPoint(canvas->GetRenderCamera(), world);
+  return true;
+}
+
+engine::Vector3 WorldCentre(engine::RectTransform& rect) {
+  return rect.TransformPoint(engine::Vector3(rect.GetRect().Center(), 0));
+}
+
+// The shown child of the scroll view's content whose centre stands nearest the view's centre:
+// its name and texts; null without a shown child.
+nlohmann::json CentredItem(engine::UI::ScrollRect& view) {
+  engine::RectTransform* content = view.GetContent();
+  engine::RectTransform* frame = view.GetViewRect();
+  if (content == nullptr || frame == nullptr) return nullptr;
+  const engine::Vector3 middle = WorldCentre(*frame);
+  engine::GameObject* best = nullptr;
+  float bestDistance = 0;
+  engine::GameObject* object = content->GetGameObject();
+  for (std::size_t i = 0; i < object->GetChildCount(); ++i) {
+    engine::GameObject* child = object->GetChild(i);
+    if (child == nullptr || child->IsDestroyed() || !child->ActiveSelf()) continue;
+    auto* rect = dynamic_cast<engine::RectTransform*>(child->GetTransform());
+    if (rect == nullptr) continue;
+    const engine::Vector3 at = WorldCentre(*rect);
+    const float distance = (at.x - middle.x) * (at.x - middle.x) + (at.y - middle.y) * (at.y - middle.y);
+    if (best == nullptr || distance < bestDistance) {
+      best = child;
+      bestDistance = distance;
+    }
+  }
+  if (best == nullptr) return nullptr;
+  std::vector<std::string> texts;
+  CollectTexts(best, texts);
+  return {{"name", best->GetName()}, {"texts", texts}};
+}
+
 }  // namespace
 
 namespace {
@@ -107,6 +172,29 @@ std::string PlayerScript::ScrollProblem(const std::string& scroll) {
   const std::size_t colon = scroll.rfind(':');
   if (colon == 0 || colon == std::string::npos || !ParsePixels(scroll.substr(colon + 1))) {
     return "--scroll takes NAME:PIXELS (a scroll view's name, a colon, a number of pixels), not \"" + scroll + "\"";
+  }
+  return {};
+}
+
+namespace {
+// "DX,DY": two finite numbers of pixels.
+bool ParseDelta(const std::string& text, float& dx, float& dy) {
+  const std::size_t comma = text.find(',');
+  if (comma == std::string::npos) return false;
+  const std::optional<double> x = ParsePixels(text.substr(0, comma));
+  const std::optional<double> y = ParsePixels(text.substr(comma + 1));
+  if (!x || !y) return false;
+  dx = static_cast<float>(*x);
+  dy = static_cast<float>(*y);
+  return true;
+}
+}  // namespace
+
+std::string PlayerScript::DragProblem(const std::string& drag) {
+  const std::size_t colon = drag.rfind(':');
+  float dx = 0, dy = 0;
+  if (colon == 0 || colon == std::string::npos || !ParseDelta(drag.substr(colon + 1), dx, dy)) {
+    return "--drag takes NAME:DX,DY (an object's name, a colon, two numbers of pixels), not \"" + drag + "\"";
   }
   return {};
 }
@@ -146,7 +234,18 @@ PlayerScript::PlayerScript(engine::Player& player, PlayerScriptOptions options,
     const std::size_t colon = options_.scroll.rfind(':');
     scroll_ = Scroll{options_.scroll.substr(0, colon), ParsePixels(options_.scroll.substr(colon + 1)).value_or(0)};
   }
-  if (!presses_.empty() || !watches_.empty() || scroll_) {
+  for (const std::string& drag : options_.drags) {
+    if (const std::string problem = DragProblem(drag); !problem.empty()) throw std::invalid_argument(problem);
+    const std::size_t colon = drag.rfind(':');
+    Drag entry{drag.substr(0, colon)};
+    ParseDelta(drag.substr(colon + 1), entry.dx, entry.dy);
+    drags_.push_back(std::move(entry));
+  }
+  for (const std::string& path : options_.linkPresses) {
+    if (path.empty()) throw std::invalid_argument("--press-link needs an object path");
+    linkPresses_.push_back(LinkPress{path});
+  }
+  if (!presses_.empty() || !watches_.empty() || scroll_ || !drags_.empty() || !linkPresses_.empty()) {
     handler_ = player_.AddPhaseHandler(engine::FramePhase::LateUpdate, [this] { OnFrame(); });
   }
 }
@@ -184,6 +283,9 @@ bool PlayerScript::IsIdle() const {
   for (const Press& press : presses_) {
     if (!press.done && press.attempts < kMaxPressAttempts) return false;
   }
+  for (const LinkPress& press : linkPresses_) {
+    if (!press.done && press.attempts < kMaxPressAttempts) return false;
+  }
   return true;
 }
 
@@ -216,9 +318,7 @@ void PlayerScript::OnFrame() {
       press.shownFrame = -1;
       continue;
     }
-    if (press.shownFrame < 0) press.shownFrame = frame;
-    const long long waited = frame - press.shownFrame;
-    if (waited < kSettleFrames || (waited - kSettleFrames) % kRetryFrames != 0) continue;
+    if (!TryDue(press.shownFrame, frame)) continue;
     ++press.attempts;
     engine::GameObject* took = engine::UI::EventSystem::Click(target);
     if (took != nullptr && IsSelfOrBelow(took, target)) {
@@ -228,6 +328,8 @@ void PlayerScript::OnFrame() {
     }
   }
   StepScroll(frame);
+  StepDrags(frame);
+  StepLinkPresses(frame);
   if (!quitting_ && quitAt_ >= 0 && SinceStart() >= quitAt_) {
     quitting_ = true;
     if (!options_.quitScreenshotPath.empty()) {
@@ -269,6 +371,63 @@ void PlayerScript::StepScroll(long long frame) {
   s.done = true;
   s.frame = frame;
   s.seconds = SinceStart();
+}
+
+// Drags in order: each once its object is shown and settled, tried again while something else
+// takes it; the next waits until the one before has noted its middle item.
+void PlayerScript::StepDrags(long long frame) {
+  for (Drag& d : drags_) {
+    if (d.done && !d.centred.is_null()) continue;
+    if (!d.done && d.attempts >= kMaxDragAttempts) return;
+    engine::GameObject* object = FindShown(d.name);
+    if (d.done) {
+      if (d.settleLeft-- > 0) return;
+      auto* view = object != nullptr ? object->GetComponent<engine::UI::ScrollRect>() : nullptr;
+      d.centred = view != nullptr ? CentredItem(*view) : nlohmann::json(nullptr);
+      if (d.centred.is_null()) d.centred = nlohmann::json::object();
+      return;
+    }
+    if (object == nullptr) {
+      d.shownFrame = -1;
+      return;
+    }
+    if (!TryDue(d.shownFrame, frame)) return;
+    ++d.attempts;
+    engine::GameObject* took = engine::UI::EventSystem::Drag(object, engine::Vector2(d.dx, d.dy));
+    if (took != nullptr && IsSelfOrBelow(took, object)) {
+      d.done = true;
+      d.frame = frame;
+      d.seconds = SinceStart();
+      d.took = took->GetName();
+      d.settleLeft = kDragSettleFrames;
+    }
+    return;
+  }
+}
+
+// Each link text once its locator says its link is ready and has stayed so for the settle frames:
+// a click at the middle of the first box, tried again while something else takes it.
+void PlayerScript::StepLinkPresses(long long frame) {
+  for (LinkPress& press : linkPresses_) {
+    if (press.done || press.attempts >= kMaxPressAttempts) continue;
+    engine::GameObject* object = FindShown(press.path);
+    const std::optional<LinkSpot> spot = object != nullptr && linkLocator_ ? linkLocator_(object) : std::nullopt;
+    if (!spot) {
+      press.readyFrame = -1;
+      continue;
+    }
+    if (!TryDue(press.readyFrame, frame)) continue;
+    ++press.attempts;
+    engine::Vector2 screen;
+    if (!ScreenPointOfLocal(object, {spot->x + spot->width / 2, spot->y + spot->height / 2}, screen)) continue;
+    engine::GameObject* took = engine::UI::EventSystem::ClickAt(screen);
+    if (took != nullptr && IsSelfOrBelow(took, object)) {
+      press.done = true;
+      press.frame = frame;
+      press.seconds = SinceStart();
+      press.href = spot->href;
+    }
+  }
 }
 
 void PlayerScript::AddReportSection(std::string name, std::function<nlohmann::json()> make) {
@@ -319,6 +478,29 @@ nlohmann::json PlayerScript::Report() const {
     }
     report["scrolled"] = {{scroll_->name, std::move(entry)}};
   }
+  nlohmann::json dragged = nlohmann::json::object();
+  for (const Drag& d : drags_) {
+    nlohmann::json entry = {{"delta", {d.dx, d.dy}}, {"done", d.done}, {"attempts", d.attempts}};
+    if (d.done) {
+      entry["frame"] = d.frame;
+      entry["seconds"] = d.seconds;
+      entry["took"] = d.took;
+      entry["centred"] = d.centred;
+    }
+    dragged[d.name] = std::move(entry);
+  }
+  if (!drags_.empty()) report["dragged"] = std::move(dragged);
+  nlohmann::json links = nlohmann::json::object();
+  for (const LinkPress& press : linkPresses_) {
+    nlohmann::json entry = {{"pressed", press.done}, {"attempts", press.attempts}};
+    if (press.done) {
+      entry["frame"] = press.frame;
+      entry["seconds"] = press.seconds;
+      entry["href"] = press.href;
+    }
+    links[press.path] = std::move(entry);
+  }
+  if (!linkPresses_.empty()) report["links_pressed"] = std::move(links);
   if (!options_.quitScreenshotPath.empty()) report["screenshot"] = screenshotWritten_;
   for (const auto& [name, make] : sections_) report[name] = make();
   return report;

@@ -37,7 +37,22 @@ struct PlayerScriptOptions {
   // "NAME:PIXELS": once the scroll view NAME is shown with items in its content, drag the content
   // PIXELS along its axis over a few frames, noting the shown items before and after.
   std::string scroll;
+  // "NAME:DX,DY": once the object NAME is shown, drag from the centre of its rectangle by (DX, DY)
+  // screen pixels (y up) through the event system, once each, in order; 60 frames later note
+  // which child of its scroll view's content stands nearest the middle of the view.
+  std::vector<std::string> drags;
+  // Paths of link texts to click, each once: the first link's first box, once the caller's link
+  // locator (SetLinkLocator) reports it ready.
+  std::vector<std::string> linkPresses;
 };
+
+// Where a link text's first link is: its box in the text's local space and its target. The
+// locator returns nothing while the object has no link ready to click (not laid out, still typing).
+struct LinkSpot {
+  float x = 0, y = 0, width = 0, height = 0;
+  std::string href;
+};
+using LinkLocator = std::function<std::optional<LinkSpot>(engine::GameObject*)>;
 
 class PlayerScript {
  public:
@@ -45,6 +60,8 @@ class PlayerScript {
   static std::string QuitAfterProblem(const std::string& quitAfter);
   // Why a --scroll value is not NAME:PIXELS, or "" when it is.
   static std::string ScrollProblem(const std::string& scroll);
+  // Why a --drag value is not NAME:DX,DY, or "" when it is.
+  static std::string DragProblem(const std::string& drag);
   // Throws std::invalid_argument for a malformed quitAfter.
   PlayerScript(engine::Player& player, PlayerScriptOptions options,
                std::chrono::steady_clock::time_point processStart);
@@ -55,6 +72,8 @@ class PlayerScript {
   bool IsIdle() const;
   // A section the report gets under `name`, made by `make` each time the report is made.
   void AddReportSection(std::string name, std::function<nlohmann::json()> make);
+  // How the link presses find their link (without one, a link press never happens).
+  void SetLinkLocator(LinkLocator locator) { linkLocator_ = std::move(locator); }
   nlohmann::json Report() const;
   // Writes Report() atomically; false (with the reason on stderr) when it cannot.
   bool WriteReport() const;
@@ -100,7 +119,31 @@ class PlayerScript {
     nlohmann::json after;
   };
 
+  struct Drag {
+    std::string name;
+    float dx = 0, dy = 0;
+    long long shownFrame = -1;
+    int attempts = 0;
+    bool done = false;
+    long long frame = -1;
+    double seconds = -1;
+    std::string took;
+    int settleLeft = 0;
+    nlohmann::json centred;  // null until noted
+  };
+  struct LinkPress {
+    std::string path;
+    long long readyFrame = -1;
+    int attempts = 0;
+    bool done = false;
+    long long frame = -1;
+    double seconds = -1;
+    std::string href;
+  };
+
   void StepScroll(long long frame);
+  void StepDrags(long long frame);
+  void StepLinkPresses(long long frame);
 
   void OnFrame();
   double SinceStart() const;
@@ -111,6 +154,9 @@ class PlayerScript {
   std::vector<Press> presses_;
   std::vector<Watch> watches_;
   std::optional<Scroll> scroll_;
+  std::vector<Drag> drags_;
+  std::vector<LinkPress> linkPresses_;
+  LinkLocator linkLocator_;
   std::string quitName_;
   double quitDelay_ = -1;
   double quitAt_ = -1;

@@ -4,10 +4,13 @@
 #include <string>
 
 #include "core/LocalDatabaseManager.h"
+#include "platform/engine/Application.h"
+#include "platform/sdk/AdsSdk.h"
 #include "platform/sdk/AnalyticsSdk.h"
 #include "platform/sdk/MessagingSdk.h"
 #include "platform/sdk/StoreSdk.h"
 #include "services/IAPManager.h"
+#include "services/OrvaneAppLinkObject.h"
 
 namespace club_client {
 
@@ -24,6 +27,19 @@ nlohmann::json PendingReceipts() {
     return {{"unreadable", error.what()}};
   }
   return receipts;
+}
+
+// Each showing of a rewarded advert: its unit id, the steps the advert SDK raised, the reward.
+nlohmann::json AdvertShowings() {
+  nlohmann::json showings = nlohmann::json::array();
+  for (const auto& showing : sdk::AdsSdk::Showings()) {
+    nlohmann::json steps = nlohmann::json::array();
+    for (const auto step : showing.raised) steps.push_back(sdk::AdsSdk::StepName(step));
+    nlohmann::json reward = nullptr;
+    if (showing.reward) reward = {{"type", showing.reward->type}, {"amount", showing.reward->amount}};
+    showings.push_back({{"unit_id", showing.unitId}, {"steps", std::move(steps)}, {"reward", std::move(reward)}});
+  }
+  return showings;
 }
 
 }  // namespace
@@ -46,7 +62,11 @@ nlohmann::json StandInRecord() {
   return {{"store", std::move(store)},
           {"analytics", std::move(analytics)},
           {"messaging", std::move(messaging)},
-          {"pending_purchase_reports", PendingReceipts()}};
+          {"pending_purchase_reports", PendingReceipts()},
+          {"adverts", AdvertShowings()},
+          {"app_link",
+           {{"launch_url", engine::Application::GetAbsoluteURL()},
+            {"kept", club::OrvaneAppLinkObject::CachedSingularDDLMessage}}}};
 }
 
 }  // namespace club_client

@@ -11,6 +11,7 @@
 
 #include "app/ClientOptions.h"
 #include "app/PlayerScript.h"
+#include "app/LinkSpots.h"
 #include "app/StandInRecord.h"
 #include "platform/engine/AtomicFileWriter.h"
 #include "platform/engine/Console.h"
@@ -75,13 +76,14 @@ int main(int argc, char** argv) {
     script.emplace(player,
                    club_client::PlayerScriptOptions{options.presses, options.watches, options.quitAfter,
                                                     options.reportPath, options.quitScreenshotPath,
-                                                    options.scroll},
+                                                    options.scroll, options.drags, options.linkPresses},
                    processStart);
   } catch (const std::invalid_argument& error) {
     std::cerr << "club-client: " << error.what() << "\n";
     return 2;
   }
   script->AddReportSection("stand_ins", club_client::StandInRecord);
+  script->SetLinkLocator(club_client::FirstLinkOf);
 
   std::error_code error;
   std::filesystem::create_directories(engine::LaunchSettings::GetDataDir(), error);

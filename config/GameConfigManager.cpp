@@ -12,6 +12,7 @@
 #include "assets/ResourcePaths.h"
 #include "assets/ResourcesSetting.h"
 #include "config/ConfigTableError.h"
+#include "config/GroupFileStream.h"
 #include "config/SheetConfigStore.h"
 #include "config/XmlConfigStore.h"
 #include "config/records/RecordXml.h"
@@ -136,8 +137,8 @@ std::shared_ptr<std::istream> GameConfigManager::OpenConfigFile(std::string_view
   if (path.empty()) {
     throw ConfigTableError("no configuration path for '" + std::string(fileName) + "' in this load mode");
   }
-  auto stream = std::make_shared<std::ifstream>(path, std::ios::binary);
-  if (!stream->is_open()) throw ConfigTableError("cannot open the configuration file '" + path + "'");
+  auto stream = GroupFileStream::Open(path);
+  if (stream == nullptr) throw ConfigTableError("cannot open the configuration file '" + path + "'");
   return stream;
 }
 
@@ -196,7 +197,7 @@ void GameConfigManager::CloseAll() {
     std::shared_ptr<std::istream> stream = entry.type == GameConfig_XmlSheet
                                                ? SheetConfigStore::Instance().RemoveGroup(key)
                                                : XmlConfigStore::Instance().RemoveGroup(key);
-    if (auto* file = dynamic_cast<std::ifstream*>(stream.get())) file->close();
+    if (auto* file = dynamic_cast<GroupFileStream*>(stream.get())) file->Close();
   }
 }
 

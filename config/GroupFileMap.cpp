@@ -1,5 +1,7 @@
 #include "config/GroupFileMap.h"
 
+#include "config/GroupFileStream.h"
+
 #include <signal.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
@@ -8,7 +10,6 @@
 #include <atomic>
 #include <csignal>
 #include <cstring>
-#include <fstream>
 #include <limits>
 #include <mutex>
 
@@ -66,29 +67,13 @@ bool InstallBusHandler() {
   return installed;
 }
 
-#if defined(__GLIBCXX__)
-// The standard file buffer does not show its descriptor; the library keeps it in a protected member.
-struct FileBufferDescriptor : std::filebuf {
-  static int Of(std::filebuf& buffer) { return (buffer.*(&FileBufferDescriptor::_M_file)).fd(); }
-};
-#endif
-
-int DescriptorOf(std::istream& stream) {
-#if defined(__GLIBCXX__)
-  if (auto* buffer = dynamic_cast<std::filebuf*>(stream.rdbuf()); buffer != nullptr && buffer->is_open()) {
-    return FileBufferDescriptor::Of(*buffer);
-  }
-#endif
-  (void)stream;
-  return -1;
-}
-
 }  // namespace
 
 std::unique_ptr<GroupFileMap> GroupFileMap::Open(std::istream& stream, std::uint64_t size) {
   if (size == 0 || size > std::numeric_limits<std::size_t>::max()) return nullptr;
-  const int descriptor = DescriptorOf(stream);
-  if (descriptor < 0) return nullptr;
+  const auto* file = dynamic_cast<const GroupFileStream*>(&stream);
+  if (file == nullptr || !file->IsOpen()) return nullptr;
+  const int descriptor = file->Descriptor();
   struct stat facts {};
   if (::fstat(descriptor, &facts) != 0 || !S_ISREG(facts.st_mode) ||
       static_cast<std::uint64_t>(facts.st_size) != size) {

@@ -8,15 +8,15 @@
 
 namespace club {
 
-// A read-only map of a group file read through a file stream, so that a record is copied out of
+// A read-only map of a group file read through a `GroupFileStream`, so that a record is copied out of
 // memory instead of costing a seek and a buffer refill. Should the file shrink under the map (a
 // program truncating it in place), the read of a lost page does not bring the process down: the
 // copy fails, the map is never used again, and the caller reads through its stream, which sees the
 // file as it now is. The map lives as long as its group file object, independent of the stream.
 class GroupFileMap {
  public:
-  // A map of the file behind `stream`; nullptr unless the stream reads a regular file through a
-  // file buffer and that file still holds exactly `size` bytes.
+  // A map of the file behind `stream`; nullptr unless the stream is an open `GroupFileStream` of a
+  // regular file that still holds exactly `size` bytes.
   static std::unique_ptr<GroupFileMap> Open(std::istream& stream, std::uint64_t size);
 
   GroupFileMap(const GroupFileMap&) = delete;

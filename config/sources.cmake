@@ -37,6 +37,7 @@ list(APPEND CLUB_LINK_LIBS protobuf::libprotobuf pugixml::pugixml)
 list(APPEND CLUB_SOURCES
   config/ConfigGroupFile.cpp
   config/GroupFileMap.cpp
+  config/GroupFileStream.cpp
   config/GameConfigManager.cpp
   config/GroupTypeTable.cpp
   config/IntKeySheet.cpp

@@ -3,11 +3,16 @@
 devserver on free loopback ports, runs club-client on a fresh data folder (content update to the
 first content step, start-up, first-run login panel, the guest button pressed through the event
 system, sign-in, lobby; the scripted player drags the lobby's recycling list of the club's
-tables, clicks a row and closes the table panel it opened; the lobby's coin shop buys coins through
-the store stand-in, whose report the devserver leaves unanswered once; the devserver cuts the game socket and the client reconnects by itself while the lobby
-stays; a few seconds of frames, screenshot), then again on the same folder (the
-server now offers a second content step that changes one table and one sprite; automatic sign-in
-with the stored login type; the lobby shows the change; the kept purchase report goes out again
+tables, clicks a row and closes the table panel it opened; it drags the lobby's news page view
+on one page, and once the news line has typed out, clicks its link and closes the news panel it
+opened; the lobby's coin shop buys coins through
+the store stand-in, whose report the devserver leaves unanswered once; the lobby shows a rewarded
+advert through the advert stand-in and claims its reward, which the server answers with the new
+balance; the devserver cuts the game socket and the client reconnects by itself while the lobby
+stays; a few seconds of frames, screenshot), then again on the same folder, opened by an app link
+that names a table (the server now offers a second content step that changes one table and one
+sprite; automatic sign-in with the stored login type; the lobby shows the change and opens the
+linked table's panel, which the scripted player closes; the kept purchase report goes out again
 and is answered), then from the installed content alone.
 Checks every run from the client's report and the server's record and prints a short summary.
 
@@ -87,10 +92,23 @@ PURCHASE_EVENT = "coins_purchase"
 BALANCE_CHANGE_ID = 10486019
 COINS_AT_LOGIN = 2500
 COINS_AFTER_CHANGE = 3500
+# The rewarded advert of the first lobby: the advert stand-in's default showing (watched to the
+# end), then the scripts' claim of its reward, which the server answers with the balance the
+# reward makes; the server's later logins carry that balance.
+AD_CLAIM_ID = 10486032
+AD_REWARD_COINS = 10
+AD_SHOWING_STEPS = ["opened", "reward", "paid", "closed"]
+AD_REVENUE_EVENT = "admob_ad_revenue"
+COINS_AFTER_AD = COINS_AT_LOGIN + AD_REWARD_COINS
+# The app link the second run is opened with: its "_p" value names a table of the club (from 1),
+# which the lobby opens in the table panel; the scripted player closes it.
+APP_LINK_HOST = "links.example.test"
+LINKED_TABLE = 123
+APP_LINK = "https://%s/open?_p=table%%2F%d" % (APP_LINK_HOST, LINKED_TABLE)
 # What the summary calls each message the client sends and each the server sends; others are
 # named by their id.
 MESSAGE_NAMES = {LOGIN_REQUEST_ID: "login", PING_ID: "heartbeats", TIME_SYNC_REQUEST_ID: "time sync",
-                 PURCHASE_REPORT_ID: "purchase report"}
+                 PURCHASE_REPORT_ID: "purchase report", AD_CLAIM_ID: "advert reward claim"}
 SERVER_MESSAGE_NAMES = {LOGIN_RESPONSE_ID: "login", PING_ID: "heartbeats", TIME_SYNC_RESPONSE_ID: "time sync",
                         PURCHASE_ANSWER_ID: "purchase answer", BALANCE_CHANGE_ID: "balance change"}
 GUEST_LOGIN_TYPE = 1
@@ -104,6 +122,27 @@ LOBBY_BEFORE_CUT_SECONDS = 1.0
 FIRST_PANEL_REQUEST = "!_UIResourceManager"
 # The panel the host shows while it reconnects.
 RECONNECT_PANEL = "p_WeekNetworkPanel"
+# The lobby's news: a page view of the news pages from the language table, its page dots, and
+# the line under it that types out with a coin picture and a link to the news panel. The
+# scripted player drags the view one page on, clicks the link once the line is typed, and
+# closes the panel the link opened.
+NEWS_VIEW = "news"
+NEWS_PAGES = ["Club news: the Friday tournament at 20:00",
+              "New tables: two more high-stakes rooms this week",
+              "Daily bonus: sign in every day for free coins",
+              "Invite a friend and both of you get 500 coins"]
+NEWS_DRAG_PIXELS = -300
+NEWS_DOT = "newsDots/%02d/Img_On"
+NEWS_LINE = "newsLine"
+NEWS_LINE_TEXT = ("<quad name=coin size=26 width=1 /> Coins on every table this weekend: "
+                  "<a href=news>all the news</a>")
+NEWS_LINK = "news"
+NEWS_PANEL = "p_newsPanel"
+NEWS_PANEL_TITLE = "Club news"
+NEWS_CLOSE = NEWS_PANEL + "/box/btnClose"
+# Where the news line's coin picture stands on the screen, short of its blue link (left, top,
+# right, bottom).
+NEWS_LINE_BOX = (60, 560, 400, 610)
 
 
 class RoadFailure(Exception):
@@ -179,19 +218,23 @@ def update_control(content, step=None):
     return os.path.join(content, "server", name)
 
 
-def make_login_response(work):
+def login_response(coins):
     text = ('code: 0 player_name: "%s" player_id: 1001 coins: %d club_name: "Queen\'s Table"\n'
-            % (PLAYER_NAME, COINS_AT_LOGIN))
-    payload = run(["protoc", "-I", os.path.join(CONTENT, "proto"), "--encode=sample.LoginResponse",
-                   "sample_login.proto"], input=text.encode())
+            % (PLAYER_NAME, coins))
+    return run(["protoc", "-I", os.path.join(CONTENT, "proto"), "--encode=sample.LoginResponse",
+                "sample_login.proto"], input=text.encode())
+
+
+def make_login_response(work):
+    payload = login_response(COINS_AT_LOGIN)
     path = os.path.join(work, "login_response.bin")
     write_atomic(path, payload)
     return path
 
 
-def make_balance_change():
+def make_balance_change(coins=COINS_AFTER_CHANGE):
     return run(["protoc", "-I", os.path.join(CONTENT, "proto"), "--encode=sample.BalanceChange",
-                "sample_login.proto"], input=b"coins: %d\n" % COINS_AFTER_CHANGE)
+                "sample_login.proto"], input=b"coins: %d\n" % coins)
 
 
 class Control:
@@ -371,10 +414,39 @@ def run_client(client, data_dir, settings, work, tag, press, server, screenshot=
 def in_lobby(server, cuts, balance_change):
     """What the server does while the first run's lobby is up: the cuts, then the balance change
     pushed on the connection signed in at the time. Returns the cuts' record (cut_in_lobby)."""
+    await_purchase_report(server)
+    await_ad_claim(server)
     cut = cut_in_lobby(server, cuts)
     server.command(cmd="push", id=BALANCE_CHANGE_ID, conn=cut["conn"],
                    payload_b64=base64.b64encode(balance_change).decode())
     return cut
+
+
+def answer_ad_claim(server):
+    """The server's side of the rewarded advert: it answers the first claim with the balance the
+    reward makes."""
+    server.command(cmd="on", id=AD_CLAIM_ID, times=1, action="reply", reply_id=BALANCE_CHANGE_ID,
+                   payload_b64=base64.b64encode(make_balance_change(COINS_AFTER_AD)).decode())
+
+
+def await_purchase_report(server):
+    """Waits for the first lobby's purchase report (which the server drops), so that the cut comes
+    after it: a report that finds the socket down is kept and sent again only at the store's next
+    use, in the second run, where the first run's checks would miss it."""
+    try:
+        server.command(cmd="wait_message", id=PURCHASE_REPORT_ID, timeout_ms=60000)
+    except RoadFailure as failure:
+        raise RoadFailure("first run: the lobby's purchase never reached the server (%s)" % failure)
+
+
+def await_ad_claim(server):
+    """Waits for the first lobby's advert reward claim (answered by the rule of answer_ad_claim);
+    from then on the server's logins carry the new balance."""
+    try:
+        server.command(cmd="wait_message", id=AD_CLAIM_ID, timeout_ms=60000)
+    except RoadFailure as failure:
+        raise RoadFailure("first run: the lobby never claimed the rewarded advert's reward (%s)" % failure)
+    server.command(cmd="set", login_response_b64=base64.b64encode(login_response(COINS_AFTER_AD)).decode())
 
 
 def cut_in_lobby(server, cuts):
@@ -472,10 +544,10 @@ def check_run(tag, facts, pressed_expected, step, shot=None):
                           % (tag, coin_colour(shot), COIN_COLOUR[step], step, shot))
 
 
-def coin_colour(shot):
-    """Which coin sprite the lobby drew: "gold", "platinum", or what the pixels were."""
+def coin_pixels(shot, box):
+    """How many pixels of the box (left, top, right, bottom) are of the gold and of the platinum coin."""
     _width, _height, rows = read_png(shot)
-    left, top, right, bottom = COIN_BOX
+    left, top, right, bottom = box
     gold = platinum = 0
     for row in rows[top:bottom]:
         for x in range(left, right):
@@ -484,6 +556,13 @@ def coin_colour(shot):
                 gold += 1
             elif b > 150 and b > r + 25 and b > g:
                 platinum += 1
+    return gold, platinum
+
+
+def coin_colour(shot):
+    """Which coin sprite the lobby drew: "gold", "platinum", or what the pixels were."""
+    gold, platinum = coin_pixels(shot, COIN_BOX)
+    left, top, right, bottom = COIN_BOX
     area = (right - left) * (bottom - top)
     if gold > area // 4 and platinum < area // 50:
         return "gold"
@@ -533,6 +612,74 @@ def check_table_list(facts):
         raise RoadFailure("first run: the list made %d row objects before the scroll and %d after (for %d tables)"
                           % (made_before, made_after, TABLE_COUNT))
     return made_after, passed
+
+
+def news_player_args():
+    """What the scripted player does with the lobby's news in the first run."""
+    args = ["--drag", "%s:%d,0" % (NEWS_VIEW, NEWS_DRAG_PIXELS), "--press-link", NEWS_LINE,
+            "--press", NEWS_CLOSE, "--watch", NEWS_PANEL, "--watch", NEWS_LINE]
+    for dot in range(len(NEWS_PAGES) + 1):
+        args += ["--watch", NEWS_DOT % dot]
+    return args
+
+
+def log_lines(facts, marker):
+    with open(facts["log"], encoding="utf-8", errors="replace") as log:
+        return [line.split(marker, 1)[1].strip() for line in log if marker in line]
+
+
+def check_news(facts, shot, second_shot):
+    """The lobby's news, from the first run's report, its log and the screenshots: a dot per news
+    page, the drag turned the view to the second page, whose dot alone is lit; the line typed out
+    over frames to its whole text with the coin picture in it (the second content step's coin in the
+    second run); its link, clicked once typed, reached the scripts, which opened the news panel,
+    closed again by its button. Returns what the summary tells."""
+    log = facts["log"]
+    dragged = facts.get("dragged", {}).get(NEWS_VIEW, {})
+    centred = dragged.get("centred") or {}
+    if not dragged.get("done") or dragged.get("took") != NEWS_VIEW or centred.get("texts") != NEWS_PAGES[1:2]:
+        raise RoadFailure("first run: the drag did not turn the news to its second page: %r (see %s)" % (dragged, log))
+    pages = log_lines(facts, "lobby: news page ")
+    if pages != ["2 of %d" % len(NEWS_PAGES)]:
+        raise RoadFailure("first run: the scripts heard of news pages %r, not page 2 once (see %s)" % (pages, log))
+    dots = [facts["watched"].get(NEWS_DOT % i, {}) for i in range(len(NEWS_PAGES) + 1)]
+    lit = [i for i, dot in enumerate(dots) if dot.get("shown_now")]
+    if lit != [1] or not dots[0].get("shown") or dots[len(NEWS_PAGES)].get("shown") or any(
+            dot.get("shown") and dot.get("times") != 1 for dot in dots[:2]):
+        raise RoadFailure("first run: the news dots are not one per page with the second alone lit: %r" % dots)
+    line = facts["watched"].get(NEWS_LINE, {})
+    if line.get("texts") != [NEWS_LINE_TEXT]:
+        raise RoadFailure("first run: the news line shows %r, not its whole text" % (line.get("texts"),))
+    typed = log_lines(facts, "lobby: news line typed in ")
+    visible = len(NEWS_LINE_TEXT) - sum(len(t) for t in ("<quad name=coin size=26 width=1 />", "<a href=news>", "</a>"))
+    if len(typed) != 1 or not typed[0].split()[0].isdigit() or int(typed[0].split()[0]) < visible:
+        raise RoadFailure("first run: the news line was not typed out one character a frame (%r; see %s)" % (typed, log))
+    for tag, picture, step in (("first run", shot, CONTENT_STEPS[0]), ("second run", second_shot, CONTENT_STEPS[1])):
+        pixels = dict(zip(("gold", "platinum"), coin_pixels(picture, NEWS_LINE_BOX)))
+        other = "platinum" if COIN_COLOUR[step] == "gold" else "gold"
+        if pixels[COIN_COLOUR[step]] < 200 or pixels[other] > 50:
+            raise RoadFailure("%s: the news line does not show content step %d's %s coin picture (%r; see %s)"
+                              % (tag, step, COIN_COLOUR[step], pixels, picture))
+    link = facts.get("links_pressed", {}).get(NEWS_LINE, {})
+    if not link.get("pressed") or link.get("href") != NEWS_LINK:
+        raise RoadFailure("first run: the news line's link was not clicked: %r (see %s)" % (link, log))
+    heard = log_lines(facts, "点击了 ") + log_lines(facts, "lobby: news link clicked")
+    if heard != [NEWS_LINK, ""]:
+        raise RoadFailure("first run: the link click did not reach the click logger and the scripts once each: %r" % heard)
+    panel = facts["watched"].get(NEWS_PANEL, {})
+    if not facts["pressed"].get(NEWS_CLOSE, {}).get("pressed") or panel.get("times") != 1 or panel.get("shown_now") \
+            or panel.get("texts", [])[:1] != [NEWS_PANEL_TITLE]:
+        raise RoadFailure("first run: the news panel was not opened once by the link and closed again: %r" % panel)
+    return {"pages": len(NEWS_PAGES), "typed_frames": int(typed[0].split()[0]), "visible": visible,
+            "link_at": link["seconds"], "panel": panel["spans"][0]}
+
+
+def news_text(news):
+    opened, closed = news["panel"]
+    return ("news: %d pages with a dot each; the drag turned to page 2 and lit its dot; the line typed %d "
+            "characters in %d frames with its coin picture (the second step's in the second run); its link (clicked at %.2f s) opened the news panel, "
+            "closed after %.2f s by its button" % (news["pages"], news["visible"], news["typed_frames"],
+                                                   news["link_at"], closed - opened))
 
 
 def purchase_reports(record):
@@ -592,12 +739,10 @@ def check_purchase_acknowledged(facts, record, receipt):
 
 def check_coin_roll(facts, record):
     """The balance change the server pushed rolled the lobby's coin label, step by step, from the
-    login's balance to the new one, which the label shows at the end."""
+    balance the advert's reward made to the new one, which the label shows at the end."""
     if not any(m["id"] == BALANCE_CHANGE_ID for m in record["sent"]):
         raise RoadFailure("first run: the server never sent the balance change")
-    rolled = "lobby: coins rolled from %d to %d in " % (COINS_AT_LOGIN, COINS_AFTER_CHANGE)
-    with open(facts["log"], encoding="utf-8", errors="replace") as log:
-        steps = [line.split(rolled, 1)[1].split()[0] for line in log if rolled in line]
+    steps = coin_rolls(facts, COINS_AFTER_AD, COINS_AFTER_CHANGE)
     if len(steps) != 1 or not steps[0].isdigit() or int(steps[0]) < 2:
         raise RoadFailure("first run: the coin label did not roll to the new balance step by step (%r; see %s)"
                           % (steps, facts["log"]))
@@ -605,6 +750,87 @@ def check_coin_roll(facts, record):
     if shown not in lobby_texts(facts):
         raise RoadFailure("first run: the lobby does not show the new balance %s: %r" % (shown, lobby_texts(facts)))
     return int(steps[0])
+
+
+def coin_rolls(facts, start, end):
+    """The steps of each roll of the lobby's coin label from `start` to `end`, from the client's log."""
+    rolled = "lobby: coins rolled from %d to %d in " % (start, end)
+    with open(facts["log"], encoding="utf-8", errors="replace") as log:
+        return [line.split(rolled, 1)[1].split()[0] for line in log if rolled in line]
+
+
+def check_rewarded_advert(first, record1, second, record2):
+    """The first lobby's rewarded advert: the advert stand-in showed one advert, watched to the end
+    with its reward; its paid impression reached the analytics stand-in; the scripts claimed the
+    reward once, the server answered the claim on its connection with the new balance and the
+    lobby's coin label rolled to it. The second run shows none and claims nothing. Returns the
+    steps of the reward's roll."""
+    showings = first.get("stand_ins", {}).get("adverts")
+    if not isinstance(showings, list) or len(showings) != 1:
+        raise RoadFailure("first run: the advert stand-in showed %r, not one advert (see %s)" % (showings, first["log"]))
+    showing = showings[0]
+    if showing.get("steps") != AD_SHOWING_STEPS or not showing.get("reward") or not showing.get("unit_id"):
+        raise RoadFailure("first run: the advert was not watched to the end with its reward: %r" % showing)
+    revenue = [e for e in first["stand_ins"].get("analytics", []) if e["event"] == AD_REVENUE_EVENT]
+    if len(revenue) != 1 or revenue[0].get("properties", {}).get("ad_unit_id") != showing["unit_id"]:
+        raise RoadFailure("first run: the analytics stand-in got %r, not one %s of the advert shown"
+                          % (revenue, AD_REVENUE_EVENT))
+    claims = [m for m in record1["messages"] if m["id"] == AD_CLAIM_ID]
+    if len(claims) != 1:
+        raise RoadFailure("first run: the server got %d advert reward claims, not one" % len(claims))
+    if not any(m["id"] == BALANCE_CHANGE_ID and m["conn"] == claims[0]["conn"] and m["time"] >= claims[0]["time"]
+               for m in record1["sent"]):
+        raise RoadFailure("first run: the server never answered the advert reward claim")
+    steps = coin_rolls(first, COINS_AT_LOGIN, COINS_AFTER_AD)
+    if len(steps) != 1 or not steps[0].isdigit() or int(steps[0]) < 2:
+        raise RoadFailure("first run: the reward did not roll the coin label from %d to %d (%r; see %s)"
+                          % (COINS_AT_LOGIN, COINS_AFTER_AD, steps, first["log"]))
+    again = second.get("stand_ins", {}).get("adverts")
+    if again != [] or any(m["id"] == AD_CLAIM_ID for m in record2["messages"]):
+        raise RoadFailure("second run: the lobby showed the rewarded advert again (%r)" % (again,))
+    return showing, int(steps[0])
+
+
+def rewarded_advert_line(showing, steps):
+    reward = showing["reward"]
+    return ("rewarded advert: shown on the first lobby only, watched to the end on the advert stand-in (%s), "
+            "which rewarded %g %s and reported a paid impression to analytics; the scripts claimed the reward, "
+            "the server answered with the new balance and the coin label rolled from {:,} to {:,} in %d steps"
+            .format(COINS_AT_LOGIN, COINS_AFTER_AD) % (", ".join(showing["steps"]), reward["amount"],
+                                                       reward["type"], steps))
+
+
+def deep_link_settings(work, settings):
+    """The second run's settings: those of the road with the app link it is opened with."""
+    with open(settings, encoding="utf-8") as f:
+        linked = json.load(f)
+    linked.update({"LaunchURL": APP_LINK, "AppLinkHost": APP_LINK_HOST})
+    path = os.path.join(work, "client-settings-app-link.json")
+    write_atomic(path, json.dumps(linked, indent=1).encode())
+    return path
+
+
+def check_deep_link(facts, first):
+    """The second run was opened by the app link: the host kept its value, the lobby opened the
+    linked table in the table panel once, and the panel's button closed it. The first run, opened
+    without a link, kept none."""
+    kept = first.get("stand_ins", {}).get("app_link", {})
+    if kept.get("launch_url") or kept.get("kept"):
+        raise RoadFailure("first run: opened without an app link, the client kept %r" % kept)
+    link = facts.get("stand_ins", {}).get("app_link", {})
+    value = "table/%d" % LINKED_TABLE
+    if link.get("launch_url") != APP_LINK or link.get("kept") != value:
+        raise RoadFailure("second run: the app link %s did not leave %r with the host: %r" % (APP_LINK, value, link))
+    panel = facts["watched"].get(TABLE_PANEL, {})
+    wanted = table_row_texts(LINKED_TABLE - 1)
+    wanted = [wanted[0], "stake " + wanted[1]]
+    if not facts["pressed"].get(CLOSE_PRESS, {}).get("pressed"):
+        raise RoadFailure("second run: %s could not be pressed (see %s)" % (CLOSE_PRESS, facts["log"]))
+    if panel.get("times") != 1 or panel.get("shown_now") or panel.get("texts", [])[:2] != wanted:
+        raise RoadFailure("second run: the app link did not open the table panel once for %r, closed again: %r"
+                          % (wanted, panel))
+    return "deep link: the second run was opened by %s; the host kept %r, the lobby opened %s in %s, and " \
+           "its button closed it" % (APP_LINK, value, wanted[0], TABLE_PANEL)
 
 
 def check_reconnect(facts, cut):
@@ -824,7 +1050,7 @@ def lobby_lines(first, second, cut, cuts, table_list, receipt_length, coin_steps
                  "unanswered by the server and kept by the client, sent again by the second run and answered; "
                  "the analytics and BI stand-ins each got one %r event" % (PRODUCT_ID, receipt_length, PURCHASE_EVENT))
     lines.append("coin balance: the server's balance change rolled the lobby's label from {:,} to {:,} in {} steps"
-                 .format(COINS_AT_LOGIN, COINS_AFTER_CHANGE, coin_steps))
+                 .format(COINS_AFTER_AD, COINS_AFTER_CHANGE, coin_steps))
     if cuts:
         lines.append(reconnect_text(first, cut, cuts))
     return lines
@@ -895,11 +1121,12 @@ def road(args):
         server.command(cmd="http_log", clear=True)
         # The first purchase report goes unanswered, so that the client must keep it for later.
         server.command(cmd="on", id=PURCHASE_REPORT_ID, times=1, action="drop")
+        answer_ad_claim(server)
         cut_stage = {0: "", 1: ", a cut and a reconnect"}.get(args.cuts, ", %d cuts and reconnects" % args.cuts)
         with Stage("first run: update to content step %d, start-up, guest sign-in, lobby%s" % (first_step, cut_stage)):
             first = run_client(client, data_dir, settings, work, "first run", press=True, server=server,
                                screenshot=shot, during=lambda: in_lobby(server, args.cuts, make_balance_change()),
-                               scroll=True)
+                               scroll=True, extra=news_player_args())
         check_run("first run", first, pressed_expected=True, step=first_step, shot=shot)
         table_list = check_table_list(first)
         if args.cuts:
@@ -917,13 +1144,16 @@ def road(args):
         # The server releases the next content step: the second run's start-up fetches it.
         server.offer(content)
         shot2 = os.path.join(work, "lobby-second-run.png")
-        with Stage("second run: update to content step %d, automatic sign-in" % last_step):
-            second = run_client(client, data_dir, settings, work, "second run", press=False, server=server,
-                                screenshot=shot2)
+        with Stage("second run: update to content step %d, automatic sign-in, opened by an app link" % last_step):
+            second = run_client(client, data_dir, deep_link_settings(work, settings), work, "second run", press=False,
+                                server=server, screenshot=shot2, extra=("--press", CLOSE_PRESS, "--watch", TABLE_PANEL))
         check_run("second run", second, pressed_expected=False, step=last_step, shot=shot2)
         record2 = server_record(server, content, args.cipher)
         check_server_run("second run", record2, last_step, fetched=CONTENT_STEPS[1:])
         receipt_length = check_purchase_acknowledged(second, record2, receipt)
+        advert = check_rewarded_advert(first, record1, second, record2)
+        deep_link = check_deep_link(second, first)
+        news = check_news(first, shot, shot2)
 
         # Without the update the scripts start from the installed content, the game server named
         # by the settings. No service configuration is read then, so the packet cipher stays off:
@@ -950,6 +1180,9 @@ def road(args):
         print("stored login type %d (guest)" % login_type)
         for line in lobby_lines(first, second, first["during"], args.cuts, table_list, receipt_length, coin_steps):
             print(line)
+        print(rewarded_advert_line(*advert))
+        print(deep_link)
+        print(news_text(news))
         if fraction is not None:
             print("screenshot within tolerance of %s (%.2f%% of pixels off)" % (os.path.basename(args.expect_image),
                                                                                fraction * 100))

@@ -38,6 +38,7 @@ class InlieSpriteText : public engine::UI::Text, public engine::UI::IPointerClic
   std::vector<LinkRecord> m_links;
 
   HrefClickEvent& onHrefClick() { return m_onHrefClick; }
+  const HrefClickEvent& onHrefClick() const { return m_onHrefClick; }
   void set_onHrefClick(const HrefClickEvent& event) { m_onHrefClick = event; }
 
   // The text with each link wrapped in "<color=blue>" and "</color>"; rebuilds m_links.

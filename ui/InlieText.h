@@ -46,6 +46,7 @@ class InlieText : public engine::UI::Text, public engine::UI::IPointerClickHandl
   std::vector<LinkRecord> m_links;
 
   HrefClickEvent& onHrefClick() { return m_OnHrefClick; }
+  const HrefClickEvent& onHrefClick() const { return m_OnHrefClick; }
   void set_onHrefClick(const HrefClickEvent& event) { m_OnHrefClick = event; }
 
   // The opening tag for a link's colour code (blue for codes without a colour of their own and

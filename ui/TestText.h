@@ -20,6 +20,7 @@ class TestText : public engine::UI::Text, public engine::UI::IPointerClickHandle
 
   // Nothing here raises it.
   HrefClickEvent& onHrefClick() { return m_OnHrefClick; }
+  const HrefClickEvent& onHrefClick() const { return m_OnHrefClick; }
   void set_onHrefClick(const HrefClickEvent& event) { m_OnHrefClick = event; }
 
   std::string BuildLinkText();

@@ -261,16 +261,19 @@ void RegisterLayers() {
       });
 }
 
-// The toolkit's own text fields, for texts derived from it.
+// The toolkit's own text fields, for texts derived from it, and the link click listeners stored
+// under `clickKey`.
 template <class T>
-void RegisterLinkText(const char* name) {
+void RegisterLinkText(const char* name, const char* clickKey) {
   engine::ComponentFields::Register<T>(
       name,
-      [](T& c, const json& f, TemplateReader& r) {
+      [clickKey](T& c, const json& f, TemplateReader& r) {
         if (const auto* text = engine::ComponentFields::Find("engine.UI.Text")) text->read(c, f, r);
+        engine::UI::ReadEventCalls(c.onHrefClick(), f, clickKey, r);
       },
-      [](const T& c, json& f, TemplateWriter& w) {
+      [clickKey](const T& c, json& f, TemplateWriter& w) {
         if (const auto* text = engine::ComponentFields::Find("engine.UI.Text")) text->write(c, f, w);
+        f[clickKey] = engine::UI::WriteEventCalls(c.onHrefClick(), w);
       });
 }
 
@@ -301,9 +304,10 @@ void RegisterInlineTexts() {
       },
       [](const SpriteGraphic& c, json& f, TemplateWriter& w) { f["m_spriteAsset"] = w.Asset(c.m_spriteAsset.get()); });
   engine::ComponentFields::Register<SpriteMeshManager>("SpriteMeshManager", nullptr, nullptr);
-  RegisterLinkText<InlieSpriteText>("InlieSpriteText");
-  RegisterLinkText<InlieText>("InlieText");
-  RegisterLinkText<TestText>("TestText");
+  // The click listeners stored with the template, under each class's own field name.
+  RegisterLinkText<InlieSpriteText>("InlieSpriteText", "m_onHrefClick");
+  RegisterLinkText<InlieText>("InlieText", "m_OnHrefClick");
+  RegisterLinkText<TestText>("TestText", "m_OnHrefClick");
   engine::ComponentFields::Register<InlieTextClickLogger>("InlieTextClickLogger", nullptr, nullptr);
   engine::ComponentFields::Register<SpriteTextClickLogger>("SpriteTextClickLogger", nullptr, nullptr);
   engine::ComponentFields::Register<TypewriterText>(

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "bench/support/Baseline.h"
+#include "config/GroupFileStream.h"
 #include "config/SheetConfigStore.h"
 #include "tests/config/GroupFileWriter.h"
 
@@ -62,7 +63,7 @@ struct Fixture {
   ~Fixture() { std::filesystem::remove(file); }
 
   std::shared_ptr<std::istream> Open() const {
-    return std::make_shared<std::ifstream>(file, std::ios::binary);
+    return club::GroupFileStream::Open(file.string());
   }
 
   // Every record body of the file in a hash map by key.

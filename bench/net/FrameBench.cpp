@@ -1,8 +1,8 @@
 // The frame path of one message without sockets or threads: envelope, packet, length prefix, then
 // reassembly from the wire bytes, packet content, envelope read and the payload handed on in the
-// payload form and taken by the handler, against a plain memcpy of the same frame bytes. The
-// EncodeFrameDecode rows carry `vs_memcpy`: their time over the memcpy of the same size, both
-// measured in this run.
+// payload form and taken by the handler, against a plain memcpy of the same frame bytes, at sizes
+// up to the payload cap. The EncodeFrameDecode rows carry `vs_memcpy`: their time over the memcpy
+// of the same size, both measured in this run.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -41,8 +41,10 @@ std::size_t EncodeFrame(BitMemStream& packet, std::int32_t id, const Bytes& payl
 }
 
 // Receive side, as the worker and the network manager do it: reads of at most one frame, the
-// body into its packet, the envelope read in place and the payload moved to the front in the
-// payload form; then the handler takes the payload bytes. Returns the payload size seen.
+// assembler's buffer traded for the packet's (the body copied where it cannot be), the envelope
+// read in place and the payload moved to the front in the payload form; then the handler takes
+// the payload where it lies (a Lua handler's call copies it into its byte string). Returns the
+// payload size seen.
 std::size_t DecodeFrame(FrameAssembler& assembler, BitMemStream& received, const std::uint8_t* wire,
                         std::size_t size) {
   std::size_t at = 0;
@@ -54,14 +56,18 @@ std::size_t DecodeFrame(FrameAssembler& assembler, BitMemStream& received, const
     at += n;
     assembler.Fill(static_cast<int>(n));
     while (const auto body = assembler.NextBody()) {
+      if (assembler.TradeBodyBuffer(received.GetBuffer())) {
+        received.SetLength(static_cast<int>(body->size()));
+      } else {
+        received.SetContent(*body, 0, static_cast<int>(body->size()));
+      }
       received.Rewind();
-      received.SetContent(*body, 0, static_cast<int>(body->size()));
       const auto& buffer = received.GetBuffer();
       const auto view = club::NetEnvelope::ReadPlain(
           {buffer.data() + BitMemStream::HeaderSize, static_cast<std::size_t>(received.ContentLength())});
       if (!view || !view->raw || !club::NetEnvelope::ParseId(view->uri)) return 0;
       received.MovePBContent(static_cast<int>(view->raw->data() - buffer.data()), static_cast<int>(view->raw->size()));
-      seen = received.GetPBBytes()->size();
+      seen = received.ReadPBView()->size();
     }
   }
   return seen;
@@ -100,7 +106,14 @@ void EncodeFrameDecode(benchmark::State& state) {
   state.counters["frame_bytes"] = static_cast<double>(frame);
 }
 
-BENCHMARK(MemcpyFrame)->Arg(64)->Arg(1024)->Arg(16384)->Arg(65536)->Arg(131072)->Arg(262144);
-BENCHMARK(EncodeFrameDecode)->Arg(64)->Arg(1024)->Arg(16384)->Arg(65536)->Arg(131072)->Arg(262144);
+// Up to the largest payload a packet can carry.
+void Sizes(benchmark::internal::Benchmark* bench) {
+  for (const int size : {64, 1024, 16384, 65536, 131072, 262144, 1048576, BitMemStream::MaxPayloadLength}) {
+    bench->Arg(size);
+  }
+}
+
+BENCHMARK(MemcpyFrame)->Apply(Sizes);
+BENCHMARK(EncodeFrameDecode)->Apply(Sizes);
 
 }  // namespace

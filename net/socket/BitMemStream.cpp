@@ -18,6 +18,21 @@ MemStreamBase::Bytes& Scratch() {
   return scratch;
 }
 
+// Failures built out of line, so that the paths that do not fail stay short.
+[[noreturn]] void ThrowPayloadPastEnd(std::uint32_t n) {
+  throw StreamError("payload of " + std::to_string(n) + " bytes passes the content end");
+}
+
+void LogPayloadTooLong(int count) {
+  LogHook::Error("BitMemStream.SetPBContent: payload of " + std::to_string(count) +
+                 " bytes is too long for a packet (at most " + std::to_string(BitMemStream::MaxPayloadLength) + ")");
+}
+
+void LogMoveRefused(int count, int offset, std::size_t bufferSize) {
+  LogHook::Error("BitMemStream.MovePBContent: " + std::to_string(count) + " bytes at " + std::to_string(offset) +
+                 " cannot move within a buffer of " + std::to_string(bufferSize));
+}
+
 constexpr std::uint32_t LowBits(int count) {
   return count >= 32 ? 0xFFFFFFFFu : (1u << count) - 1u;
 }
@@ -259,17 +274,44 @@ void BitMemStream::SerialBytes(std::span<std::uint8_t> bytes, int offset, int co
   NextByte();
 }
 
-void BitMemStream::SerialPB(Bytes& memory) {
-  if (isReading_) {
+std::span<const std::uint8_t> BitMemStream::ReadPayloadRun() {
+  std::uint32_t n = 0;
+  // On a byte boundary with the whole prefix in the content, the prefix bytes are taken as they
+  // stand, as the bit reads would take them.
+  const bool aligned = bitCounter_ == 8 && position_ >= HeaderSize && position_ < end_ &&
+                       end_ <= static_cast<int>(buffer_.size());
+  const std::uint8_t* at = aligned ? buffer_.data() + position_ : nullptr;
+  if (aligned && ((at[0] & 0x80) != 0 || end_ - position_ >= 3)) {
+    if ((at[0] & 0x80) != 0) {
+      n = at[0] & 0x7Fu;
+      position_ += 1;
+    } else {
+      n = (static_cast<std::uint32_t>(at[0]) << 16) | (static_cast<std::uint32_t>(at[1]) << 8) | at[2];
+      position_ += 3;
+    }
+    // The content end lies within the buffer here, so this is the check the reads below make.
+    if (static_cast<std::int64_t>(n) <= end_ - position_) {
+      const std::span<const std::uint8_t> run{buffer_.data() + position_, n};
+      position_ += static_cast<int>(n);
+      return n == 0 ? std::span<const std::uint8_t>() : run;
+    }
+  } else {
     bool shortForm = false;
     SerialFlag(shortForm);
-    std::uint32_t n = 0;
     SerialBits(n, shortForm ? 7 : 23);
-    if (static_cast<std::int64_t>(n) > RemainingBytes()) {
-      throw StreamError("payload of " + std::to_string(n) + " bytes passes the content end");
-    }
-    memory.resize(n);
-    SerialBytes(memory, 0, static_cast<int>(n));
+  }
+  if (static_cast<std::int64_t>(n) > RemainingBytes()) ThrowPayloadPastEnd(n);
+  if (n == 0) return {};
+  CheckRead(n);
+  const std::span<const std::uint8_t> run{buffer_.data() + position_, n};
+  position_ += static_cast<int>(n);
+  return run;
+}
+
+void BitMemStream::SerialPB(Bytes& memory) {
+  if (isReading_) {
+    const std::span<const std::uint8_t> run = ReadPayloadRun();
+    memory.assign(run.begin(), run.end());
     return;
   }
   const std::size_t n = memory.size();
@@ -332,8 +374,7 @@ bool BitMemStream::SetPBContent(std::span<const std::uint8_t> payload, int count
     return false;
   }
   if (count > MaxPayloadLength) {
-    LogHook::Error("BitMemStream.SetPBContent: payload of " + std::to_string(count) +
-                   " bytes is too long for a packet (at most " + std::to_string(MaxPayloadLength) + ")");
+    LogPayloadTooLong(count);
     return false;
   }
   if (static_cast<std::int64_t>(buffer_.size()) - 8 < count) {
@@ -356,15 +397,13 @@ bool BitMemStream::SetPBContent(std::span<const std::uint8_t> payload, int count
 
 bool BitMemStream::MovePBContent(int offset, int count) {
   if (count > MaxPayloadLength) {
-    LogHook::Error("BitMemStream.SetPBContent: payload of " + std::to_string(count) +
-                   " bytes is too long for a packet (at most " + std::to_string(MaxPayloadLength) + ")");
+    LogPayloadTooLong(count);
     return false;
   }
   const int prefix = count <= 126 ? 1 : 3;
   if (!isReading_ || count < 0 || offset < HeaderSize + prefix ||
       static_cast<std::int64_t>(offset) + count > static_cast<std::int64_t>(buffer_.size())) {
-    LogHook::Error("BitMemStream.MovePBContent: " + std::to_string(count) + " bytes at " + std::to_string(offset) +
-                   " cannot move within a buffer of " + std::to_string(buffer_.size()));
+    LogMoveRefused(count, offset, buffer_.size());
     return false;
   }
   if (count > 0) {
@@ -389,7 +428,13 @@ std::span<std::uint8_t> BitMemStream::StartContent(int count) {
   EnsureCapacity(count);
   const std::span<std::uint8_t> room{buffer_.data() + HeaderSize, static_cast<std::size_t>(count)};
   position_ += count - 1;
-  NextByte();
+  if (position_ + 1 < static_cast<int>(buffer_.size())) {
+    // NextByte without the growth it does not need here.
+    ++position_;
+    buffer_[static_cast<std::size_t>(position_)] = 0;
+  } else {
+    NextByte();
+  }
   return room;
 }
 
@@ -407,14 +452,17 @@ std::optional<MemStreamBase::Bytes> BitMemStream::GetPBBytes() {
   return bytes;
 }
 
+std::optional<std::span<const std::uint8_t>> BitMemStream::ReadPBView() {
+  if (!isReading_) return std::nullopt;
+  return ReadPayloadRun();
+}
+
 bool BitMemStream::ReadPB(google::protobuf::MessageLite& message) {
   if (!isReading_) return false;
-  Bytes& scratch = Scratch();
-  scratch.clear();
-  SerialPB(scratch);
-  if (scratch.size() > static_cast<std::size_t>(INT32_MAX) ||
-      !message.ParseFromArray(scratch.data(), static_cast<int>(scratch.size()))) {
-    throw StreamError("cannot parse a " + message.GetTypeName() + " from " + std::to_string(scratch.size()) +
+  // Parsed where it lies: the payload is not copied out first.
+  const std::span<const std::uint8_t> run = ReadPayloadRun();
+  if (!message.ParseFromArray(run.data(), static_cast<int>(run.size()))) {
+    throw StreamError("cannot parse a " + message.GetTypeName() + " from " + std::to_string(run.size()) +
                       " payload bytes");
   }
   return true;

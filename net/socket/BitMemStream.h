@@ -88,6 +88,9 @@ class BitMemStream : public ByteMemStream {
   Bytes GetContent() const;
   // Read mode: the payload form at the cursor as bytes; write mode: nothing.
   std::optional<Bytes> GetPBBytes();
+  // As GetPBBytes, without the copy: a view of the payload in this stream's buffer, valid until
+  // the stream is next changed. The cursor moves and failures are as with SerialPB.
+  std::optional<std::span<const std::uint8_t>> ReadPBView();
   // Read mode: the payload form at the cursor parsed into message (false in write mode). Throws
   // StreamError when the bytes do not parse.
   bool ReadPB(google::protobuf::MessageLite& message);
@@ -112,6 +115,9 @@ class BitMemStream : public ByteMemStream {
  private:
   BitMemStream(NoBuffer, bool isReading) : ByteMemStream(NoBuffer{}, isReading) {}
   BitMemStream(const BitMemStream&) = default;
+
+  // Read mode: the payload form at the cursor; the cursor ends after it.
+  std::span<const std::uint8_t> ReadPayloadRun();
 
   int bitCounter_ = 8;
 };

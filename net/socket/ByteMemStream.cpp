@@ -318,8 +318,10 @@ void ByteMemStream::Grow(int size) {
 void ByteMemStream::WriteLengthHeader() {
   if (buffer_.size() < HeaderSize) throw StreamError("no room for the length header");
   const std::uint32_t length = static_cast<std::uint32_t>(ContentLength());
-  for (int i = 0; i < HeaderSize; ++i)
-    buffer_[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(length >> (8 * i));
+  const std::uint8_t bytes[HeaderSize] = {static_cast<std::uint8_t>(length), static_cast<std::uint8_t>(length >> 8),
+                                          static_cast<std::uint8_t>(length >> 16),
+                                          static_cast<std::uint8_t>(length >> 24)};
+  std::memcpy(buffer_.data(), bytes, HeaderSize);
 }
 
 void ByteMemStream::SerialLengthBytes(Bytes& bytes) {

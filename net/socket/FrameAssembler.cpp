@@ -10,17 +10,28 @@ namespace club {
 
 namespace {
 
-FrameError BrokenLength(std::int32_t length) {
-  return FrameError("frame length " + std::to_string(length) + " is outside 1.." +
-                    std::to_string(FrameAssembler::MaxBodyLength));
+// The length prefix at `at`: 4 bytes, little-endian, signed.
+std::int32_t ReadLength(const std::uint8_t* at) {
+  return static_cast<std::int32_t>(static_cast<std::uint32_t>(at[0]) | (static_cast<std::uint32_t>(at[1]) << 8) |
+                                   (static_cast<std::uint32_t>(at[2]) << 16) |
+                                   (static_cast<std::uint32_t>(at[3]) << 24));
+}
+
+// The failures are thrown out of line, so that the paths that do not fail stay short.
+[[noreturn]] void ThrowBrokenLength(std::int32_t length) {
+  throw FrameError("frame length " + std::to_string(length) + " is outside 1.." +
+                   std::to_string(FrameAssembler::MaxBodyLength));
+}
+
+[[noreturn]] void ThrowReadTooLong(int n, std::size_t room, const char* what) {
+  throw std::invalid_argument("frame read of " + std::to_string(n) + " bytes where " + std::to_string(room) + what);
 }
 
 }  // namespace
 
 FrameAssembler::Step FrameAssembler::Advance(int n) {
   if (n < 1 || n > remaining_) {
-    throw std::invalid_argument("frame read of " + std::to_string(n) + " bytes where " +
-                                std::to_string(remaining_) + " were asked for");
+    ThrowReadTooLong(n, static_cast<std::size_t>(remaining_), " were asked for");
   }
   offset_ += n;
   remaining_ -= n;
@@ -29,7 +40,7 @@ FrameAssembler::Step FrameAssembler::Advance(int n) {
     const std::int32_t length = EndianConverter::Little.ToInt32(buffer_, 0);
     if (!IsValidBodyLength(length)) {
       Reset();
-      throw BrokenLength(length);
+      ThrowBrokenLength(length);
     }
     if (buffer_.size() < static_cast<std::size_t>(length)) {
       buffer_ = std::vector<std::uint8_t>(static_cast<std::size_t>(length) + HeaderSize);
@@ -48,11 +59,10 @@ FrameAssembler::Step FrameAssembler::Advance(int n) {
 
 void FrameAssembler::Fill(int n) {
   if (n < 1 || static_cast<std::size_t>(n) > buffer_.size() - static_cast<std::size_t>(filled_)) {
-    throw std::invalid_argument("frame read of " + std::to_string(n) + " bytes where " +
-                                std::to_string(buffer_.size() - static_cast<std::size_t>(filled_)) +
-                                " were free");
+    ThrowReadTooLong(n, buffer_.size() - static_cast<std::size_t>(filled_), " were free");
   }
   filled_ += n;
+  bodyStart_ = -1;
 }
 
 int FrameAssembler::FrameReadSize() const {
@@ -63,43 +73,65 @@ int FrameAssembler::FrameReadSize() const {
 }
 
 std::optional<std::span<const std::uint8_t>> FrameAssembler::NextBody() {
+  bodyStart_ = -1;
   while (true) {
     const int have = filled_ - start_;
     if (readingHeader_) {
       if (have < HeaderSize) break;
-      const std::int32_t length = EndianConverter::Little.ToInt32(buffer_, start_);
+      const std::int32_t length = ReadLength(buffer_.data() + start_);
       if (!IsValidBodyLength(length)) {
         Reset();
-        throw BrokenLength(length);
+        ThrowBrokenLength(length);
       }
       start_ += HeaderSize;
       readingHeader_ = false;
       expected_ = length;
-      if (buffer_.size() < static_cast<std::size_t>(length)) {
-        std::vector<std::uint8_t> grown(static_cast<std::size_t>(length) + HeaderSize);
-        std::copy(buffer_.begin() + start_, buffer_.begin() + filled_, grown.begin());
-        buffer_ = std::move(grown);
-        filled_ -= start_;
-        start_ = 0;
-      }
+      if (buffer_.size() < static_cast<std::size_t>(length)) GrowForBody(length);
       continue;
     }
     if (have < expected_) break;
     const std::span<const std::uint8_t> body{buffer_.data() + start_, static_cast<std::size_t>(expected_)};
+    bodyStart_ = start_;
     start_ += expected_;
     bodyLength_ = expected_;
     readingHeader_ = true;
     return body;
   }
-  // Only part of a frame is left: to the front, so that it completes in place (a body fits the
-  // buffer once its header has been taken off).
+  // Only part of a frame is left: to the front, so that it completes in place. A body under way
+  // keeps room for its length prefix in front of it where the buffer has it, so that the buffer
+  // can be traded for a packet's once the body is complete.
   const int have = filled_ - start_;
-  if (start_ > 0) {
-    if (have > 0) std::memmove(buffer_.data(), buffer_.data() + start_, static_cast<std::size_t>(have));
-    start_ = 0;
-    filled_ = have;
-  }
+  const int front =
+      !readingHeader_ && static_cast<std::size_t>(expected_) + HeaderSize <= buffer_.size() ? HeaderSize : 0;
+  if (start_ != front) MoveUnreadTo(front, have);
   return std::nullopt;
+}
+
+// Out of the way of NextBody's common path, which then saves fewer registers.
+void FrameAssembler::GrowForBody(std::int32_t length) {
+  // The bytes of the body read so far are fewer than the old buffer's, so fewer than length.
+  std::vector<std::uint8_t> grown(static_cast<std::size_t>(length) + HeaderSize);
+  std::copy(buffer_.begin() + start_, buffer_.begin() + filled_, grown.begin() + HeaderSize);
+  buffer_ = std::move(grown);
+  filled_ = filled_ - start_ + HeaderSize;
+  start_ = HeaderSize;
+}
+
+void FrameAssembler::MoveUnreadTo(int front, int have) {
+  if (have > 0) std::memmove(buffer_.data() + front, buffer_.data() + start_, static_cast<std::size_t>(have));
+  start_ = front;
+  filled_ = front + have;
+}
+
+bool FrameAssembler::TradeBodyBuffer(std::vector<std::uint8_t>& other) {
+  const int left = filled_ - start_;
+  if (bodyStart_ != HeaderSize || other.size() != buffer_.size() || left > HeaderSize) return false;
+  if (left > 0) std::memcpy(other.data(), buffer_.data() + start_, static_cast<std::size_t>(left));
+  buffer_.swap(other);
+  start_ = 0;
+  filled_ = left;
+  bodyStart_ = -1;
+  return true;
 }
 
 void FrameAssembler::AdoptBuffer(std::vector<std::uint8_t> buffer) {
@@ -116,6 +148,7 @@ void FrameAssembler::Reset() {
   start_ = 0;
   filled_ = 0;
   expected_ = 0;
+  bodyStart_ = -1;
 }
 
 }  // namespace club

@@ -68,6 +68,13 @@ class FrameAssembler {
   // so the frame completes in place). Throws FrameError for a broken length prefix.
   std::optional<std::span<const std::uint8_t>> NextBody();
 
+  // Bulk reading, right after NextBody gave a body: trades the buffer holding it for `other`, so
+  // that other[HeaderSize...] holds the body without a copy (the room in front is where a packet
+  // keeps its length prefix). Only when the body starts at HeaderSize, `other` is as long as the
+  // buffer and at most a length prefix's bytes follow the body (they move along into the buffer
+  // taken in); false, and nothing changes, otherwise.
+  bool TradeBodyBuffer(std::vector<std::uint8_t>& other);
+
   // Back to waiting for a header (offset 0, remaining 4); the buffer stays.
   void Reset();
   // Serves from the given buffer from now on (one too short for a header is replaced by a fresh
@@ -75,6 +82,11 @@ class FrameAssembler {
   void AdoptBuffer(std::vector<std::uint8_t> buffer);
 
  private:
+  // Bulk reading: a buffer of length + 4 bytes with the body's bytes so far behind room for a prefix.
+  void GrowForBody(std::int32_t length);
+  // Bulk reading: the have unread bytes to `front`.
+  void MoveUnreadTo(int front, int have);
+
   std::vector<std::uint8_t> buffer_;
   bool readingHeader_ = true;
   int offset_ = 0;
@@ -85,6 +97,8 @@ class FrameAssembler {
   int start_ = 0;
   int filled_ = 0;
   int expected_ = 0;
+  // Where the body NextBody last gave starts, until the next Fill or NextBody; -1 for none.
+  int bodyStart_ = -1;
 };
 
 }  // namespace club

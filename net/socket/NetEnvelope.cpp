@@ -1,5 +1,6 @@
 #include "net/socket/NetEnvelope.h"
 
+#include <bit>
 #include <charconv>
 #include <climits>
 #include <cstring>
@@ -30,13 +31,9 @@ constexpr std::uint32_t kTagUri = (1 << 3) | 2;
 constexpr std::uint32_t kTagRaw = (2 << 3) | 2;
 constexpr std::uint32_t kTagPassThrough = (3 << 3) | 2;
 
+// Seven bits a byte, at least one byte.
 std::size_t VarintSize(std::uint64_t value) {
-  std::size_t size = 1;
-  while (value >= 0x80) {
-    value >>= 7;
-    ++size;
-  }
-  return size;
+  return (static_cast<std::size_t>(std::bit_width(value | 1u)) + 6) / 7;
 }
 
 std::uint8_t* PutVarint(std::uint8_t* out, std::uint64_t value) {
@@ -55,6 +52,28 @@ std::uint8_t* PutField(std::uint8_t* out, std::uint32_t tag, const std::uint8_t*
   return out + size;
 }
 
+// PutField for a text of at most 16 bytes: fixed-size moves that overlap instead of a library call.
+std::uint8_t* PutShortField(std::uint8_t* out, std::uint32_t tag, const std::uint8_t* data, std::size_t size) {
+  out = PutVarint(out, tag);
+  out = PutVarint(out, size);
+  if (size >= 8) {
+    std::memcpy(out, data, 8);
+    std::memcpy(out + size - 8, data + size - 8, 8);
+  } else if (size >= 4) {
+    std::memcpy(out, data, 4);
+    std::memcpy(out + size - 4, data + size - 4, 4);
+  } else {
+    for (std::size_t i = 0; i < size; ++i) out[i] = data[i];
+  }
+  return out + size;
+}
+
+// Out of line, so that the encoder's path stays short.
+[[noreturn]] void ThrowWrongRoom(std::size_t room, std::size_t needed) {
+  throw StreamError("envelope room of " + std::to_string(room) + " bytes where " + std::to_string(needed) +
+                    " are needed");
+}
+
 std::size_t FieldSize(std::uint32_t tag, std::size_t size) {
   return VarintSize(tag) + VarintSize(size) + size;
 }
@@ -65,6 +84,10 @@ struct WireReader {
   const std::uint8_t* end;
 
   bool Varint(std::uint64_t& value, int maxBytes) {
+    if (at < end && *at < 0x80) {
+      value = *at++;
+      return true;
+    }
     value = 0;
     for (int i = 0; i < maxBytes && at < end; ++i) {
       const std::uint8_t byte = *at++;
@@ -95,15 +118,116 @@ class IdText {
   std::size_t size_;
 };
 
-bool IsAscii(std::span<const std::uint8_t> text) {
-  for (std::uint8_t c : text) {
-    if (c >= 0x80) return false;
-  }
-  return true;
+// IdText(id).size() without writing the digits.
+std::size_t IdTextSize(std::int32_t id) {
+  static constexpr std::uint32_t kPowers[] = {1,      10,      100,      1000,      10000,
+                                              100000, 1000000, 10000000, 100000000, 1000000000};
+  const std::uint32_t magnitude = id < 0 ? 0u - static_cast<std::uint32_t>(id) : static_cast<std::uint32_t>(id);
+  // Digits from the bit width (1233 / 4096 is about log10 2), one less where the power is not reached.
+  const auto guess = static_cast<std::size_t>((std::bit_width(magnitude | 1u) * 1233) >> 12);
+  const std::size_t digits = guess + ((magnitude | 1u) >= kPowers[guess] ? 1 : 0);
+  return digits + (id < 0 ? 1 : 0);
+}
+
+// The bytes of rawAny's fields: uri and passThrough of textSize bytes, raw of payloadSize bytes.
+std::size_t AnySize(std::size_t textSize, std::size_t payloadSize) {
+  return FieldSize(kTagUri, textSize) + FieldSize(kTagRaw, payloadSize) + FieldSize(kTagPassThrough, textSize);
 }
 
 std::string_view AsText(std::span<const std::uint8_t> run) {
   return {reinterpret_cast<const char*>(run.data()), run.size()};
+}
+
+bool IsAscii(std::span<const std::uint8_t> text) {
+  std::size_t i = 0;
+  std::uint64_t high = 0;
+  for (; i + 8 <= text.size(); i += 8) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, text.data() + i, 8);
+    high |= word;
+  }
+  for (; i < text.size(); ++i) high |= text[i];
+  return (high & 0x8080808080808080u) == 0;
+}
+
+// A varint length of at most five bytes, as WireReader::Run reads it; one- and two-byte ones
+// without the loop.
+inline bool ReadLength(const std::uint8_t*& at, const std::uint8_t* end, std::uint64_t& size) {
+  if (at < end && at[0] < 0x80) {
+    size = at[0];
+    at += 1;
+    return true;
+  }
+  if (end - at >= 2 && at[1] < 0x80) {
+    size = (at[0] & 0x7Fu) | (static_cast<std::uint64_t>(at[1]) << 7);
+    at += 2;
+    return true;
+  }
+  WireReader reader{at, end};
+  if (!reader.Varint(size, 5)) return false;
+  at = reader.at;
+  return true;
+}
+
+// A length-delimited field with this one-byte tag at `at`: its bytes.
+inline bool TakeField(const std::uint8_t*& at, const std::uint8_t* end, std::uint8_t tag,
+                      std::span<const std::uint8_t>& run) {
+  std::uint64_t size = 0;
+  if (at == end || *at != tag) return false;
+  ++at;
+  if (!ReadLength(at, end, size) || size > static_cast<std::uint64_t>(end - at)) return false;
+  run = {at, static_cast<std::size_t>(size)};
+  at += size;
+  return true;
+}
+
+// The envelope as EncodeTo lays it out (rawAny alone, its uri, raw and passThrough once each and
+// in that order, ASCII texts): its view, which is what the field-by-field read gives; nothing for
+// any other layout.
+std::optional<NetEnvelope::View> ReadEncoded(std::span<const std::uint8_t> body) {
+  // kTagRawAny is 162: two varint bytes.
+  if (body.size() < 3 || body[0] != 0xA2 || body[1] != 0x01) return std::nullopt;
+  const std::uint8_t* at = body.data() + 2;
+  const std::uint8_t* const end = body.data() + body.size();
+  std::uint64_t anySize = 0;
+  // rawAny's fields run to the end of the body.
+  if (!ReadLength(at, end, anySize) || anySize != static_cast<std::uint64_t>(end - at)) return std::nullopt;
+  std::span<const std::uint8_t> uri, raw, passThrough;
+  if (!TakeField(at, end, kTagUri, uri) || !TakeField(at, end, kTagRaw, raw) ||
+      !TakeField(at, end, kTagPassThrough, passThrough) || at != end || !IsAscii(uri) || !IsAscii(passThrough)) {
+    return std::nullopt;
+  }
+  return NetEnvelope::View{AsText(uri), raw};
+}
+
+// 1 to 8 ASCII digits and nothing else: their value; -1 for any other text. A plain integer, not
+// an optional: that one is put together in memory and read back whole, which stalls.
+std::int64_t ParseShortDigits(std::string_view text) {
+  const std::size_t n = text.size();
+  if (n == 0 || n > 8) return -1;
+  if (n < 4 || std::endian::native != std::endian::little) {
+    std::uint32_t value = 0;
+    for (char c : text) {
+      const auto digit = static_cast<std::uint32_t>(static_cast<unsigned char>(c)) - '0';
+      if (digit > 9) return -1;
+      value = value * 10 + digit;
+    }
+    return value;
+  }
+  // Eight lanes at once: two 4-byte loads that overlap cover the text, which then moves to the top
+  // lanes below '0' padding, the first digit lowest.
+  std::uint32_t low = 0, high = 0;
+  std::memcpy(&low, text.data(), 4);
+  std::memcpy(&high, text.data() + n - 4, 4);
+  std::uint64_t lanes = low | (static_cast<std::uint64_t>(high) << (8 * (n - 4)));
+  if (n < 8) lanes = (lanes << (8 * (8 - n))) | (0x3030303030303030u >> (8 * n));
+  if (((lanes & 0xF0F0F0F0F0F0F0F0u) | (((lanes + 0x0606060606060606u) & 0xF0F0F0F0F0F0F0F0u) >> 4)) !=
+      0x3333333333333333u) {
+    return -1;
+  }
+  lanes = ((lanes & 0x0F0F0F0F0F0F0F0Fu) * 2561) >> 8;
+  lanes = ((lanes & 0x00FF00FF00FF00FFu) * 6553601) >> 16;
+  return static_cast<std::int64_t>(((lanes & 0x0000FFFF0000FFFFu) * 42949672960001u) >> 32);
 }
 
 bool IsSpace(char c) {
@@ -124,28 +248,23 @@ NetEnvelope::Bytes NetEnvelope::Encode(std::int32_t id,
 }
 
 std::size_t NetEnvelope::EncodedSize(std::int32_t id, std::size_t payloadSize) {
-  const std::size_t text = IdText(id).size();
-  const std::size_t any = FieldSize(kTagUri, text) + FieldSize(kTagRaw, payloadSize) + FieldSize(kTagPassThrough, text);
-  return FieldSize(kTagRawAny, any);
+  return FieldSize(kTagRawAny, AnySize(IdTextSize(id), payloadSize));
 }
 
 void NetEnvelope::EncodeTo(std::span<std::uint8_t> out, std::int32_t id, std::span<const std::uint8_t> payload) {
-  if (out.size() != EncodedSize(id, payload.size())) {
-    throw StreamError("envelope room of " + std::to_string(out.size()) + " bytes where " +
-                      std::to_string(EncodedSize(id, payload.size())) + " are needed");
-  }
   const IdText text(id);
+  const std::size_t any = AnySize(text.size(), payload.size());
+  if (out.size() != FieldSize(kTagRawAny, any)) ThrowWrongRoom(out.size(), FieldSize(kTagRawAny, any));
   const auto* digits = reinterpret_cast<const std::uint8_t*>(text.data());
-  const std::size_t any =
-      FieldSize(kTagUri, text.size()) + FieldSize(kTagRaw, payload.size()) + FieldSize(kTagPassThrough, text.size());
   std::uint8_t* at = PutVarint(out.data(), kTagRawAny);
   at = PutVarint(at, any);
-  at = PutField(at, kTagUri, digits, text.size());
+  at = PutShortField(at, kTagUri, digits, text.size());
   at = PutField(at, kTagRaw, payload.data(), payload.size());
-  PutField(at, kTagPassThrough, digits, text.size());
+  PutShortField(at, kTagPassThrough, digits, text.size());
 }
 
 std::optional<NetEnvelope::View> NetEnvelope::ReadPlain(std::span<const std::uint8_t> body) {
+  if (auto encoded = ReadEncoded(body)) return encoded;
   WireReader packet{body.data(), body.data() + body.size()};
   std::optional<std::span<const std::uint8_t>> anyBytes;
   bool seenReserved1 = false, seenReserved2 = false, seenVer = false;
@@ -206,6 +325,7 @@ std::string NetEnvelope::FormatId(std::int32_t id) {
 }
 
 std::optional<std::int32_t> NetEnvelope::ParseId(std::string_view uri) {
+  if (const std::int64_t digits = ParseShortDigits(uri); digits >= 0) return static_cast<std::int32_t>(digits);
   while (!uri.empty() && IsSpace(uri.front())) uri.remove_prefix(1);
   while (!uri.empty() && IsSpace(uri.back())) uri.remove_suffix(1);
   bool negative = false;

@@ -48,11 +48,13 @@ void LogContained(std::string_view format, std::string_view id, std::string_view
   engine::Console::Write(engine::LogType::Exception, club::LogHelper::Format(format, id, what));
 }
 
-// The payload form at the stream's cursor as bytes.
-NetManager::Bytes ReadPayload(BitMemStream* stream) {
-  NetManager::Bytes bytes;
-  if (stream != nullptr && stream->IsReading()) stream->SerialPB(bytes);
-  return bytes;
+// The payload form at the stream's cursor, seen in place: the Lua call copies it into its byte
+// string, so no copy of our own is made.
+std::string_view ReadPayload(BitMemStream* stream) {
+  if (stream == nullptr || !stream->IsReading()) return {};
+  const std::span<const std::uint8_t> run = *stream->ReadPBView();
+  if (run.empty()) return {};
+  return {reinterpret_cast<const char*>(run.data()), run.size()};
 }
 
 bool Usable(const bridge::FunctionHolder& function) {
@@ -401,7 +403,7 @@ void NetManager::LuaRegister(int id, const MsgStreamCallbackDelegate& handler) {
 void NetManager::Register(int id, const bridge::FunctionHolder& function) {
   if (!Usable(function)) return;
   LuaRegister(id, MsgStreamCallbackDelegate([function](int msgId, int retcode, BitMemStream* stream) {
-                Bytes bytes;
+                std::string_view bytes;
                 try {
                   bytes = ReadPayload(stream);
                 } catch (const std::exception& error) {
@@ -425,7 +427,7 @@ void NetManager::CsToLuaRegister(const std::string& key, const MsgCallbackDelega
 void NetManager::RegisterCsToLua(const std::string& key, const bridge::FunctionHolder& function) {
   if (!Usable(function)) return;
   CsToLuaRegister(key, MsgCallbackDelegate([function](std::string msgId, BitMemStream* stream) {
-                    Bytes bytes;
+                    std::string_view bytes;
                     try {
                       bytes = ReadPayload(stream);
                     } catch (const std::exception& error) {

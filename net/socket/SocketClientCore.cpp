@@ -87,6 +87,19 @@ SocketClientCore::PacketPtr SocketClientCore::TakeRecvPacketWith(std::span<const
   return packet;
 }
 
+SocketClientCore::PacketPtr SocketClientCore::TakeRecvPacketFrom(club::FrameAssembler& assembler,
+                                                                  std::span<const std::uint8_t> body) {
+  PacketPtr packet = TakeFromPool(recvPoolMutex, recvPool, true);
+  if (!packet->IsReading()) packet->SwitchMode();
+  if (assembler.TradeBodyBuffer(packet->GetBuffer())) {
+    packet->SetLength(static_cast<int>(body.size()));
+  } else {
+    packet->SetContent(body, 0, static_cast<int>(body.size()));
+  }
+  packet->Rewind();
+  return packet;
+}
+
 SocketClientCore::PacketPtr SocketClientCore::TakeSendPacket() {
   PacketPtr packet = TakeFromPool(sendPoolMutex, sendPool, false);
   if (packet->IsReading()) packet->SwitchMode();

@@ -104,6 +104,10 @@ class SocketClientCore {
   // The worker's take: a free read-mode packet holding these content bytes. Unlike TakeRecvPacket
   // it does not clear the rest of the buffer first (no read reaches past the content).
   PacketPtr TakeRecvPacketWith(std::span<const std::uint8_t> content);
+  // The same for the body the assembler has just cut (NextBody): where it can, the packet's buffer
+  // is traded for the assembler's, which already holds the body at the packet's content offset,
+  // instead of copying the body.
+  PacketPtr TakeRecvPacketFrom(club::FrameAssembler& assembler, std::span<const std::uint8_t> body);
   // As TakeSendPacket, without clearing the buffer: for a caller that writes the whole content at
   // once with StartContent.
   PacketPtr TakeSendPacketUncleared();

@@ -318,7 +318,7 @@ SocketClientCore::PacketPtr SocketConnectionWorker::TakeBody(std::span<const std
     }
     packet = s_->TakeRecvPacketWith(*plain);
   } else {
-    packet = s_->TakeRecvPacketWith(body);
+    packet = s_->TakeRecvPacketFrom(s_->assembler, body);
   }
   return packet;
 }

@@ -29,6 +29,7 @@ struct State {
   int initializes = 0;
   std::vector<std::string> loads;
   std::shared_ptr<AdsSdk::RewardedAd> last;
+  std::vector<AdsSdk::Showing> showings;
   int escaped = 0;
   std::shared_ptr<int> generation = std::make_shared<int>(0);
 };
@@ -69,9 +70,32 @@ std::string AdsSdk::ResponseInfo::ToString() const {
 
 bool AdsSdk::RewardedAd::CanShowAd() const { return !destroyed_ && Sdk().canShow; }
 
+const char* AdsSdk::StepName(ShowStep step) {
+  switch (step) {
+    case ShowStep::Reward:
+      return "reward";
+    case ShowStep::Paid:
+      return "paid";
+    case ShowStep::Opened:
+      return "opened";
+    case ShowStep::Impression:
+      return "impression";
+    case ShowStep::Click:
+      return "click";
+    case ShowStep::Closed:
+      return "closed";
+    case ShowStep::FailedToOpen:
+      return "failed_to_open";
+  }
+  return "unknown";
+}
+
 void AdsSdk::RewardedAd::Show(std::function<void(const Reward&)> rewarded) {
   if (destroyed_) return;
   ++shows_;
+  showing_ = Sdk().showings.size();
+  showingRecord_ = Sdk().generation;
+  Sdk().showings.push_back(Showing{unitId_, {}, std::nullopt});
   rewarded_ = std::move(rewarded);
   std::shared_ptr<RewardedAd> self = Sdk().last.get() == this ? Sdk().last : nullptr;
   if (self) PostSteps(self, Sdk().steps, 0);
@@ -81,8 +105,13 @@ void AdsSdk::RewardedAd::Destroy() { destroyed_ = true; }
 
 void AdsSdk::RewardedAd::RaiseNow(ShowStep step) {
   if (destroyed_) return;
+  // Noted before the handler runs: the handler may destroy this advert or start another showing.
+  // A Reset since the showing has started a new record, which this showing is no part of.
+  Showing* noted = showing_ && !showingRecord_.expired() ? &Sdk().showings[*showing_] : nullptr;
+  if (noted != nullptr) noted->raised.push_back(step);
   switch (step) {
     case ShowStep::Reward:
+      if (noted != nullptr) noted->reward = Sdk().reward;
       if (rewarded_) Guarded([&] { rewarded_(Sdk().reward); });
       break;
     case ShowStep::Paid:
@@ -145,6 +174,7 @@ void AdsSdk::SetResponseInfo(ResponseInfo info) { Sdk().info = std::move(info); 
 int AdsSdk::InitializeCount() { return Sdk().initializes; }
 std::vector<std::string> AdsSdk::LoadedUnitIds() { return Sdk().loads; }
 std::shared_ptr<AdsSdk::RewardedAd> AdsSdk::LastAd() { return Sdk().last; }
+std::vector<AdsSdk::Showing> AdsSdk::Showings() { return Sdk().showings; }
 int AdsSdk::EscapedFailures() { return Sdk().escaped; }
 void AdsSdk::Reset() { Sdk() = State{}; }
 

@@ -47,6 +47,16 @@ class AdsSdk {
 
   // What a showing answers, in order, each in its own later frame.
   enum class ShowStep { Reward, Paid, Opened, Impression, Click, Closed, FailedToOpen };
+  // The step's name in the run's record ("reward", "closed" ...).
+  static const char* StepName(ShowStep step);
+
+  // One showing as the stand-in ran it: the advert's unit id, the steps it raised (a step of a
+  // destroyed advert raises nothing and is left out) and the reward it handed over, if any.
+  struct Showing {
+    std::string unitId;
+    std::vector<ShowStep> raised;
+    std::optional<Reward> reward;
+  };
 
   class RewardedAd {
    public:
@@ -77,6 +87,9 @@ class AdsSdk {
     std::function<void(const Reward&)> rewarded_;
     bool destroyed_ = false;
     int shows_ = 0;
+    // This advert's latest entry in the showings record, while the record it was made in lasts.
+    std::optional<std::size_t> showing_;
+    std::weak_ptr<int> showingRecord_;
   };
 
   using LoadDone = std::function<void(std::shared_ptr<RewardedAd> ad, std::optional<AdError> error)>;
@@ -95,6 +108,8 @@ class AdsSdk {
   static std::vector<std::string> LoadedUnitIds();
   // The last advert handed out by a load (null before the first).
   static std::shared_ptr<RewardedAd> LastAd();
+  // Every showing since the start (or the last Reset), in order.
+  static std::vector<Showing> Showings();
   static int EscapedFailures();
   // Everything back to the start; answers on their way are dropped.
   static void Reset();

@@ -205,6 +205,80 @@ TEST_F(PlayerScriptTest, ScrollsAShownScrollViewAndNotesItsItemsBeforeAndAfter) 
   EXPECT_NEAR(content->GetAnchoredPosition().y, 400.0f, 0.01f);  // once only
 }
 
+// A scripted drag goes through the event system from the object's centre, is tried again while
+// something on top takes it, happens once, and a while later notes the content's child in the
+// middle of the view.
+TEST_F(PlayerScriptTest, DragsAShownViewOnceAndNotesTheItemInTheMiddle) {
+  auto* view = ui_test::MakeUi<engine::UI::Image>("Pages", canvas->GetGameObject(), {0, 0, 300, 100});
+  auto* scroll = view->GetGameObject()->AddComponent<engine::UI::ScrollRect>();
+  auto* content = ui_test::MakeUi<engine::RectTransform>("Content", view->GetGameObject(), {300, 0, 900, 100});
+  scroll->SetContent(content);
+  scroll->SetHorizontal(true);
+  scroll->SetVertical(false);
+  scroll->SetInertia(false);
+  scroll->SetMovementType(engine::UI::ScrollRect::MovementType::Clamped);
+  for (int i = 0; i < 3; ++i) {
+    auto* page = ui_test::MakeUi<engine::UI::Text>("00" + std::to_string(i), content->GetGameObject(),
+                                                   {-300.0f + 300.0f * static_cast<float>(i), 0, 300, 100});
+    page->SetText("page " + std::to_string(i + 1));
+    page->SetRaycastTarget(false);
+  }
+  view->GetGameObject()->SetActive(false);
+  PlayerScript script = Script({.drags = {"Pages:-300,0"}});
+  player.Tick(5);
+  EXPECT_FALSE(script.Report()["dragged"]["Pages"]["done"]);  // not shown yet
+
+  auto* cover = ui_test::MakeUi<engine::UI::Image>("p_waitPanel", canvas->GetGameObject(), {0, 0, 1280, 720});
+  view->GetGameObject()->SetActive(true);
+  player.Tick(20);
+  EXPECT_FALSE(script.Report()["dragged"]["Pages"]["done"]);
+  EXPECT_GT(script.Report()["dragged"]["Pages"]["attempts"].get<int>(), 1);
+  EXPECT_NEAR(content->GetAnchoredPosition().x, 300.0f, 0.01f);
+
+  engine::DestroyImmediate(cover->GetGameObject());
+  player.Tick(10);
+  nlohmann::json entry = script.Report()["dragged"]["Pages"];
+  ASSERT_TRUE(entry["done"]);
+  EXPECT_EQ(entry["took"], "Pages");
+  EXPECT_TRUE(entry["centred"].is_null());  // not yet settled
+  // The first step of the pointer only starts the drag.
+  const float dragged = content->GetAnchoredPosition().x;
+  EXPECT_LT(dragged, 100.0f);
+  player.Tick(80);
+  entry = script.Report()["dragged"]["Pages"];
+  EXPECT_EQ(entry["centred"], nlohmann::json::parse(R"({"name": "001", "texts": ["page 2"]})"));
+  EXPECT_EQ(content->GetAnchoredPosition().x, dragged);  // once only
+}
+
+// A link press asks the caller's locator where the object's first link is, waits while it has
+// none (still typing), then clicks the middle of the box once.
+TEST_F(PlayerScriptTest, PressesALinkWhereTheLocatorPutsItOnceItIsReady) {
+  auto* line = ui_test::MakeUi<engine::UI::Image>("newsLine", canvas->GetGameObject(), {0, 0, 400, 50});
+  auto* link = ui_test::MakeUi<engine::UI::Image>("Link", line->GetGameObject(), {100, 0, 80, 40});
+  int linkClicks = 0;
+  link->GetGameObject()->AddComponent<engine::UI::Button>()->GetOnClick().AddListener([&] { ++linkClicks; });
+  bool ready = false;
+  PlayerScript script = Script({.linkPresses = {"newsLine"}});
+  script.SetLinkLocator([&ready](engine::GameObject*) -> std::optional<club_client::LinkSpot> {
+    if (!ready) return std::nullopt;
+    return club_client::LinkSpot{60, -20, 80, 40, "news"};
+  });
+  player.Tick(20);
+  EXPECT_EQ(linkClicks, 0);
+  EXPECT_FALSE(script.IsIdle());
+  EXPECT_FALSE(script.Report()["links_pressed"]["newsLine"]["pressed"]);
+  ready = true;
+  player.Tick(20);
+  EXPECT_EQ(linkClicks, 1);
+  player.Tick(20);
+  EXPECT_EQ(linkClicks, 1);
+  EXPECT_TRUE(script.IsIdle());
+  const nlohmann::json entry = script.Report()["links_pressed"]["newsLine"];
+  EXPECT_TRUE(entry["pressed"]);
+  EXPECT_EQ(entry["href"], "news");
+  EXPECT_EQ(entry["attempts"], 1);
+}
+
 TEST_F(PlayerScriptTest, MalformedArgumentsAreRefused) {
   for (const char* bad : {"p_lobbyPanel", ":3", "p_lobbyPanel:", "p_lobbyPanel:-1", "p_lobbyPanel:nan",
                           "p_lobbyPanel:3s", "p_lobbyPanel:inf"}) {
@@ -217,6 +291,12 @@ TEST_F(PlayerScriptTest, MalformedArgumentsAreRefused) {
     EXPECT_THROW(Script({.scroll = bad}), std::invalid_argument);
   }
   EXPECT_NO_THROW(Script({.scroll = "List:-250.5"}));
+  for (const char* bad : {"Pages", "Pages:-300", ":-300,0", "Pages:-300,", "Pages:,5", "Pages:1,nan", "Pages:1;2"}) {
+    SCOPED_TRACE(bad);
+    EXPECT_THROW(Script({.drags = {bad}}), std::invalid_argument);
+  }
+  EXPECT_NO_THROW(Script({.drags = {"news:-300,0", "a:b:0,12.5"}}));
+  EXPECT_THROW(Script({.linkPresses = {""}}), std::invalid_argument);
   EXPECT_NO_THROW(Script({.quitAfter = "a:b:2.5"}));  // the name is all before the last colon
 }
 

@@ -42,6 +42,8 @@ expect 2 "--quit-after takes NAME:SECONDS" -- $d --quit-after p_lobbyPanel
 expect 2 "--quit-after takes NAME:SECONDS" -- $d --quit-after p_lobbyPanel:-2
 expect 2 "--scroll takes NAME:PIXELS" -- $d --scroll listTables:far
 expect 2 "--scroll may be given only once" -- $d --scroll a:1 --scroll b:2
+expect 2 "--drag takes NAME:DX,DY" -- $d --drag news:-300
+expect 2 "--drag takes NAME:DX,DY" -- $d --drag news:left,0
 expect 2 "--report: the folder $work/none does not exist" -- $d --report "$work/none/r.json"
 expect 2 "--screenshot: $work/folder is a folder" -- $d --screenshot "$work/folder"
 expect 2 "--dump-scene: the folder $work/none does not exist" -- $d --dump-scene "$work/none/s.json"

@@ -13,6 +13,7 @@
 #include <sstream>
 
 #include "config/ConfigTableError.h"
+#include "config/GroupFileStream.h"
 #include "config/SheetConfigStore.h"
 #include "config/XmlConfigStore.h"
 #include "tests/config/GroupFileWriter.h"
@@ -31,7 +32,7 @@ void WriteFile(const std::filesystem::path& path, const std::string& bytes) {
 }
 
 std::shared_ptr<std::istream> OpenFile(const std::filesystem::path& path) {
-  return std::make_shared<std::ifstream>(path, std::ios::binary);
+  return GroupFileStream::Open(path.string());
 }
 
 // A raw read's outcome, errors included, for comparing two stores.
@@ -150,7 +151,7 @@ TEST_F(GroupFileMapTest, TheMapGoesWithItsGroup) {
   ASSERT_TRUE(store.Load(stream));
   EXPECT_TRUE(MapsFile(path));
   // Closing the stream early leaves reads of a loaded group working.
-  static_cast<std::ifstream&>(*stream).close();
+  static_cast<GroupFileStream&>(*stream).Close();
   EXPECT_EQ(Outcome(store, "numbers", 1), "ConfLang:one");
   EXPECT_EQ(store.RemoveGroup("g"), stream);
   EXPECT_FALSE(MapsFile(path));

@@ -126,7 +126,12 @@ TEST(NetEnvelopeTest, IdsParseAsDecimalIntegers) {
   for (const Case& c : {Case{"-2", -2}, Case{"10486018", 10486018}, Case{"2147483647", INT32_MAX},
                         Case{"-2147483648", INT32_MIN}, Case{" +7 ", 7}, Case{"007", 7},
                         Case{"2147483648", {}}, Case{"abc", {}}, Case{"", {}}, Case{"-", {}}, Case{"1e3", {}},
-                        Case{"0x10", {}}, Case{"99999999999999999999", {}}}) {
+                        Case{"0x10", {}}, Case{"99999999999999999999", {}},
+                        // Around the short road for plain runs of up to eight digits.
+                        Case{"0", 0}, Case{"9", 9}, Case{"999999999", 999999999}, Case{"12 ", 12}, Case{"1/", {}},
+                        Case{"1:", {}}, Case{"1\xD9\xA3", {}}, Case{"1234", 1234}, Case{"12345", 12345},
+                        Case{"00000007", 7}, Case{"99999999", 99999999}, Case{"1234567/", {}}, Case{"12:4", {}},
+                        Case{"1234\xB0", {}}, Case{"\xFA""2345678", {}}}) {
     EXPECT_EQ(NetEnvelope::ParseId(c.text), c.id) << c.text;
   }
   EXPECT_EQ(NetEnvelope::FormatId(INT32_MIN), "-2147483648");
@@ -169,6 +174,11 @@ TEST(NetEnvelopeTest, InPlaceReadAgreesWithTheParseOrDeclines) {
   withHeader.mutable_rawany()->set_uri("12");
   withHeader.mutable_rawany()->set_raw("pay");
   const Bytes uri = Field(1, Ascii("12")), raw = Field(2, Ascii("load")), pass = Field(3, Ascii("12"));
+  // Near the layout the encoder writes, which has a short road of its own.
+  Bytes trailing = NetEnvelope::Encode(12, Ascii("x"));
+  trailing.push_back(0x00);
+  Bytes shortAny = Field(20, Join({uri, raw, pass}));
+  shortAny[2] = static_cast<std::uint8_t>(shortAny[2] - 1);
   struct Case {
     std::string name;
     Bytes body;
@@ -176,6 +186,14 @@ TEST(NetEnvelopeTest, InPlaceReadAgreesWithTheParseOrDeclines) {
   };
   const std::vector<Case> cases = {
       {"encoded", NetEnvelope::Encode(12, Ascii("x")), true},
+      {"encoded, long payload", NetEnvelope::Encode(10486300, Bytes(20000, 3)), true},
+      {"encoded, negative id", NetEnvelope::Encode(INT32_MIN, Ascii("p")), true},
+      {"no passThrough", Field(20, Join({uri, raw})), true},
+      {"passThrough twice", Field(20, Join({uri, raw, pass, pass})), false},
+      {"utf-8 uri in the encoded order", Field(20, Join({Field(1, Bytes{0xC3, 0xA9}), raw, pass})), false},
+      {"a byte after the envelope", trailing, false},
+      {"rawAny a byte short", shortAny, false},
+      {"only the rawAny tag", Bytes{0xA2, 0x01}, false},
       {"empty payload", NetEnvelope::Encode(12, Bytes{}), true},
       {"no payload", NetEnvelope::LocalNotice(12), true},
       {"header fields", Serialized(withHeader), true},
@@ -202,6 +220,24 @@ TEST(NetEnvelopeTest, InPlaceReadAgreesWithTheParseOrDeclines) {
     if (view->raw) {
       EXPECT_EQ(std::string(view->raw->begin(), view->raw->end()), parsed.rawany().raw());
     }
+  }
+}
+
+// The envelope's size is worked out from the id's digit count: right on both sides of every
+// power of ten, for both signs.
+TEST(NetEnvelopeTest, EncodedSizeAtEveryDigitCount) {
+  std::vector<std::int32_t> ids = {0, INT32_MAX, INT32_MIN, INT32_MIN + 1};
+  for (std::int64_t power = 10; power <= 1000000000; power *= 10) {
+    for (std::int64_t id : {power - 1, power, -(power - 1), -power}) ids.push_back(static_cast<std::int32_t>(id));
+  }
+  for (std::int32_t id : ids) {
+    SCOPED_TRACE(testing::Message() << "id " << id);
+    const Bytes payload(3, 0x41);
+    const Bytes expected = NetEnvelope::Encode(id, payload);
+    ASSERT_EQ(NetEnvelope::EncodedSize(id, payload.size()), expected.size());
+    Bytes direct(expected.size());
+    NetEnvelope::EncodeTo(direct, id, payload);
+    EXPECT_EQ(direct, expected);
   }
 }
 

@@ -165,5 +165,93 @@ TEST(FrameAssemblerTest, BulkReadStopsAtABrokenPrefix) {
   EXPECT_THROW(assembler.Fill(static_cast<int>(assembler.Space().size()) + 1), std::invalid_argument);
 }
 
+// Reads of FrameReadSize, as the socket worker makes them, with each body's buffer traded for a
+// packet's where the assembler allows: every body comes out whole and in order, in the buffer
+// taken or in place, and the assembler's buffer grows as it does without trading. A body that
+// leaves no room for a length prefix in front of it, or a buffer of another size, is not traded.
+TEST(FrameAssemblerTest, TradedBuffersCarryTheirBodies) {
+  struct Expect {
+    std::size_t size;
+    bool traded;
+  };
+  // 10237 bytes cannot lie behind a length prefix in the 10240-byte buffer; 30000 grows it to 30004
+  // and the packet's buffer then grows alike, so the second 30000 is traded again.
+  const std::vector<Expect> frames = {{1, true},      {300, true},   {10236, true}, {10237, false},
+                                      {30000, false}, {30000, true}, {5, true},     {10240, true}};
+  Bytes wire;
+  std::vector<Bytes> bodies;
+  for (std::size_t i = 0; i < frames.size(); ++i) {
+    bodies.push_back(Body(frames[i].size, static_cast<std::uint8_t>(i + 1)));
+    const Bytes frame = Frame(bodies.back());
+    wire.insert(wire.end(), frame.begin(), frame.end());
+  }
+  FrameAssembler assembler;
+  Bytes packet(10240, 0xEE);
+  std::size_t at = 0;
+  std::size_t cut = 0;
+  while (at < wire.size()) {
+    const std::size_t n = std::min(static_cast<std::size_t>(assembler.FrameReadSize()), wire.size() - at);
+    std::copy_n(wire.begin() + static_cast<std::ptrdiff_t>(at), n, assembler.Space().begin());
+    at += n;
+    assembler.Fill(static_cast<int>(n));
+    while (const auto body = assembler.NextBody()) {
+      ASSERT_LT(cut, frames.size());
+      SCOPED_TRACE(testing::Message() << "frame " << cut << " of " << frames[cut].size << " bytes");
+      const Bytes seen(body->begin(), body->end());
+      const bool traded = assembler.TradeBodyBuffer(packet);
+      EXPECT_EQ(traded, frames[cut].traded);
+      if (traded) {
+        EXPECT_EQ(Bytes(packet.begin() + 4, packet.begin() + 4 + static_cast<std::ptrdiff_t>(seen.size())), seen);
+      } else if (packet.size() < seen.size() + 4) {
+        // As a packet that is not traded takes a copy: a buffer of its own that fits.
+        packet.assign(seen.size() + 4, 0xEE);
+      }
+      EXPECT_EQ(seen, bodies[cut]);
+      ++cut;
+    }
+  }
+  EXPECT_EQ(cut, frames.size());
+  EXPECT_EQ(assembler.BufferSize(), 30004u);
+  EXPECT_EQ(assembler.FrameReadSize(), 4);
+}
+
+// No trade without a body just cut, twice for one body, for a buffer of another size, or when
+// more than a length prefix follows the body (the caller then copies the body, which stays put).
+TEST(FrameAssemblerTest, TradesAreRefusedWhereTheyWouldLoseBytes) {
+  const Bytes first = Body(20, 1), second = Body(30, 2);
+  const Bytes frame = Frame(first);
+  FrameAssembler single;
+  Bytes other(single.BufferSize(), 0xEE), shorter(single.BufferSize() - 1, 0xEE);
+  EXPECT_FALSE(single.TradeBodyBuffer(other));
+  std::copy_n(frame.begin(), 4, single.Space().begin());
+  single.Fill(4);
+  EXPECT_FALSE(single.NextBody().has_value());
+  std::copy(frame.begin() + 4, frame.end(), single.Space().begin());
+  single.Fill(static_cast<int>(first.size()));
+  EXPECT_FALSE(single.TradeBodyBuffer(other));
+  ASSERT_TRUE(single.NextBody().has_value());
+  EXPECT_FALSE(single.TradeBodyBuffer(shorter));
+  EXPECT_TRUE(single.TradeBodyBuffer(other));
+  EXPECT_EQ(Bytes(other.begin() + 4, other.begin() + 24), first);
+  EXPECT_FALSE(single.TradeBodyBuffer(other));
+
+  Bytes wire = frame;
+  const Bytes tail = Frame(second);
+  wire.insert(wire.end(), tail.begin(), tail.end());
+  FrameAssembler bulk;
+  Bytes kept(bulk.BufferSize(), 0xEE);
+  std::copy(wire.begin(), wire.end(), bulk.Space().begin());
+  bulk.Fill(static_cast<int>(wire.size()));
+  auto body = bulk.NextBody();
+  ASSERT_TRUE(body.has_value());
+  EXPECT_FALSE(bulk.TradeBodyBuffer(kept));
+  EXPECT_EQ(Bytes(body->begin(), body->end()), first);
+  EXPECT_EQ(kept, Bytes(bulk.BufferSize(), 0xEE));
+  body = bulk.NextBody();
+  ASSERT_TRUE(body.has_value());
+  EXPECT_EQ(Bytes(body->begin(), body->end()), second);
+  EXPECT_FALSE(bulk.NextBody().has_value());
+}
+
 }  // namespace
 }  // namespace club

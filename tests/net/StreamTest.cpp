@@ -160,6 +160,74 @@ TEST(BitMemStreamTest, PayloadContentReadsBackAsMessageAndBytes) {
   EXPECT_FALSE(writer.ReadPB<PBPing>());
 }
 
+// The payload seen in place is what the copying read gives, from every cursor state, and leaves
+// the cursor where that read leaves it; a failure is the same failure.
+TEST(BitMemStreamTest, PayloadViewReadsAsTheCopyingRead) {
+  const auto withPayload = [](std::size_t size) {
+    BitMemStream packet(true);
+    packet.Reset();
+    Bytes payload(size);
+    for (std::size_t i = 0; i < size; ++i) payload[i] = static_cast<std::uint8_t>(i * 5 + 1);
+    packet.SetPBContent(payload, static_cast<int>(size));
+    return packet;
+  };
+  struct Case {
+    std::string name;
+    BitMemStream stream;
+  };
+  std::vector<Case> cases;
+  cases.push_back({"short form", withPayload(5)});
+  cases.push_back({"longest short form", withPayload(126)});
+  cases.push_back({"long form", withPayload(300)});
+  cases.push_back({"empty payload", withPayload(0)});
+  {
+    BitMemStream empty(true);
+    empty.SetContent(Bytes{}, 0, 0);
+    cases.push_back({"no content", std::move(empty)});
+  }
+  // The long form's prefix cut short, and a payload longer than what follows it.
+  cases.push_back({"long prefix cut", BitMemStream(Bytes{0x00, 0x01}, 2)});
+  cases.push_back({"payload past the end", BitMemStream(Bytes{0x8A, 1, 2, 3}, 4)});
+  {
+    BitMemStream unaligned = withPayload(20);
+    bool flag = false;
+    unaligned.SerialFlag(flag);
+    cases.push_back({"cursor inside a byte", std::move(unaligned)});
+  }
+  {
+    BitMemStream atEnd = withPayload(3);
+    atEnd.Seek(atEnd.End());
+    cases.push_back({"cursor at the end", std::move(atEnd)});
+  }
+  for (Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    BitMemStream copying = BitMemStream::CopyOf(c.stream, true);
+    std::optional<Bytes> copied;
+    std::string copyError;
+    try {
+      copied = copying.GetPBBytes();
+    } catch (const StreamError& error) {
+      copyError = error.what();
+    }
+    std::optional<std::span<const std::uint8_t>> view;
+    std::string viewError;
+    try {
+      view = c.stream.ReadPBView();
+    } catch (const StreamError& error) {
+      viewError = error.what();
+    }
+    EXPECT_EQ(viewError, copyError);
+    EXPECT_EQ(c.stream.Position(), copying.Position());
+    EXPECT_EQ(c.stream.BitCounter(), copying.BitCounter());
+    ASSERT_EQ(view.has_value(), copied.has_value());
+    if (view) {
+      EXPECT_EQ(Bytes(view->begin(), view->end()), *copied);
+    }
+  }
+  BitMemStream writer(false);
+  EXPECT_FALSE(writer.ReadPBView());
+}
+
 TEST(BitMemStreamTest, PayloadsOfTwoToTheTwentyThirdBytesAreRefused) {
   test::LogCapture log;
   const Bytes tooLong(static_cast<std::size_t>(BitMemStream::MaxPayloadLength) + 1, 1);

@@ -1,12 +1,14 @@
 // The advert manager over the advert SDK stand-in: showings with and without an advert, the order
 // of the reward and paid notices, the revenue reports, the three independent steps of a paid
-// impression, and when the next advert loads.
+// impression, when the next advert loads, and the stand-in's record of each showing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <ostream>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "script/Lua2CsBridge.h"
@@ -79,6 +81,17 @@ TEST_P(ShowingTest, TellsTheScriptOnceAndReportsTheRevenue) {
   EXPECT_EQ(sdk::AttributionSdk::AdRevenueReports().size(), showing.revenueReports);
   EXPECT_EQ(RevenueEvents().size(), showing.revenueReports);
   EXPECT_EQ(AdsSdk::EscapedFailures(), 0);
+  // The stand-in's record of the run: this one showing, each step it raised, and the reward only
+  // when the reward step came.
+  const std::vector<AdsSdk::Showing> record = AdsSdk::Showings();
+  ASSERT_EQ(record.size(), 1u);
+  EXPECT_EQ(record[0].unitId, AppConfig::AdUnitId);
+  EXPECT_EQ(record[0].raised, showing.steps);
+  const bool rewarded = std::find(showing.steps.begin(), showing.steps.end(), Step::Reward) != showing.steps.end();
+  ASSERT_EQ(record[0].reward.has_value(), rewarded);
+  if (rewarded) {
+    EXPECT_EQ(record[0].reward->type, "coins");
+  }
   showing.check(*this);
 }
 
@@ -228,6 +241,50 @@ TEST_F(AdManagerTest, TheReleaseDestroysTheAdvertAndLateAnswersReachNothing) {
   EXPECT_TRUE(received.empty());
   EXPECT_EQ(AdsSdk::LoadedUnitIds().size(), 1u);
   EXPECT_FALSE(Lua2CsBridge::HasAd());
+  ASSERT_EQ(AdsSdk::Showings().size(), 1u);
+  EXPECT_TRUE(AdsSdk::Showings()[0].raised.empty()) << "a destroyed advert raises nothing";
+}
+
+TEST_F(AdManagerTest, TheRecordKeepsEveryShowingInOrderUntilTheStandInIsReset) {
+  AdsSdk::SetShowSteps({Step::Opened, Step::Reward, Step::Closed});
+  AdManager& manager = Loaded();
+  const std::shared_ptr<AdsSdk::RewardedAd> first = manager.GetRewardedAd();
+  manager.ShowRewardBasedVideo(Recorder());
+  Frames(6);  // closed: the next advert loads
+  const std::shared_ptr<AdsSdk::RewardedAd> second = manager.GetRewardedAd();
+  ASSERT_NE(second, first);
+  AdsSdk::SetShowSteps({Step::Opened, Step::Closed});
+  manager.ShowRewardBasedVideo(Recorder());
+  Frames(4);
+  const std::vector<AdsSdk::Showing> record = AdsSdk::Showings();
+  ASSERT_EQ(record.size(), 2u);
+  EXPECT_EQ(record[0].raised, (std::vector<Step>{Step::Opened, Step::Reward, Step::Closed}));
+  EXPECT_TRUE(record[0].reward.has_value());
+  EXPECT_EQ(record[1].raised, (std::vector<Step>{Step::Opened, Step::Closed}));
+  EXPECT_FALSE(record[1].reward.has_value());
+  EXPECT_EQ(received, std::vector<bool>{true});
+  // An advert shown before a reset is no part of the new record, even where a new showing takes
+  // the place its old entry had.
+  AdsSdk::Reset();
+  auto stale = std::make_shared<AdsSdk::RewardedAd>("stale unit", AdsSdk::ResponseInfo{});
+  stale->Show({});
+  AdsSdk::Reset();
+  auto fresh = std::make_shared<AdsSdk::RewardedAd>("fresh unit", AdsSdk::ResponseInfo{});
+  fresh->Show({});
+  stale->RaiseNow(Step::Click);
+  ASSERT_EQ(AdsSdk::Showings().size(), 1u);
+  EXPECT_EQ(AdsSdk::Showings()[0].unitId, "fresh unit");
+  EXPECT_TRUE(AdsSdk::Showings()[0].raised.empty());
+  fresh->RaiseNow(Step::Reward);
+  EXPECT_EQ(AdsSdk::Showings()[0].raised, std::vector<Step>{Step::Reward});
+}
+
+TEST(AdsSdkStepNames, EachStepHasItsRecordName) {
+  const std::pair<Step, std::string> names[] = {
+      {Step::Reward, "reward"}, {Step::Paid, "paid"},     {Step::Opened, "opened"},
+      {Step::Impression, "impression"}, {Step::Click, "click"}, {Step::Closed, "closed"},
+      {Step::FailedToOpen, "failed_to_open"}};
+  for (const auto& [step, name] : names) EXPECT_EQ(AdsSdk::StepName(step), name);
 }
 
 }  // namespace

@@ -5,7 +5,10 @@
 #include <nlohmann/json.hpp>
 #include <vector>
 
+#include "platform/engine/Instantiate.h"
+#include "platform/engine/assets/TemplateCodec.h"
 #include "platform/engine/assets/Texture2D.h"
+#include "platform/engine/ui/Button.h"
 #include "platform/engine/ui/EventSystem.h"
 #include "platform/engine/ui/ScreenCapture.h"
 #include "platform/engine/ui/Text.h"
@@ -15,6 +18,7 @@
 #include "ui/InlineTextSupport.h"
 #include "ui/SpriteGraphic.h"
 #include "ui/SpriteMeshManager.h"
+#include "ui/TestText.h"
 
 namespace {
 
@@ -187,6 +191,64 @@ TEST_F(InlineTextTest, TwoLinksOnALineHaveABoxEachAndTheGapBetweenIsDead) {
   engine::UI::EventSystem::ClickAt(Screen(*text, {b.x + 2, y}));
   engine::UI::EventSystem::ClickAt(Screen(*text, {a.x + 2, y}));
   EXPECT_EQ(clicks, (std::vector<std::string>{"2", "1"}));
+}
+
+// A link's click listener stored with the template (here: pressing a button beside the text) is
+// read for each of the link texts under its own field name, written back the same way, and aimed
+// at the copy's own button in every copy; the test text's clicks only log, so they press nothing.
+TEST_F(InlineTextTest, AClickListenerStoredWithTheTemplateReachesTheCopysTarget) {
+  using nlohmann::json;
+  const struct {
+    const char* type;
+    int pressesPerClick;
+  } cases[] = {{"InlieSpriteText", 1}, {"InlieText", 1}, {"TestText", 0}};
+  for (const auto& [type, pressesPerClick] : cases) {
+    SCOPED_TRACE(type);
+    const std::string key = std::string(type) == "InlieSpriteText" ? "m_onHrefClick" : "m_OnHrefClick";
+    const std::string markup = std::string(type) == "InlieText" ? "read <a href=news color=9>the news</a> now"
+                                                                 : "read <a href=news>the news</a> now";
+    const json press = {{"target", {{"object", "Relay"}, {"component", "engine.UI.Button"}}}, {"method", "Press"}};
+    const json stored = {
+        {"kind", "template"},
+        {"root",
+         {{"name", "Line"},
+          {"components",
+           {{{"type", "engine.RectTransform"}, {"fields", {{"sizeDelta", {600, 60}}}}},
+            {{"type", type}, {"fields", {{"text", markup}, {"fontSize", 20}, {key, json::array({press})}}}}}},
+          {"children",
+           {{{"name", "Relay"},
+             {"components", {{{"type", "engine.RectTransform"}, {"fields", json::object()}},
+                             {{"type", "engine.UI.Button"}, {"fields", json::object()}}}}}}}}}};
+    ui_components_test::NoAssets assets;
+    std::string error;
+    std::shared_ptr<engine::GameObject> tree = engine::TemplateCodec::Decode(stored, assets, &error);
+    ASSERT_NE(tree, nullptr) << error;
+    const json written = engine::TemplateCodec::Encode(*tree);
+    const json& fields = written["root"]["components"][1]["fields"];
+    ASSERT_TRUE(fields.contains(key)) << fields.dump();
+    EXPECT_EQ(fields[key].at(0).value("method", ""), "Press");
+
+    engine::GameObject* copy = engine::Instantiate(tree.get(), canvas->GetTransform());
+    ASSERT_NE(copy, nullptr);
+    int presses = 0;
+    copy->GetTransform()->Find("Relay")->GetGameObject()->GetComponent<engine::UI::Button>()->GetOnClick().AddListener(
+        [&presses] { ++presses; });
+    player.Tick(1, 0.01);
+    auto* text = copy->GetComponent<engine::UI::Text>();
+    const std::vector<club::LinkRecord>* links = nullptr;
+    if (auto* sprite = dynamic_cast<InlieSpriteText*>(text)) links = &sprite->m_links;
+    if (auto* own = dynamic_cast<InlieText*>(text)) links = &own->m_links;
+    if (auto* test = dynamic_cast<club::TestText*>(text)) links = &test->m_links;
+    ASSERT_NE(links, nullptr);
+    ASSERT_EQ(links->size(), 1u);
+    const engine::Rect box = links->at(0).boxes.at(0);
+    engine::UI::EventSystem::ClickAt(Screen(*text, {box.XMax() + 40, box.y + box.height / 2}));
+    EXPECT_EQ(presses, 0) << "a click beside the link";
+    engine::UI::EventSystem::ClickAt(Screen(*text, {box.x + box.width / 2, box.y + box.height / 2}));
+    EXPECT_EQ(presses, pressesPerClick);
+    engine::Destroy(copy);
+    player.Tick(1, 0.01);
+  }
 }
 
 TEST_F(InlineTextTest, PixelSnappingShiftsGlyphsOnlyWhenTheOffsetIsNotZero) {

@@ -405,6 +405,14 @@ json WriteEventCalls(const UIEvent<>& event, TemplateWriter& writer) {
   return WritePersistentCalls(event, writer);
 }
 
+void ReadEventCalls(UIEvent<std::string>& event, const json& fields, const char* key, TemplateReader& reader) {
+  ReadPersistentCalls(event, fields, key, reader);
+}
+
+json WriteEventCalls(const UIEvent<std::string>& event, TemplateWriter& writer) {
+  return WritePersistentCalls(event, writer);
+}
+
 void RegisterUIComponentFields() {
   RegisterCanvasFields();
   RegisterGraphicFields();

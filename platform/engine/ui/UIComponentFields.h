@@ -101,5 +101,8 @@ nlohmann::json WriteReferenceList(const std::vector<Ref<T>>& list, TemplateWrite
 // An event's persistent listeners under `key` (a list; see the toolkit's stored form).
 void ReadEventCalls(UIEvent<>& event, const nlohmann::json& fields, const char* key, TemplateReader& reader);
 nlohmann::json WriteEventCalls(const UIEvent<>& event, TemplateWriter& writer);
+void ReadEventCalls(UIEvent<std::string>& event, const nlohmann::json& fields, const char* key,
+                    TemplateReader& reader);
+nlohmann::json WriteEventCalls(const UIEvent<std::string>& event, TemplateWriter& writer);
 
 }  // namespace engine::UI

@@ -1,7 +1,8 @@
 -- The lobby: greets the player by the name the server sent in the login response, shows the
 -- featured table from the language table (a content step may change it), and lists the club's
 -- tables in a recycling list: only the rows in view exist, each filled again for the table it
--- comes to show. The coin balance rolls to each new balance the server sends.
+-- comes to show. The coin balance rolls to each new balance the server sends. The club's news
+-- (View/LobbyNews) sits above the greeting.
 local ctrl = PanelRouter.Bind("p_lobbyCtrl", p_lobbyCtrl or {})
 
 function ctrl.Awake(panelId)
@@ -17,6 +18,11 @@ function ctrl.Awake(panelId)
   ctrl.coinText = behaviour:GetBehaviour(ctrl.txtCoins)
   ctrl.coinRoller = behaviour:GetBehaviour(PM.GetPanelComponent(panelId, "OrvaneScrollNumberAnimationScript", "txtCoins"))
   ctrl.rows = {}
+  LobbyNews.Awake(panelId)
+end
+
+function ctrl.Start()
+  LobbyNews.Start()
 end
 
 ctrl.TableCount = 200
@@ -70,6 +76,9 @@ function ctrl.OnEnable()
                        System.Action_int_int(ctrl.FillRow))
   end
   CoinShop.Open()
+  AdReward.Offer()
+  DeepLink.Take()
+  LobbyNews.Show()
 end
 
 -- Rolls the coin label from one balance to the other (at once when they are the same); once it
@@ -89,6 +98,7 @@ function ctrl.RollCoins(from, to)
 end
 
 function ctrl.OnDestroy()
+  LobbyNews.OnDestroy()
   ctrl.panelId = nil
   ctrl.rows = nil
   ctrl.tablesListed = nil
