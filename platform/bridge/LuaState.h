@@ -340,7 +340,6 @@ class LuaState {
   static std::string DefaultLuaName();
 
   lua_State* L_ = nullptr;
-  AllocatorLink allocator_;
   std::shared_ptr<StateHandle> handle_;
   std::exception_ptr lastFailure_;
   std::string pendingError_;
@@ -372,6 +371,7 @@ class LuaState {
   std::vector<OpenModule> modules_;
   ClassInfo* current_ = nullptr;
   std::vector<std::string> registrationOrder_;
+  AllocatorLink allocator_;
 };
 
 // ---------------------------------------------------------------------------------------------
