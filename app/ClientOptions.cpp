@@ -21,8 +21,9 @@ namespace club_client {
 namespace {
 constexpr const char* kUsage =
     "usage: club-client [--help] [--data-dir DIR] [--frames N] [--seconds S] [--fps N] [--config FILE] "
-    "[--dump-scene FILE] [--screenshot FILE] [--no-update] [--press PATH]... [--watch NAME]... "
-    "[--quit-after NAME:S] [--quit-screenshot FILE] [--scroll NAME:PIXELS] [--drag NAME:DX,DY]... [--press-link PATH]... [--report FILE]";
+    "[--dump-scene FILE] [--screenshot FILE] [--no-update] [--press PATH[:S]]... [--watch NAME]... "
+    "[--quit-after NAME:S] [--quit-screenshot FILE] [--scroll NAME:PIXELS] [--drag NAME:DX,DY]... "
+    "[--press-link PATH]... [--shot NAME:S:FILE]... [--report FILE]";
 
 constexpr const char* kSettingsHelp = R"(
 Settings (--config FILE, one JSON object of names and values; the names a user needs to point the
@@ -138,8 +139,10 @@ ParseResult ParseClientOptions(int argc, char** argv) {
                "data folder (no service configuration is read: the game server comes from the settings SocketHost "
                "and SocketPort, and the packet cipher stays off)");
   app.add_option("--press", options.presses,
-                 "Press the button at PATH (the end of its object path) once it is shown; repeatable")
-      ->type_name("PATH");
+                 "Press the button at PATH (the end of its object path) once it is shown; repeatable (the "
+                 "same PATH again presses once more after it has been hidden and shown again); PATH:S waits S "
+                 "seconds once it is shown")
+      ->type_name("PATH[:S]");
   app.add_option("--watch", options.watches, "Note when the object NAME is first shown; repeatable")->type_name("NAME");
   once(app.add_option("--quit-after", options.quitAfter,
                       "Quit S seconds of real time after the object NAME is first shown"))
@@ -148,8 +151,9 @@ ParseResult ParseClientOptions(int argc, char** argv) {
                       "Write the screen as a PNG to FILE when --quit-after fires"))
       ->type_name("FILE");
   once(app.add_option("--scroll", options.scroll,
-                      "Once the scroll view NAME is shown with items, drag its content PIXELS along its axis "
-                      "(positive: towards the list's end) and note the items shown before and after"))
+                      "Once the scroll view NAME is shown with items, uncovered and settled, drag its content "
+                      "PIXELS along its axis (positive: towards the list's end) and note the items shown before "
+                      "and, once settled again, after"))
       ->type_name("NAME:PIXELS");
   app.add_option("--drag", options.drags,
                  "Once the object NAME is shown, drag from its centre by DX,DY screen pixels (y up) and, 60 frames "
@@ -158,6 +162,9 @@ ParseResult ParseClientOptions(int argc, char** argv) {
   app.add_option("--press-link", options.linkPresses,
                  "Click the first link of the link text at PATH once it is laid out and typed; repeatable")
       ->type_name("PATH");
+  app.add_option("--shot", options.shots,
+                 "Write the screen as a PNG to FILE once the object NAME has been shown S seconds; repeatable")
+      ->type_name("NAME:S:FILE");
   once(app.add_option("--report", options.reportPath,
                       "Write what the scripted player noted as JSON to FILE at exit"))
       ->type_name("FILE");
@@ -190,6 +197,14 @@ ParseResult ParseClientOptions(int argc, char** argv) {
   }
   for (const std::string& drag : options.drags) {
     if (const std::string problem = PlayerScript::DragProblem(drag); !problem.empty()) return refuse(problem);
+  }
+  for (const std::string& press : options.presses) {
+    if (const std::string problem = PlayerScript::PressProblem(press); !problem.empty()) return refuse(problem);
+  }
+  for (const std::string& shot : options.shots) {
+    if (const std::string problem = PlayerScript::ShotProblem(shot); !problem.empty()) return refuse(problem);
+    const std::string file = shot.substr(shot.find(':', shot.find(':') + 1) + 1);
+    if (const std::string problem = WritableFileProblem(file); !problem.empty()) return refuse("--shot: " + problem);
   }
   const std::pair<const char*, const std::string*> outputs[] = {{"--report", &options.reportPath},
                                                                 {"--screenshot", &options.screenshotPath},

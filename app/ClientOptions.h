@@ -25,6 +25,7 @@ struct ClientOptions {
   std::string scroll;
   std::vector<std::string> drags;
   std::vector<std::string> linkPresses;
+  std::vector<std::string> shots;
   std::string quitScreenshotPath;
   std::string reportPath;
 };

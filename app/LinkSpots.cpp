@@ -31,7 +31,7 @@ std::optional<LinkSpot> FirstLinkOf(engine::GameObject* object) {
   if (links == nullptr || links->empty() || links->front().boxes.empty()) return std::nullopt;
   const engine::Rect& box = links->front().boxes.front();
   if (box.width <= 0 || box.height <= 0) return std::nullopt;
-  return LinkSpot{box.x, box.y, box.width, box.height, links->front().href};
+  return LinkSpot{box, links->front().href};
 }
 
 }  // namespace club_client

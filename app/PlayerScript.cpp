@@ -12,9 +12,9 @@
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/RectTransform.h"
-#include "platform/engine/ui/Canvas.h"
+#include "platform/engine/assets/Texture.h"
 #include "platform/engine/ui/EventSystem.h"
-#include "platform/engine/ui/RectTransformUtility.h"
+#include "platform/engine/ui/RawImage.h"
 #include "platform/engine/ui/ScreenCapture.h"
 #include "platform/engine/ui/ScrollRect.h"
 #include "platform/engine/ui/Text.h"
@@ -30,6 +30,9 @@ constexpr int kMaxPressAttempts = 200;
 // A scripted drag moves the content in this many equal steps, one a frame, then leaves the list
 // the settle frames to recycle before the items are noted.
 constexpr int kScrollFrames = 20;
+// How long (engine time) the items of a list must stand unchanged before they count as settled: a
+// rolling number or a picture still loading changes them meanwhile.
+constexpr double kSettleSeconds = 0.25;
 // A scripted drag is tried again this often while something else takes it; the view it moved is
 // left this many frames to settle on its page before the middle item is noted.
 constexpr int kMaxDragAttempts = 100;
@@ -72,48 +75,63 @@ bool IsSelfOrBelow(const engine::GameObject* object, const engine::GameObject* t
   return false;
 }
 
-// The shown items of a scroll view's content: each one's name and texts, with where the content
-// stands and how many objects it holds (shown or not).
+// The object's children that are shown (alive and active themselves), in order.
+std::vector<engine::GameObject*> ShownChildren(engine::GameObject* object) {
+  std::vector<engine::GameObject*> shown;
+  for (std::size_t i = 0; i < object->GetChildCount(); ++i) {
+    engine::GameObject* child = object->GetChild(i);
+    if (child != nullptr && !child->IsDestroyed() && child->ActiveSelf()) shown.push_back(child);
+  }
+  return shown;
+}
+
+// An item of a scroll view's content as noted: its name and texts.
+nlohmann::json ItemOf(engine::GameObject* child) {
+  std::vector<std::string> texts;
+  CollectTexts(child, texts);
+  return {{"name", child->GetName()}, {"texts", texts}};
+}
+
+// The raw images below the object that show a picture, in depth-first order: the texture they
+// show (their own or their material's) and the part of it, as x, y, width, height.
+void CollectPictures(engine::GameObject* object, nlohmann::json& pictures) {
+  if (object == nullptr || object->IsDestroyed() || !object->ActiveSelf()) return;
+  if (auto* raw = object->GetComponent<engine::UI::RawImage>()) {
+    const engine::Texture* texture = raw->GetMainTexture();
+    if (texture != nullptr) {
+      const engine::Rect uv = raw->GetUVRect();
+      pictures.push_back({{"texture", texture->GetName()}, {"uv", {uv.x, uv.y, uv.width, uv.height}}});
+    }
+  }
+  for (std::size_t i = 0; i < object->GetChildCount(); ++i) CollectPictures(object->GetChild(i), pictures);
+}
+
+// The shown items of a scroll view's content: each one's name, texts and pictures (when it shows
+// any), with where the content stands and how many objects it holds (shown or not).
 nlohmann::json ContentItems(engine::RectTransform& content) {
   nlohmann::json items = nlohmann::json::array();
   engine::GameObject* object = content.GetGameObject();
-  for (std::size_t i = 0; i < object->GetChildCount(); ++i) {
-    engine::GameObject* child = object->GetChild(i);
-    if (child == nullptr || child->IsDestroyed() || !child->ActiveSelf()) continue;
-    std::vector<std::string> texts;
-    CollectTexts(child, texts);
-    items.push_back({{"name", child->GetName()}, {"texts", texts}});
+  for (engine::GameObject* child : ShownChildren(object)) {
+    nlohmann::json item = ItemOf(child);
+    nlohmann::json pictures = nlohmann::json::array();
+    CollectPictures(child, pictures);
+    if (!pictures.empty()) item["pictures"] = std::move(pictures);
+    items.push_back(std::move(item));
   }
   const engine::Vector2 at = content.GetAnchoredPosition();
   return {{"position", {at.x, at.y}}, {"objects", object->GetChildCount()}, {"items", std::move(items)}};
 }
 
-bool HasShownChild(engine::GameObject* object) {
-  for (std::size_t i = 0; i < object->GetChildCount(); ++i) {
-    engine::GameObject* child = object->GetChild(i);
-    if (child != nullptr && !child->IsDestroyed() && child->ActiveSelf()) return true;
-  }
-  return false;
+// Whether a touch at the middle of the view would reach it (or what lies on it): false while
+// something else (a panel, a guide's overlay) is on top there.
+bool ReachableAtItsMiddle(engine::GameObject* view) {
+  engine::Vector2 middle;
+  if (!engine::UI::EventSystem::ScreenPointOf(view, middle)) return false;
+  const std::vector<engine::UI::RaycastResult> hits = engine::UI::EventSystem::RaycastAll(middle);
+  return hits.empty() || IsSelfOrBelow(hits.front().gameObject.Get(), view);
 }
 
-// The screen point of a point in the object's local rectangle space; false off a canvas.
-bool ScreenPointOfLocal(engine::GameObject* object, engine::Vector2 local, engine::Vector2& screen) {
-  auto* rect = dynamic_cast<engine::RectTransform*>(object->GetTransform());
-  if (rect == nullptr) return false;
-  const engine::UI::Canvas* canvas = nullptr;
-  for (engine::GameObject* at = object; at != nullptr && canvas == nullptr; at = at->GetParent()) {
-    for (engine::UI::Canvas* c : at->GetComponents<engine::UI::Canvas>()) {
-      if (c->IsEnabled()) {
-        canvas = c;
-        break;
-      }
-    }
-  }
-  if (canvas == nullptr) return false;
-  const engine::Vector3 world = rect->TransformPoint(engine::Vector3(local.x, local.y, 0));
-  screen = engine::UI::RectTransformUtility::WorldToScreenPoint(canvas->GetRenderCamera(), world);
-  return true;
-}
+bool HasShownChild(engine::GameObject* object) { return !ShownChildren(object).empty(); }
 
 engine::Vector3 WorldCentre(engine::RectTransform& rect) {
   return rect.TransformPoint(engine::Vector3(rect.GetRect().Center(), 0));
@@ -128,10 +146,7 @@ nlohmann::json CentredItem(engine::UI::ScrollRect& view) {
   const engine::Vector3 middle = WorldCentre(*frame);
   engine::GameObject* best = nullptr;
   float bestDistance = 0;
-  engine::GameObject* object = content->GetGameObject();
-  for (std::size_t i = 0; i < object->GetChildCount(); ++i) {
-    engine::GameObject* child = object->GetChild(i);
-    if (child == nullptr || child->IsDestroyed() || !child->ActiveSelf()) continue;
+  for (engine::GameObject* child : ShownChildren(content->GetGameObject())) {
     auto* rect = dynamic_cast<engine::RectTransform*>(child->GetTransform());
     if (rect == nullptr) continue;
     const engine::Vector3 at = WorldCentre(*rect);
@@ -141,10 +156,7 @@ nlohmann::json CentredItem(engine::UI::ScrollRect& view) {
       bestDistance = distance;
     }
   }
-  if (best == nullptr) return nullptr;
-  std::vector<std::string> texts;
-  CollectTexts(best, texts);
-  return {{"name", best->GetName()}, {"texts", texts}};
+  return best != nullptr ? ItemOf(best) : nlohmann::json(nullptr);
 }
 
 }  // namespace
@@ -176,24 +188,47 @@ std::string PlayerScript::ScrollProblem(const std::string& scroll) {
   return {};
 }
 
+std::string PlayerScript::PressProblem(const std::string& press) {
+  const std::size_t colon = press.rfind(':');
+  if (press.empty() || colon == 0 || (colon != std::string::npos && !ParseDelay(press.substr(colon + 1)))) {
+    return "--press takes PATH or PATH:SECONDS (an object path, then a number of seconds 0 or more), not \"" +
+           press + "\"";
+  }
+  return {};
+}
+
+std::string PlayerScript::ShotProblem(const std::string& shot) {
+  const std::size_t first = shot.find(':');
+  const std::size_t second = first == std::string::npos ? first : shot.find(':', first + 1);
+  if (first == 0 || second == std::string::npos || second + 1 == shot.size() ||
+      !ParseDelay(shot.substr(first + 1, second - first - 1))) {
+    return "--shot takes NAME:SECONDS:FILE (an object name, a number of seconds 0 or more, a file), not \"" + shot +
+           "\"";
+  }
+  return {};
+}
+
 namespace {
-// "DX,DY": two finite numbers of pixels.
-bool ParseDelta(const std::string& text, float& dx, float& dy) {
-  const std::size_t comma = text.find(',');
-  if (comma == std::string::npos) return false;
-  const std::optional<double> x = ParsePixels(text.substr(0, comma));
-  const std::optional<double> y = ParsePixels(text.substr(comma + 1));
-  if (!x || !y) return false;
-  dx = static_cast<float>(*x);
-  dy = static_cast<float>(*y);
-  return true;
+struct DragValue {
+  std::string name;
+  float dx = 0, dy = 0;
+};
+
+// "NAME:DX,DY": a name, a colon, two finite numbers of pixels.
+std::optional<DragValue> ParseDrag(const std::string& drag) {
+  const std::size_t colon = drag.rfind(':');
+  if (colon == 0 || colon == std::string::npos) return std::nullopt;
+  const std::size_t comma = drag.find(',', colon + 1);
+  if (comma == std::string::npos) return std::nullopt;
+  const std::optional<double> x = ParsePixels(drag.substr(colon + 1, comma - colon - 1));
+  const std::optional<double> y = ParsePixels(drag.substr(comma + 1));
+  if (!x || !y) return std::nullopt;
+  return DragValue{drag.substr(0, colon), static_cast<float>(*x), static_cast<float>(*y)};
 }
 }  // namespace
 
 std::string PlayerScript::DragProblem(const std::string& drag) {
-  const std::size_t colon = drag.rfind(':');
-  float dx = 0, dy = 0;
-  if (colon == 0 || colon == std::string::npos || !ParseDelta(drag.substr(colon + 1), dx, dy)) {
+  if (!ParseDrag(drag)) {
     return "--drag takes NAME:DX,DY (an object's name, a colon, two numbers of pixels), not \"" + drag + "\"";
   }
   return {};
@@ -211,9 +246,21 @@ std::string PlayerScript::QuitAfterProblem(const std::string& quitAfter) {
 PlayerScript::PlayerScript(engine::Player& player, PlayerScriptOptions options,
                            std::chrono::steady_clock::time_point processStart)
     : player_(player), options_(std::move(options)), start_(processStart) {
-  for (const std::string& path : options_.presses) {
-    if (path.empty()) throw std::invalid_argument("--press needs an object path");
-    presses_.push_back(Press{path});
+  for (const std::string& given : options_.presses) {
+    if (given.empty()) throw std::invalid_argument("--press needs an object path");
+    if (const std::string problem = PressProblem(given); !problem.empty()) throw std::invalid_argument(problem);
+    const std::size_t colon = given.rfind(':');
+    const std::string path = given.substr(0, colon);
+    Press press{path};
+    if (colon != std::string::npos) press.wait = ParseDelay(given.substr(colon + 1)).value_or(0);
+    int count = 1;
+    for (std::size_t i = 0; i < presses_.size(); ++i) {
+      if (presses_[i].path != path) continue;
+      press.previous = static_cast<int>(i);
+      ++count;
+    }
+    press.key = count == 1 ? path : path + " #" + std::to_string(count);
+    presses_.push_back(std::move(press));
   }
   for (const std::string& name : options_.watches) watches_.push_back(Watch{name});
   if (!options_.quitAfter.empty()) {
@@ -234,18 +281,24 @@ PlayerScript::PlayerScript(engine::Player& player, PlayerScriptOptions options,
     const std::size_t colon = options_.scroll.rfind(':');
     scroll_ = Scroll{options_.scroll.substr(0, colon), ParsePixels(options_.scroll.substr(colon + 1)).value_or(0)};
   }
+  for (const std::string& given : options_.shots) {
+    if (const std::string problem = ShotProblem(given); !problem.empty()) throw std::invalid_argument(problem);
+    const std::size_t first = given.find(':');
+    const std::size_t second = given.find(':', first + 1);
+    shots_.push_back(Shot{given.substr(0, first), ParseDelay(given.substr(first + 1, second - first - 1)).value_or(0),
+                          given.substr(second + 1)});
+  }
   for (const std::string& drag : options_.drags) {
-    if (const std::string problem = DragProblem(drag); !problem.empty()) throw std::invalid_argument(problem);
-    const std::size_t colon = drag.rfind(':');
-    Drag entry{drag.substr(0, colon)};
-    ParseDelta(drag.substr(colon + 1), entry.dx, entry.dy);
-    drags_.push_back(std::move(entry));
+    std::optional<DragValue> value = ParseDrag(drag);
+    if (!value) throw std::invalid_argument(DragProblem(drag));
+    drags_.push_back(Drag{std::move(value->name), value->dx, value->dy});
   }
   for (const std::string& path : options_.linkPresses) {
     if (path.empty()) throw std::invalid_argument("--press-link needs an object path");
     linkPresses_.push_back(LinkPress{path});
   }
-  if (!presses_.empty() || !watches_.empty() || scroll_ || !drags_.empty() || !linkPresses_.empty()) {
+  if (!presses_.empty() || !watches_.empty() || scroll_ || !drags_.empty() || !linkPresses_.empty() ||
+      !shots_.empty()) {
     handler_ = player_.AddPhaseHandler(engine::FramePhase::LateUpdate, [this] { OnFrame(); });
   }
 }
@@ -313,11 +366,18 @@ void PlayerScript::OnFrame() {
   }
   for (Press& press : presses_) {
     if (press.done || press.attempts >= kMaxPressAttempts) continue;
+    if (press.previous >= 0 && !presses_[static_cast<std::size_t>(press.previous)].done) continue;
     engine::GameObject* target = FindShown(press.path);
     if (target == nullptr) {
       press.shownFrame = -1;
+      press.shownAt = -1;
+      press.hiddenSince = true;
       continue;
     }
+    if (press.previous >= 0 && !press.hiddenSince) continue;
+    const double engineNow = engine::Time::GetRealtimeSinceStartup();
+    if (press.shownAt < 0) press.shownAt = engineNow;
+    if (engineNow - press.shownAt < press.wait) continue;
     if (!TryDue(press.shownFrame, frame)) continue;
     ++press.attempts;
     engine::GameObject* took = engine::UI::EventSystem::Click(target);
@@ -330,6 +390,7 @@ void PlayerScript::OnFrame() {
   StepScroll(frame);
   StepDrags(frame);
   StepLinkPresses(frame);
+  StepShots();
   if (!quitting_ && quitAt_ >= 0 && SinceStart() >= quitAt_) {
     quitting_ = true;
     if (!options_.quitScreenshotPath.empty()) {
@@ -353,7 +414,11 @@ void PlayerScript::StepScroll(long long frame) {
   }
   if (s.shownFrame < 0) s.shownFrame = frame;
   if (frame - s.shownFrame < kSettleFrames) return;
-  if (s.before.is_null()) s.before = ContentItems(*content);
+  if (s.before.is_null()) {
+    const bool settled = Settled(s, ContentItems(*content));
+    if (!settled || !ReachableAtItsMiddle(object)) return;
+    s.before = s.seen;
+  }
   if (s.stepsDone < kScrollFrames) {
     const auto step = static_cast<float>(s.pixels / kScrollFrames);
     engine::Vector2 at = content->GetAnchoredPosition();
@@ -366,11 +431,45 @@ void PlayerScript::StepScroll(long long frame) {
     if (++s.stepsDone == kScrollFrames) s.settleLeft = kSettleFrames;
     return;
   }
-  if (s.settleLeft-- > 0) return;
-  s.after = ContentItems(*content);
+  if (s.settleLeft > 0) {
+    --s.settleLeft;
+    return;
+  }
+  if (!Settled(s, ContentItems(*content))) return;
+  s.after = s.seen;
   s.done = true;
   s.frame = frame;
   s.seconds = SinceStart();
+}
+
+void PlayerScript::StepShots() {
+  const double now = engine::Time::GetRealtimeSinceStartup();
+  for (Shot& shot : shots_) {
+    if (shot.taken) continue;
+    if (FindShown(shot.name) == nullptr) {
+      shot.shownAt = -1;
+      continue;
+    }
+    if (shot.shownAt < 0) shot.shownAt = now;
+    if (now - shot.shownAt < shot.after) continue;
+    shot.taken = true;
+    const double before = SinceStart();
+    shot.written = engine::UI::ScreenCapture::WritePng(shot.path);
+    shot.seconds = SinceStart();
+    // Drawing the screen in software takes a while; that time is not the app's, so a quit already
+    // due later moves on by it.
+    if (quitAt_ >= 0) quitAt_ += shot.seconds - before;
+  }
+}
+
+bool PlayerScript::Settled(Scroll& s, const nlohmann::json& items) const {
+  const double now = engine::Time::GetRealtimeSinceStartup();
+  if (s.seenSince < 0 || items != s.seen) {
+    s.seen = items;
+    s.seenSince = now;
+    return false;
+  }
+  return now - s.seenSince >= kSettleSeconds;
 }
 
 // Drags in order: each once its object is shown and settled, tried again while something else
@@ -419,7 +518,7 @@ void PlayerScript::StepLinkPresses(long long frame) {
     if (!TryDue(press.readyFrame, frame)) continue;
     ++press.attempts;
     engine::Vector2 screen;
-    if (!ScreenPointOfLocal(object, {spot->x + spot->width / 2, spot->y + spot->height / 2}, screen)) continue;
+    if (!engine::UI::EventSystem::ScreenPointOf(object, spot->box.Center(), screen)) continue;
     engine::GameObject* took = engine::UI::EventSystem::ClickAt(screen);
     if (took != nullptr && IsSelfOrBelow(took, object)) {
       press.done = true;
@@ -466,7 +565,7 @@ nlohmann::json PlayerScript::Report() const {
       entry["frame"] = press.frame;
       entry["seconds"] = press.seconds;
     }
-    pressed[press.path] = std::move(entry);
+    pressed[press.key] = std::move(entry);
   }
   report["pressed"] = std::move(pressed);
   if (scroll_) {
@@ -502,6 +601,15 @@ nlohmann::json PlayerScript::Report() const {
   }
   if (!linkPresses_.empty()) report["links_pressed"] = std::move(links);
   if (!options_.quitScreenshotPath.empty()) report["screenshot"] = screenshotWritten_;
+  if (!shots_.empty()) {
+    nlohmann::json shots = nlohmann::json::object();
+    for (const Shot& shot : shots_) {
+      nlohmann::json entry = {{"file", shot.path.string()}, {"written", shot.written}};
+      if (shot.taken) entry["seconds"] = shot.seconds;
+      shots[shot.name] = std::move(entry);
+    }
+    report["shots"] = std::move(shots);
+  }
   for (const auto& [name, make] : sections_) report[name] = make();
   return report;
 }

@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/engine/Player.h"
+#include "platform/engine/Rect.h"
 
 namespace engine {
 class GameObject;
@@ -24,7 +25,10 @@ namespace club_client {
 // quits a while after one is shown, and writes the notes as JSON at exit.
 struct PlayerScriptOptions {
   // Paths of objects to press, each once: the last parts of an object's path from its scene
-  // root ("p_loginPanel/btnGuest"). A press counts only when the click reaches that object.
+  // root ("p_loginPanel/btnGuest"). A press counts only when the click reaches that object. A
+  // path given again presses once more, after the press before it and once the object has been
+  // hidden and shown again since (a panel's close button each time the panel opens). "PATH:SECONDS"
+  // waits that long (engine time) once the object is shown, as a player reading it first would.
   std::vector<std::string> presses;
   // Object names whose first frame shown (active in the hierarchy) is noted, and each span of
   // time they stay shown (a panel that comes and goes, as the reconnect panel does).
@@ -34,8 +38,9 @@ struct PlayerScriptOptions {
   std::filesystem::path reportPath;  // empty: no report
   // Written when quitAfter fires, before the quit tears the screens down; empty: none.
   std::filesystem::path quitScreenshotPath;
-  // "NAME:PIXELS": once the scroll view NAME is shown with items in its content, drag the content
-  // PIXELS along its axis over a few frames, noting the shown items before and after.
+  // "NAME:PIXELS": once the scroll view NAME is shown with items in its content, nothing covers
+  // it and its items have settled, drag the content PIXELS along its axis over a few frames,
+  // noting the shown items (texts and pictures) before and, once settled again, after.
   std::string scroll;
   // "NAME:DX,DY": once the object NAME is shown, drag from the centre of its rectangle by (DX, DY)
   // screen pixels (y up) through the event system, once each, in order; 60 frames later note
@@ -44,12 +49,15 @@ struct PlayerScriptOptions {
   // Paths of link texts to click, each once: the first link's first box, once the caller's link
   // locator (SetLinkLocator) reports it ready.
   std::vector<std::string> linkPresses;
+  // "NAME:SECONDS:FILE": write the screen as a PNG to FILE once NAME has been shown SECONDS
+  // (engine time) without a break. The time the drawing takes moves a due quit on by as much.
+  std::vector<std::string> shots;
 };
 
 // Where a link text's first link is: its box in the text's local space and its target. The
 // locator returns nothing while the object has no link ready to click (not laid out, still typing).
 struct LinkSpot {
-  float x = 0, y = 0, width = 0, height = 0;
+  engine::Rect box;
   std::string href;
 };
 using LinkLocator = std::function<std::optional<LinkSpot>(engine::GameObject*)>;
@@ -60,6 +68,10 @@ class PlayerScript {
   static std::string QuitAfterProblem(const std::string& quitAfter);
   // Why a --scroll value is not NAME:PIXELS, or "" when it is.
   static std::string ScrollProblem(const std::string& scroll);
+  // Why a --press value is not PATH or PATH:SECONDS, or "" when it is.
+  static std::string PressProblem(const std::string& press);
+  // Why a --shot value is not NAME:SECONDS:FILE, or "" when it is.
+  static std::string ShotProblem(const std::string& shot);
   // Why a --drag value is not NAME:DX,DY, or "" when it is.
   static std::string DragProblem(const std::string& drag);
   // Throws std::invalid_argument for a malformed quitAfter.
@@ -86,6 +98,12 @@ class PlayerScript {
  private:
   struct Press {
     std::string path;
+    // The earlier press of the same path (none: -1), and whether the object was hidden since it.
+    int previous = -1;
+    bool hiddenSince = false;
+    std::string key;  // in the report: the path, with " #N" for the Nth press of it
+    double wait = 0;  // engine time to wait once shown
+    double shownAt = -1;
     bool done = false;
     int attempts = 0;
     long long shownFrame = -1;
@@ -112,11 +130,24 @@ class PlayerScript {
     long long shownFrame = -1;
     int stepsDone = 0;
     int settleLeft = 0;
+    // The items as last seen, and since when (engine time) they have not changed.
+    nlohmann::json seen;
+    double seenSince = -1;
     bool done = false;
     long long frame = -1;
     double seconds = -1;
     nlohmann::json before;
     nlohmann::json after;
+  };
+
+  struct Shot {
+    std::string name;
+    double after = 0;
+    std::filesystem::path path;
+    double shownAt = -1;  // engine time
+    bool taken = false;
+    bool written = false;
+    double seconds = -1;
   };
 
   struct Drag {
@@ -142,8 +173,11 @@ class PlayerScript {
   };
 
   void StepScroll(long long frame);
+  // Whether the items stood unchanged for the settle time (noting them when they changed).
+  bool Settled(Scroll& s, const nlohmann::json& items) const;
   void StepDrags(long long frame);
   void StepLinkPresses(long long frame);
+  void StepShots();
 
   void OnFrame();
   double SinceStart() const;
@@ -154,6 +188,7 @@ class PlayerScript {
   std::vector<Press> presses_;
   std::vector<Watch> watches_;
   std::optional<Scroll> scroll_;
+  std::vector<Shot> shots_;
   std::vector<Drag> drags_;
   std::vector<LinkPress> linkPresses_;
   LinkLocator linkLocator_;

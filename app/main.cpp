@@ -76,7 +76,8 @@ int main(int argc, char** argv) {
     script.emplace(player,
                    club_client::PlayerScriptOptions{options.presses, options.watches, options.quitAfter,
                                                     options.reportPath, options.quitScreenshotPath,
-                                                    options.scroll, options.drags, options.linkPresses},
+                                                    options.scroll, options.drags, options.linkPresses,
+                                                    options.shots},
                    processStart);
   } catch (const std::invalid_argument& error) {
     std::cerr << "club-client: " << error.what() << "\n";

@@ -49,6 +49,7 @@ list(APPEND CLUB_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/net/TessorEngine_Http_HttpAccessorManagerWrap.cpp)
 # The UI components' and the number converter's tables.
 list(APPEND CLUB_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/ui/MaskImageWrap.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ui/OrvaneNumberConverterWrap.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ui/UIComponentWraps.cpp)
 # The loaded-object instances' and their manager's tables.

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <system_error>
 
 namespace club {
 
@@ -39,7 +40,10 @@ GroupFileStream::DescriptorBuffer::int_type GroupFileStream::DescriptorBuffer::u
   do {
     got = ::read(descriptor, block, kBlock);
   } while (got < 0 && errno == EINTR);
-  if (got <= 0) return traits_type::eof();
+  // A read error fails the stream (the istream reading through here catches this and sets badbit);
+  // only a read of nothing is the end of the file.
+  if (got < 0) throw std::system_error(errno, std::generic_category(), "cannot read the group file");
+  if (got == 0) return traits_type::eof();
   setg(block, block, block + got);
   return traits_type::to_int_type(*gptr());
 }

@@ -18,6 +18,7 @@
 #include "platform/engine/Player.h"
 #include "platform/engine/ui/ScreenCapture.h"
 #include "script/OrvaneApplicationTablePause.h"
+#include "ui/GuideMaskShade.h"
 #include "ui/UIComponentTypes.h"
 
 namespace club {
@@ -57,6 +58,8 @@ void CoreStartUp::Run() {
   RegisterReflectionTypes();
   // The screen capture draws images with the grey panels' shader in grey.
   engine::UI::ScreenCapture::SetGrayShader(ClubFramework::PanelManager::kGrayShaderName);
+  // ... and the guide's overlay dark but for its hole.
+  GuideMaskShade::Install();
   AppConfig::LoadSettings(engine::LaunchSettings::GetSettings());
   CryptoUtil::Configure(AppConfig::Crypto());
 

@@ -86,6 +86,7 @@ void LuaBinder::Bind(bridge::LuaState& L) {
   CustomProductWrap::Register(L);
   OrvaneDynamicLayerWrap::Register(L);
   SingletonBase_SystemShareManagerWrap::Register(L);
+  MaskImageWrap::Register(L);
   UIComponentListsWrap::Register(L);
 
   L.BeginModule("engine");

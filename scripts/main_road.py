@@ -2,10 +2,11 @@
 """The main road of the app, end to end: makes the sample content and the login reply, starts the
 devserver on free loopback ports, runs club-client on a fresh data folder (content update to the
 first content step, start-up, first-run login panel, the guest button pressed through the event
-system, sign-in, lobby; the scripted player drags the lobby's recycling list of the club's
-tables, clicks a row and closes the table panel it opened; it drags the lobby's news page view
-on one page, and once the news line has typed out, clicks its link and closes the news panel it
-opened; the lobby's coin shop buys coins through
+system, sign-in, lobby; the scripted player taps the first table through the first-run guide
+and closes its panel, drags the lobby's recycling list of the club's tables (each row with its
+kind's icon from the run-time atlas and a rolling stake), clicks a row and closes the table panel
+it opened; it drags the lobby's news page view on one page, and once the news line has typed out,
+clicks its link and closes the news panel it opened; the lobby's coin shop buys coins through
 the store stand-in, whose report the devserver leaves unanswered once; the lobby shows a rewarded
 advert through the advert stand-in and claims its reward, which the server answers with the new
 balance; the devserver cuts the game socket and the client reconnects by itself while the lobby
@@ -30,6 +31,7 @@ import argparse
 import base64
 import json
 import os
+import re
 import shutil
 import socket
 import struct
@@ -76,6 +78,35 @@ CLICKED_TABLE = SCROLL_ROWS + 4
 TABLE_PANEL = "p_tablePanel"
 ROW_PRESS = "%s/Content/%02d" % (TABLE_LIST, CLICKED_TABLE)  # rows are named after their index
 CLOSE_PRESS = TABLE_PANEL + "/box/btnClose"
+# The same close button pressed the second time the table panel opens (the scripted player's
+# name for a repeated press).
+CLOSE_AGAIN = CLOSE_PRESS + " #2"
+# The first run's newcomer guide: a mask over the lobby but for table 1's row, whose button over
+# the hole the scripted player taps; the tap opens table 1, whose panel the player closes before
+# the drag (a list under the guide or a panel takes no drag). The table panel so opens twice.
+GUIDE_MASK = "guideMask"
+GUIDE_PRESS = GUIDE_MASK + "/center/btn_guide"
+# The player reads the guide before the tap (by then the hole has closed in on the row), and the
+# screen is taken a little before the tap.
+GUIDE_TAP_AFTER = 0.8
+GUIDE_SHOT_AFTER = 0.7
+# Points of the 1280x720 screen: one inside the guide's hole over table 1's row, clear of its
+# texts, and one far from it; the lobby screenshot has the same list row and background there.
+GUIDE_HOLE_POINT = (1120, 90)
+GUIDE_DARK_POINT = (60, 690)
+GUIDE_TEXT = "New here? Tap a table to join it."
+TABLE_PANEL_OPENINGS = 2
+# Each table row's icon, by the table's kind (table i is of kind i % 4), drawn from the run-time
+# icon atlas; in the screenshot each kind's icon is a disc of its colour.
+ICON_KINDS = ("spades", "hearts", "diamonds", "clubs")
+ICON_COLOURS = {"spades": (50, 90, 230), "hearts": (220, 45, 45), "diamonds": (245, 140, 20),
+                "clubs": (150, 60, 200)}
+ICON_ATLAS = "RenderTextureAtlas"
+# Where the list and its rows' icons are on the 1280x720 screen: the list's top and bottom edges,
+# the rows' height, and the icons' centre from the row's left edge at x and its top.
+LIST_TOP, LIST_BOTTOM = 80, 640
+ROW_HEIGHT = 80
+ICON_X, ICON_FROM_ROW_TOP = 906, 40
 LOGIN_REQUEST_ID = 10486017
 LOGIN_RESPONSE_ID = 10486018
 PING_ID = -2
@@ -376,12 +407,16 @@ def run_client(client, data_dir, settings, work, tag, press, server, screenshot=
            "--watch", "p_lobbyPanel", "--watch", RECONNECT_PANEL,
            "--quit-after", "p_lobbyPanel:%g" % linger, "--report", report,
            "--dump-scene", os.path.join(work, tag + "-scene.json")]
+    cmd += ["--watch", GUIDE_MASK]
     if press:
         cmd += ["--press", "p_loginPanel/btnGuest"]
     if scroll:
-        # The row to click is not in view before the drag, so its press waits for it.
-        cmd += ["--scroll", "%s:%d" % (TABLE_LIST, SCROLL_ROWS * ROW_STEP), "--press", ROW_PRESS,
-                "--press", CLOSE_PRESS, "--watch", TABLE_PANEL]
+        # The row to click is not in view before the drag, so its press waits for it; the drag
+        # waits for the guide's tap and the table panel it opened to be gone.
+        cmd += ["--scroll", "%s:%d" % (TABLE_LIST, SCROLL_ROWS * ROW_STEP),
+                "--press", "%s:%g" % (GUIDE_PRESS, GUIDE_TAP_AFTER),
+                "--shot", "%s:%g:%s" % (GUIDE_MASK, GUIDE_SHOT_AFTER, guide_shot_path(work)),
+                "--press", CLOSE_PRESS, "--press", ROW_PRESS, "--press", CLOSE_PRESS, "--watch", TABLE_PANEL]
     if screenshot:
         cmd += ["--quit-screenshot", screenshot]
     started = time.monotonic()
@@ -422,6 +457,20 @@ def in_lobby(server, cuts, balance_change):
     return cut
 
 
+def guide_shot_path(work):
+    return os.path.join(work, "guide.png")
+
+
+def after_guide_shot(work, then, timeout=60):
+    """Runs `then()` once the client has taken the guide's screen (or after `timeout` seconds):
+    drawing the screen stops the client's frames for seconds, which a socket cut meanwhile would
+    add to the reconnect time."""
+    deadline = time.monotonic() + timeout
+    while not os.path.exists(guide_shot_path(work)) and time.monotonic() < deadline:
+        time.sleep(0.05)
+    return then()
+
+
 def answer_ad_claim(server):
     """The server's side of the rewarded advert: it answers the first claim with the balance the
     reward makes."""
@@ -429,23 +478,26 @@ def answer_ad_claim(server):
                    payload_b64=base64.b64encode(make_balance_change(COINS_AFTER_AD)).decode())
 
 
+def await_message(server, message_id, what):
+    """Waits for the first run's message `message_id` at the server; fails with `what` when it
+    does not come."""
+    try:
+        server.command(cmd="wait_message", id=message_id, timeout_ms=60000)
+    except RoadFailure as failure:
+        raise RoadFailure("first run: %s (%s)" % (what, failure))
+
+
 def await_purchase_report(server):
     """Waits for the first lobby's purchase report (which the server drops), so that the cut comes
     after it: a report that finds the socket down is kept and sent again only at the store's next
     use, in the second run, where the first run's checks would miss it."""
-    try:
-        server.command(cmd="wait_message", id=PURCHASE_REPORT_ID, timeout_ms=60000)
-    except RoadFailure as failure:
-        raise RoadFailure("first run: the lobby's purchase never reached the server (%s)" % failure)
+    await_message(server, PURCHASE_REPORT_ID, "the lobby's purchase never reached the server")
 
 
 def await_ad_claim(server):
     """Waits for the first lobby's advert reward claim (answered by the rule of answer_ad_claim);
     from then on the server's logins carry the new balance."""
-    try:
-        server.command(cmd="wait_message", id=AD_CLAIM_ID, timeout_ms=60000)
-    except RoadFailure as failure:
-        raise RoadFailure("first run: the lobby never claimed the rewarded advert's reward (%s)" % failure)
+    await_message(server, AD_CLAIM_ID, "the lobby never claimed the rewarded advert's reward")
     server.command(cmd="set", login_response_b64=base64.b64encode(login_response(COINS_AFTER_AD)).decode())
 
 
@@ -597,12 +649,12 @@ def check_table_list(facts):
                                   % (index, item["texts"], table_row_texts(index), when))
         firsts.append(min(indices))
     panel = facts["watched"].get(TABLE_PANEL, {})
-    for press in (ROW_PRESS, CLOSE_PRESS):
+    for press in (ROW_PRESS, CLOSE_AGAIN):
         if not facts["pressed"].get(press, {}).get("pressed"):
             raise RoadFailure("first run: %s could not be pressed (see %s)" % (press, facts["log"]))
     wanted = [table_row_texts(CLICKED_TABLE)[0], "stake " + table_row_texts(CLICKED_TABLE)[1]]
-    if panel.get("times") != 1 or panel.get("shown_now") or panel.get("texts", [])[:2] != wanted:
-        raise RoadFailure("first run: the table panel was not opened once for %r and closed again: %r"
+    if panel.get("times") != TABLE_PANEL_OPENINGS or panel.get("shown_now") or panel.get("texts", [])[:2] != wanted:
+        raise RoadFailure("first run: the table panel was not opened last for %r and closed again: %r"
                           % (wanted, panel))
     made_before, made_after = scrolled["before"]["objects"], scrolled["after"]["objects"]
     passed = firsts[1] - firsts[0]
@@ -624,10 +676,139 @@ def news_player_args():
 
 
 def log_lines(facts, marker):
+    """The client log's lines holding `marker`, from the marker on."""
     with open(facts["log"], encoding="utf-8", errors="replace") as log:
         return [line.split(marker, 1)[1].strip() for line in log if marker in line]
 
 
+def guide_shot_text(shot, lobby_shot):
+    """The screen taken while the guide was up, against the lobby's at the end: the same row
+    pixel in the hole, and the background far from it darkened. Returns how dark, as a text."""
+    _w, _h, guide = read_png(shot)
+    _w, _h, lobby = read_png(lobby_shot)
+
+    def at(rows, point):
+        x, y = point
+        return tuple(rows[y][x * 4:x * 4 + 3])
+    hole, row = at(guide, GUIDE_HOLE_POINT), at(lobby, GUIDE_HOLE_POINT)
+    if any(abs(a - b) > 8 for a, b in zip(hole, row)):
+        raise RoadFailure("first run: the guide's hole over table 1 shows %r, not the row's %r (see %s)"
+                          % (hole, row, shot))
+    dark, plain = at(guide, GUIDE_DARK_POINT), at(lobby, GUIDE_DARK_POINT)
+    if sum(dark) * 2 > sum(plain):
+        raise RoadFailure("first run: the guide did not darken the lobby away from the hole: %r against %r (see %s)"
+                          % (dark, plain, shot))
+    return "the lobby darkened to %d%% around a clear hole" % round(100.0 * sum(dark) / max(1, sum(plain)))
+
+
+def check_guide(first, second, lobby_shot):
+    """The newcomer guide: in the first run the mask came up over table 1 once, drawn dark around
+    a clear hole, and went with the player's tap, which opened table 1 before anything else; the
+    second run showed no guide. Returns (seconds up, what the screen showed, the guide's screen)."""
+    mask = first["watched"].get(GUIDE_MASK, {})
+    tap = first["pressed"].get(GUIDE_PRESS, {})
+    if mask.get("times") != 1 or mask.get("shown_now"):
+        raise RoadFailure("first run: the guide mask did not come up once and go again: %r (see %s)"
+                          % (mask, first["log"]))
+    if not tap.get("pressed"):
+        raise RoadFailure("first run: the guide's button over table 1 could not be tapped (see %s)" % first["log"])
+    spans = first["watched"].get(TABLE_PANEL, {}).get("spans", [])
+    opened = spans[0][0] if spans else None
+    if opened is None or opened < tap["seconds"] or opened > first["scrolled"][TABLE_LIST]["seconds"]:
+        raise RoadFailure("first run: the guide's tap at %.2f s did not open table 1 before the drag (panel spans %r)"
+                          % (tap["seconds"], spans))
+    if log_lines(first, "lobby: the table guide is ") != ["shown over table 1", "done"]:
+        raise RoadFailure("first run: the guide did not show over table 1 and end (see %s)" % first["log"])
+    if second["watched"].get(GUIDE_MASK, {}).get("shown") or log_lines(second, "lobby: the table guide is "):
+        raise RoadFailure("second run: the guide came up again (see %s)" % second["log"])
+    shot = first.get("shots", {}).get(GUIDE_MASK, {})
+    if not shot.get("written"):
+        raise RoadFailure("first run: the screen was not taken while the guide was up: %r" % shot)
+    return mask["spans"][0][1] - mask["spans"][0][0], guide_shot_text(shot["file"], lobby_shot), shot["file"]
+
+
+def icon_kind_in(rows, left, top, size):
+    """The kind whose icon colour fills most of the box, or None when none fills a third of it."""
+    counts = dict.fromkeys(ICON_KINDS, 0)
+    for row in rows[top:top + size]:
+        for x in range(left, left + size):
+            pixel = row[x * 4:x * 4 + 3]
+            for kind, colour in ICON_COLOURS.items():
+                if sum(abs(a - b) for a, b in zip(pixel, colour)) < 60:
+                    counts[kind] += 1
+    kind = max(counts, key=counts.get)
+    return kind if counts[kind] * 3 > size * size else None
+
+
+def check_row_icons(facts, shot):
+    """Every row shown before and after the drag shows a cell of the icon atlas; rows of one kind
+    share a cell and kinds differ, the same before and after (recycled rows moved to their new
+    table's cell); and in the screenshot each row fully in view shows its table's kind's icon.
+    Returns (kinds shown, rows checked in the screenshot)."""
+    scrolled = facts["scrolled"][TABLE_LIST]
+    cells = {}
+    for when in ("before", "after"):
+        for item in scrolled[when]["items"]:
+            index = row_index(item)
+            pictures = item.get("pictures", [])
+            if len(pictures) != 1 or pictures[0]["texture"] != ICON_ATLAS:
+                raise RoadFailure("first run: row %d shows %r, not one cell of the icon atlas (%s the scroll)"
+                                  % (index, pictures, when))
+            kind = ICON_KINDS[index % len(ICON_KINDS)]
+            cell = tuple(pictures[0]["uv"])
+            if cells.setdefault(kind, cell) != cell:
+                raise RoadFailure("first run: row %d (%s) shows atlas cell %r, another %s row %r (%s the scroll)"
+                                  % (index, kind, cell, kind, cells[kind], when))
+    if len(set(cells.values())) != len(cells):
+        raise RoadFailure("first run: two kinds of table show the same atlas cell: %r" % cells)
+    _width, _height, rows = read_png(shot)
+    content_y = scrolled["after"]["position"][1]
+    checked = 0
+    for item in scrolled["after"]["items"]:
+        index = row_index(item)
+        top = LIST_TOP + index * ROW_STEP - content_y
+        if top < LIST_TOP or top + ROW_HEIGHT > LIST_BOTTOM:
+            continue
+        centre_y = int(round(top + ICON_FROM_ROW_TOP))
+        shown = icon_kind_in(rows, ICON_X - 16, centre_y - 16, 32)
+        kind = ICON_KINDS[index % len(ICON_KINDS)]
+        if shown != kind:
+            raise RoadFailure("first run: the screenshot shows %s at table %d's icon, not its %s icon (see %s)"
+                              % (shown or "no icon", index + 1, kind, shot))
+        checked += 1
+    if checked < 4:
+        raise RoadFailure("first run: only %d rows stood fully in view in the screenshot" % checked)
+    return sorted(cells), checked
+
+
+def check_stake_rolls(facts):
+    """Every row shown before and after the drag rolled its table's stake up from 0 step by step.
+    Returns how many rolls stood in the run."""
+    rolls = {}
+    for line in log_lines(facts, "lobby: table "):
+        words = line.replace("'s", "").split()  # "N stake rolled to S in K steps"
+        if len(words) == 8 and words[0].isdigit() and words[4].isdigit() and words[6].isdigit():
+            rolls.setdefault(int(words[0]) - 1, []).append((int(words[4]), int(words[6])))
+    for when in ("before", "after"):
+        for item in facts["scrolled"][TABLE_LIST][when]["items"]:
+            index = row_index(item)
+            stake = int(table_row_texts(index)[1])
+            if not any(to == stake and steps >= 2 for to, steps in rolls.get(index, [])):
+                raise RoadFailure("first run: table %d's stake did not roll up to %d step by step (%s the scroll): %r"
+                                  % (index + 1, stake, when, rolls.get(index)))
+    return sum(len(r) for r in rolls.values())
+
+
+def row_lines(icons, rolls, guide):
+    """What the lobby's rows and its guide showed."""
+    kinds, checked = icons
+    guide_seconds, guide_shown, _shot = guide
+    return ["table rows: icons of %d kinds (%s) from the run-time icon atlas, each row's before and after "
+            "the drag its table's own, %d rows checked in the screenshot; %d stakes rolled up from 0 step by step"
+            % (len(kinds), ", ".join(kinds), checked, rolls),
+            "guide: the first run's mask over table 1 (%s in its screen; up %.2f s, the drawing of that screen "
+            "included), gone with the player's tap that opened the table; none in the second run"
+            % (guide_shown, guide_seconds)]
 def check_news(facts, shot, second_shot):
     """The lobby's news, from the first run's report, its log and the screenshots: a dot per news
     page, the drag turned the view to the second page, whose dot alone is lit; the line typed out
@@ -651,7 +832,7 @@ def check_news(facts, shot, second_shot):
     if line.get("texts") != [NEWS_LINE_TEXT]:
         raise RoadFailure("first run: the news line shows %r, not its whole text" % (line.get("texts"),))
     typed = log_lines(facts, "lobby: news line typed in ")
-    visible = len(NEWS_LINE_TEXT) - sum(len(t) for t in ("<quad name=coin size=26 width=1 />", "<a href=news>", "</a>"))
+    visible = len(re.sub(r"<[^>]*>", "", NEWS_LINE_TEXT))
     if len(typed) != 1 or not typed[0].split()[0].isdigit() or int(typed[0].split()[0]) < visible:
         raise RoadFailure("first run: the news line was not typed out one character a frame (%r; see %s)" % (typed, log))
     for tag, picture, step in (("first run", shot, CONTENT_STEPS[0]), ("second run", second_shot, CONTENT_STEPS[1])):
@@ -755,8 +936,7 @@ def check_coin_roll(facts, record):
 def coin_rolls(facts, start, end):
     """The steps of each roll of the lobby's coin label from `start` to `end`, from the client's log."""
     rolled = "lobby: coins rolled from %d to %d in " % (start, end)
-    with open(facts["log"], encoding="utf-8", errors="replace") as log:
-        return [line.split(rolled, 1)[1].split()[0] for line in log if rolled in line]
+    return [rest.split()[0] for rest in log_lines(facts, rolled)]
 
 
 def check_rewarded_advert(first, record1, second, record2):
@@ -1038,7 +1218,8 @@ def lobby_lines(first, second, cut, cuts, table_list, receipt_length, coin_steps
     """What the road did in the lobby, from both sides."""
     made, passed = table_list
     shown = [row_index(item) for item in first["scrolled"][TABLE_LIST]["after"]["items"]]
-    lines = ["lobby shows %r" % [t for t in lobby_texts(second) if t and not t.startswith("Table ") and not t.isdigit()]]
+    lines = ["lobby shows %r" % [t for t in lobby_texts(second)
+                                 if t and not t.startswith("Table ") and not t.isdigit() and t != GUIDE_TEXT]]
     lines.append("table list: %d tables, %d row objects made; the drag passed %d rows, and the rows then shown "
                  "(tables %d to %d) showed their own names and stakes; a click on table %d's row opened its "
                  "panel, closed again by its button" % (TABLE_COUNT, made, passed, min(shown) + 1, max(shown) + 1,
@@ -1054,6 +1235,12 @@ def lobby_lines(first, second, cut, cuts, table_list, receipt_length, coin_steps
     if cuts:
         lines.append(reconnect_text(first, cut, cuts))
     return lines
+
+
+def guide_screenshot(screenshot):
+    """Where the guide's screen goes beside the lobby screenshot: lobby.png -> lobby-guide.png."""
+    base, ext = os.path.splitext(screenshot)
+    return base + "-guide" + (ext or ".png")
 
 
 def no_update_run(client, server, content, data_dir, settings, work):
@@ -1115,6 +1302,8 @@ def road(args):
         if os.path.exists(data_dir):
             shutil.rmtree(data_dir)
         os.makedirs(data_dir)
+        if os.path.exists(guide_shot_path(work)):
+            os.remove(guide_shot_path(work))
         shot = os.path.join(work, "lobby.png")
         first_step, last_step = CONTENT_STEPS[0], CONTENT_STEPS[-1]
 
@@ -1125,10 +1314,14 @@ def road(args):
         cut_stage = {0: "", 1: ", a cut and a reconnect"}.get(args.cuts, ", %d cuts and reconnects" % args.cuts)
         with Stage("first run: update to content step %d, start-up, guest sign-in, lobby%s" % (first_step, cut_stage)):
             first = run_client(client, data_dir, settings, work, "first run", press=True, server=server,
-                               screenshot=shot, during=lambda: in_lobby(server, args.cuts, make_balance_change()),
+                               screenshot=shot,
+                               during=lambda: after_guide_shot(work, lambda: in_lobby(server, args.cuts,
+                                                                                       make_balance_change())),
                                scroll=True, extra=news_player_args())
         check_run("first run", first, pressed_expected=True, step=first_step, shot=shot)
         table_list = check_table_list(first)
+        icons = check_row_icons(first, shot)
+        rolls = check_stake_rolls(first)
         if args.cuts:
             check_reconnect(first, first["during"])
         login_type = stored_login_type(data_dir)
@@ -1151,6 +1344,7 @@ def road(args):
         record2 = server_record(server, content, args.cipher)
         check_server_run("second run", record2, last_step, fetched=CONTENT_STEPS[1:])
         receipt_length = check_purchase_acknowledged(second, record2, receipt)
+        guide = check_guide(first, second, shot)
         advert = check_rewarded_advert(first, record1, second, record2)
         deep_link = check_deep_link(second, first)
         news = check_news(first, shot, shot2)
@@ -1167,6 +1361,7 @@ def road(args):
             fraction = compare_images(shot, args.expect_image, args.tolerance)
         if args.screenshot:
             shutil.copyfile(shot, args.screenshot)
+            shutil.copyfile(guide[2], guide_screenshot(args.screenshot))
 
         for tag, facts, record in (("first run ", first, record1), ("second run", second, record2),
                                    ("no-update ", third, record3 if third else None)):
@@ -1179,6 +1374,8 @@ def road(args):
             print("packet cipher on: every message reached the server enciphered")
         print("stored login type %d (guest)" % login_type)
         for line in lobby_lines(first, second, first["during"], args.cuts, table_list, receipt_length, coin_steps):
+            print(line)
+        for line in row_lines(icons, rolls, guide):
             print(line)
         print(rewarded_advert_line(*advert))
         print(deep_link)
@@ -1199,6 +1396,7 @@ def road(args):
                   % (len(times), times[len(times) // 2], times[0], times[-1]))
         if args.screenshot:
             print("screenshot: %s" % args.screenshot)
+            print("guide screenshot: %s" % guide_screenshot(args.screenshot))
         return 0
     except RoadFailure as failure:
         print("main road failed: %s" % failure, file=sys.stderr)

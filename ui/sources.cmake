@@ -17,6 +17,7 @@ list(APPEND CLUB_SOURCES
   ui/EventTriggerListener.cpp
   ui/FloatTextAnimController.cpp
   ui/FontGradient.cpp
+  ui/GuideMaskShade.cpp
   ui/GradientColorTween.cpp
   ui/GradientList.cpp
   ui/HeadAnimator.cpp

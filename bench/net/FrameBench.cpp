@@ -42,8 +42,8 @@ std::size_t EncodeFrame(BitMemStream& packet, std::int32_t id, const Bytes& payl
 
 // Receive side, as the worker and the network manager do it: reads of at most one frame, the
 // assembler's buffer traded for the packet's (the body copied where it cannot be), the envelope
-// read in place and the payload moved to the front in the payload form; then the handler takes
-// the payload where it lies (a Lua handler's call copies it into its byte string). Returns the
+// read in place and the payload put at the front in the payload form (MovePBContent, which leaves
+// the bytes where they lie for the payload read); then the handler takes the payload where it lies (a Lua handler's call copies it into its byte string). Returns the
 // payload size seen.
 std::size_t DecodeFrame(FrameAssembler& assembler, BitMemStream& received, const std::uint8_t* wire,
                         std::size_t size) {
@@ -56,7 +56,7 @@ std::size_t DecodeFrame(FrameAssembler& assembler, BitMemStream& received, const
     at += n;
     assembler.Fill(static_cast<int>(n));
     while (const auto body = assembler.NextBody()) {
-      if (assembler.TradeBodyBuffer(received.GetBuffer())) {
+      if (assembler.TradeBodyBuffer(received.BufferToReplace())) {
         received.SetLength(static_cast<int>(body->size()));
       } else {
         received.SetContent(*body, 0, static_cast<int>(body->size()));

@@ -62,13 +62,16 @@ void NetManagerSendToHandler(benchmark::State& state) {
 
   const Bytes payload = Payload(static_cast<std::size_t>(state.range(0)));
   std::int64_t sent = 0;
+  // One message per iteration, as the baseline counts: a drain that handles several pays for the
+  // iterations after it.
+  std::int64_t counted = 0;
   const double perMessage = club::bench::TimedLoop(state, [&] {
     while (sent - received < kInFlight) {
       net.SendBuffer(kRequest, payload);
       ++sent;
     }
-    const std::int64_t want = received + 1;
-    while (received < want) net.UpdateNetwork(0.0f);
+    ++counted;
+    while (received < counted) net.UpdateNetwork(0.0f);
   });
   club::bench::ReportRateRatio(state, "plain/" + std::to_string(state.range(0)), perMessage, "rate_vs_plain");
   state.SetItemsProcessed(state.iterations());

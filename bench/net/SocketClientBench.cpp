@@ -132,6 +132,8 @@ void RunFrames(benchmark::State& state, std::shared_ptr<club::SocketBase> transp
   }
   const Bytes body = Body();
   std::int64_t sent = 0;
+  // One frame per iteration: a drain that handles several pays for the iterations after it.
+  std::int64_t counted = 0;
   for (auto _ : state) {
     while (sent - client.received < kInFlight) {
       auto packet = client.GetSendPacket();
@@ -139,7 +141,7 @@ void RunFrames(benchmark::State& state, std::shared_ptr<club::SocketBase> transp
       client.SendPacket(std::move(packet));
       ++sent;
     }
-    const std::int64_t want = client.received + 1;
+    const std::int64_t want = ++counted;
     const auto frameDeadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (client.received < want && client.isAlive() && std::chrono::steady_clock::now() < frameDeadline) {
       if (client.ProcessReceived() == 0) std::this_thread::yield();

@@ -33,6 +33,10 @@ struct ParticleSystemPlayerWrap {
 struct OrvaneDynamicLayerWrap {
   static void Register(bridge::LuaState& L);
 };
+// The newcomer guide's overlay, which the sample game's first-run guide drives.
+struct MaskImageWrap {
+  static void Register(bridge::LuaState& L);
+};
 // The host lists that these tables hand out and take (numbers, curves, 32-bit integers, the atlas
 // font's character map).
 struct UIComponentListsWrap {

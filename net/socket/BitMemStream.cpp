@@ -19,16 +19,16 @@ MemStreamBase::Bytes& Scratch() {
 }
 
 // Failures built out of line, so that the paths that do not fail stay short.
-[[noreturn]] void ThrowPayloadPastEnd(std::uint32_t n) {
+[[noreturn, gnu::cold, gnu::noinline]] void ThrowPayloadPastEnd(std::uint32_t n) {
   throw StreamError("payload of " + std::to_string(n) + " bytes passes the content end");
 }
 
-void LogPayloadTooLong(int count) {
+[[gnu::cold, gnu::noinline]] void LogPayloadTooLong(int count) {
   LogHook::Error("BitMemStream.SetPBContent: payload of " + std::to_string(count) +
                  " bytes is too long for a packet (at most " + std::to_string(BitMemStream::MaxPayloadLength) + ")");
 }
 
-void LogMoveRefused(int count, int offset, std::size_t bufferSize) {
+[[gnu::cold, gnu::noinline]] void LogMoveRefused(int count, int offset, std::size_t bufferSize) {
   LogHook::Error("BitMemStream.MovePBContent: " + std::to_string(count) + " bytes at " + std::to_string(offset) +
                  " cannot move within a buffer of " + std::to_string(bufferSize));
 }
@@ -54,6 +54,7 @@ BitMemStream::BitMemStream(std::span<const std::uint8_t> source, int count)
 }
 
 BitMemStream BitMemStream::CopyOf(const BitMemStream& other, bool copyContent) {
+  other.Settle();
   BitMemStream copy(NoBuffer{}, other.isReading_);
   copy.buffer_.assign(static_cast<std::size_t>(std::max(other.end_, 0)), 0);
   copy.end_ = other.end_;
@@ -70,6 +71,7 @@ BitMemStream BitMemStream::CopyOf(const BitMemStream& other, bool copyContent) {
 }
 
 BitMemStream BitMemStream::CloneToCursor(const BitMemStream& other) {
+  other.Settle();
   BitMemStream copy(NoBuffer{}, other.isReading_);
   copy.position_ = other.position_;
   copy.bitCounter_ = other.bitCounter_;
@@ -90,6 +92,7 @@ void BitMemStream::Rewind() {
 }
 
 void BitMemStream::SwitchMode() {
+  Settle();
   if (isReading_) {
     ByteMemStream::SwitchMode();
     position_ -= 1;
@@ -106,6 +109,7 @@ MemStreamBase::Bytes& BitMemStream::SetLength(int n) {
 }
 
 void BitMemStream::NextByte() {
+  Settle();
   bitCounter_ = 8;
   ++position_;
   if (position_ >= static_cast<int>(buffer_.size())) {
@@ -118,6 +122,7 @@ void BitMemStream::NextByte() {
 }
 
 void BitMemStream::SerialBits(std::uint32_t& value, int count, bool clear) {
+  Settle();
   if (count < 1 || count > 32) return;
   if (isReading_) {
     const std::int64_t consumed = static_cast<std::int64_t>(position_ - HeaderSize) * 8 + (8 - bitCounter_);
@@ -257,6 +262,7 @@ void BitMemStream::SerialByte(std::uint8_t& value) {
 }
 
 void BitMemStream::SerialBytes(std::span<std::uint8_t> bytes, int offset, int count) {
+  Settle();
   CheckRange(bytes, offset, count);
   if (isReading_) {
     if (count == 0) return;
@@ -275,6 +281,15 @@ void BitMemStream::SerialBytes(std::span<std::uint8_t> bytes, int offset, int co
 }
 
 std::span<const std::uint8_t> BitMemStream::ReadPayloadRun() {
+  if (movedFrom_ != 0) {
+    // The payload MovePBContent left where it lies, read from the start: taken from there.
+    if (position_ == HeaderSize && bitCounter_ == 8) {
+      const std::span<const std::uint8_t> run{buffer_.data() + movedFrom_, static_cast<std::size_t>(end_ - movedTo_)};
+      position_ = end_;
+      return run.empty() ? std::span<const std::uint8_t>() : run;
+    }
+    Settle();
+  }
   std::uint32_t n = 0;
   // On a byte boundary with the whole prefix in the content, the prefix bytes are taken as they
   // stand, as the bit reads would take them.
@@ -347,12 +362,14 @@ void BitMemStream::SerialString(std::string& value) {
 }
 
 void BitMemStream::Reset() {
+  movedFrom_ = 0;
   position_ = HeaderSize;
   bitCounter_ = 8;
   std::fill(buffer_.begin(), buffer_.end(), std::uint8_t{0});
 }
 
 void BitMemStream::SetContent(std::span<const std::uint8_t> bytes, int offset, int count) {
+  movedFrom_ = 0;
   if (offset < 0 || count < 0 ||
       static_cast<std::size_t>(offset) + static_cast<std::size_t>(count) > bytes.size()) {
     throw StreamError("content range of " + std::to_string(count) + " bytes at " + std::to_string(offset) +
@@ -377,6 +394,9 @@ bool BitMemStream::SetPBContent(std::span<const std::uint8_t> payload, int count
     LogPayloadTooLong(count);
     return false;
   }
+  // The payload may be a view of this very stream's content (even of a run not yet in place):
+  // hence the move below rather than a copy.
+  movedFrom_ = 0;
   if (static_cast<std::int64_t>(buffer_.size()) - 8 < count) {
     buffer_.assign(static_cast<std::size_t>(count) + 8, 0);
   }
@@ -390,12 +410,14 @@ bool BitMemStream::SetPBContent(std::span<const std::uint8_t> payload, int count
     buffer_[HeaderSize + 2] = static_cast<std::uint8_t>(count);
   }
   if (count > 0)
-    std::memcpy(buffer_.data() + HeaderSize + prefix, payload.data(), static_cast<std::size_t>(count));
+    std::memmove(buffer_.data() + HeaderSize + prefix, payload.data(), static_cast<std::size_t>(count));
   end_ = HeaderSize + prefix + count;
   return true;
 }
 
 bool BitMemStream::MovePBContent(int offset, int count) {
+  // Offsets are into the bytes as they stand.
+  Settle();
   if (count > MaxPayloadLength) {
     LogPayloadTooLong(count);
     return false;
@@ -406,18 +428,21 @@ bool BitMemStream::MovePBContent(int offset, int count) {
     LogMoveRefused(count, offset, buffer_.size());
     return false;
   }
-  if (count > 0) {
-    std::memmove(buffer_.data() + HeaderSize + prefix, buffer_.data() + offset, static_cast<std::size_t>(count));
-  }
+  // The length goes in front now (it lies before the payload, which it cannot reach); the payload
+  // stays where it is until something other than the payload read needs it in place.
+  std::uint8_t* const front = buffer_.data() + HeaderSize;
   if (prefix == 1) {
-    buffer_[HeaderSize] = static_cast<std::uint8_t>(0x80 | count);
+    front[0] = static_cast<std::uint8_t>(0x80 | count);
   } else {
-    buffer_[HeaderSize] = static_cast<std::uint8_t>(count >> 16);
-    buffer_[HeaderSize + 1] = static_cast<std::uint8_t>(count >> 8);
-    buffer_[HeaderSize + 2] = static_cast<std::uint8_t>(count);
+    front[0] = static_cast<std::uint8_t>(count >> 16);
+    front[1] = static_cast<std::uint8_t>(count >> 8);
+    front[2] = static_cast<std::uint8_t>(count);
   }
   end_ = HeaderSize + prefix + count;
-  Rewind();
+  movedTo_ = HeaderSize + prefix;
+  movedFrom_ = count > 0 && offset != movedTo_ ? offset : 0;
+  position_ = HeaderSize;
+  bitCounter_ = 8;
   return true;
 }
 
@@ -439,6 +464,7 @@ std::span<std::uint8_t> BitMemStream::StartContent(int count) {
 }
 
 MemStreamBase::Bytes BitMemStream::GetContent() const {
+  Settle();
   const std::size_t start = std::min<std::size_t>(HeaderSize, buffer_.size());
   const std::size_t length = std::min(static_cast<std::size_t>(ContentLength()), buffer_.size() - start);
   return Bytes(buffer_.begin() + static_cast<std::ptrdiff_t>(start),
@@ -490,6 +516,7 @@ bool BitMemStream::WirtePB(const google::protobuf::MessageLite& message) {
 }
 
 void BitMemStream::SetBytes(std::span<const std::uint8_t> bytes) {
+  Settle();
   if (bytes.size() > buffer_.size() || buffer_.size() - bytes.size() < HeaderSize) {
     throw StreamError(std::to_string(bytes.size()) + " bytes do not fit a buffer of " +
                       std::to_string(buffer_.size()));

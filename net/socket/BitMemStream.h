@@ -79,7 +79,9 @@ class BitMemStream : public ByteMemStream {
   bool SetPBContent(std::span<const std::uint8_t> payload, int count);
   // Read mode: the count bytes at offset of this very buffer (offset at least 7, or 5 for a count
   // up to 126) stored in the payload form at offset 4, as SetPBContent would; the cursor at the
-  // start. Bytes past the new end are left as they are (no read reaches them).
+  // start. Bytes past the new end are left as they are (no read reaches them). The bytes are only
+  // moved once something other than the payload read at the start needs them in place; until
+  // then ReadPBView, ReadPB and SerialPB take them where they lie.
   bool MovePBContent(int offset, int count);
   // Write mode, from Position 4: room for count content bytes that the caller fills at once; the
   // cursor ends after them, as SerialBytes leaves it. Bytes past the cursor are left as they are.
@@ -89,7 +91,9 @@ class BitMemStream : public ByteMemStream {
   // Read mode: the payload form at the cursor as bytes; write mode: nothing.
   std::optional<Bytes> GetPBBytes();
   // As GetPBBytes, without the copy: a view of the payload in this stream's buffer, valid until
-  // the stream is next changed. The cursor moves and failures are as with SerialPB.
+  // the stream is next used other than by Position, ContentLength, Rewind and these payload reads
+  // (after MovePBContent any other use moves the bytes). The cursor moves and failures are as
+  // with SerialPB.
   std::optional<std::span<const std::uint8_t>> ReadPBView();
   // Read mode: the payload form at the cursor parsed into message (false in write mode). Throws
   // StreamError when the bytes do not parse.

@@ -48,6 +48,15 @@ ByteMemStream::ByteMemStream(std::span<const std::uint8_t> source, int count, bo
   std::memcpy(buffer_.data(), source.data(), std::min(buffer_.size(), source.size()));
 }
 
+void ByteMemStream::SettleMove() {
+  const std::int64_t count = static_cast<std::int64_t>(end_) - movedTo_;
+  const std::int64_t size = static_cast<std::int64_t>(buffer_.size());
+  if (count > 0 && movedTo_ >= 0 && movedFrom_ > 0 && movedFrom_ + count <= size && movedTo_ + count <= size) {
+    std::memmove(buffer_.data() + movedTo_, buffer_.data() + movedFrom_, static_cast<std::size_t>(count));
+  }
+  movedFrom_ = 0;
+}
+
 int ByteMemStream::ContentLength() const {
   const int length = isReading_ ? end_ - HeaderSize : position_ - HeaderSize;
   return std::max(length, 0);
@@ -81,6 +90,7 @@ void ByteMemStream::CheckRange(std::span<std::uint8_t> bytes, int offset, int co
 }
 
 std::uint64_t ByteMemStream::ReadLittle(int size) {
+  Settle();
   CheckRead(size);
   std::uint64_t value = 0;
   for (int i = size - 1; i >= 0; --i) {
@@ -91,6 +101,7 @@ std::uint64_t ByteMemStream::ReadLittle(int size) {
 }
 
 void ByteMemStream::WriteLittle(std::uint64_t value, int size) {
+  Settle();
   CheckWrite(size);
   for (int i = 0; i < size; ++i) {
     buffer_[static_cast<std::size_t>(position_ + i)] = static_cast<std::uint8_t>(value >> (8 * i));
@@ -256,6 +267,7 @@ void ByteMemStream::SerialBoolArray(std::vector<bool>& values) {
 }
 
 void ByteMemStream::SerialBytes(std::span<std::uint8_t> bytes, int offset, int count) {
+  Settle();
   CheckRange(bytes, offset, count);
   if (count == 0) return;
   if (isReading_) {
@@ -280,6 +292,7 @@ void ByteMemStream::Rewind() {
 }
 
 void ByteMemStream::SwitchMode() {
+  Settle();
   if (isReading_) {
     isReading_ = false;
     position_ = buffer_.size() < HeaderSize ? 0 : static_cast<int>(buffer_.size()) - HeaderSize;
@@ -290,12 +303,14 @@ void ByteMemStream::SwitchMode() {
 }
 
 MemStreamBase::Bytes& ByteMemStream::SetLength(int n) {
+  movedFrom_ = 0;
   if (n < 0) throw std::invalid_argument("stream length must not be negative");
   position_ = end_ = n + HeaderSize;
   return buffer_;
 }
 
-void ByteMemStream::EnsureCapacity(int count) {
+void ByteMemStream::GrowFor(int count) {
+  Settle();
   const std::int64_t size = static_cast<std::int64_t>(buffer_.size());
   if (count < 0) throw StreamError("negative capacity request");
   if (size < static_cast<std::int64_t>(position_) + count) {
@@ -306,6 +321,7 @@ void ByteMemStream::EnsureCapacity(int count) {
 }
 
 void ByteMemStream::Grow(int size) {
+  Settle();
   if (size < 0) throw std::invalid_argument("stream size must not be negative");
   Bytes grown(static_cast<std::size_t>(size));
   const std::size_t keep =
@@ -316,12 +332,12 @@ void ByteMemStream::Grow(int size) {
 }
 
 void ByteMemStream::WriteLengthHeader() {
+  Settle();
   if (buffer_.size() < HeaderSize) throw StreamError("no room for the length header");
-  const std::uint32_t length = static_cast<std::uint32_t>(ContentLength());
-  const std::uint8_t bytes[HeaderSize] = {static_cast<std::uint8_t>(length), static_cast<std::uint8_t>(length >> 8),
-                                          static_cast<std::uint8_t>(length >> 16),
-                                          static_cast<std::uint8_t>(length >> 24)};
-  std::memcpy(buffer_.data(), bytes, HeaderSize);
+  std::uint32_t length = static_cast<std::uint32_t>(ContentLength());
+  // One 4-byte store: bytes put together one by one are read back in a stall.
+  if constexpr (std::endian::native == std::endian::big) length = __builtin_bswap32(length);
+  std::memcpy(buffer_.data(), &length, HeaderSize);
 }
 
 void ByteMemStream::SerialLengthBytes(Bytes& bytes) {

@@ -62,14 +62,30 @@ class ByteMemStream : public MemStreamBase {
   // Position = end = n + 4.
   virtual Bytes& SetLength(int n);
 
-  Bytes& GetBuffer() { return buffer_; }
-  const Bytes& GetBuffer() const { return buffer_; }
+  Bytes& GetBuffer() {
+    Settle();
+    return buffer_;
+  }
+  const Bytes& GetBuffer() const {
+    Settle();
+    return buffer_;
+  }
+  // The buffer, for a caller that replaces the whole content next: content not yet in place (see
+  // Settle) is given up instead of moved.
+  Bytes& BufferToReplace() {
+    movedFrom_ = 0;
+    return buffer_;
+  }
   int End() const { return end_; }
   // Position = p, or 0 for a negative p.
   void Seek(int p) { position_ = p < 0 ? 0 : p; }
   bool AtEnd() const { return Position() == ContentLength(); }
   // Grows to count + twice the length when fewer than count bytes are left after Position.
-  void EnsureCapacity(int count);
+  void EnsureCapacity(int count) {
+    if (count < 0 || movedFrom_ != 0 || static_cast<std::int64_t>(buffer_.size()) < static_cast<std::int64_t>(position_) + count) {
+      GrowFor(count);
+    }
+  }
   // A new buffer of size bytes keeping the bytes up to and including Position; end = size.
   void Grow(int size);
   // ContentLength as int32 little-endian into bytes 0 to 3.
@@ -94,9 +110,23 @@ class ByteMemStream : public MemStreamBase {
   void WriteLittle(std::uint64_t value, int size);
   static void CheckRange(std::span<std::uint8_t> bytes, int offset, int count);
 
+  // A received payload may be left where it arrived (BitMemStream::MovePBContent): the content's
+  // bytes from movedTo_ to the end then lie at movedFrom_. The payload read takes them from there;
+  // every other use of the bytes first moves them into place, so that no caller sees the
+  // difference. Only a stream that MovePBContent changed is ever in this state, never a const one.
+  void Settle() const {
+    if (movedFrom_ != 0) const_cast<ByteMemStream*>(this)->SettleMove();
+  }
+  void SettleMove();
+  // EnsureCapacity's growth and failures.
+  void GrowFor(int count);
+
   Bytes buffer_;
   int position_ = HeaderSize;
   int end_ = 0;
+  // 0 while the content lies in place.
+  int movedFrom_ = 0;
+  int movedTo_ = 0;
 };
 
 }  // namespace club

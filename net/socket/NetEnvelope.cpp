@@ -31,9 +31,13 @@ constexpr std::uint32_t kTagUri = (1 << 3) | 2;
 constexpr std::uint32_t kTagRaw = (2 << 3) | 2;
 constexpr std::uint32_t kTagPassThrough = (3 << 3) | 2;
 
-// Seven bits a byte, at least one byte.
+// Seven bits a byte, at least one byte. Compares rather than arithmetic on the bit width: the
+// branches are predicted, so the sizes that follow do not wait for a chain of dependent steps.
 std::size_t VarintSize(std::uint64_t value) {
-  return (static_cast<std::size_t>(std::bit_width(value | 1u)) + 6) / 7;
+  if (value < (1u << 7)) return 1;
+  if (value < (1u << 14)) return 2;
+  if (value < (1u << 21)) return 3;
+  return (static_cast<std::size_t>(std::bit_width(value)) * 9 + 64) >> 6;
 }
 
 std::uint8_t* PutVarint(std::uint8_t* out, std::uint64_t value) {
@@ -53,7 +57,7 @@ std::uint8_t* PutField(std::uint8_t* out, std::uint32_t tag, const std::uint8_t*
 }
 
 // PutField for a text of at most 16 bytes: fixed-size moves that overlap instead of a library call.
-std::uint8_t* PutShortField(std::uint8_t* out, std::uint32_t tag, const std::uint8_t* data, std::size_t size) {
+[[gnu::always_inline]] inline std::uint8_t* PutShortField(std::uint8_t* out, std::uint32_t tag, const std::uint8_t* data, std::size_t size) {
   out = PutVarint(out, tag);
   out = PutVarint(out, size);
   if (size >= 8) {
@@ -69,7 +73,7 @@ std::uint8_t* PutShortField(std::uint8_t* out, std::uint32_t tag, const std::uin
 }
 
 // Out of line, so that the encoder's path stays short.
-[[noreturn]] void ThrowWrongRoom(std::size_t room, std::size_t needed) {
+[[noreturn, gnu::cold, gnu::noinline]] void ThrowWrongRoom(std::size_t room, std::size_t needed) {
   throw StreamError("envelope room of " + std::to_string(room) + " bytes where " + std::to_string(needed) +
                     " are needed");
 }
@@ -106,12 +110,47 @@ struct WireReader {
   }
 };
 
+// The eight decimal digits of value (below 10^8, leading zeros included) as ASCII, the first
+// digit in the lowest byte: both halves of four digits split into pairs and the pairs into digits
+// in parallel lanes of one word, instead of a division per digit.
+std::uint64_t EightDigits(std::uint32_t value) {
+  const std::uint64_t halves = (value / 10000) | (static_cast<std::uint64_t>(value % 10000) << 32);
+  // Per 32-bit lane: lane / 100 (exact below 10^4), then the remainder.
+  const std::uint64_t hundreds = ((halves * 10486) >> 20) & 0x0000007F0000007Fu;
+  const std::uint64_t pairs = hundreds | ((halves - hundreds * 100) << 16);
+  // Per 16-bit lane: lane / 10 (exact below 100), then the remainder.
+  const std::uint64_t tens = ((pairs * 103) >> 10) & 0x000F000F000F000Fu;
+  return (tens | ((pairs - tens * 10) << 8)) + 0x3030303030303030u;
+}
+
 // FormatId's text without a heap string.
 class IdText {
  public:
-  explicit IdText(std::int32_t id) : size_(static_cast<std::size_t>(std::to_chars(digits_, digits_ + sizeof digits_, id).ptr - digits_)) {}
+  explicit IdText(std::int32_t id) {
+    const std::uint32_t magnitude = id < 0 ? 0u - static_cast<std::uint32_t>(id) : static_cast<std::uint32_t>(id);
+    if (magnitude >= 100000000 || std::endian::native != std::endian::little) {
+      size_ = static_cast<std::size_t>(std::to_chars(digits_, digits_ + sizeof digits_, id).ptr - digits_);
+      return;
+    }
+    const std::size_t sign = id < 0 ? 1 : 0;
+    const auto count = static_cast<std::size_t>(DigitCount(magnitude));
+    // The leading zeros sit in the low bytes: shifted out.
+    const std::uint64_t digits = EightDigits(magnitude) >> (8 * (8 - count));
+    digits_[0] = '-';
+    std::memcpy(digits_ + sign, &digits, 8);
+    size_ = sign + count;
+  }
   const char* data() const { return digits_; }
   std::size_t size() const { return size_; }
+
+  // Decimal digits of value, 1 to 10.
+  static int DigitCount(std::uint32_t value) {
+    static constexpr std::uint32_t kPowers[] = {1,      10,      100,      1000,      10000,
+                                                100000, 1000000, 10000000, 100000000, 1000000000};
+    // From the bit width (1233 / 4096 is about log10 2), one less where the power is not reached.
+    const auto guess = static_cast<int>((std::bit_width(value | 1u) * 1233) >> 12);
+    return guess + ((value | 1u) >= kPowers[guess] ? 1 : 0);
+  }
 
  private:
   char digits_[12];
@@ -120,13 +159,8 @@ class IdText {
 
 // IdText(id).size() without writing the digits.
 std::size_t IdTextSize(std::int32_t id) {
-  static constexpr std::uint32_t kPowers[] = {1,      10,      100,      1000,      10000,
-                                              100000, 1000000, 10000000, 100000000, 1000000000};
   const std::uint32_t magnitude = id < 0 ? 0u - static_cast<std::uint32_t>(id) : static_cast<std::uint32_t>(id);
-  // Digits from the bit width (1233 / 4096 is about log10 2), one less where the power is not reached.
-  const auto guess = static_cast<std::size_t>((std::bit_width(magnitude | 1u) * 1233) >> 12);
-  const std::size_t digits = guess + ((magnitude | 1u) >= kPowers[guess] ? 1 : 0);
-  return digits + (id < 0 ? 1 : 0);
+  return static_cast<std::size_t>(IdText::DigitCount(magnitude)) + (id < 0 ? 1 : 0);
 }
 
 // The bytes of rawAny's fields: uri and passThrough of textSize bytes, raw of payloadSize bytes.
@@ -139,6 +173,14 @@ std::string_view AsText(std::span<const std::uint8_t> run) {
 }
 
 bool IsAscii(std::span<const std::uint8_t> text) {
+  const std::size_t n = text.size();
+  if (n >= 8 && n <= 16) {
+    // A message id's text: two 8-byte loads that overlap.
+    std::uint64_t first = 0, last = 0;
+    std::memcpy(&first, text.data(), 8);
+    std::memcpy(&last, text.data() + n - 8, 8);
+    return ((first | last) & 0x8080808080808080u) == 0;
+  }
   std::size_t i = 0;
   std::uint64_t high = 0;
   for (; i + 8 <= text.size(); i += 8) {
@@ -230,6 +272,9 @@ std::int64_t ParseShortDigits(std::string_view text) {
   return static_cast<std::int64_t>(((lanes & 0x0000FFFF0000FFFFu) * 42949672960001u) >> 32);
 }
 
+// ReadPlain for any layout; out of line, so that the common one's path stays short.
+std::optional<NetEnvelope::View> ReadFieldByField(std::span<const std::uint8_t> body);
+
 bool IsSpace(char c) {
   return c == ' ' || (c >= '\t' && c <= '\r');
 }
@@ -265,6 +310,12 @@ void NetEnvelope::EncodeTo(std::span<std::uint8_t> out, std::int32_t id, std::sp
 
 std::optional<NetEnvelope::View> NetEnvelope::ReadPlain(std::span<const std::uint8_t> body) {
   if (auto encoded = ReadEncoded(body)) return encoded;
+  return ReadFieldByField(body);
+}
+
+namespace {
+
+[[gnu::noinline]] std::optional<NetEnvelope::View> ReadFieldByField(std::span<const std::uint8_t> body) {
   WireReader packet{body.data(), body.data() + body.size()};
   std::optional<std::span<const std::uint8_t>> anyBytes;
   bool seenReserved1 = false, seenReserved2 = false, seenVer = false;
@@ -291,7 +342,7 @@ std::optional<NetEnvelope::View> NetEnvelope::ReadPlain(std::span<const std::uin
   }
   if (!anyBytes) return std::nullopt;
   WireReader any{anyBytes->data(), anyBytes->data() + anyBytes->size()};
-  View view;
+  NetEnvelope::View view;
   bool seenUri = false, seenPassThrough = false;
   while (any.at < any.end) {
     std::uint64_t tag = 0;
@@ -314,6 +365,8 @@ std::optional<NetEnvelope::View> NetEnvelope::ReadPlain(std::span<const std::uin
   return view;
 }
 
+}  // namespace
+
 NetEnvelope::Bytes NetEnvelope::LocalNotice(std::int32_t id) {
   RawPacket packet;
   packet.mutable_rawany()->set_uri(FormatId(id));
@@ -324,8 +377,8 @@ std::string NetEnvelope::FormatId(std::int32_t id) {
   return std::to_string(id);
 }
 
-std::optional<std::int32_t> NetEnvelope::ParseId(std::string_view uri) {
-  if (const std::int64_t digits = ParseShortDigits(uri); digits >= 0) return static_cast<std::int32_t>(digits);
+std::int64_t NetEnvelope::ParseIdValue(std::string_view uri) {
+  if (const std::int64_t digits = ParseShortDigits(uri); digits >= 0) return digits;
   while (!uri.empty() && IsSpace(uri.front())) uri.remove_prefix(1);
   while (!uri.empty() && IsSpace(uri.back())) uri.remove_suffix(1);
   bool negative = false;
@@ -333,16 +386,16 @@ std::optional<std::int32_t> NetEnvelope::ParseId(std::string_view uri) {
     negative = uri.front() == '-';
     uri.remove_prefix(1);
   }
-  if (uri.empty()) return std::nullopt;
+  if (uri.empty()) return NoId;
   std::int64_t value = 0;
   for (char c : uri) {
-    if (c < '0' || c > '9') return std::nullopt;
+    if (c < '0' || c > '9') return NoId;
     value = value * 10 + (c - '0');
-    if (value > static_cast<std::int64_t>(INT32_MAX) + 1) return std::nullopt;
+    if (value > static_cast<std::int64_t>(INT32_MAX) + 1) return NoId;
   }
   if (negative) value = -value;
-  if (value < INT32_MIN || value > INT32_MAX) return std::nullopt;
-  return static_cast<std::int32_t>(value);
+  if (value < INT32_MIN || value > INT32_MAX) return NoId;
+  return value;
 }
 
 }  // namespace club

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <climits>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -45,7 +46,18 @@ class NetEnvelope {
 
   // A decimal integer parse: optional white space around an optional sign and digits, within the
   // int32 range. Nothing for any other text.
-  static std::optional<std::int32_t> ParseId(std::string_view uri);
+  static std::optional<std::int32_t> ParseId(std::string_view uri) {
+    // Put together here, where the compiler keeps it in registers: an optional returned from
+    // another unit is assembled in memory and read back whole, which stalls.
+    const std::int64_t value = ParseIdValue(uri);
+    if (value == NoId) return std::nullopt;
+    return static_cast<std::int32_t>(value);
+  }
+
+ private:
+  // ParseId's value, or NoId (outside the int32 range) for a text that is not an id.
+  static constexpr std::int64_t NoId = INT64_MIN;
+  static std::int64_t ParseIdValue(std::string_view uri);
 };
 
 }  // namespace club

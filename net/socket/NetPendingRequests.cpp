@@ -30,11 +30,10 @@ void NetPendingRequests::Grow() {
 }
 
 void NetPendingRequests::Add(std::int32_t id, float time, bool isWait) {
-  std::string name = NameOf(id);
   const std::lock_guard lock(mutex_);
   if (count_ == records_.size()) Grow();
   Record& record = records_[(head_ + count_) % records_.size()];
-  record.name = std::move(name);
+  record.id = id;
   record.time = time;
   record.isWait = isWait;
   ++count_;
@@ -57,7 +56,7 @@ std::optional<std::string> NetPendingRequests::TakeReport() {
   const std::lock_guard lock(mutex_);
   if (count_ == 0) return std::nullopt;
   std::string text = "Following request have no response:\r\n";
-  for (std::size_t i = 0; i < count_; ++i) text += At(i).name + "\r\n";
+  for (std::size_t i = 0; i < count_; ++i) text += NameOf(At(i).id) + "\r\n";
   head_ = 0;
   count_ = 0;
   return text;
@@ -78,7 +77,7 @@ std::vector<std::string> NetPendingRequests::Names() const {
   const std::lock_guard lock(mutex_);
   std::vector<std::string> names;
   names.reserve(count_);
-  for (std::size_t i = 0; i < count_; ++i) names.push_back(At(i).name);
+  for (std::size_t i = 0; i < count_; ++i) names.push_back(NameOf(At(i).id));
   return names;
 }
 

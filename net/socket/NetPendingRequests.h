@@ -14,7 +14,8 @@ namespace QVNetwork {
 class NetPendingRequests {
  public:
   struct Record {
-    std::string name;
+    // Named only when listed: a send does no text work.
+    std::int32_t id = 0;
     // Uptime (seconds since start-up) when the request was queued.
     float time = 0.0f;
     bool isWait = true;

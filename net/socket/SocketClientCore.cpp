@@ -91,7 +91,7 @@ SocketClientCore::PacketPtr SocketClientCore::TakeRecvPacketFrom(club::FrameAsse
                                                                   std::span<const std::uint8_t> body) {
   PacketPtr packet = TakeFromPool(recvPoolMutex, recvPool, true);
   if (!packet->IsReading()) packet->SwitchMode();
-  if (assembler.TradeBodyBuffer(packet->GetBuffer())) {
+  if (assembler.TradeBodyBuffer(packet->BufferToReplace())) {
     packet->SetLength(static_cast<int>(body.size()));
   } else {
     packet->SetContent(body, 0, static_cast<int>(body.size()));
@@ -142,7 +142,8 @@ void SocketClientCore::QueueSend(PacketPtr packet) {
     sendQueue.push_back(std::move(packet));
     sendQueued.store(sendQueue.size());
   }
-  if (workerIdle.load()) sendWake.Raise();
+  // One raise per idle pause: the first frame wakes the worker, which then takes them all.
+  if (workerIdle.exchange(false)) sendWake.Raise();
 }
 
 void SocketClientCore::QueueReceived(PacketPtr packet, const std::function<bool()>& stillCurrent) {

@@ -1,5 +1,6 @@
 #include "net/socket/SocketConnectionWorker.h"
 
+#include <algorithm>
 #include <chrono>
 #include <exception>
 #include <stdexcept>
@@ -209,6 +210,8 @@ bool SocketConnectionWorker::Connect() {
 
 void SocketConnectionWorker::Serve() {
   const auto loopStart = std::chrono::steady_clock::now();
+  // Since when the passes could neither read nor write while a frame waits (none: they could).
+  std::optional<std::chrono::steady_clock::time_point> stalledSince;
   while (true) {
     if (!Current()) {
       // Nobody else may close this worker's socket while it runs.
@@ -227,11 +230,25 @@ void SocketConnectionWorker::Serve() {
       if (style_.tickTransport) {
         // A ticked transport answers for itself; write room and errors are asked after the read.
         ready.readable = transport_->SocketPollRead();
+      } else if (stalledSince && std::chrono::steady_clock::now() - *stalledSince > StalledSpin) {
+        // A frame has waited for room a while with nothing to read: wait for either instead of
+        // asking again at once, which would keep a core busy for as long as the peer takes no
+        // bytes (a stop wakes this wait, as it does the idle one).
+        ready = transport_->PollReadiness(std::max(wait, RoomWaitMicroSeconds), true);
+        if (!Current()) {
+          StopQuietly();
+          return;
+        }
       } else {
         // One wait for everything; write room only while a frame waits.
         ready = transport_->PollReadiness(wait, SendWaiting());
       }
       readable = ready.readable;
+      if (readable || ready.writable || !SendWaiting()) {
+        stalledSince.reset();
+      } else if (!stalledSince) {
+        stalledSince = std::chrono::steady_clock::now();
+      }
       if (readable && !ReceiveStep()) {
         StopWithNotice(endReason_);
         return;
@@ -275,13 +292,18 @@ bool SocketConnectionWorker::SendWaiting() {
   return !outgoing_.empty() || s_->sendQueued.load() > 0;
 }
 
-// One read of what finishes the frame under way and brings the next length prefix (so one call
-// per frame while they stream in, and frames reach the handler one by one); queues what completed.
+// One read of whatever is available, as much as the buffer has room for (short of a large frame's
+// end): every frame it completes is cut and queued, in their order, under one lock (frames that
+// stream in back to back cost one call for many).
 bool SocketConnectionWorker::ReceiveStep() {
   FrameAssembler& assembler = s_->assembler;
   int n = 0;
   try {
-    n = transport_->SocketReceive(assembler.Buffer(), assembler.Filled(), assembler.FrameReadSize(), 0);
+    // A large frame under way is read up to its end and the next length prefix only: bytes after
+    // it would have to be moved to the front of the buffer once it is cut.
+    const int frameRest = assembler.FrameReadSize();
+    const int size = frameRest >= LargeFrameReadBytes ? frameRest : static_cast<int>(assembler.Space().size());
+    n = transport_->SocketReceive(assembler.Buffer(), assembler.Filled(), size, 0);
   } catch (const club::SocketException& error) {
     style_.exception(std::string("RecvDataException Error ") + error.what());
     endReason_ = std::string("receive failed: ") + error.what();

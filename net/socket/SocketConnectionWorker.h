@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <deque>
@@ -51,6 +52,13 @@ class SocketConnectionWorker {
   static constexpr int IdleSleepMs = 10;
   // Traffic counters add this much per successful send or receive call.
   static constexpr int CallOverheadBytes = 40;
+  // While a frame waits and the socket takes nothing, the worker asks again at once for this long
+  // (room comes back within microseconds while the peer reads), then waits for room or data at
+  // most RoomWaitMicroSeconds at a time.
+  static constexpr std::chrono::microseconds StalledSpin{200};
+  static constexpr int RoomWaitMicroSeconds = 1000;
+  // A frame with at least this many bytes still to come is read up to its end, not beyond.
+  static constexpr int LargeFrameReadBytes = 8192;
 
   SocketConnectionWorker(const SocketWorkerStyle& style, std::shared_ptr<SocketClientCore> core,
                          std::shared_ptr<club::SocketBase> transport, club::HostResolver::Function resolver,

@@ -46,11 +46,11 @@ TEST_F(LinkSpotsTest, TheFirstLinksFirstBoxOnceTheTextIsTypedOut) {
   ASSERT_TRUE(spot.has_value());
   EXPECT_EQ(spot->href, "news");
   const engine::Rect& box = text->m_links.at(0).boxes.at(0);
-  EXPECT_EQ(spot->x, box.x);
-  EXPECT_EQ(spot->y, box.y);
-  EXPECT_EQ(spot->width, box.width);
-  EXPECT_GT(spot->width, 0);
-  EXPECT_EQ(spot->height, box.height);
+  EXPECT_EQ(spot->box.x, box.x);
+  EXPECT_EQ(spot->box.y, box.y);
+  EXPECT_EQ(spot->box.width, box.width);
+  EXPECT_GT(spot->box.width, 0);
+  EXPECT_EQ(spot->box.height, box.height);
 }
 
 TEST_F(LinkSpotsTest, NothingWithoutALinkText) {

@@ -3,13 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
+#include <string>
 #include <stdexcept>
 
 #include "app/PlayerScript.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/ui/Button.h"
 #include "platform/engine/ui/Canvas.h"
+#include "platform/engine/assets/Texture2D.h"
 #include "platform/engine/ui/Image.h"
+#include "platform/engine/ui/RawImage.h"
 #include "platform/engine/ui/ScrollRect.h"
 #include "platform/engine/ui/Text.h"
 #include "tests/platform/engine_ui/UiTestSupport.h"
@@ -193,7 +197,7 @@ TEST_F(PlayerScriptTest, ScrollsAShownScrollViewAndNotesItsItemsBeforeAndAfter) 
   ui_test::MakeUi<engine::UI::Text>("hidden", content->GetGameObject(), {0, 0, 300, 100})
       ->GetGameObject()
       ->SetActive(false);
-  player.Tick(40);
+  player.Tick(80);  // settled, dragged and settled again
   const nlohmann::json entry = script.Report()["scrolled"]["List"];
   ASSERT_TRUE(entry["done"]);
   EXPECT_NEAR(content->GetAnchoredPosition().y, 400.0f, 0.01f);
@@ -203,6 +207,91 @@ TEST_F(PlayerScriptTest, ScrollsAShownScrollViewAndNotesItsItemsBeforeAndAfter) 
   EXPECT_EQ(entry["after"]["items"], nlohmann::json::parse(R"([{"name": "000", "texts": ["Table 001"]}])"));
   player.Tick(10);
   EXPECT_NEAR(content->GetAnchoredPosition().y, 400.0f, 0.01f);  // once only
+}
+
+// The drag starts only once a touch on the list would reach it and its items have stood still (a
+// rolling number counting, a picture arriving), and the items after it are noted once they stand
+// still again; each item's pictures are noted with the part of the texture they show.
+TEST_F(PlayerScriptTest, TheDragWaitsUntilTheListIsUncoveredAndSettled) {
+  auto* view = ui_test::MakeUi<engine::UI::Image>("List", canvas->GetGameObject(), {0, 0, 300, 400});
+  auto* scroll = view->GetGameObject()->AddComponent<engine::UI::ScrollRect>();
+  auto* content = ui_test::MakeUi<engine::RectTransform>("Content", view->GetGameObject(), {0, 0, 300, 2000});
+  scroll->SetContent(content);
+  scroll->SetVertical(true);
+  scroll->SetHorizontal(false);
+  auto* row = ui_test::MakeUi<engine::UI::Text>("000", content->GetGameObject(), {0, 0, 300, 100});
+  auto* icon = ui_test::MakeUi<engine::UI::RawImage>("icon", row->GetGameObject(), {-100, 0, 48, 48});
+  engine::Texture2D* cells = engine::Texture2D::New(4, 4);
+  cells->SetName("cells");
+  icon->SetTexture(cells);
+  icon->SetUVRect({0.5f, 0, 0.5f, 0.5f});
+  auto* cover = ui_test::MakeUi<engine::UI::Image>("p_tablePanel", canvas->GetGameObject(), {0, 0, 1280, 720});
+  PlayerScript script = Script({.scroll = "List:400"});
+  player.Tick(60);
+  EXPECT_EQ(content->GetAnchoredPosition().y, 0.0f);  // covered
+  engine::DestroyImmediate(cover->GetGameObject());
+  for (int stake = 0; stake <= 10; ++stake) {  // a number rolling for 11 frames
+    row->SetText(std::to_string(stake * 10));
+    player.Tick(1);
+  }
+  EXPECT_EQ(content->GetAnchoredPosition().y, 0.0f);
+  player.Tick(10);
+  EXPECT_EQ(content->GetAnchoredPosition().y, 0.0f);  // still within the settle time
+  player.Tick(20);
+  EXPECT_GT(content->GetAnchoredPosition().y, 0.0f);
+  player.Tick(60);
+  const nlohmann::json entry = script.Report()["scrolled"]["List"];
+  ASSERT_TRUE(entry["done"]);
+  const nlohmann::json shown = nlohmann::json::parse(
+      R"([{"name": "000", "texts": ["100"], "pictures": [{"texture": "cells", "uv": [0.5, 0, 0.5, 0.5]}]}])");
+  EXPECT_EQ(entry["before"]["items"], shown);
+  EXPECT_EQ(entry["after"]["items"], shown);
+}
+
+// A path given twice is pressed twice: the second time only once the object has gone and come
+// back after the first press (the same close button of a panel opened twice).
+TEST_F(PlayerScriptTest, APathGivenTwiceIsPressedAgainWhenTheObjectComesBack) {
+  PlayerScript script = Script({.presses = {"p_loginPanel/btnGuest", "p_loginPanel/btnGuest"}});
+  panel->SetActive(true);
+  player.Tick(30);
+  EXPECT_EQ(clicks, 1);
+  EXPECT_FALSE(script.IsIdle());
+  panel->SetActive(false);
+  player.Tick(5);
+  EXPECT_EQ(clicks, 1);
+  panel->SetActive(true);
+  player.Tick(30);
+  EXPECT_EQ(clicks, 2);
+  EXPECT_TRUE(script.IsIdle());
+  const nlohmann::json pressed = script.Report()["pressed"];
+  EXPECT_TRUE(pressed["p_loginPanel/btnGuest"]["pressed"]);
+  EXPECT_TRUE(pressed["p_loginPanel/btnGuest #2"]["pressed"]);
+  EXPECT_GT(pressed["p_loginPanel/btnGuest #2"]["frame"].get<long long>(),
+            pressed["p_loginPanel/btnGuest"]["frame"].get<long long>());
+}
+
+// A press with a wait and a shot of the screen count from when the object is shown, and start
+// over when it goes away before its time.
+TEST_F(PlayerScriptTest, APressWithAWaitAndAShotCountFromWhenTheObjectIsShown) {
+  test_support::TempDir dir;
+  const std::filesystem::path shot = dir.Path() / "login.png";
+  PlayerScript script =
+      Script({.presses = {"p_loginPanel/btnGuest:0.5"}, .shots = {"p_loginPanel:0.25:" + shot.string()}});
+  panel->SetActive(true);
+  player.Tick(10);
+  panel->SetActive(false);  // gone before either's time
+  player.Tick(30);
+  panel->SetActive(true);
+  player.Tick(12);
+  EXPECT_FALSE(std::filesystem::exists(shot));
+  player.Tick(6);
+  EXPECT_TRUE(std::filesystem::exists(shot));
+  EXPECT_EQ(clicks, 0);
+  player.Tick(20);
+  EXPECT_EQ(clicks, 1);
+  const nlohmann::json report = script.Report();
+  EXPECT_TRUE(report["shots"]["p_loginPanel"]["written"]);
+  EXPECT_TRUE(report["pressed"]["p_loginPanel/btnGuest"]["pressed"]);  // noted under the path alone
 }
 
 // A scripted drag goes through the event system from the object's centre, is tried again while
@@ -261,7 +350,7 @@ TEST_F(PlayerScriptTest, PressesALinkWhereTheLocatorPutsItOnceItIsReady) {
   PlayerScript script = Script({.linkPresses = {"newsLine"}});
   script.SetLinkLocator([&ready](engine::GameObject*) -> std::optional<club_client::LinkSpot> {
     if (!ready) return std::nullopt;
-    return club_client::LinkSpot{60, -20, 80, 40, "news"};
+    return club_client::LinkSpot{{60, -20, 80, 40}, "news"};
   });
   player.Tick(20);
   EXPECT_EQ(linkClicks, 0);
@@ -286,6 +375,14 @@ TEST_F(PlayerScriptTest, MalformedArgumentsAreRefused) {
     EXPECT_THROW(Script({.quitAfter = bad}), std::invalid_argument);
   }
   EXPECT_THROW(Script({.presses = {""}}), std::invalid_argument);
+  for (const char* bad : {"btnGuest:", ":1", "btnGuest:-1", "btnGuest:soon"}) {
+    SCOPED_TRACE(bad);
+    EXPECT_THROW(Script({.presses = {bad}}), std::invalid_argument);
+  }
+  for (const char* bad : {"p_loginPanel", "p_loginPanel:1", "p_loginPanel:1:", ":1:a.png", "p_loginPanel:x:a.png"}) {
+    SCOPED_TRACE(bad);
+    EXPECT_THROW(Script({.shots = {bad}}), std::invalid_argument);
+  }
   for (const char* bad : {"List", ":3", "List:", "List:nan", "List:3px", "List:inf"}) {
     SCOPED_TRACE(bad);
     EXPECT_THROW(Script({.scroll = bad}), std::invalid_argument);

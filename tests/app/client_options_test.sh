@@ -42,6 +42,10 @@ expect 2 "--quit-after takes NAME:SECONDS" -- $d --quit-after p_lobbyPanel
 expect 2 "--quit-after takes NAME:SECONDS" -- $d --quit-after p_lobbyPanel:-2
 expect 2 "--scroll takes NAME:PIXELS" -- $d --scroll listTables:far
 expect 2 "--scroll may be given only once" -- $d --scroll a:1 --scroll b:2
+expect 2 "--press takes PATH or PATH:SECONDS" -- $d --press p_lobbyPanel/btnGuide:soon
+expect 2 "--shot takes NAME:SECONDS:FILE" -- $d --shot guideMask:1
+expect 2 "--shot takes NAME:SECONDS:FILE" -- $d --shot guideMask:-1:guide.png
+expect 2 "--shot: the folder $work/none does not exist" -- $d --shot "guideMask:1:$work/none/g.png"
 expect 2 "--drag takes NAME:DX,DY" -- $d --drag news:-300
 expect 2 "--drag takes NAME:DX,DY" -- $d --drag news:left,0
 expect 2 "--report: the folder $work/none does not exist" -- $d --report "$work/none/r.json"

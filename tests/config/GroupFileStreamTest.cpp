@@ -1,5 +1,5 @@
 // The group file stream reads and seeks as the standard file stream does over the same file,
-// across its read-ahead blocks, and fails cleanly on a missing file and past the end.
+// across its read-ahead blocks, and fails cleanly on a missing file, past the end and on a read error.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -56,6 +56,15 @@ TEST(GroupFileStreamTest, ReadsAndSeeksAsTheStandardFileStream) {
   char byte = 0;
   EXPECT_FALSE(ours->read(&byte, 1));
   EXPECT_EQ(GroupFileStream::Open((temp.Path() / "missing.dat").string()), nullptr);
+
+  // A directory opens for reading but fails its reads: a stream failure, as the standard stream has it.
+  auto folder = GroupFileStream::Open(temp.Path().string());
+  ASSERT_NE(folder, nullptr);
+  std::ifstream standardFolder(temp.Path(), std::ios::binary);
+  EXPECT_FALSE(folder->read(&byte, 1));
+  EXPECT_FALSE(standardFolder.read(&byte, 1));
+  EXPECT_TRUE(folder->bad());
+  EXPECT_EQ(folder->bad(), standardFolder.bad());
 }
 
 }  // namespace

@@ -22,7 +22,7 @@ TEST(SampleTablesTest, StartUpRecordsAndEveryLanguageSheet) {
 
   auto panels = manager.GetXmlData<ConfUIInfo>("panel_config");
   ASSERT_NE(panels, nullptr);
-  ASSERT_EQ(panels->panel_list().panel_info_size(), 5);  // login, wait, lobby, connection-loss and table panels
+  ASSERT_EQ(panels->panel_list().panel_info_size(), 6);  // login, wait, lobby, connection-loss, table and news panels
   EXPECT_EQ(panels->panel_list().panel_info(0).name(), "p_loginPanel");
   EXPECT_FLOAT_EQ(panels->panel_list().panel_info(0).delete_time(), 10.0f);  // the field's default
   EXPECT_EQ(panels->panel_list().panel_info(1).loadingpriority(), 1000);

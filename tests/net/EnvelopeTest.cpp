@@ -226,7 +226,8 @@ TEST(NetEnvelopeTest, InPlaceReadAgreesWithTheParseOrDeclines) {
 // The envelope's size is worked out from the id's digit count: right on both sides of every
 // power of ten, for both signs.
 TEST(NetEnvelopeTest, EncodedSizeAtEveryDigitCount) {
-  std::vector<std::int32_t> ids = {0, INT32_MAX, INT32_MIN, INT32_MIN + 1};
+  // Every digit count, and digits that differ from each other (the digits are made in lanes).
+  std::vector<std::int32_t> ids = {0, INT32_MAX, INT32_MIN, INT32_MIN + 1, 7, 48, 305, 10486300, 12345678, -87654321, 9080706};
   for (std::int64_t power = 10; power <= 1000000000; power *= 10) {
     for (std::int64_t id : {power - 1, power, -(power - 1), -power}) ids.push_back(static_cast<std::int32_t>(id));
   }
@@ -237,6 +238,16 @@ TEST(NetEnvelopeTest, EncodedSizeAtEveryDigitCount) {
     ASSERT_EQ(NetEnvelope::EncodedSize(id, payload.size()), expected.size());
     Bytes direct(expected.size());
     NetEnvelope::EncodeTo(direct, id, payload);
+    EXPECT_EQ(direct, expected);
+  }
+  // Payload lengths on each side of a varint byte boundary.
+  for (const std::size_t size : {127, 128, 16383, 16384, 2097151, 2097152}) {
+    SCOPED_TRACE(testing::Message() << "payload " << size);
+    const Bytes payload(size, 0x42);
+    const Bytes expected = NetEnvelope::Encode(10486300, payload);
+    ASSERT_EQ(NetEnvelope::EncodedSize(10486300, payload.size()), expected.size());
+    Bytes direct(expected.size());
+    NetEnvelope::EncodeTo(direct, 10486300, payload);
     EXPECT_EQ(direct, expected);
   }
 }

@@ -19,6 +19,7 @@
 #include "tests/core/LogCapture.h"
 #include "tests/net/DevServer.h"
 #include "tests/net/NetTestSupport.h"
+#include "tests/net/TcpTestPeer.h"
 
 namespace club::test {
 namespace {
@@ -425,6 +426,43 @@ TEST_F(GameSocketClientTest, AFrameCutShortByAStopGoesBackToThePool) {
   client.DisconnectServer();
   EXPECT_FALSE(client.isAlive());
   EXPECT_EQ(client.SendPoolCount(), 20u);
+}
+
+// A real TCP transport (whole sends and receives) that counts the worker's readiness questions.
+class PollCountingTransport : public ChunkedTransport {
+ public:
+  PollCountingTransport() : ChunkedTransport(1 << 30) {}
+
+  std::atomic<int> polls{0};
+
+  SocketReadiness PollReadiness(int microSeconds, bool wantWrite) override {
+    ++polls;
+    return ChunkedTransport::PollReadiness(microSeconds, wantWrite);
+  }
+};
+
+// A frame larger than the peer takes in while it reads nothing: the worker waits for room (about
+// one question a millisecond) instead of asking again and again with a core busy, and the frame
+// still goes out whole once the peer reads.
+TEST_F(GameSocketClientTest, AFrameThePeerDoesNotTakeYetLeavesTheWorkerWaiting) {
+  TcpTestPeer peer;
+  auto transport = std::make_shared<PollCountingTransport>();
+  RecordingClient client(transport);
+  ASSERT_TRUE(client.ConnectServer("127.0.0.1", peer.Port()));
+  ASSERT_TRUE(peer.Accept());
+  ASSERT_TRUE(client.WaitFor(NetMsgID::MSG_SocketConnect));
+  const Bytes payload = Filled(1'000'000);
+  client.Send(10486500, payload);
+  std::this_thread::sleep_for(100ms);
+  const int before = transport->polls.load();
+  std::this_thread::sleep_for(300ms);
+  // Asking at once makes tens of thousands of questions in that time.
+  EXPECT_LT(transport->polls.load() - before, 3000);
+  EXPECT_TRUE(client.isAlive());
+  const auto frame = peer.ReadFrame(10000ms);
+  ASSERT_TRUE(frame.has_value());
+  EXPECT_EQ(*frame, NetEnvelope::Encode(10486500, payload));
+  EXPECT_EQ(client.Count(NetMsgID::MSG_NetDisconnected_Notice), 0);
 }
 
 TEST_F(GameSocketClientTest, SendingWithoutAWorkerPostsConnectFail) {

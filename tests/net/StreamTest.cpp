@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
+#include <string>
 #include <vector>
 
 #include "config/records/Records.pb.h"
@@ -226,6 +228,113 @@ TEST(BitMemStreamTest, PayloadViewReadsAsTheCopyingRead) {
   }
   BitMemStream writer(false);
   EXPECT_FALSE(writer.ReadPBView());
+}
+
+// A payload moved to the front in place reads, and shows under every other use, as the same
+// payload stored by SetPBContent: the bytes a use sees, the cursor it leaves, its failure.
+TEST(BitMemStreamTest, PayloadMovedInPlaceActsAsOneStoredAtTheFront) {
+  // What a use of the stream gives, as text, so that two streams' results compare.
+  using Use = std::function<std::string(BitMemStream&)>;
+  const auto bytesText = [](std::span<const std::uint8_t> bytes) {
+    std::string text;
+    for (const std::uint8_t b : bytes) text += std::to_string(b) + ",";
+    return text;
+  };
+  const auto state = [](const BitMemStream& s) {
+    return " @" + std::to_string(s.Position()) + "/" + std::to_string(s.BitCounter()) + " len " +
+           std::to_string(s.ContentLength()) + " end " + std::to_string(s.End());
+  };
+  const auto content = [&](BitMemStream& s) {
+    const auto& buffer = s.GetBuffer();
+    return bytesText({buffer.data() + BitMemStream::HeaderSize, static_cast<std::size_t>(s.End() - BitMemStream::HeaderSize)});
+  };
+  const std::vector<std::pair<std::string, Use>> uses = {
+      {"view, then the buffer", [&](BitMemStream& s) { return bytesText(*s.ReadPBView()) + content(s) + state(s); }},
+      {"content", [&](BitMemStream& s) { return bytesText(s.GetContent()) + state(s); }},
+      {"const buffer", [&](BitMemStream& s) { return content(s) + state(s); }},
+      {"copy, twice after a rewind",
+       [&](BitMemStream& s) {
+         std::string text = bytesText(*s.GetPBBytes());
+         s.Rewind();
+         return text + bytesText(*s.GetPBBytes()) + state(s);
+       }},
+      {"bit reads",
+       [&](BitMemStream& s) {
+         std::uint32_t bits = 0;
+         std::string text;
+         for (int i = 0; i < 6; ++i) {
+           s.SerialBits(bits, 7);
+           text += std::to_string(bits) + ",";
+         }
+         return text + state(s);
+       }},
+      {"payload read off the byte boundary",
+       [&](BitMemStream& s) {
+         bool flag = false;
+         s.SerialFlag(flag);
+         try {
+           return bytesText(*s.ReadPBView()) + state(s);
+         } catch (const StreamError& error) {
+           return std::string(error.what()) + state(s);
+         }
+       }},
+      {"payload read after a seek",
+       [&](BitMemStream& s) {
+         s.Seek(BitMemStream::HeaderSize + 1);
+         try {
+           return bytesText(*s.GetPBBytes()) + state(s);
+         } catch (const StreamError& error) {
+           return std::string(error.what()) + state(s);
+         }
+       }},
+      {"byte run",
+       [&](BitMemStream& s) {
+         Bytes run(static_cast<std::size_t>(s.ContentLength()));
+         s.SerialBytes(run, 0, static_cast<int>(run.size()));
+         return bytesText(run) + state(s);
+       }},
+      {"copies",
+       [&](BitMemStream& s) {
+         BitMemStream whole = BitMemStream::CopyOf(s, true);
+         BitMemStream clone = BitMemStream::CloneToCursor(s);
+         return content(whole) + state(whole) + " | " + content(clone) + state(clone);
+       }},
+      {"switched to writing",
+       [&](BitMemStream& s) {
+         s.SwitchMode();
+         std::uint8_t byte = 0x5A;
+         s.SerialByte(byte);
+         s.SwitchMode();
+         return bytesText(s.GetContent()) + state(s);
+       }},
+      {"stored again from its own view",
+       [&](BitMemStream& s) {
+         const auto view = *s.ReadPBView();
+         if (!s.SetPBContent(view, static_cast<int>(view.size()))) return std::string("refused");
+         s.Rewind();
+         return bytesText(*s.GetPBBytes()) + state(s);
+       }},
+      {"reset", [&](BitMemStream& s) { s.Reset(); return content(s) + state(s); }},
+  };
+  for (const std::size_t size : {std::size_t{1}, std::size_t{5}, std::size_t{126}, std::size_t{127}, std::size_t{300}}) {
+    Bytes payload(size);
+    for (std::size_t i = 0; i < size; ++i) payload[i] = static_cast<std::uint8_t>(i * 7 + 3);
+    // An envelope-like head of 17 bytes in front of the payload, 2 bytes behind it.
+    Bytes body(17, 0xEE);
+    body.insert(body.end(), payload.begin(), payload.end());
+    body.insert(body.end(), {0xDD, 0xDD});
+    for (const auto& [name, use] : uses) {
+      SCOPED_TRACE(name + " at " + std::to_string(size));
+      BitMemStream stored(true);
+      stored.SetContent(body, 0, static_cast<int>(body.size()));
+      ASSERT_TRUE(stored.SetPBContent(payload, static_cast<int>(size)));
+      stored.Rewind();
+      BitMemStream moved(true);
+      moved.SetContent(body, 0, static_cast<int>(body.size()));
+      ASSERT_TRUE(moved.MovePBContent(BitMemStream::HeaderSize + 17, static_cast<int>(size)));
+      EXPECT_EQ(use(moved), use(stored));
+    }
+  }
 }
 
 TEST(BitMemStreamTest, PayloadsOfTwoToTheTwentyThirdBytesAreRefused) {

@@ -37,6 +37,8 @@ const std::vector<std::string> kWholeList = {
     "ServiceManager.ServiceDelegate", "CustomSDK_Event", "ParticleSystemPlayer", "LoadWebImageMgr",
     "LoadWebVideoMgr", "CustomSDK_facebook", "IAPManager", "CustomProduct", "OrvaneDynamicLayer",
     "SingletonBase_SystemShareManager",
+    // The newcomer guide's overlay, which the sample game's first-run guide drives.
+    "MaskImage",
     // The list types that the UI components' fields take.
     "List_int", "List_float", "List_AnimationCurve", "List_RegionEntry",
     // The value-tweening package's modules come here; no script of the game tweens values through

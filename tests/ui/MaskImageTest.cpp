@@ -1,14 +1,18 @@
 // The guide mask over deterministic frames: the hole shrinking onto its target and following it,
 // the pointer loop, the click relay and the hit test.
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/engine/Mathf.h"
 #include "platform/engine/assets/Material.h"
 #include "platform/engine/ui/Button.h"
-#include "tests/ui/UiComponentsFixture.h"
+#include "platform/engine/assets/Shader.h"
+#include "platform/engine/ui/ScreenCapture.h"
+#include "tests/ui/MaskImageFixture.h"
 #include "ui/EventTriggerListener.h"
+#include "ui/GuideMaskShade.h"
 #include "ui/MaskImage.h"
 
 namespace {
@@ -18,43 +22,8 @@ using engine::GameObject;
 using engine::RectTransform;
 using engine::Vector2;
 
-constexpr double kFrame = 1.0 / 60;
-
-class MaskImageTest : public ui_components_test::UiComponentsTest {
- protected:
-  MaskImageTest() {
-    GameObject* guide = engine::GameObject::Create("guide", canvas->GetGameObject());
-    guide->SetActive(false);
-    auto* rect = guide->AddComponent<RectTransform>();
-    rect->SetSizeDelta({1280, 720});
-    GameObject* center = ui_test::MakeUi<RectTransform>("center", guide, {0, 0, 10, 10})->GetGameObject();
-    GameObject* pointer = ui_test::MakeUi<RectTransform>("center_finger", center, {0, 0, 10, 10})->GetGameObject();
-    ui_test::MakeUi<engine::UI::Image>("img_finger", pointer, {0, 0, 40, 60});
-    for (const char* arrow : {"img_arrow1", "img_arrow2", "img_arrow3", "img_arrow4"}) {
-      ui_test::MakeUi<engine::UI::Image>(arrow, pointer, {0, 0, 20, 20});
-    }
-    ui_test::MakeUi<RectTransform>("guide_dialog_big", center, {0, 0, 300, 200});
-    ui_test::MakeUi<engine::UI::Button>("btn_guide", center, {0, 0, 80, 80});
-    mask = guide->AddComponent<MaskImage>();
-    material = engine::Material::New(nullptr);
-    mask->SetMaterial(material);
-    guide->SetActive(true);
-    target = ui_test::MakeUi<RectTransform>("target", canvas->GetGameObject(), {100, 50, 100, 50});
-  }
-  float Radius() const { return material->GetFloat("_Silder"); }
-  // Frames until the hole stops shrinking (at most `limit`).
-  int Settle(int limit = 600) {
-    int frames = 0;
-    while (mask->isUpdate && frames < limit) {
-      player.Tick(1, kFrame);
-      ++frames;
-    }
-    return frames;
-  }
-  MaskImage* mask = nullptr;
-  engine::Material* material = nullptr;
-  RectTransform* target = nullptr;
-};
+using ui_components_test::MaskImageTest;
+using ui_components_test::kFrame;
 
 TEST_F(MaskImageTest, TheHoleShrinksFromTheFarthestCornerOntoTheTargetAndFollowsIt) {
   ASSERT_TRUE(mask->ShowOnTarget(target, 1.5f));
@@ -201,6 +170,46 @@ TEST_F(MaskImageTest, TheHitTestTakesTouchesWhileATargetIsSet) {
   EXPECT_FALSE(mask->ShowOnNumber(3));
   EXPECT_TRUE(mask->ShowOnRect(1, 2, 3, 4));
   EXPECT_FALSE(mask->IsShown());
+}
+
+// Drawn by the screen capture with the guide's shader: the whole canvas clear while the hole
+// starts, then dark everywhere but an ellipse just round the target.
+TEST_F(MaskImageTest, TheScreenShowsTheHoleDarkOutsideAndClearInside) {
+  club::GuideMaskShade::Install();
+  auto* below = ui_test::MakeUi<engine::UI::Image>("below", canvas->GetGameObject(), {0, 0, 1280, 720});
+  below->GetTransform()->SetAsFirstSibling();
+  auto shader = std::make_shared<engine::Shader>(std::string(club::GuideMaskShade::kShaderName),
+                                                 std::vector<engine::ShaderProperty>{});
+  material->SetShader(shader.get());
+  mask->SetColor({0, 0, 0, 0.5f});
+  mask->SetPointer(0, {0, 0}, 0, 1);  // no finger over the hole
+  ASSERT_TRUE(mask->ShowOnTarget(target, 1));
+  int width = 0;
+  int height = 0;
+  // Screen points, rows from the bottom: the target's centre is at (740, 410).
+  const auto red = [&](const std::vector<engine::Color32>& screen, int x, int y) {
+    return static_cast<int>(screen[static_cast<std::size_t>(y * width + x)].r);
+  };
+  std::vector<engine::Color32> screen = engine::UI::ScreenCapture::Render(width, height);
+  EXPECT_EQ(red(screen, 100, 100), 255);
+  EXPECT_EQ(red(screen, 1270, 710), 255);
+  Settle();
+  screen = engine::UI::ScreenCapture::Render(width, height);
+  struct Case {
+    int x, y;
+    bool clear;
+  };
+  const Case cases[] = {{740, 410, true},  {800, 410, true},  {785, 430, true},   // the target and round it
+                        {740, 450, false}, {820, 410, false}, {100, 100, false}};  // beyond the ellipse
+  for (const Case& c : cases) {
+    const int value = red(screen, c.x, c.y);
+    if (c.clear) {
+      EXPECT_EQ(value, 255) << c.x << "," << c.y;
+    } else {
+      EXPECT_NEAR(value, 128, 2) << c.x << "," << c.y;
+    }
+  }
+  engine::UI::ScreenCapture::SetPixelShader(std::string(club::GuideMaskShade::kShaderName), {});
 }
 
 }  // namespace

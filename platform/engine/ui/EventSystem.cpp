@@ -326,6 +326,13 @@ bool EventSystem::ScreenPointOf(GameObject* object, Vector2& screenPoint) {
   if (!IsAlive(object)) return false;
   auto* rect = dynamic_cast<RectTransform*>(object->GetTransform());
   if (rect == nullptr) return false;
+  return ScreenPointOf(object, rect->GetRect().Center(), screenPoint);
+}
+
+bool EventSystem::ScreenPointOf(GameObject* object, Vector2 local, Vector2& screenPoint) {
+  if (!IsAlive(object)) return false;
+  auto* rect = dynamic_cast<RectTransform*>(object->GetTransform());
+  if (rect == nullptr) return false;
   Canvas* canvas = nullptr;
   for (GameObject* at = object; at != nullptr && canvas == nullptr; at = at->GetParent()) {
     for (Canvas* c : at->GetComponents<Canvas>()) {
@@ -336,8 +343,8 @@ bool EventSystem::ScreenPointOf(GameObject* object, Vector2& screenPoint) {
     }
   }
   if (canvas == nullptr) return false;
-  const Vector3 center = rect->TransformPoint(Vector3(rect->GetRect().Center(), 0));
-  screenPoint = RectTransformUtility::WorldToScreenPoint(canvas->GetRenderCamera(), center);
+  const Vector3 world = rect->TransformPoint(Vector3(local, 0));
+  screenPoint = RectTransformUtility::WorldToScreenPoint(canvas->GetRenderCamera(), world);
   return true;
 }
 

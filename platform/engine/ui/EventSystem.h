@@ -48,6 +48,9 @@ class EventSystem {
   static GameObject* Submit();
   // The centre of the object's rectangle in screen pixels; false without a rectangle on a canvas.
   static bool ScreenPointOf(GameObject* object, Vector2& screenPoint);
+  // A point in the object's local rectangle space in screen pixels; false without a rectangle on
+  // a canvas.
+  static bool ScreenPointOf(GameObject* object, Vector2 local, Vector2& screenPoint);
 };
 
 // The pointers and selection behind EventSystem (one per player, inside the UI system).

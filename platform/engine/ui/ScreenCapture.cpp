@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <span>
 #include <string>
 #include <string_view>
@@ -33,6 +34,12 @@ struct ScreenVertex {
   float x, y;
   float u, v;
   RGBA color;
+  float canvasX = 0, canvasY = 0;  // in the local space of the graphic's canvas
+};
+
+// A graphic's pixel shade, made from its material (none drawn so while empty).
+struct Shading {
+  ScreenCapture::PixelShade shade;
 };
 
 class Canvas2D {
@@ -55,7 +62,8 @@ class Canvas2D {
   }
 
   // `gray`: the shaded colour is drawn as its luminance.
-  void Triangle(ScreenVertex a, ScreenVertex b, ScreenVertex c, const TextureView& texture, bool gray) {
+  void Triangle(ScreenVertex a, ScreenVertex b, ScreenVertex c, const TextureView& texture, bool gray,
+                const Shading& shading) {
     float area = Edge(a, b, c.x, c.y);
     if (std::fabs(area) < 1e-8f || !std::isfinite(area)) return;
     if (area < 0) {
@@ -93,6 +101,12 @@ class Canvas2D {
         if (gray) {
           const float luminance = 0.299f * color.r + 0.587f * color.g + 0.114f * color.b;
           color = {luminance, luminance, luminance, color.a};
+        }
+        if (shading.shade) {
+          const Vector2 point{a.canvasX * la + b.canvasX * lb + c.canvasX * lc,
+                              a.canvasY * la + b.canvasY * lb + c.canvasY * lc};
+          const Color shaded = shading.shade(point, {color.r, color.g, color.b, color.a});
+          color = {shaded.r, shaded.g, shaded.b, shaded.a};
         }
         Blend(x, y, color);
       }
@@ -172,6 +186,19 @@ std::string& GrayShaderName() {
   return name;
 }
 
+std::map<std::string, ScreenCapture::PixelShader, std::less<>>& PixelShaders() {
+  static std::map<std::string, ScreenCapture::PixelShader, std::less<>> shaders;
+  return shaders;
+}
+
+Shading ShadingOf(const Graphic& graphic) {
+  const Material* material = graphic.GetMaterial();
+  const Shader* shader = material != nullptr ? material->GetShader() : nullptr;
+  if (shader == nullptr) return {};
+  const auto found = PixelShaders().find(shader->GetName());
+  return found != PixelShaders().end() ? Shading{found->second(*material)} : Shading{};
+}
+
 bool DrawsGray(const Graphic& graphic) {
   if (GrayShaderName().empty()) return false;
   const Material* material = graphic.GetMaterial();
@@ -194,6 +221,9 @@ void DrawGraphic(Canvas2D& target, const Graphic& graphic, const ScreenCamera* c
   target.SetClip(clipped ? &clip : nullptr);
   const TextureView texture = graphic.GetTextureView();
   const bool gray = DrawsGray(graphic);
+  const Shading shading = ShadingOf(graphic);
+  const Canvas* canvas = graphic.GetCanvas();
+  const Transform* canvasSpace = shading.shade && canvas != nullptr ? canvas->GetTransform() : nullptr;
   // The graphic's local space is an affine map of world space: three points give it.
   const Vector3 origin = transform->TransformPoint({0, 0, 0});
   const Vector3 ex = transform->TransformPoint({1, 0, 0}) - origin;
@@ -205,18 +235,21 @@ void DrawGraphic(Canvas2D& target, const Graphic& graphic, const ScreenCamera* c
     const Vector3 world = origin + ex * v.position.x + ey * v.position.y + ez * v.position.z;
     const Vector2 point = camera != nullptr ? camera->WorldToScreenPoint(world).XY() : world.XY();
     const Color c = ToColor(v.color);
+    const Vector3 local = canvasSpace != nullptr ? canvasSpace->InverseTransformPoint(world) : world;
     screen.push_back({point.x,
                       point.y,
                       v.uv0.x,
                       v.uv0.y,
-                      {c.r * tint.r, c.g * tint.g, c.b * tint.b, c.a * tint.a * alpha}});
+                      {c.r * tint.r, c.g * tint.g, c.b * tint.b, c.a * tint.a * alpha},
+                      local.x,
+                      local.y});
   }
   for (std::size_t i = 0; i + 2 < mesh.indices.size(); i += 3) {
     const auto a = static_cast<std::size_t>(mesh.indices[i]);
     const auto b = static_cast<std::size_t>(mesh.indices[i + 1]);
     const auto c = static_cast<std::size_t>(mesh.indices[i + 2]);
     if (a >= screen.size() || b >= screen.size() || c >= screen.size()) continue;
-    target.Triangle(screen[a], screen[b], screen[c], texture, gray);
+    target.Triangle(screen[a], screen[b], screen[c], texture, gray, shading);
   }
 }
 
@@ -291,6 +324,14 @@ void ScreenCapture::InstallViewDrawer() {
 
 void ScreenCapture::SetGrayShader(std::string shaderName) {
   GrayShaderName() = std::move(shaderName);
+}
+
+void ScreenCapture::SetPixelShader(std::string shaderName, PixelShader shader) {
+  if (shader) {
+    PixelShaders()[std::move(shaderName)] = std::move(shader);
+  } else {
+    PixelShaders().erase(shaderName);
+  }
 }
 
 void ScreenCapture::InstallScreenSource() {

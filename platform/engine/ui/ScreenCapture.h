@@ -1,11 +1,18 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "platform/engine/Color.h"
 #include "platform/engine/Object.h"
+#include "platform/engine/Vector.h"
 #include "platform/engine/ui/Color.h"
+
+namespace engine {
+class Material;
+}
 
 namespace engine::UI {
 
@@ -30,6 +37,17 @@ class ScreenCapture {
   // Graphics whose material uses the shader of that name draw in grey (its luma); an empty name,
   // the default, draws none so. The app names its grey shader at start-up.
   static void SetGrayShader(std::string shaderName);
+
+  // What a shader makes of one pixel of a graphic drawn with it: gets the pixel's point in the
+  // local space of the graphic's canvas and the colour shaded so far (vertex colour, tint,
+  // texture), and gives the colour to blend.
+  using PixelShade = std::function<Color(Vector2 canvasPoint, Color shaded)>;
+  // Makes the pixel shade of one graphic from the material it is drawn with (read once, before
+  // its pixels). A device would run the shader; the app gives the software form of the shaders
+  // it draws with whose look depends on the pixel's place.
+  using PixelShader = std::function<PixelShade(const Material& material)>;
+  // Adds or replaces the pixel shader of a shader name (an empty one removes it).
+  static void SetPixelShader(std::string shaderName, PixelShader shader);
 };
 
 }  // namespace engine::UI

@@ -1,6 +1,7 @@
 // The rasteriser against a stored picture of a small sample panel, and the read-screen call.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -185,6 +186,49 @@ TEST(Screenshot, TheGreyShaderDrawsGrey) {
   EXPECT_EQ(left, (Color32{76, 76, 76, 255}));  // 0.299 of full red
   EXPECT_EQ(right, (Color32{255, 0, 0, 255}));
   ScreenCapture::SetGrayShader({});
+}
+
+// A shader's pixel shade, made from the graphic's material, sees each pixel at its point in the canvas's space (origin at the screen's
+// centre here) and the material's values: an overlay that darkens all but a hole, off the centre.
+TEST(Screenshot, APixelShadeDrawsByThePixelsPlaceInTheCanvas) {
+  Player player;
+  Screen::SetResolution(64, 32);
+  Canvas* canvas = ui_test::MakeCanvas();
+  auto* below = ui_test::MakeUi<Image>("Below", canvas->GetGameObject(), {0, 0, 64, 32});
+  below->SetColor({1, 0, 0, 1});
+  auto* overlay = ui_test::MakeUi<Image>("Overlay", canvas->GetGameObject(), {0, 0, 64, 32});
+  overlay->SetColor({0, 0, 0, 0.5f});
+  auto shader = std::make_shared<Shader>("Test/Hole", std::vector<ShaderProperty>{});
+  Material* material = Material::New(shader.get());
+  material->SetVector("_Center", {16, 0, 0, 0});
+  material->SetFloat("_Radius", 6);
+  overlay->SetMaterial(material);
+  ScreenCapture::SetPixelShader("Test/Hole", [](const Material& m) {
+    const Vector4 centre = m.GetVector("_Center");
+    const float radius = m.GetFloat("_Radius");
+    return [centre, radius](Vector2 point, Color shaded) {
+      const bool inHole = std::hypot(point.x - centre.x, point.y - centre.y) < radius;
+      return inHole ? Color{shaded.r, shaded.g, shaded.b, 0} : shaded;
+    };
+  });
+  int width = 0;
+  int height = 0;
+  std::vector<Color32> screen = ScreenCapture::Render(width, height);
+  const auto at = [&](int x, int y) { return screen[static_cast<std::size_t>(y * width + x)]; };
+  struct Case {
+    int x, y;
+    Color32 expected;
+  };
+  const Case cases[] = {{48, 16, {255, 0, 0, 255}},  // the hole's centre: canvas (16, 0)
+                        {52, 13, {255, 0, 0, 255}},  // inside its radius
+                        {32, 16, {127, 0, 0, 255}},  // the screen's centre: darkened
+                        {48, 3, {127, 0, 0, 255}},   // above the hole
+                        {4, 16, {127, 0, 0, 255}}};
+  for (const Case& c : cases) EXPECT_EQ(at(c.x, c.y), c.expected) << c.x << "," << c.y;
+  // Without its shade the shader draws the plain colour everywhere.
+  ScreenCapture::SetPixelShader("Test/Hole", {});
+  screen = ScreenCapture::Render(width, height);
+  EXPECT_EQ(at(48, 16), (Color32{127, 0, 0, 255}));
 }
 
 TEST(Screenshot, ARawImageShowsTheCellOfARenderTextureItsMaterialNames) {

@@ -46,12 +46,16 @@ function ctrl.FillRow(itemId, index)
     row = {name = PM.GetPanelComponent(ctrl.panelId, itemId, "Text", "txtName"),
            stake = PM.GetPanelComponent(ctrl.panelId, itemId, "Text", "txtStake")}
     ctrl.rows[itemId] = row
+    TableRows.Setup(row, ctrl.panelId, itemId)
     local button = PM.GetPanelComponent(ctrl.panelId, itemId, "Button", "")
-    PM.ButtonAddClick(ctrl.panelId, itemId, button, System.Action(function() p_tableCtrl.Open(row.index) end))
+    -- Through the row's event listener, which the guide passes its tap on to.
+    PanelRouter.Manager():SetEventClick(ctrl.panelId, itemId, button,
+                                        System.Action(function() p_tableCtrl.Open(row.index) end))
   end
   row.index = index
   PM.SetTextValue(ctrl.panelId, itemId, row.name, ctrl.TableName(index))
-  PM.SetTextValue(ctrl.panelId, itemId, row.stake, tostring(ctrl.TableStake(index)))
+  TableRows.Show(row, ctrl.panelId, itemId, index, ctrl.TableStake(index))
+  if index == 0 then TableGuide.Show(ctrl.panelId, itemId) end
 end
 
 -- The list's own call for each row it binds; the filling is the list callback's.
@@ -98,6 +102,7 @@ function ctrl.RollCoins(from, to)
 end
 
 function ctrl.OnDestroy()
+  TableGuide.Forget()
   LobbyNews.OnDestroy()
   ctrl.panelId = nil
   ctrl.rows = nil
