@@ -6,6 +6,7 @@
 #include <memory>
 #include <tuple>
 #include <type_traits>
+#include <typeindex>
 #include <typeinfo>
 #include <utility>
 
@@ -39,7 +40,8 @@ void RecordFailure(LuaState& state, const std::exception& error);
 // is not a std::exception (LuaJIT's own unwinding among them) passes through untouched.
 template <Body B>
 int RunGuarded(lua_State* L) {
-  auto* state = static_cast<LuaState*>(lua_touserdata(L, lua_upvalueindex(1)));
+  LuaState* state = LuaState::OfCall(L);
+  if (state == nullptr) [[unlikely]] state = static_cast<LuaState*>(lua_touserdata(L, lua_upvalueindex(1)));
   try {
     return B(L, *state);
   } catch (const ArgumentError& error) {
@@ -155,22 +157,28 @@ struct Layout<std::tuple<A...>, HasSelf> {
 
 // The self of an instance member: a live proxy of a C at position 1. Another value fails as an
 // argument error ("C expected, got X"), nil (or an empty slot) as a null reference, a destroyed
-// engine object with the destroyed-object text.
+// engine object with the destroyed-object text. GetSelf below takes the common case inline; this
+// is the general conversion (out of line, so that the common case stays small).
 template <class C>
-C* GetSelf(lua_State* L, LuaState& state) {
-  // A live object of exactly the member's class, the common case, without the general conversion.
-  if (const ClassInfo* target = state.ClassOf<std::remove_const_t<C>>()) {
-    if (ObjectSlot* exact = state.ExactSlotAt(L, 1, target);
-        exact != nullptr && (exact->engineObject == nullptr || !exact->engineObject->IsDestroyed())) {
-      return static_cast<C*>(exact->ptr);
-    }
-  }
+[[gnu::noinline]] C* GetSelfConverted(lua_State* L, LuaState& state) {
   ObjectSlot* slot = nullptr;
   C* self = GetObject<std::remove_const_t<C>>(L, state, 1, &slot);
   if (self == nullptr) throw engine::NullReferenceError(std::string(texts::kNullReference));
   if (slot->engineObject != nullptr && slot->engineObject->IsDestroyed())
     throw engine::NullReferenceError(std::string(texts::kDestroyedObject));
   return self;
+}
+template <class C>
+C* GetSelf(lua_State* L, LuaState& state) {
+  // A live object of exactly the member's class, the common case. Only the class registered for C
+  // has C as its type.
+  using Plain = std::remove_const_t<C>;
+  if (ObjectSlot* exact = state.ProxySlotAt(L, 1);
+      exact != nullptr && exact->cls->cppType == std::type_index(typeid(Plain)) &&
+      (exact->engineObject == nullptr || !exact->engineObject->IsDestroyed())) {
+    return static_cast<C*>(exact->ptr);
+  }
+  return GetSelfConverted<C>(L, state);
 }
 
 // The class of the object that a free function takes as its first argument (void when the first

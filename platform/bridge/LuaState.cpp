@@ -83,7 +83,11 @@ int IndexFunction(lua_State* L) {
 // the base (its walk function, a tail call; a loop here would keep the walk out of the caller's
 // trace). A reader is run by the C walk above (a tail call), which finds it again, so the stack a
 // reader runs on is the one it had. `walk` is {class table, readers, the base's walk, this walk}.
-constexpr char kIndexWalkSource[] = R"(local rawget = rawget
+// Every class loads this chunk anew (from its compiled form): with a function prototype of its
+// own, LuaJIT specialises a trace to the class's walk closure and reads its upvalues as constants,
+// where one prototype shared by all classes is checked and read through on every lookup.
+// The chunk takes the standard rawget (as it was when the state was made) as its argument.
+constexpr char kIndexWalkSource[] = R"(local rawget = ...
 return function(walk, readerIndex)
   local members, readers = walk[1], walk[2]
   return function(self, key)
@@ -96,6 +100,11 @@ return function(walk, readerIndex)
   end
 end
 )";
+
+int AppendChunk(lua_State*, const void* bytes, std::size_t size, void* out) {
+  static_cast<std::string*>(out)->append(static_cast<const char*>(bytes), size);
+  return 0;
+}
 
 // Finds the writer of key (at 2) along the chain; pushes it and returns true, or pushes nothing.
 // `hasReader` tells whether a reader exists instead.
@@ -242,6 +251,9 @@ int IntToEnum(lua_State* L) {
 LuaState::LuaState(StateHooks hooks) : hooks_(std::move(hooks)) {
   L_ = luaL_newstate();
   if (L_ == nullptr) throw HostFailure("cannot create a Lua state (out of memory)");
+  allocator_.alloc = lua_getallocf(L_, &allocator_.ud);
+  allocator_.state = this;
+  lua_setallocf(L_, &ForwardAllocation, &allocator_);
   handle_ = std::make_shared<StateHandle>(L_, this);
   luaL_openlibs(L_);
   lua_pushlightuserdata(L_, &kStateKey);
@@ -269,11 +281,18 @@ LuaState::LuaState(StateHooks hooks) : hooks_(std::move(hooks)) {
   if (luaL_loadbuffer(L_, kIndexWalkSource, sizeof(kIndexWalkSource) - 1, "=[bridge index]") != 0) {
     std::string message = lua_tostring(L_, -1);
     handle_->MarkClosed();
-    lua_close(L_);
+    CloseVm();
     throw HostFailure("cannot build the member walk: " + message);
   }
-  lua_call(L_, 0, 1);
-  indexFactoryRef_ = luaL_ref(L_, LUA_REGISTRYINDEX);
+  const int dumped = lua_dump(L_, &AppendChunk, &walkChunk_);
+  lua_pop(L_, 1);
+  if (dumped != 0) {
+    handle_->MarkClosed();
+    CloseVm();
+    throw HostFailure("cannot build the member walk");
+  }
+  lua_getglobal(L_, "rawget");
+  rawgetRef_ = luaL_ref(L_, LUA_REGISTRYINDEX);
   lua_pushcfunction(L_, &TracebackHandler);
   tracebackRef_ = luaL_ref(L_, LUA_REGISTRYINDEX);
   BeginModule("System");
@@ -288,7 +307,7 @@ LuaState::LuaState(StateHooks hooks) : hooks_(std::move(hooks)) {
     InstallContainers(*this);
   } catch (...) {
     handle_->MarkClosed();
-    lua_close(L_);
+    CloseVm();
     throw;
   }
 }
@@ -338,8 +357,18 @@ LuaState::~LuaState() {
   // finalizers during lua_close free the proxies' slots.
   handle_->MarkClosed();
   wrappers_.clear();
-  lua_close(L_);
+  CloseVm();
   objects_.Clear();
+}
+
+void* LuaState::ForwardAllocation(void* ud, void* ptr, std::size_t oldSize, std::size_t newSize) {
+  const auto* link = static_cast<const AllocatorLink*>(ud);
+  return link->alloc(link->ud, ptr, oldSize, newSize);
+}
+
+void LuaState::CloseVm() noexcept {
+  lua_setallocf(L_, allocator_.alloc, allocator_.ud);
+  lua_close(L_);
 }
 
 LuaState* LuaState::From(lua_State* L) {
@@ -534,7 +563,13 @@ ClassInfo* LuaState::ClassFor(std::type_index type, std::size_t typeKey) {
 }
 
 void LuaState::PushIndexFunction(const ClassInfo* cls) {
-  lua_rawgeti(L_, LUA_REGISTRYINDEX, indexFactoryRef_);
+  if (luaL_loadbuffer(L_, walkChunk_.data(), walkChunk_.size(), "=[bridge index]") != 0) {
+    std::string message = lua_tostring(L_, -1);
+    lua_pop(L_, 1);
+    throw HostFailure("cannot build the member walk: " + message);
+  }
+  lua_rawgeti(L_, LUA_REGISTRYINDEX, rawgetRef_);
+  lua_call(L_, 1, 1);
   lua_rawgeti(L_, LUA_REGISTRYINDEX, cls->walkRef);
   lua_pushlightuserdata(L_, const_cast<ClassInfo*>(cls));
   lua_pushcclosure(L_, &IndexFunction, 1);
@@ -823,6 +858,8 @@ void LuaState::PushNewProxy(lua_State* L, ObjectSlot slot) {
   int index = objects_.Add(std::move(slot));
   auto* box = static_cast<ProxyBox*>(lua_newuserdata(L, sizeof(ProxyBox)));
   box->slot = index;
+  // Finalizers run by the allocation may have added slots: the slot is found again.
+  objects_.Get(index)->proxy = box;
   lua_rawgeti(L, LUA_REGISTRYINDEX, cls->ref);
   lua_setmetatable(L, -2);
   lua_rawgeti(L, LUA_REGISTRYINDEX, proxiesRef_);

@@ -124,6 +124,15 @@ class LuaState {
   lua_State* GetMain() const noexcept { return L_; }
   // The state that owns L (any of its threads); null for a foreign state.
   static LuaState* From(lua_State* L);
+  // The same for the binding functions' hot path, through the VM's allocator, which the state
+  // wraps (one call, no table read): a binding called from compiled Lua code that read its state
+  // from its closure's upvalue would wait for the closure slot the trace has just written. Null
+  // for a foreign state, and while the state closes.
+  static LuaState* OfCall(lua_State* L) noexcept {
+    void* ud = nullptr;
+    if (lua_getallocf(L, &ud) != &ForwardAllocation) [[unlikely]] return nullptr;
+    return static_cast<const AllocatorLink*>(ud)->state;
+  }
 
   const StateHooks& GetHooks() const noexcept { return hooks_; }
 
@@ -242,15 +251,15 @@ class LuaState {
   // The slot behind an object proxy at idx; null when the value is no object proxy or its slot is
   // empty.
   ObjectSlot* SlotAt(lua_State* L, int idx, const ClassInfo* likely = nullptr) const;
-  // The slot behind a proxy at idx whose class is exactly `cls`; null for anything else (which
-  // SlotAt then sorts out). Inline: it is the self of every member call.
-  ObjectSlot* ExactSlotAt(lua_State* L, int idx, const ClassInfo* cls) {
-    if (lua_type(L, idx) != LUA_TUSERDATA || lua_getmetatable(L, idx) == 0) return nullptr;
-    const bool exact = lua_topointer(L, -1) == cls->tablePointer;
-    lua_pop(L, 1);
-    if (!exact) return nullptr;
-    ObjectSlot* slot = objects_.Get(static_cast<const ProxyBox*>(lua_touserdata(L, idx))->slot);
-    return slot != nullptr && slot->cls == cls ? slot : nullptr;
+  // The slot behind an object proxy at idx, found without its metatable; null for anything else
+  // (which SlotAt then sorts out). Inline: it is the self of every member call. A userdata of a
+  // proxy's size is a proxy when the slot it names has it as its proxy: three calls that push
+  // nothing, where reading the metatable takes five.
+  ObjectSlot* ProxySlotAt(lua_State* L, int idx) {
+    if (lua_type(L, idx) != LUA_TUSERDATA || lua_objlen(L, idx) != sizeof(ProxyBox)) return nullptr;
+    const auto* box = static_cast<const ProxyBox*>(lua_touserdata(L, idx));
+    ObjectSlot* slot = objects_.Get(box->slot);
+    return slot != nullptr && slot->proxy == box ? slot : nullptr;
   }
   // The object behind the proxy at idx as an X (derived classes too); `isObject` tells whether the
   // value was a live proxy at all.
@@ -287,12 +296,23 @@ class LuaState {
   }
 
  private:
+  // The VM's own allocator and its data, behind ForwardAllocation, whose data is this link.
+  struct AllocatorLink {
+    lua_Alloc alloc = nullptr;
+    void* ud = nullptr;
+    LuaState* state = nullptr;
+  };
+  static void* ForwardAllocation(void* ud, void* ptr, std::size_t oldSize, std::size_t newSize);
+  // Puts the VM's own allocator back (LuaJIT releases its heap at close only behind its own) and
+  // closes the VM.
+  void CloseVm() noexcept;
   // The error of a failed protected call, on top of L's stack, as a HostFailure (the message popped).
   [[noreturn]] void ThrowCallFailure(lua_State* L);
   // A call past kMaxCallDepth: the stack back to `top`, and the HostFailure.
   [[noreturn]] static void RefuseNesting(lua_State* L, int top);
   ClassInfo* ClassFor(std::type_index type, std::size_t typeKey);
-  // Pushes the __index function of the class's proxies and class table.
+  // Pushes the __index function of the class's proxies and class table, made from a fresh load of
+  // the walk's chunk.
   void PushIndexFunction(const ClassInfo* cls);
   // Sets the class's base, for the casts and for the member walk.
   void LinkBase(ClassInfo* cls, ClassInfo* base);
@@ -329,7 +349,9 @@ class LuaState {
   int frameRef_ = LUA_NOREF;
   int callDepth_ = 0;
   int proxiesRef_ = LUA_NOREF;
-  int indexFactoryRef_ = LUA_NOREF;
+  // The member walk's chunk, compiled once (see PushIndexFunction).
+  std::string walkChunk_;
+  int rawgetRef_ = LUA_NOREF;
   int tracebackRef_ = LUA_NOREF;
   std::deque<std::unique_ptr<ClassInfo>> classes_;
   std::size_t registrations_ = 0;
@@ -349,6 +371,7 @@ class LuaState {
   std::vector<OpenModule> modules_;
   ClassInfo* current_ = nullptr;
   std::vector<std::string> registrationOrder_;
+  AllocatorLink allocator_;
 };
 
 // ---------------------------------------------------------------------------------------------

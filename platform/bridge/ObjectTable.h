@@ -28,6 +28,8 @@ struct ObjectSlot {
   // without a table (pushed with a registered base or as System.Object) converts back to it.
   const std::type_info* hostType = nullptr;
   void* hostPtr = nullptr;
+  // The userdata block of the slot's proxy (Lua never moves it; the slot is freed by its __gc).
+  const void* proxy = nullptr;
 };
 
 // The host side of the object table: one slot per host object that has a proxy, found by the

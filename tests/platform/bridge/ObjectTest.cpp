@@ -202,5 +202,24 @@ TEST_F(BridgeTest, ObjectsThatReportNullPushAsNil) {
   EXPECT_EQ(Eval("n.value"), "5");
 }
 
+// A member's self is a proxy by identity: a userdata of a proxy's size that names a live proxy's
+// slot is no object (it fails as any foreign userdata does), and a proxy of another class or of
+// a derived class goes through the general conversion.
+TEST_F(BridgeTest, SelfMustBeTheProxyItself) {
+  lua_State* L = lua->GetMain();
+  Run("item = Test.Item.New() item:SetName('real') other = Test.Other.New()");
+  lua_getglobal(L, "item");
+  const int slot = static_cast<const bridge::ProxyBox*>(lua_touserdata(L, -1))->slot;
+  lua_pop(L, 1);
+  static_cast<bridge::ProxyBox*>(lua_newuserdata(L, sizeof(bridge::ProxyBox)))->slot = slot;
+  lua_setglobal(L, "forged");
+  const std::string foreign = ErrorOf("item.GetName(newproxy())");
+  ASSERT_NE(foreign, "");
+  EXPECT_EQ(ErrorOf("item.GetName(forged)"), foreign);
+  EXPECT_NE(ErrorOf("item.GetName(other)"), "");
+  EXPECT_EQ(Eval("item.GetName(P.Hidden())"), "");
+  EXPECT_EQ(Eval("item:GetName()"), "real");
+}
+
 }  // namespace
 }  // namespace bridge_test

@@ -66,5 +66,53 @@ TEST_F(BridgeTest, TracebackHasTheSameShapeOnBothVms) {
   EXPECT_THROW(lua->DoString("this is not lua"), bridge::HostFailure);
 }
 
+// Bindings find the state they run in from any of its threads, with several states alive, and
+// still while a state closes (a finalizer that calls one).
+TEST_F(BridgeTest, BindingsFindTheirOwnState) {
+  bridge::LuaState second;
+  RegisterTestClasses(second);
+  for (bridge::LuaState* state : {lua.get(), &second}) {
+    lua_State* thread = lua_newthread(state->GetMain());
+    EXPECT_EQ(bridge::LuaState::OfCall(state->GetMain()), state);
+    EXPECT_EQ(bridge::LuaState::OfCall(thread), state);
+    lua_pop(state->GetMain(), 1);
+  }
+  lua_State* foreign = luaL_newstate();
+  EXPECT_EQ(bridge::LuaState::OfCall(foreign), nullptr);
+  lua_close(foreign);
+
+  // Proxies live in their own state's object table: a member call in the wrong state fails.
+  Run("item = Test.Item.New() item:SetName('first')");
+  second.DoString("item = Test.Item.New() item:SetName('second')");
+  second.DoString("co = coroutine.wrap(function() return item:GetName() end) name = co()");
+  EXPECT_EQ(Eval("item:GetName()"), "first");
+  lua_getglobal(second.GetMain(), "name");
+  EXPECT_STREQ(lua_tostring(second.GetMain(), -1), "second");
+  lua_pop(second.GetMain(), 1);
+
+  Run("local sentinel = newproxy(true) getmetatable(sentinel).__gc = function() print('closing') end "
+      "keep = sentinel");
+  console.Clear();
+  lua.reset();
+  EXPECT_TRUE(console.Contains("closing"));
+}
+
+struct LateThing {
+  int value = 1;
+};
+
+// The member walk of classes registered after scripts ran does not use the scripts' globals.
+TEST_F(BridgeTest, LateClassesWalkWithTheStandardRawget) {
+  Run("rawget = function() error('replaced') end");
+  lua->BeginModule("Late");
+  lua->BeginClass<LateThing>("Thing");
+  lua->Function("New", bridge::New<LateThing>);
+  lua->Function("Twice", bridge::Fixed<[](LateThing* thing) { return thing->value * 2; }>);
+  lua->Variable("value", bridge::Field<&LateThing::value>);
+  lua->EndClass();
+  lua->EndModule();
+  EXPECT_EQ(Eval("Late.Thing.New():Twice() + Late.Thing.New().value"), "3");
+}
+
 }  // namespace
 }  // namespace bridge_test
