@@ -147,6 +147,9 @@ RUN_LIMIT_SECONDS = 90
 # Frames in the lobby before quitting: long enough for a heartbeat (every 5 s) to go out, and
 # for the reconnects after the cuts (the client waits 2 s before trying again).
 LINGER_SECONDS = 6.0
+# Added to the first run's time in the lobby for each cut: the cut waits for the lobby's purchase,
+# advert and guide, and a slow (sanitizer, loaded) client must still see its reconnects through.
+LINGER_PER_CUT_SECONDS = 4.0
 # How long the lobby is up before the devserver cuts the socket.
 LOBBY_BEFORE_CUT_SECONDS = 1.0
 # Made on the scripts' first panel request (LoginManager.AutoLogin), once the start-up is done.
@@ -1314,7 +1317,7 @@ def road(args):
         cut_stage = {0: "", 1: ", a cut and a reconnect"}.get(args.cuts, ", %d cuts and reconnects" % args.cuts)
         with Stage("first run: update to content step %d, start-up, guest sign-in, lobby%s" % (first_step, cut_stage)):
             first = run_client(client, data_dir, settings, work, "first run", press=True, server=server,
-                               screenshot=shot,
+                               screenshot=shot, linger=LINGER_SECONDS + LINGER_PER_CUT_SECONDS * args.cuts,
                                during=lambda: after_guide_shot(work, lambda: in_lobby(server, args.cuts,
                                                                                        make_balance_change())),
                                scroll=True, extra=news_player_args())

@@ -139,6 +139,8 @@ TEST_F(AvatarCacheTest, AFailedDownloadKeepsTheImageAsItWas) {
   const std::string url = server.Url("/av/missing.png");
   AvatarManager::Instance()->SetAvatar(url, image);
   ASSERT_TRUE(TickUntil([&] { return server.Requests("/av/missing.png") == 1; }));
+  // The answer is handled on a later frame than the one the server counts the request in.
+  ASSERT_TRUE(TickUntil([&] { return console.Contains("404"); }));
   Frames(3);
   EXPECT_EQ(image->GetSprite(), previous);
   EXPECT_FALSE(AvatarManager::Instance()->HasSprite(AvatarManager::KeyOf(url)));
