@@ -1,6 +1,7 @@
 // Packet streams: the bit and byte forms, the payload form and its limit, reads past the content.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -320,9 +321,9 @@ TEST(BitMemStreamTest, PayloadMovedInPlaceActsAsOneStoredAtTheFront) {
     Bytes payload(size);
     for (std::size_t i = 0; i < size; ++i) payload[i] = static_cast<std::uint8_t>(i * 7 + 3);
     // An envelope-like head of 17 bytes in front of the payload, 2 bytes behind it.
-    Bytes body(17, 0xEE);
-    body.insert(body.end(), payload.begin(), payload.end());
-    body.insert(body.end(), {0xDD, 0xDD});
+    Bytes body(17 + size + 2, 0xEE);
+    std::copy(payload.begin(), payload.end(), body.begin() + 17);
+    body[17 + size] = body[18 + size] = 0xDD;
     for (const auto& [name, use] : uses) {
       SCOPED_TRACE(name + " at " + std::to_string(size));
       BitMemStream stored(true);
