@@ -27,8 +27,10 @@ class BitMemStream : public ByteMemStream {
   BitMemStream(int capacity, bool isReading);
   // Read mode; a buffer of count + 4 bytes with the first count source bytes at offset 4.
   BitMemStream(std::span<const std::uint8_t> source, int count);
-  BitMemStream(BitMemStream&&) noexcept = default;
-  BitMemStream& operator=(BitMemStream&&) noexcept = default;
+  // Takes the buffer, cursor and bit counter over; the stream moved from is left empty (no
+  // buffer, Position 4, bit counter 8, end 0).
+  BitMemStream(BitMemStream&& other) noexcept;
+  BitMemStream& operator=(BitMemStream&& other) noexcept;
 
   // Mode of other and a buffer as long as other's end; with copyContent also its cursor and its
   // first end bytes, otherwise Position 4 and bit counter 8.
@@ -74,8 +76,9 @@ class BitMemStream : public ByteMemStream {
   void Reset();
   // Copies bytes[offset, offset + count) to offset 4 (a larger buffer when needed); end = count + 4.
   void SetContent(std::span<const std::uint8_t> bytes, int offset, int count);
-  // Stores the first count payload bytes in the payload form at offset 4. A payload of 2^23 bytes
-  // or more cannot be expressed: logged, the stream is left as it was and false is returned.
+  // Stores the first count payload bytes in the payload form at offset 4; the payload may lie in
+  // this stream's own buffer. A payload of 2^23 bytes or more cannot be expressed: logged, the
+  // stream is left as it was and false is returned.
   bool SetPBContent(std::span<const std::uint8_t> payload, int count);
   // Read mode: the count bytes at offset of this very buffer (offset at least 7, or 5 for a count
   // up to 126) stored in the payload form at offset 4, as SetPBContent would; the cursor at the

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <utility>
 
 #include "core/LogHook.h"
 
@@ -46,6 +47,26 @@ ByteMemStream::ByteMemStream(std::span<const std::uint8_t> source, int count, bo
       position_(fromStart ? 0 : HeaderSize),
       end_(count) {
   std::memcpy(buffer_.data(), source.data(), std::min(buffer_.size(), source.size()));
+}
+
+ByteMemStream::ByteMemStream(ByteMemStream&& other) noexcept
+    : MemStreamBase(std::move(other)),
+      buffer_(std::exchange(other.buffer_, Bytes())),
+      position_(std::exchange(other.position_, HeaderSize)),
+      end_(std::exchange(other.end_, 0)),
+      movedFrom_(std::exchange(other.movedFrom_, 0)),
+      movedTo_(std::exchange(other.movedTo_, 0)) {}
+
+ByteMemStream& ByteMemStream::operator=(ByteMemStream&& other) noexcept {
+  if (this != &other) {
+    MemStreamBase::operator=(std::move(other));
+    buffer_ = std::exchange(other.buffer_, Bytes());
+    position_ = std::exchange(other.position_, HeaderSize);
+    end_ = std::exchange(other.end_, 0);
+    movedFrom_ = std::exchange(other.movedFrom_, 0);
+    movedTo_ = std::exchange(other.movedTo_, 0);
+  }
+  return *this;
 }
 
 void ByteMemStream::SettleMove() {

@@ -98,6 +98,9 @@ class ByteMemStream : public MemStreamBase {
   ByteMemStream(NoBuffer, bool isReading) : MemStreamBase(isReading) {}
   ByteMemStream(const ByteMemStream&) = default;
   ByteMemStream& operator=(const ByteMemStream&) = default;
+  // Takes the buffer over; the stream moved from is left empty (no buffer, Position 4, end 0).
+  ByteMemStream(ByteMemStream&& other) noexcept;
+  ByteMemStream& operator=(ByteMemStream&& other) noexcept;
 
   // Bytes left to read before the content end, from the byte cursor.
   int RemainingBytes() const;
