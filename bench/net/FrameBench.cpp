@@ -36,8 +36,8 @@ Bytes Payload(std::size_t size) {
 // envelope written straight into the packet, then the length prefix. Returns the frame size.
 std::size_t EncodeFrame(BitMemStream& packet, std::int32_t id, const Bytes& payload) {
   packet.Rewind();
-  const std::size_t size = club::NetEnvelope::EncodedSize(id, payload.size());
-  club::NetEnvelope::EncodeTo(packet.StartContent(static_cast<int>(size)), id, payload);
+  const club::NetEnvelope::Layout envelope(id, payload.size());
+  envelope.WriteTo(packet.StartContent(static_cast<int>(envelope.Size())), payload);
   packet.WriteLengthHeader();
   return static_cast<std::size_t>(packet.ContentLength()) + FrameAssembler::HeaderSize;
 }

@@ -93,16 +93,6 @@ BitMemStream BitMemStream::CloneToCursor(const BitMemStream& other) {
   return copy;
 }
 
-int BitMemStream::ContentLength() const {
-  if (isReading_) return ByteMemStream::ContentLength();
-  return std::max(position_ - HeaderSize + (bitCounter_ != 8 ? 1 : 0), 0);
-}
-
-void BitMemStream::Rewind() {
-  position_ = HeaderSize;
-  bitCounter_ = 8;
-}
-
 void BitMemStream::SwitchMode() {
   Settle();
   if (isReading_) {
@@ -490,11 +480,6 @@ std::optional<MemStreamBase::Bytes> BitMemStream::GetPBBytes() {
   Bytes bytes;
   SerialPB(bytes);
   return bytes;
-}
-
-std::optional<std::span<const std::uint8_t>> BitMemStream::ReadPBView() {
-  if (!isReading_) return std::nullopt;
-  return ReadPayloadRun();
 }
 
 bool BitMemStream::ReadPB(google::protobuf::MessageLite& message) {

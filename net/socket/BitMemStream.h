@@ -18,7 +18,7 @@ namespace club {
 // form: a 1-byte (0x80 | n, for n <= 126) or 3-byte (n as 24 bits, top bit 0) length, then the
 // bytes. Typed bit reads past the content yield 0; byte-level reads past it throw StreamError.
 // Writes grow the buffer. Not for use from two threads at once.
-class BitMemStream : public ByteMemStream {
+class BitMemStream final : public ByteMemStream {
  public:
   // Payloads must stay below 2^23 bytes: the payload form's long length has 23 bits.
   static constexpr int MaxPayloadLength = (1 << 23) - 1;
@@ -56,8 +56,15 @@ class BitMemStream : public ByteMemStream {
   void SerialBytes(std::span<std::uint8_t> bytes, int offset, int count) override;
   void SerialUInt16(std::uint16_t& value) override;
 
-  int ContentLength() const override;
-  void Rewind() override;
+  // Inline, as the per-frame paths call them on the packet itself.
+  int ContentLength() const override {
+    const int length = isReading_ ? end_ - HeaderSize : position_ - HeaderSize + (bitCounter_ != 8 ? 1 : 0);
+    return length < 0 ? 0 : length;
+  }
+  void Rewind() override {
+    position_ = HeaderSize;
+    bitCounter_ = 8;
+  }
   void SwitchMode() override;
   Bytes& SetLength(int n) override;
 
@@ -97,7 +104,10 @@ class BitMemStream : public ByteMemStream {
   // the stream is next used other than by Position, ContentLength, Rewind and these payload reads
   // (after MovePBContent any other use moves the bytes). The cursor moves and failures are as
   // with SerialPB.
-  std::optional<std::span<const std::uint8_t>> ReadPBView();
+  std::optional<std::span<const std::uint8_t>> ReadPBView() {
+    if (!isReading_) return std::nullopt;
+    return ReadPayloadRun();
+  }
   // Read mode: the payload form at the cursor parsed into message (false in write mode). Throws
   // StreamError when the bytes do not parse.
   bool ReadPB(google::protobuf::MessageLite& message);
