@@ -106,6 +106,12 @@ class BitMemStream final : public ByteMemStream {
   // with SerialPB.
   std::optional<std::span<const std::uint8_t>> ReadPBView() {
     if (!isReading_) return std::nullopt;
+    // A received payload that MovePBContent left where it lies, read from the start: taken from
+    // there on the spot.
+    if (movedFrom_ != 0 && position_ == HeaderSize && bitCounter_ == 8 && end_ > movedTo_) {
+      position_ = end_;
+      return std::span<const std::uint8_t>{buffer_.data() + movedFrom_, static_cast<std::size_t>(end_ - movedTo_)};
+    }
     return ReadPayloadRun();
   }
   // Read mode: the payload form at the cursor parsed into message (false in write mode). Throws

@@ -352,13 +352,8 @@ void ByteMemStream::Grow(int size) {
   end_ = size;
 }
 
-void ByteMemStream::WriteLengthHeader() {
-  Settle();
-  if (buffer_.size() < HeaderSize) throw StreamError("no room for the length header");
-  std::uint32_t length = static_cast<std::uint32_t>(ContentLength());
-  // One 4-byte store: bytes put together one by one are read back in a stall.
-  if constexpr (std::endian::native == std::endian::big) length = __builtin_bswap32(length);
-  std::memcpy(buffer_.data(), &length, HeaderSize);
+void ByteMemStream::ThrowNoRoomForHeader() {
+  throw StreamError("no room for the length header");
 }
 
 void ByteMemStream::SerialLengthBytes(Bytes& bytes) {
