@@ -31,7 +31,8 @@ class StackTop {
 // the arguments on L, the state's main thread, and converts one result when R is not void.
 // Always inlined: a call site then keeps its arguments in registers and runs as one function.
 template <class R, class PushCallee, class... A>
-[[gnu::always_inline]] inline R ProtectedCall(LuaState& state, lua_State* L, PushCallee&& pushCallee, A&&... args) {
+[[gnu::always_inline]] inline R ProtectedCall(LuaState& state, lua_State* L, PushCallee&& pushCallee,
+                                              A&&... args) {
   StackTop top(L);
   // The traceback handler first, so that nothing is moved around the call.
   state.PushTracebackHandler(L);
@@ -61,7 +62,8 @@ R LuaFunction::Call(A&&... args) {
 template <class R, class... A>
 [[gnu::always_inline]] inline R CallbackWrapper::CallAt(const Site& site, bool withSelf, A&&... args) {
   // One test for both ways a function goes: released, or its state closed.
-  if (site.handle == nullptr || site.handle->IsClosed() || site.function->GetRef() == LUA_NOREF) [[unlikely]] {
+  const bool gone = site.handle == nullptr || site.handle->IsClosed() || site.function->GetRef() == LUA_NOREF;
+  if (gone) [[unlikely]] {
     LuaReference::ThrowDisposed();
   }
   return detail::ProtectedCall<R>(

@@ -157,7 +157,7 @@ class LuaState {
   void PCall(lua_State* L, int nargs, int nresults);
   // The same with the traceback handler (PushTracebackHandler) already at `handler`, just below
   // the function: the results then sit above the handler, which the caller removes.
-  // Inline: it is the whole of a callback's call apart from the pushes.
+  // Inline, since every callback runs it; the rare outcomes are out of line.
   void PCallAbove(lua_State* L, int handler, int nargs, int nresults) {
     ReleasePending();
     if (callDepth_ >= kMaxCallDepth) [[unlikely]] {
