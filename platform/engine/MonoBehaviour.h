@@ -103,6 +103,8 @@ class MonoBehaviour : public Behaviour {
   bool destroying_ = false;
   bool pendingStart_ = false;
   std::size_t registryIndex_ = 0;
+  // Where the world's list of behaviours waiting to start holds this one, while pendingStart_.
+  std::size_t pendingStartSlot_ = 0;
   int liveTasks_ = 0;
 };
 

@@ -111,7 +111,10 @@ void World::Unregister(MonoBehaviour* behaviour) {
   }
   if (behaviour->pendingStart_) {
     behaviour->pendingStart_ = false;
-    std::replace(pendingStarts_.begin(), pendingStarts_.end(), behaviour, static_cast<MonoBehaviour*>(nullptr));
+    // Found by its slot, so that destroying many behaviours before their start stays linear. One
+    // whose batch is already running is not in the list: the batch skips it, as it is disabled.
+    const std::size_t slot = behaviour->pendingStartSlot_;
+    if (slot < pendingStarts_.size() && pendingStarts_[slot] == behaviour) pendingStarts_[slot] = nullptr;
   }
   CancelInvokes(behaviour, nullptr);
 }
@@ -119,6 +122,7 @@ void World::Unregister(MonoBehaviour* behaviour) {
 void World::QueueStart(MonoBehaviour* behaviour) {
   if (behaviour->pendingStart_ || behaviour->started_) return;
   behaviour->pendingStart_ = true;
+  behaviour->pendingStartSlot_ = pendingStarts_.size();
   pendingStarts_.push_back(behaviour);
 }
 

@@ -212,3 +212,30 @@ TEST(LifeCycle, PlayerShutdownDestroysEverything) {
 }
 
 }  // namespace
+
+namespace {
+
+// A recorder whose Start also runs a step of the test's.
+class StartStep : public Recorder {
+ public:
+  using Recorder::Recorder;
+  void Start() override {
+    Recorder::Start();
+    if (onStart) onStart();
+  }
+  std::function<void()> onStart;
+};
+
+}  // namespace
+
+TEST(LifeCycle, AStartThatDestroysABehaviourWaitingToStartSkipsIt) {
+  Journal journal;  // outlives the player, whose shutdown still writes to it
+  engine::Player player;
+  auto* a = GameObject::Create("a")->AddComponent<StartStep>(&journal);
+  GameObject* b = GameObject::Create("b");
+  b->AddComponent<Recorder>(&journal);
+  a->onStart = [b] { engine::DestroyImmediate(b); };
+  player.Tick(1);
+  EXPECT_EQ(journal, (Journal{"a.Awake", "a.OnEnable", "b.Awake", "b.OnEnable", "a.Start", "b.OnDisable",
+                              "b.OnDestroy", "a.Update", "a.LateUpdate"}));
+}
