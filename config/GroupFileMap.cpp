@@ -16,11 +16,6 @@
 namespace club {
 namespace {
 
-// The map the calling thread is copying from, for the bus-error handler; empty between copies.
-thread_local const char* t_copyBegin = nullptr;
-thread_local const char* t_copyEnd = nullptr;
-thread_local volatile std::sig_atomic_t t_pageLost = 0;
-
 struct sigaction g_previousBusAction {};
 std::uintptr_t g_pageSize = 0;
 
@@ -28,10 +23,11 @@ std::uintptr_t g_pageSize = 0;
 // replaced by zeros and the copy told; any other bus error goes where it went before.
 void OnBusError(int signal, siginfo_t* info, void* context) {
   const char* address = static_cast<const char*>(info->si_addr);
-  if (address >= t_copyBegin && address < t_copyEnd) {
+  const detail::MapReadState& reading = detail::t_mapRead;
+  if (address >= reading.begin && address < reading.end) {
     void* page = reinterpret_cast<void*>(reinterpret_cast<std::uintptr_t>(address) & ~(g_pageSize - 1));
     if (::mmap(page, g_pageSize, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED, -1, 0) != MAP_FAILED) {
-      t_pageLost = 1;
+      detail::t_mapRead.pageLost = 1;
       return;
     }
   }
@@ -89,42 +85,18 @@ GroupFileMap::~GroupFileMap() {
   ::munmap(const_cast<char*>(data_), static_cast<std::size_t>(size_));
 }
 
-// Marks the calling thread as copying from the map for the bus-error handler, until it goes.
-class GroupFileMap::CopyGuard {
- public:
-  explicit CopyGuard(const GroupFileMap& map) {
-    t_copyBegin = map.data_;
-    t_copyEnd = map.data_ + map.size_;
-    t_pageLost = 0;
-    std::atomic_signal_fence(std::memory_order_seq_cst);
-  }
-  CopyGuard(const CopyGuard&) = delete;
-  CopyGuard& operator=(const CopyGuard&) = delete;
-  ~CopyGuard() {
-    std::atomic_signal_fence(std::memory_order_seq_cst);
-    t_copyBegin = nullptr;
-    t_copyEnd = nullptr;
-  }
-  bool PageLost() const {
-    std::atomic_signal_fence(std::memory_order_seq_cst);
-    return t_pageLost != 0;
-  }
-};
-
 bool GroupFileMap::Copy(std::uint64_t offset, void* out, std::size_t count) {
   if (lost_) return false;
-  CopyGuard guard(*this);
+  ReadGuard guard(*this);
   std::memcpy(out, data_ + offset, count);
-  if (guard.PageLost()) lost_ = true;
-  return !lost_;
+  return guard.Intact();
 }
 
 bool GroupFileMap::CopyInto(std::uint64_t offset, std::size_t count, std::string& out) {
   if (lost_) return false;
-  CopyGuard guard(*this);
+  ReadGuard guard(*this);
   out.assign(data_ + offset, count);
-  if (guard.PageLost()) lost_ = true;
-  return !lost_;
+  return guard.Intact();
 }
 
 }  // namespace club

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "config/IntKeySheet.h"
+#include "config/RecordBytesSink.h"
 #include "config/StringKeySheet.h"
 
 namespace google::protobuf {
@@ -44,6 +45,27 @@ class SheetConfigStore {
   // The body of the first record of the key, with its type name (empty when the sheet or key is
   // missing, or the type index is outside the type-name table). Read errors of the number forms
   // reach the caller; the text form logs them and gives nothing.
+  // The same record read in place, for callers that only pass the bytes on (the scripts' raw
+  // reads): handed to `sink` as views valid only during that call (see RecordBytesSink), or false
+  // when the sheet or key is missing. Errors as GetRecordBytes. Should the file lose the bytes under
+  // its map during the call, the sink is called once more with the record as read through the
+  // stream, or that read fails: the last call holds the record, and the text form's false after a
+  // call (its read error, logged) means that what the sink got is to be dropped.
+  // The number forms are inline: a script reads thousands of records, and the call of the sink
+  // should cost no more than the call of a lambda.
+  template <class Sink>
+  bool ReadRecordBytes(std::string_view sheet, std::uint32_t key, Sink&& sink) {
+    const IntKeySheet* found = FindIntSheet(sheet);
+    std::int32_t offset = 0;
+    if (found == nullptr || !found->FindFirstOffset(key, offset)) return false;
+    found->File()->HandRecordTo(offset, sink);
+    return true;
+  }
+  template <class Sink>
+  bool ReadRecordBytes(std::string_view sheet, std::int32_t key, Sink&& sink) {
+    return ReadRecordBytes(sheet, static_cast<std::uint32_t>(key), sink);
+  }
+  bool ReadRecordBytes(std::string_view sheet, std::string_view key, RecordBytesSink sink);
   std::optional<std::string> GetRecordBytes(std::string_view sheet, std::uint32_t key, std::string& typeName);
   std::optional<std::string> GetRecordBytes(std::string_view sheet, std::int32_t key, std::string& typeName);
   std::optional<std::string> GetRecordBytes(std::string_view sheet, std::string_view key,
@@ -78,7 +100,10 @@ class SheetConfigStore {
   std::vector<std::string> EnumerateStringKeys(std::string_view sheet) const;
 
   bool HasGroup(std::string_view groupKey) const { return groups_.find(groupKey) != groups_.end(); }
-  const IntKeySheet* FindIntSheet(std::string_view sheet) const;
+  const IntKeySheet* FindIntSheet(std::string_view sheet) const {
+    if (lastIntSheet_.sheet != nullptr && lastIntSheet_.name == sheet) return lastIntSheet_.sheet;
+    return FindIntSheetByName(sheet);
+  }
   const StringKeySheet* FindStringSheet(std::string_view sheet) const;
 
  private:
@@ -92,8 +117,6 @@ class SheetConfigStore {
   template <class Sheet, class Key>
   std::vector<std::unique_ptr<google::protobuf::Message>> ReadAll(const google::protobuf::Message& prototype,
                                                                   const Sheet* sheet, const Key& key);
-  template <class Sheet, class Key>
-  std::optional<std::string> ReadFirstBytes(const Sheet* sheet, const Key& key, std::string& typeName);
 
   using Map = std::equal_to<>;
   std::unordered_map<std::string, Group, TransparentStringHash, Map> groups_;
@@ -109,6 +132,7 @@ class SheetConfigStore {
     const Sheet* sheet = nullptr;
   };
   void ForgetLastFound() const;
+  const IntKeySheet* FindIntSheetByName(std::string_view sheet) const;
   mutable LastFound<IntKeySheet> lastIntSheet_;
   mutable LastFound<StringKeySheet> lastStringSheet_;
 };
