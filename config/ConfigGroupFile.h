@@ -74,13 +74,15 @@ class ConfigGroupFile {
   // not lie wholly inside the file, is a ConfigTableError.
   RawRecord ReadRecord(std::int32_t offset);
   // The same record handed to `visit(typeIndex, body)`, the body a view valid only during the call:
-  // it points into the map of the file (read under the map's guard) or, read through the stream,
-  // into a buffer that goes when the call returns. Errors as ReadRecord. Should the file lose the
-  // bytes under the map during the call, the record is read again through the stream and handed
-  // over once more (or that read fails): the last call holds the record.
+  // it points into the map of the file (where a page the file lost reads as zeros) or, read
+  // through the stream, into a buffer that goes when the call returns. Errors as ReadRecord. Should the file
+  // lose the bytes under the map during the call, the record is read again through the stream and handed over
+  // once more (or that read fails): the last call holds the record.
   template <class Visit>
   void VisitRecord(std::int32_t offset, Visit&& visit) {
-    if (VisitMappedRecord(offset, visit)) return;
+    if (VisitMappedRecord(offset, visit)) [[likely]] {
+      return;
+    }
     const RawRecord record = ReadStreamRecord(offset);
     visit(record.typeIndex, std::string_view(record.body));
   }
@@ -114,11 +116,11 @@ class ConfigGroupFile {
   bool VisitMappedRecord(std::int32_t offset, Visit& visit) {
     constexpr std::uint64_t kHeadSize = 2 + 4;
     if (map_ == nullptr || map_->Lost() || offset < 0 ||
-        static_cast<std::uint64_t>(offset) + kHeadSize > size_) {
+        static_cast<std::uint64_t>(offset) + kHeadSize > size_) [[unlikely]] {
       return false;
     }
-    GroupFileMap::ReadGuard guard(*map_);
-    const auto* head = reinterpret_cast<const unsigned char*>(map_->Data()) + offset;
+    const char* data = map_->Data();
+    const auto* head = reinterpret_cast<const unsigned char*>(data) + offset;
     // Little-endian, as the stream reader reads them.
     const auto typeIndex = static_cast<std::uint16_t>(head[0] | (head[1] << 8));
     const std::uint32_t lengthWord =
@@ -126,9 +128,11 @@ class ConfigGroupFile {
         (static_cast<std::uint32_t>(head[4]) << 16) | (static_cast<std::uint32_t>(head[5]) << 24);
     const auto length = static_cast<std::int32_t>(lengthWord);
     const std::uint64_t bodyStart = static_cast<std::uint64_t>(offset) + kHeadSize;
-    if (!guard.Intact() || length < 0 || static_cast<std::uint64_t>(length) > size_ - bodyStart) return false;
-    visit(typeIndex, std::string_view(map_->Data() + bodyStart, static_cast<std::size_t>(length)));
-    return guard.Intact();
+    if (length < 0 || static_cast<std::uint64_t>(length) > size_ - bodyStart || map_->Lost()) [[unlikely]] {
+      return false;
+    }
+    visit(typeIndex, std::string_view(data + bodyStart, static_cast<std::size_t>(length)));
+    return !map_->Lost();
   }
   RawRecord ReadStreamRecord(std::int32_t offset);
 

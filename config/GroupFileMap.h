@@ -1,7 +1,6 @@
 #pragma once
 
 #include <atomic>
-#include <csignal>
 #include <cstddef>
 #include <cstdint>
 #include <istream>
@@ -10,21 +9,13 @@
 
 namespace club {
 
-namespace detail {
-// The map the calling thread is reading, for the bus-error handler; empty between reads.
-struct MapReadState {
-  const char* begin = nullptr;
-  const char* end = nullptr;
-  volatile std::sig_atomic_t pageLost = 0;
-};
-inline thread_local MapReadState t_mapRead;
-}  // namespace detail
-
 // A read-only map of a group file read through a `GroupFileStream`, so that a record is copied out of
 // memory instead of costing a seek and a buffer refill. Should the file shrink under the map (a
 // program truncating it in place), the read of a lost page does not bring the process down: the
 // copy fails, the map is never used again, and the caller reads through its stream, which sees the
 // file as it now is. The map lives as long as its group file object, independent of the stream.
+// Every live map is known to the bus-error handler, so that a read in place costs no setup; a map
+// is made only while there is room in that list (a few hundred maps).
 class GroupFileMap {
  public:
   // A map of the file behind `stream`; nullptr unless the stream is an open `GroupFileStream` of a
@@ -41,50 +32,15 @@ class GroupFileMap {
   bool Copy(std::uint64_t offset, void* out, std::size_t count);
   // The same into `out`, replacing its content.
   bool CopyInto(std::uint64_t offset, std::size_t count, std::string& out);
-  bool Lost() const { return lost_; }
+  // The file lost bytes under the map (a read met a page it no longer holds): the map is not to
+  // be read again. Reads before this call are ordered before it.
+  bool Lost() const {
+    std::atomic_signal_fence(std::memory_order_seq_cst);
+    return lost_.load(std::memory_order_relaxed);
+  }
 
-  // While one lives, the calling thread reads the map's bytes (from Data()) under the bus-error
-  // guard: a page the file lost reads as zeros, and Intact() then tells so and drops the map for
-  // good. Only the map's own bytes are guarded, on this thread. A guard taken while another lives
-  // (a reader whose consumer reads another record) guards its own map until it goes, and then
-  // hands the guard back to the outer one.
-  class ReadGuard {
-   public:
-    explicit ReadGuard(GroupFileMap& map)
-        : map_(map), outer_{detail::t_mapRead.begin, detail::t_mapRead.end, detail::t_mapRead.pageLost} {
-      detail::t_mapRead.begin = map.data_;
-      detail::t_mapRead.end = map.data_ + map.size_;
-      detail::t_mapRead.pageLost = 0;
-      std::atomic_signal_fence(std::memory_order_seq_cst);
-    }
-    ReadGuard(const ReadGuard&) = delete;
-    ReadGuard& operator=(const ReadGuard&) = delete;
-    ~ReadGuard() {
-      std::atomic_signal_fence(std::memory_order_seq_cst);
-      // Also when the reader leaves by an exception: a lost page now reads zeros, never trust it.
-      if (detail::t_mapRead.pageLost != 0) map_.lost_ = true;
-      detail::t_mapRead.begin = outer_.begin;
-      detail::t_mapRead.end = outer_.end;
-      detail::t_mapRead.pageLost = outer_.pageLost;
-      std::atomic_signal_fence(std::memory_order_seq_cst);
-    }
-    // Whether every byte read so far under the guard was the file's.
-    bool Intact() {
-      std::atomic_signal_fence(std::memory_order_seq_cst);
-      if (detail::t_mapRead.pageLost != 0) map_.lost_ = true;
-      return !map_.lost_;
-    }
-
-   private:
-    struct Outer {
-      const char* begin;
-      const char* end;
-      std::sig_atomic_t pageLost;
-    };
-    GroupFileMap& map_;
-    Outer outer_;
-  };
-  // The mapped bytes; read them only under a ReadGuard, and only while the map is not Lost().
+  // The mapped bytes, for reading in place while the map is not Lost(): a reader checks Lost()
+  // again after its reads and drops what it read if the map was lost meanwhile.
   const char* Data() const { return data_; }
 
  private:
@@ -92,7 +48,8 @@ class GroupFileMap {
 
   const char* data_;
   std::uint64_t size_;
-  bool lost_ = false;
+  // Set by the bus-error handler, on the thread that met the lost page.
+  std::atomic<bool> lost_{false};
 };
 
 }  // namespace club

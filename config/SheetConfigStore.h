@@ -57,7 +57,9 @@ class SheetConfigStore {
   bool ReadRecordBytes(std::string_view sheet, std::uint32_t key, Sink&& sink) {
     const IntKeySheet* found = FindIntSheet(sheet);
     std::int32_t offset = 0;
-    if (found == nullptr || !found->FindFirstOffset(key, offset)) return false;
+    if (found == nullptr || !found->FindFirstOffset(key, offset)) [[unlikely]] {
+      return false;
+    }
     found->File()->HandRecordTo(offset, sink);
     return true;
   }
@@ -101,7 +103,9 @@ class SheetConfigStore {
 
   bool HasGroup(std::string_view groupKey) const { return groups_.find(groupKey) != groups_.end(); }
   const IntKeySheet* FindIntSheet(std::string_view sheet) const {
-    if (lastIntSheet_.sheet != nullptr && lastIntSheet_.name == sheet) return lastIntSheet_.sheet;
+    if (lastIntSheet_.sheet != nullptr && lastIntSheet_.name == sheet) [[likely]] {
+      return lastIntSheet_.sheet;
+    }
     return FindIntSheetByName(sheet);
   }
   const StringKeySheet* FindStringSheet(std::string_view sheet) const;

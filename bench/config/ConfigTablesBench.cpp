@@ -1,13 +1,14 @@
 // Keyed raw reads of a sheet group file at 20,000, 200,000 and 2,000,000 rows, against a plain
 // std::unordered_map of the same keys and record bodies filled from the same file, with the same
-// keys looked up in the same order. The raw read the scripts use (`BM_RawLookups`) hands out the
-// record in place, as a view of its body and type name that the binding copies into a Lua string:
-// against a bare find (`vs_find`) that likewise hands out where the found body lies and its size,
-// and against a find that copies the body out (`vs_find_copy`). Neither side reads the body's
-// bytes: each consumer takes the body's address and size (and the raw read the type name's). The
-// read that copies the body out for host callers (`BM_RawCopyLookups`) is compared with the
-// copying find. Each size's baselines run just before its raw reads. Also the load of a 20 MB group
-// against filling such a map from the same bytes.
+// keys looked up in the same order. The raw read the scripts use (`BM_RawLookups`) hands the record
+// over in place, as views of its body and type name that the binding copies into Lua strings. It
+// is compared with a bare find (`vs_find`) that likewise tells whether the key was found and hands
+// over where the found body lies, and with a find that copies the body out (`vs_find_copy`). Both
+// consumers do the same with a found body (Consume: its place, its size and its first byte, where
+// a copy into a Lua string starts); the raw read's also takes the type name's place. The read that
+// copies the body out for host callers (`BM_RawCopyLookups`) is compared with the copying find.
+// Each size's baselines run just before its raw reads. Also the load of a 20 MB group against
+// filling such a map from the same bytes.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -152,8 +153,10 @@ void BM_UnorderedMapFindBaseline(benchmark::State& state) {
   const auto map = fixture.LoadMap();
   const double seconds = TimedLoop(state, [&] {
     for (std::uint32_t key : fixture.lookups) {
-      const std::string& body = map.find(key)->second;
-      Consume(body);
+      const auto found = map.find(key);
+      const bool any = found != map.end();
+      if (any) Consume(found->second);
+      benchmark::DoNotOptimize(any);
     }
   });
   RecordBaseline(Name("find", rows), seconds);
