@@ -45,8 +45,13 @@ class SheetConfigStore {
   // The body of the first record of the key, with its type name (empty when the sheet or key is
   // missing, or the type index is outside the type-name table). Read errors of the number forms
   // reach the caller; the text form logs them and gives nothing.
+  std::optional<std::string> GetRecordBytes(std::string_view sheet, std::uint32_t key, std::string& typeName);
+  std::optional<std::string> GetRecordBytes(std::string_view sheet, std::int32_t key, std::string& typeName);
+  std::optional<std::string> GetRecordBytes(std::string_view sheet, std::string_view key,
+                                            std::string& typeName);
   // The same record read in place, for callers that only pass the bytes on (the scripts' raw
-  // reads): handed to `sink` as views valid only during that call (see RecordBytesSink), or false
+  // reads): handed to `sink(body, typeName)` as views valid only during that call, which may point
+  // into the file's map that a removal, a reload or Clear unmaps (see RecordBytesSink), or false
   // when the sheet or key is missing. Errors as GetRecordBytes. Should the file lose the bytes under
   // its map during the call, the sink is called once more with the record as read through the
   // stream, or that read fails: the last call holds the record, and the text form's false after a
@@ -68,10 +73,6 @@ class SheetConfigStore {
     return ReadRecordBytes(sheet, static_cast<std::uint32_t>(key), sink);
   }
   bool ReadRecordBytes(std::string_view sheet, std::string_view key, RecordBytesSink sink);
-  std::optional<std::string> GetRecordBytes(std::string_view sheet, std::uint32_t key, std::string& typeName);
-  std::optional<std::string> GetRecordBytes(std::string_view sheet, std::int32_t key, std::string& typeName);
-  std::optional<std::string> GetRecordBytes(std::string_view sheet, std::string_view key,
-                                            std::string& typeName);
 
   // The first record of the key that can be read as `prototype`'s type; errors are logged and give
   // nullptr.

@@ -351,6 +351,30 @@ TEST_F(GroupFileMapTest, AFileCutWhileTheSinkReadsTheViewIsReadAgainThroughTheSt
   }
 }
 
+TEST_F(GroupFileMapTest, PastTheMapsTheHandlerKnowsGroupsAreReadThroughTheirStreams) {
+  const auto path = temp.Path() / "many_times.dat";
+  WriteFile(path, WriteSheetGroup({"g", {{"numbers", false, {Key(1, 0)}}}, kTypes, {{0, "one"}}}).bytes);
+  std::vector<std::unique_ptr<SheetConfigStore>> stores;
+  std::size_t mapped = 0;
+  for (int i = 0; i < 300; ++i) {
+    stores.push_back(std::make_unique<SheetConfigStore>());
+    ASSERT_TRUE(stores.back()->Load(OpenFile(path)));
+    if (stores.back()->FindIntSheet("numbers")->File()->ReadsFromMap()) ++mapped;
+  }
+  EXPECT_GT(mapped, 0u);
+  EXPECT_LT(mapped, stores.size());
+  for (const auto& store : stores) EXPECT_EQ(Outcome(*store, "numbers", 1), "ConfLang:one");
+  // A group read through its stream is safe from a cut file like a mapped one.
+  std::filesystem::resize_file(path, 0);
+  for (const auto& store : stores) EXPECT_EQ(Outcome(*store, "numbers", 1).rfind("error: ", 0), 0u);
+  // Maps that go make room again.
+  WriteFile(path, WriteSheetGroup({"g", {{"numbers", false, {Key(1, 0)}}}, kTypes, {{0, "one"}}}).bytes);
+  stores.clear();
+  SheetConfigStore again;
+  ASSERT_TRUE(again.Load(OpenFile(path)));
+  EXPECT_TRUE(again.FindIntSheet("numbers")->File()->ReadsFromMap());
+}
+
 TEST(IntKeySheetTest, LookupsMatchAScanOfTheKeys) {
   struct Case {
     const char* name;
