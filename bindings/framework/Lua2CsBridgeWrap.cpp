@@ -66,11 +66,13 @@ void CheckCount(lua_State* L, int expected) {
   if (lua_gettop(L) != expected) throw bridge::HostFailure(bridge::texts::NoOverload(lua_gettop(L)));
 }
 
-int GetXMLDataBody(lua_State* L, bridge::LuaState& state) {
+// A raw read of one key (position 1), then the two out placeholders.
+template <class Key, auto Read>
+int OneKeyReadBody(lua_State* L, bridge::LuaState& state) {
   CheckCount(L, 3);
-  const std::string name = bridge::Stack<std::string>::Get(L, state, 1);
+  const Key key = bridge::Stack<Key>::Get(L, state, 1);
   PushedRecord pushed(L);
-  return pushed.Results(Lua2CsBridge::ReadXMLData(name, pushed));
+  return pushed.Results(Read(key, pushed));
 }
 
 int GetISheetDataBody(lua_State* L, bridge::LuaState& state) {
@@ -79,20 +81,6 @@ int GetISheetDataBody(lua_State* L, bridge::LuaState& state) {
   const bool flag = bridge::Stack<bool>::Get(L, state, 2);
   PushedRecord pushed(L);
   return pushed.Results(Lua2CsBridge::ReadISheetData(key, flag, pushed));
-}
-
-int GetSSheetDataBody(lua_State* L, bridge::LuaState& state) {
-  CheckCount(L, 3);
-  const std::string key = bridge::Stack<std::string>::Get(L, state, 1);
-  PushedRecord pushed(L);
-  return pushed.Results(Lua2CsBridge::ReadSSheetData(key, pushed));
-}
-
-int GetMessageCodeDataBody(lua_State* L, bridge::LuaState& state) {
-  CheckCount(L, 3);
-  const auto code = bridge::Stack<std::int32_t>::Get(L, state, 1);
-  PushedRecord pushed(L);
-  return pushed.Results(Lua2CsBridge::ReadMessageCodeData(code, pushed));
 }
 
 }  // namespace
@@ -110,11 +98,12 @@ void Lua2CsBridgeWrap::Register(bridge::LuaState& L) {
   L.Function("SetNoticeGranted", Fixed<&Lua2CsBridge::SetNoticeGranted>);
   L.Function("InitLocalPushMessage", Fixed<&Lua2CsBridge::InitLocalPushMessage>);
   L.Function("CancelAllNotifications", Fixed<&Lua2CsBridge::CancelAllNotifications>);
-  L.Function("GetXMLData", &bridge::Guarded<&GetXMLDataBody>);
+  L.Function("GetXMLData", &bridge::Guarded<&OneKeyReadBody<std::string, &Lua2CsBridge::ReadXMLData>>);
   L.Function("GetISheetData", &bridge::Guarded<&GetISheetDataBody>);
-  L.Function("GetSSheetData", &bridge::Guarded<&GetSSheetDataBody>);
+  L.Function("GetSSheetData", &bridge::Guarded<&OneKeyReadBody<std::string, &Lua2CsBridge::ReadSSheetData>>);
   L.Function("GetLocalizationText", Fixed<&Lua2CsBridge::GetLocalizationText>);
-  L.Function("GetMessageCodeData", &bridge::Guarded<&GetMessageCodeDataBody>);
+  L.Function("GetMessageCodeData",
+             &bridge::Guarded<&OneKeyReadBody<std::int32_t, &Lua2CsBridge::ReadMessageCodeData>>);
   L.Function("RestSheetDataByBlockName", Fixed<&Lua2CsBridge::RestSheetDataByBlockName>);
   L.Function("ResetAni", Fixed<&Lua2CsBridge::ResetAni>);
   L.Function("Push", Fixed<&Lua2CsBridge::Push>);
