@@ -107,26 +107,17 @@ bool ConfigGroupFile::ReadsFromMap() const {
   return map_ != nullptr && !map_->Lost();
 }
 
-bool ConfigGroupFile::ReadMappedRecord(std::int32_t offset, RawRecord& record) {
-  constexpr std::uint64_t kHeadSize = 2 + 4;
-  if (map_ == nullptr || offset < 0 || static_cast<std::uint64_t>(offset) + kHeadSize > size_) return false;
-  unsigned char head[kHeadSize];
-  if (!map_->Copy(static_cast<std::uint64_t>(offset), head, kHeadSize)) return false;
-  // Little-endian, as the stream reader reads them.
-  const auto typeIndex = static_cast<std::uint16_t>(head[0] | (head[1] << 8));
-  const std::uint32_t lengthWord =
-      static_cast<std::uint32_t>(head[2]) | (static_cast<std::uint32_t>(head[3]) << 8) |
-      (static_cast<std::uint32_t>(head[4]) << 16) | (static_cast<std::uint32_t>(head[5]) << 24);
-  const auto length = static_cast<std::int32_t>(lengthWord);
-  const std::uint64_t bodyStart = static_cast<std::uint64_t>(offset) + kHeadSize;
-  if (length < 0 || static_cast<std::uint64_t>(length) > size_ - bodyStart) return false;
-  if (!map_->CopyInto(bodyStart, static_cast<std::size_t>(length), record.body)) return false;
-  record.typeIndex = typeIndex;
-  return true;
+ConfigGroupFile::RawRecord ConfigGroupFile::ReadRecord(std::int32_t offset) {
+  RawRecord mapped;
+  auto copy = [&mapped](std::uint16_t typeIndex, std::string_view body) {
+    mapped.typeIndex = typeIndex;
+    mapped.body.assign(body);
+  };
+  if (VisitMappedRecord(offset, copy)) return mapped;
+  return ReadStreamRecord(offset);
 }
 
-ConfigGroupFile::RawRecord ConfigGroupFile::ReadRecord(std::int32_t offset) {
-  if (RawRecord mapped; ReadMappedRecord(offset, mapped)) return mapped;
+ConfigGroupFile::RawRecord ConfigGroupFile::ReadStreamRecord(std::int32_t offset) {
   if (!stream_) throw ConfigTableError("the group '" + types_.GroupKey() + "' has no stream");
   GroupFileCursor cursor(*stream_, size_, "record", types_.GroupKey());
   cursor.Seek(offset);

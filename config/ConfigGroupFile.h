@@ -7,15 +7,15 @@
 #include <string_view>
 #include <vector>
 
+#include "config/GroupFileMap.h"
 #include "config/GroupTypeTable.h"
+#include "config/RecordBytesSink.h"
 
 namespace google::protobuf {
 class Message;
 }
 
 namespace club {
-
-class GroupFileMap;
 
 // Reads a group file's index front to back, checking every length, count and offset against the
 // file's size before it reads or allocates anything. Errors are ConfigTableError.
@@ -73,6 +73,27 @@ class ConfigGroupFile {
   // The record at `offset`: its type index and its body. A negative length, or a record that does
   // not lie wholly inside the file, is a ConfigTableError.
   RawRecord ReadRecord(std::int32_t offset);
+  // The same record handed to `visit(typeIndex, body)`, the body a view valid only during the call:
+  // it points into the map of the file (where a page the file lost reads as zeros) or, read
+  // through the stream, into a buffer that goes when the call returns. Errors as ReadRecord. Should the file
+  // lose the bytes under the map during the call, the record is read again through the stream and handed over
+  // once more (or that read fails): the last call holds the record.
+  template <class Visit>
+  void VisitRecord(std::int32_t offset, Visit&& visit) {
+    if (VisitMappedRecord(offset, visit)) [[likely]] {
+      return;
+    }
+    const RawRecord record = ReadStreamRecord(offset);
+    visit(record.typeIndex, std::string_view(record.body));
+  }
+  // The record handed to `sink` with its type name (empty for an index outside the table), as
+  // VisitRecord hands it over.
+  template <class Sink>
+  void HandRecordTo(std::int32_t offset, Sink& sink) {
+    VisitRecord(offset, [this, &sink](std::uint16_t typeIndex, std::string_view body) {
+      sink(body, std::string_view(types_.GetTypeName(typeIndex)));
+    });
+  }
   // Decodes `body` into a new record like `prototype`; bad data is a ConfigTableError.
   std::unique_ptr<google::protobuf::Message> Decode(const google::protobuf::Message& prototype,
                                                     std::string_view body, std::int32_t offset) const;
@@ -88,9 +109,32 @@ class ConfigGroupFile {
   bool ReadsFromMap() const;
 
  private:
-  // The record from the map; false when there is no map, the record does not lie wholly inside
-  // the file, or the file lost the bytes (the stream then reads it, and words the error).
-  bool ReadMappedRecord(std::int32_t offset, RawRecord& record);
+  // Hands the record from the map to `visit`; false when there is no map, the record does not lie
+  // wholly inside the file, or the file lost the bytes (the stream then reads it, and words the
+  // error).
+  template <class Visit>
+  bool VisitMappedRecord(std::int32_t offset, Visit& visit) {
+    constexpr std::uint64_t kHeadSize = 2 + 4;
+    if (map_ == nullptr || map_->Lost() || offset < 0 ||
+        static_cast<std::uint64_t>(offset) + kHeadSize > size_) [[unlikely]] {
+      return false;
+    }
+    const char* data = map_->Data();
+    const auto* head = reinterpret_cast<const unsigned char*>(data) + offset;
+    // Little-endian, as the stream reader reads them.
+    const auto typeIndex = static_cast<std::uint16_t>(head[0] | (head[1] << 8));
+    const std::uint32_t lengthWord =
+        static_cast<std::uint32_t>(head[2]) | (static_cast<std::uint32_t>(head[3]) << 8) |
+        (static_cast<std::uint32_t>(head[4]) << 16) | (static_cast<std::uint32_t>(head[5]) << 24);
+    const auto length = static_cast<std::int32_t>(lengthWord);
+    const std::uint64_t bodyStart = static_cast<std::uint64_t>(offset) + kHeadSize;
+    if (length < 0 || static_cast<std::uint64_t>(length) > size_ - bodyStart || map_->Lost()) [[unlikely]] {
+      return false;
+    }
+    visit(typeIndex, std::string_view(data + bodyStart, static_cast<std::size_t>(length)));
+    return !map_->Lost();
+  }
+  RawRecord ReadStreamRecord(std::int32_t offset);
 
   std::shared_ptr<std::istream> stream_;
   std::uint64_t size_;

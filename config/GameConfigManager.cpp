@@ -233,6 +233,23 @@ std::optional<std::string> GameConfigManager::GetSheetBytes(std::string_view she
   return SheetConfigStore::Instance().GetRecordBytes(sheet, key, typeName);
 }
 
+bool GameConfigManager::ReadXMLData(std::string_view name, RecordBytesSink sink) {
+  return XmlConfigStore::Instance().ReadRecordBytes(name, sink);
+}
+
+bool GameConfigManager::ReadISheetData(std::uint32_t id, RecordBytesSink sink) {
+  return SheetConfigStore::Instance().ReadRecordBytes(TplSheetNameInt, id, sink);
+}
+
+bool GameConfigManager::ReadSSheetData(std::string_view language, std::string_view key,
+                                       RecordBytesSink sink) {
+  return SheetConfigStore::Instance().ReadRecordBytes(LanguageSheetName(language), key, sink);
+}
+
+bool GameConfigManager::ReadMessageCodeData(std::int32_t code, RecordBytesSink sink) {
+  return SheetConfigStore::Instance().ReadRecordBytes(MsgCodeSheetNameString, code, sink);
+}
+
 void GameConfigManager::ResetSheetDataByBlockName(std::string_view sheet) {
   if (sheet.empty() || sheetGroupFiles_.empty()) return;
   const std::string& groupFile = sheetGroupFiles_.front();

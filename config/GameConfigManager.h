@@ -11,6 +11,7 @@
 #include <variant>
 #include <vector>
 
+#include "config/RecordBytesSink.h"
 #include "core/MonoBehaviourSingle.h"
 
 namespace google::protobuf {
@@ -92,6 +93,13 @@ class GameConfigManager : public TessorEngine::Utility::MonoBehaviourSingle<Game
   std::optional<std::string> GetSheetBytes(std::string_view sheet, std::int32_t key, std::string& typeName);
   std::optional<std::string> GetSheetBytes(std::string_view sheet, std::string_view key,
                                            std::string& typeName);
+  // The same raw reads in place, for a caller that only passes the bytes on (the scripts' binding):
+  // the record is handed to `sink` as views valid only during that call, and false (the sink not
+  // called) when nothing is found. See SheetConfigStore::ReadRecordBytes.
+  bool ReadXMLData(std::string_view name, RecordBytesSink sink);
+  bool ReadISheetData(std::uint32_t id, RecordBytesSink sink);
+  bool ReadSSheetData(std::string_view language, std::string_view key, RecordBytesSink sink);
+  bool ReadMessageCodeData(std::int32_t code, RecordBytesSink sink);
 
   // Removes a sheet of the sheet group file, so that it is found no more.
   void ResetSheetDataByBlockName(std::string_view sheet);

@@ -16,24 +16,60 @@
 namespace club {
 namespace {
 
-// The map the calling thread is copying from, for the bus-error handler; empty between copies.
-thread_local const char* t_copyBegin = nullptr;
-thread_local const char* t_copyEnd = nullptr;
-thread_local volatile std::sig_atomic_t t_pageLost = 0;
-
 struct sigaction g_previousBusAction {};
 std::uintptr_t g_pageSize = 0;
 
-// A read of a page the file no longer holds raises SIGBUS. Inside a copy from a map, the page is
-// replaced by zeros and the copy told; any other bus error goes where it went before.
+// The live maps, for the bus-error handler: a slot holds a map while its bytes are mapped. Slots
+// are taken and given back under a mutex; the handler only reads them.
+struct LiveMap {
+  std::atomic<const char*> begin{nullptr};
+  std::atomic<const char*> end{nullptr};
+  std::atomic<std::atomic<bool>*> lost{nullptr};
+};
+constexpr std::size_t kMaxLiveMaps = 256;
+LiveMap g_liveMaps[kMaxLiveMaps];
+std::mutex g_liveMapsMutex;
+
+bool AddLiveMap(const char* begin, const char* end, std::atomic<bool>* lost) {
+  const std::lock_guard lock(g_liveMapsMutex);
+  for (LiveMap& slot : g_liveMaps) {
+    if (slot.lost.load(std::memory_order_relaxed) != nullptr) continue;
+    slot.begin.store(begin, std::memory_order_relaxed);
+    slot.end.store(end, std::memory_order_relaxed);
+    slot.lost.store(lost, std::memory_order_release);
+    return true;
+  }
+  return false;
+}
+
+void RemoveLiveMap(const std::atomic<bool>* lost) {
+  const std::lock_guard lock(g_liveMapsMutex);
+  for (LiveMap& slot : g_liveMaps) {
+    if (slot.lost.load(std::memory_order_relaxed) != lost) continue;
+    slot.lost.store(nullptr, std::memory_order_release);
+    slot.begin.store(nullptr, std::memory_order_relaxed);
+    slot.end.store(nullptr, std::memory_order_relaxed);
+    return;
+  }
+}
+
+// A read of a page the file no longer holds raises SIGBUS. In a live map, the page is replaced by
+// zeros and the map marked lost, so that its reader, which checks after reading, drops what it
+// read; any other bus error goes where it went before.
 void OnBusError(int signal, siginfo_t* info, void* context) {
   const char* address = static_cast<const char*>(info->si_addr);
-  if (address >= t_copyBegin && address < t_copyEnd) {
+  for (LiveMap& slot : g_liveMaps) {
+    std::atomic<bool>* lost = slot.lost.load(std::memory_order_acquire);
+    if (lost == nullptr || address < slot.begin.load(std::memory_order_relaxed) ||
+        address >= slot.end.load(std::memory_order_relaxed)) {
+      continue;
+    }
     void* page = reinterpret_cast<void*>(reinterpret_cast<std::uintptr_t>(address) & ~(g_pageSize - 1));
     if (::mmap(page, g_pageSize, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED, -1, 0) != MAP_FAILED) {
-      t_pageLost = 1;
+      lost->store(true, std::memory_order_relaxed);
       return;
     }
+    break;
   }
   if ((g_previousBusAction.sa_flags & SA_SIGINFO) != 0) {
     g_previousBusAction.sa_sigaction(signal, info, context);
@@ -59,7 +95,7 @@ bool InstallBusHandler() {
     g_pageSize = static_cast<std::uintptr_t>(page);
     struct sigaction action {};
     action.sa_sigaction = &OnBusError;
-    // SA_NODEFER: a second lost page within one copy is caught like the first.
+    // SA_NODEFER: a second lost page within one read is caught like the first.
     action.sa_flags = SA_SIGINFO | SA_NODEFER | SA_RESTART;
     sigemptyset(&action.sa_mask);
     installed = ::sigaction(SIGBUS, &action, &g_previousBusAction) == 0;
@@ -82,49 +118,31 @@ std::unique_ptr<GroupFileMap> GroupFileMap::Open(std::istream& stream, std::uint
   if (!InstallBusHandler()) return nullptr;
   void* data = ::mmap(nullptr, static_cast<std::size_t>(size), PROT_READ, MAP_SHARED, descriptor, 0);
   if (data == MAP_FAILED) return nullptr;
-  return std::unique_ptr<GroupFileMap>(new GroupFileMap(static_cast<const char*>(data), size));
+  std::unique_ptr<GroupFileMap> map(new GroupFileMap(static_cast<const char*>(data), size));
+  if (!AddLiveMap(map->data_, map->data_ + size, &map->lost_)) {
+    ::munmap(data, static_cast<std::size_t>(size));
+    map->data_ = nullptr;
+    return nullptr;
+  }
+  return map;
 }
 
 GroupFileMap::~GroupFileMap() {
+  if (data_ == nullptr) return;
+  RemoveLiveMap(&lost_);
   ::munmap(const_cast<char*>(data_), static_cast<std::size_t>(size_));
 }
 
-// Marks the calling thread as copying from the map for the bus-error handler, until it goes.
-class GroupFileMap::CopyGuard {
- public:
-  explicit CopyGuard(const GroupFileMap& map) {
-    t_copyBegin = map.data_;
-    t_copyEnd = map.data_ + map.size_;
-    t_pageLost = 0;
-    std::atomic_signal_fence(std::memory_order_seq_cst);
-  }
-  CopyGuard(const CopyGuard&) = delete;
-  CopyGuard& operator=(const CopyGuard&) = delete;
-  ~CopyGuard() {
-    std::atomic_signal_fence(std::memory_order_seq_cst);
-    t_copyBegin = nullptr;
-    t_copyEnd = nullptr;
-  }
-  bool PageLost() const {
-    std::atomic_signal_fence(std::memory_order_seq_cst);
-    return t_pageLost != 0;
-  }
-};
-
 bool GroupFileMap::Copy(std::uint64_t offset, void* out, std::size_t count) {
-  if (lost_) return false;
-  CopyGuard guard(*this);
+  if (Lost()) return false;
   std::memcpy(out, data_ + offset, count);
-  if (guard.PageLost()) lost_ = true;
-  return !lost_;
+  return !Lost();
 }
 
 bool GroupFileMap::CopyInto(std::uint64_t offset, std::size_t count, std::string& out) {
-  if (lost_) return false;
-  CopyGuard guard(*this);
+  if (Lost()) return false;
   out.assign(data_ + offset, count);
-  if (guard.PageLost()) lost_ = true;
-  return !lost_;
+  return !Lost();
 }
 
 }  // namespace club

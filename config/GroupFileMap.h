@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <istream>
@@ -13,6 +14,8 @@ namespace club {
 // program truncating it in place), the read of a lost page does not bring the process down: the
 // copy fails, the map is never used again, and the caller reads through its stream, which sees the
 // file as it now is. The map lives as long as its group file object, independent of the stream.
+// Every live map is known to the bus-error handler, so that a read in place costs no setup; a map
+// is made only while there is room in that list (a few hundred maps).
 class GroupFileMap {
  public:
   // A map of the file behind `stream`; nullptr unless the stream is an open `GroupFileStream` of a
@@ -29,16 +32,24 @@ class GroupFileMap {
   bool Copy(std::uint64_t offset, void* out, std::size_t count);
   // The same into `out`, replacing its content.
   bool CopyInto(std::uint64_t offset, std::size_t count, std::string& out);
-  bool Lost() const { return lost_; }
+  // The file lost bytes under the map (a read met a page it no longer holds): the map is not to
+  // be read again. Reads before this call are ordered before it.
+  bool Lost() const {
+    std::atomic_signal_fence(std::memory_order_seq_cst);
+    return lost_.load(std::memory_order_relaxed);
+  }
+
+  // The mapped bytes, for reading in place while the map is not Lost(): a reader checks Lost()
+  // again after its reads and drops what it read if the map was lost meanwhile.
+  const char* Data() const { return data_; }
 
  private:
-  class CopyGuard;
-
   GroupFileMap(const char* data, std::uint64_t size) : data_(data), size_(size) {}
 
   const char* data_;
   std::uint64_t size_;
-  bool lost_ = false;
+  // Set by the bus-error handler, on the thread that met the lost page.
+  std::atomic<bool> lost_{false};
 };
 
 }  // namespace club

@@ -9,9 +9,9 @@ void GroupTypeTable::SetTypeNames(std::vector<std::string> names) {
   resolved_.assign(names_.size(), nullptr);
 }
 
-const std::string& GroupTypeTable::GetTypeName(std::size_t index) const {
+const std::string& GroupTypeTable::None() {
   static const std::string kNone;
-  return index < names_.size() ? names_[index] : kNone;
+  return kNone;
 }
 
 const RecordRegistry::Record* GroupTypeTable::ResolveType(std::size_t index) {

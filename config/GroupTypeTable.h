@@ -17,12 +17,16 @@ class GroupTypeTable {
   void SetTypeNames(std::vector<std::string> names);
   std::size_t Count() const { return names_.size(); }
   // The empty text for an index outside the table.
-  const std::string& GetTypeName(std::size_t index) const;
+  const std::string& GetTypeName(std::size_t index) const {
+    return index < names_.size() ? names_[index] : None();
+  }
   // The record type named at `index`, or nullptr when no record type has that name. An index outside
   // the table is a ConfigTableError.
   const RecordRegistry::Record* ResolveType(std::size_t index);
 
  private:
+  static const std::string& None();
+
   std::string groupKey_;
   std::vector<std::string> names_;
   std::vector<const RecordRegistry::Record*> resolved_;

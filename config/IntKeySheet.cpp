@@ -18,4 +18,13 @@ bool IntKeySheet::FindOffsets(std::uint32_t key, std::vector<std::int32_t>& resu
   return index_.ForEachMatch(keys_, key, [&](std::size_t i) { result.push_back(offsets_[i]); });
 }
 
+bool IntKeySheet::FindFirstRepeated(std::uint32_t key, std::int32_t& offset) const {
+  bool found = false;
+  index_.ForEachMatch(keys_, key, [&](std::size_t i) {
+    if (!found) offset = offsets_[i];
+    found = true;
+  });
+  return found;
+}
+
 }  // namespace club

@@ -136,7 +136,7 @@ const Sheet* FindRemembered(const Table& table, std::string_view name, Last& las
 
 }  // namespace
 
-const IntKeySheet* SheetConfigStore::FindIntSheet(std::string_view sheet) const {
+const IntKeySheet* SheetConfigStore::FindIntSheetByName(std::string_view sheet) const {
   return FindRemembered<IntKeySheet>(intSheets_, sheet, lastIntSheet_);
 }
 
@@ -144,37 +144,58 @@ const StringKeySheet* SheetConfigStore::FindStringSheet(std::string_view sheet) 
   return FindRemembered<StringKeySheet>(stringSheets_, sheet, lastStringSheet_);
 }
 
-template <class Sheet, class Key>
-std::optional<std::string> SheetConfigStore::ReadFirstBytes(const Sheet* sheet, const Key& key,
-                                                            std::string& typeName) {
+namespace {
+
+// A raw read kept by the caller: the body copied out, the type name into `typeName`.
+template <class Key>
+std::optional<std::string> CopyRecordBytes(SheetConfigStore& store, std::string_view sheet, const Key& key,
+                                           std::string& typeName) {
   typeName.clear();
-  if (sheet == nullptr) return std::nullopt;
-  offsets_.clear();
-  if (!sheet->FindOffsets(key, offsets_)) return std::nullopt;
-  ConfigGroupFile::RawRecord raw = sheet->File()->ReadRecord(offsets_.front());
-  typeName = sheet->File()->Types().GetTypeName(raw.typeIndex);
-  return std::move(raw.body);
+  std::optional<std::string> body;
+  try {
+    const bool found = store.ReadRecordBytes(sheet, key, [&](std::string_view bytes, std::string_view type) {
+      body.emplace(bytes);
+      typeName.assign(type);
+    });
+    if (found) return body;
+  } catch (...) {
+    typeName.clear();
+    throw;
+  }
+  // A failed text-form read may have handed over what the map held before it failed.
+  typeName.clear();
+  return std::nullopt;
+}
+
+}  // namespace
+
+bool SheetConfigStore::ReadRecordBytes(std::string_view sheet, std::string_view key, RecordBytesSink sink) {
+  try {
+    const StringKeySheet* found = FindStringSheet(sheet);
+    if (found == nullptr) return false;
+    const std::optional<std::int32_t> offset = found->TryGetOffset(key);
+    if (!offset) return false;
+    found->File()->HandRecordTo(*offset, sink);
+    return true;
+  } catch (const std::exception& error) {
+    LogHook::Exception(error.what());
+    return false;
+  }
 }
 
 std::optional<std::string> SheetConfigStore::GetRecordBytes(std::string_view sheet, std::uint32_t key,
                                                             std::string& typeName) {
-  return ReadFirstBytes(FindIntSheet(sheet), key, typeName);
+  return CopyRecordBytes(*this, sheet, key, typeName);
 }
 
 std::optional<std::string> SheetConfigStore::GetRecordBytes(std::string_view sheet, std::int32_t key,
                                                             std::string& typeName) {
-  return GetRecordBytes(sheet, static_cast<std::uint32_t>(key), typeName);
+  return CopyRecordBytes(*this, sheet, key, typeName);
 }
 
 std::optional<std::string> SheetConfigStore::GetRecordBytes(std::string_view sheet, std::string_view key,
                                                             std::string& typeName) {
-  try {
-    return ReadFirstBytes(FindStringSheet(sheet), key, typeName);
-  } catch (const std::exception& error) {
-    typeName.clear();
-    LogHook::Exception(error.what());
-    return std::nullopt;
-  }
+  return CopyRecordBytes(*this, sheet, key, typeName);
 }
 
 template <class Sheet, class Key>

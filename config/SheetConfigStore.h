@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "config/IntKeySheet.h"
+#include "config/RecordBytesSink.h"
 #include "config/StringKeySheet.h"
 
 namespace google::protobuf {
@@ -48,6 +49,30 @@ class SheetConfigStore {
   std::optional<std::string> GetRecordBytes(std::string_view sheet, std::int32_t key, std::string& typeName);
   std::optional<std::string> GetRecordBytes(std::string_view sheet, std::string_view key,
                                             std::string& typeName);
+  // The same record read in place, for callers that only pass the bytes on (the scripts' raw
+  // reads): handed to `sink(body, typeName)` as views valid only during that call, which may point
+  // into the file's map that a removal, a reload or Clear unmaps (see RecordBytesSink), or false
+  // when the sheet or key is missing. Errors as GetRecordBytes. Should the file lose the bytes under
+  // its map during the call, the sink is called once more with the record as read through the
+  // stream, or that read fails: the last call holds the record, and the text form's false after a
+  // call (its read error, logged) means that what the sink got is to be dropped.
+  // The number forms are inline: a script reads thousands of records, and the call of the sink
+  // should cost no more than the call of a lambda.
+  template <class Sink>
+  bool ReadRecordBytes(std::string_view sheet, std::uint32_t key, Sink&& sink) {
+    const IntKeySheet* found = FindIntSheet(sheet);
+    std::int32_t offset = 0;
+    if (found == nullptr || !found->FindFirstOffset(key, offset)) [[unlikely]] {
+      return false;
+    }
+    found->File()->HandRecordTo(offset, sink);
+    return true;
+  }
+  template <class Sink>
+  bool ReadRecordBytes(std::string_view sheet, std::int32_t key, Sink&& sink) {
+    return ReadRecordBytes(sheet, static_cast<std::uint32_t>(key), sink);
+  }
+  bool ReadRecordBytes(std::string_view sheet, std::string_view key, RecordBytesSink sink);
 
   // The first record of the key that can be read as `prototype`'s type; errors are logged and give
   // nullptr.
@@ -78,7 +103,12 @@ class SheetConfigStore {
   std::vector<std::string> EnumerateStringKeys(std::string_view sheet) const;
 
   bool HasGroup(std::string_view groupKey) const { return groups_.find(groupKey) != groups_.end(); }
-  const IntKeySheet* FindIntSheet(std::string_view sheet) const;
+  const IntKeySheet* FindIntSheet(std::string_view sheet) const {
+    if (lastIntSheet_.sheet != nullptr && lastIntSheet_.name == sheet) [[likely]] {
+      return lastIntSheet_.sheet;
+    }
+    return FindIntSheetByName(sheet);
+  }
   const StringKeySheet* FindStringSheet(std::string_view sheet) const;
 
  private:
@@ -92,8 +122,6 @@ class SheetConfigStore {
   template <class Sheet, class Key>
   std::vector<std::unique_ptr<google::protobuf::Message>> ReadAll(const google::protobuf::Message& prototype,
                                                                   const Sheet* sheet, const Key& key);
-  template <class Sheet, class Key>
-  std::optional<std::string> ReadFirstBytes(const Sheet* sheet, const Key& key, std::string& typeName);
 
   using Map = std::equal_to<>;
   std::unordered_map<std::string, Group, TransparentStringHash, Map> groups_;
@@ -109,6 +137,7 @@ class SheetConfigStore {
     const Sheet* sheet = nullptr;
   };
   void ForgetLastFound() const;
+  const IntKeySheet* FindIntSheetByName(std::string_view sheet) const;
   mutable LastFound<IntKeySheet> lastIntSheet_;
   mutable LastFound<StringKeySheet> lastStringSheet_;
 };

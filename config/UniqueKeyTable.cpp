@@ -16,7 +16,9 @@ bool UniqueKeyTable::Insert(std::uint32_t key, std::int32_t offset) {
 }
 
 void UniqueKeyTable::Build(std::span<const std::uint32_t> keys, std::span<const std::int32_t> offsets) {
-  slots_.clear();
+  slots_.assign(1, Slot{0, 0});
+  mask_ = 0;
+  emptyKey_ = 0;
   repeated_ = false;
   if (keys.empty()) return;
   // Of the values 0..n one at least is no key: the first such marks free slots.

@@ -16,11 +16,12 @@ class UniqueKeyTable {
 
   // The offset of `key` when the sheet holds it exactly once.
   bool Find(std::uint32_t key, std::int32_t& offset) const {
-    // The free-slot marker is no key of the sheet (and would match every free slot).
-    if (slots_.empty() || key == emptyKey_) return false;
+    // The free-slot marker is no key of the sheet (and would match every free slot). A table of no
+    // keys is one free slot.
+    if (key == emptyKey_) return false;
     for (std::size_t i = SlotOf(key);; i = (i + 1) & mask_) {
       const Slot& slot = slots_[i];
-      if (slot.key == key) {
+      if (slot.key == key) [[likely]] {
         offset = slot.offset;
         return true;
       }
@@ -42,7 +43,7 @@ class UniqueKeyTable {
   // Places `key`; false when it is there already.
   bool Insert(std::uint32_t key, std::int32_t offset);
 
-  std::vector<Slot> slots_;
+  std::vector<Slot> slots_ = {Slot{0, 0}};
   std::size_t mask_ = 0;
   unsigned shift_ = 63;
   // A value no key of the sheet has, marking free slots.

@@ -78,12 +78,27 @@ XmlRecordEntry* XmlConfigStore::FindEntry(std::string_view name) {
 
 std::optional<std::string> XmlConfigStore::GetRecordBytes(std::string_view name, std::string& typeName) {
   typeName.clear();
+  std::optional<std::string> body;
+  try {
+    if (ReadRecordBytes(name, [&](std::string_view bytes, std::string_view type) {
+          body.emplace(bytes);
+          typeName.assign(type);
+        })) {
+      return body;
+    }
+  } catch (...) {
+    typeName.clear();
+    throw;
+  }
+  return std::nullopt;
+}
+
+bool XmlConfigStore::ReadRecordBytes(std::string_view name, RecordBytesSink sink) {
   XmlRecordEntry* entry = FindEntry(name);
-  if (entry == nullptr) return std::nullopt;
+  if (entry == nullptr) return false;
   ++entry->readCount;
-  ConfigGroupFile::RawRecord raw = entry->file->ReadRecord(entry->offset);
-  typeName = entry->file->Types().GetTypeName(raw.typeIndex);
-  return std::move(raw.body);
+  entry->file->HandRecordTo(entry->offset, sink);
+  return true;
 }
 
 std::unique_ptr<google::protobuf::Message> XmlConfigStore::ReadRecord(

@@ -39,6 +39,9 @@ class XmlConfigStore {
   // The record's body and type name; nothing (and an empty type name) for an empty or unknown name.
   // Read errors reach the caller.
   std::optional<std::string> GetRecordBytes(std::string_view name, std::string& typeName);
+  // The same record read in place, handed to `sink` as views valid only during that call (see
+  // RecordBytesSink and SheetConfigStore::ReadRecordBytes); false for an empty or unknown name.
+  bool ReadRecordBytes(std::string_view name, RecordBytesSink sink);
   // The record decoded as `prototype`'s type; nullptr when missing or stored as another type.
   // Read and decode errors reach the caller.
   std::unique_ptr<google::protobuf::Message> ReadRecord(const google::protobuf::Message& prototype,

@@ -63,7 +63,8 @@ AnalyticsFacade::Parameters ToParameters(const bridge::TableHolder& table) {
         }
         case LUA_TNUMBER: {
           const double number = lua_tonumber(L, -1);
-          const bool whole = std::isfinite(number) && std::trunc(number) == number && std::fabs(number) < 9.2e18;
+          const bool whole =
+              std::isfinite(number) && std::trunc(number) == number && std::fabs(number) < 9.2e18;
           if (whole) {
             entries.emplace_back(std::move(name), static_cast<std::int64_t>(number));
           } else {
@@ -114,9 +115,20 @@ GameConfigManager* ConfigWithLanguage(std::string_view operation, std::string& l
   return config;
 }
 
-void Fill(std::optional<std::string> record, bridge::Bytes& bytes) {
+// A raw read into the out values: the type name and the bytes, both empty when nothing is read.
+template <class Reader>
+void ReadInto(std::string& typeName, bridge::Bytes& bytes, Reader&& reader) {
+  typeName.clear();
   bytes.clear();
-  if (record) bytes.assign(record->begin(), record->end());
+  const bool read = reader([&](std::string_view body, std::string_view type) {
+    const auto* begin = reinterpret_cast<const std::uint8_t*>(body.data());
+    bytes.assign(begin, begin + body.size());
+    typeName.assign(type);
+  });
+  if (!read) {
+    typeName.clear();
+    bytes.clear();
+  }
 }
 
 }  // namespace
@@ -176,7 +188,8 @@ void Lua2CsBridge::OnJsonCallFunc(const bridge::NullableString& text,
 void Lua2CsBridge::SetNoticeGranted() {
   CustomSDK_Utils::HasGranted(&CustomSDK::Instance(), AuthorizationKind::Notification,
                               System::Action_bool([](bool granted) {
-                                if (!granted) CustomSDK_Push::RegistNotifications(&CustomSDK::Instance(), nullptr);
+                                if (!granted)
+                                  CustomSDK_Push::RegistNotifications(&CustomSDK::Instance(), nullptr);
                               }));
 }
 
@@ -199,14 +212,35 @@ void Lua2CsBridge::CancelAllNotifications() {
 }
 
 void Lua2CsBridge::GetXMLData(const std::string& name, std::string& typeName, bridge::Bytes& bytes) {
-  GameConfigManager* config = Config("GetXMLData");
-  Fill(config != nullptr ? config->GetXMLData(name, typeName) : std::nullopt, bytes);
+  ReadInto(typeName, bytes, [&](RecordBytesSink sink) { return ReadXMLData(name, sink); });
 }
 
 void Lua2CsBridge::GetISheetData(std::uint32_t key, bool flag, std::string& typeName, bridge::Bytes& bytes) {
+  ReadInto(typeName, bytes, [&](RecordBytesSink sink) { return ReadISheetData(key, flag, sink); });
+}
+
+void Lua2CsBridge::GetSSheetData(const std::string& key, std::string& typeName, bridge::Bytes& bytes) {
+  ReadInto(typeName, bytes, [&](RecordBytesSink sink) { return ReadSSheetData(key, sink); });
+}
+
+void Lua2CsBridge::GetMessageCodeData(std::int32_t code, std::string& typeName, bridge::Bytes& bytes) {
+  ReadInto(typeName, bytes, [&](RecordBytesSink sink) { return ReadMessageCodeData(code, sink); });
+}
+
+bool Lua2CsBridge::ReadXMLData(const std::string& name, RecordBytesSink sink) {
+  GameConfigManager* config = Config("GetXMLData");
+  return config != nullptr && config->ReadXMLData(name, sink);
+}
+
+bool Lua2CsBridge::ReadISheetData(std::uint32_t key, bool flag, RecordBytesSink sink) {
   GameConfigManager* config = Config("GetISheetData");
-  Fill(config != nullptr ? config->GetISheetData(key, typeName) : std::nullopt, bytes);
-  if (bytes.empty()) {
+  bool hasBytes = false;
+  const bool read =
+      config != nullptr && config->ReadISheetData(key, [&](std::string_view body, std::string_view type) {
+        hasBytes = !body.empty();
+        sink(body, type);
+      });
+  if (!read || !hasBytes) {
     // Both forms of the flag write the same warning.
     if (flag) {
       DebugLog::WarningFormat("GetISheetData Failed: {0}", key);
@@ -214,17 +248,18 @@ void Lua2CsBridge::GetISheetData(std::uint32_t key, bool flag, std::string& type
       DebugLog::LogWarningFormat("GetISheetData Failed: {0}", key);
     }
   }
+  return read;
 }
 
-void Lua2CsBridge::GetSSheetData(const std::string& key, std::string& typeName, bridge::Bytes& bytes) {
+bool Lua2CsBridge::ReadSSheetData(const std::string& key, RecordBytesSink sink) {
   std::string language;
   GameConfigManager* config = ConfigWithLanguage("GetSSheetData", language);
-  Fill(config != nullptr ? config->GetSSheetData(language, key, typeName) : std::nullopt, bytes);
+  return config != nullptr && config->ReadSSheetData(language, key, sink);
 }
 
-void Lua2CsBridge::GetMessageCodeData(std::int32_t code, std::string& typeName, bridge::Bytes& bytes) {
+bool Lua2CsBridge::ReadMessageCodeData(std::int32_t code, RecordBytesSink sink) {
   GameConfigManager* config = Config("GetMessageCodeData");
-  Fill(config != nullptr ? config->GetMessageCodeData(code, typeName) : std::nullopt, bytes);
+  return config != nullptr && config->ReadMessageCodeData(code, sink);
 }
 
 void Lua2CsBridge::GetLocalizationText(const std::string& key, std::string& text) {
@@ -236,7 +271,8 @@ void Lua2CsBridge::GetLocalizationText(const std::string& key, std::string& text
 }
 
 void Lua2CsBridge::RestSheetDataByBlockName(const std::string& blockName) {
-  if (GameConfigManager* config = Config("RestSheetDataByBlockName")) config->ResetSheetDataByBlockName(blockName);
+  if (GameConfigManager* config = Config("RestSheetDataByBlockName"))
+    config->ResetSheetDataByBlockName(blockName);
 }
 
 void Lua2CsBridge::ResetAni(engine::Animation* animation, const std::string& clipName) {

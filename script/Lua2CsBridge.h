@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "config/RecordBytesSink.h"
 #include "platform/bridge/Bridge.h"
 #include "platform/engine/Component.h"
 #include "script/SystemDelegates.h"
@@ -46,6 +47,13 @@ class Lua2CsBridge {
   static void GetISheetData(std::uint32_t key, bool flag, std::string& typeName, bridge::Bytes& bytes);
   static void GetSSheetData(const std::string& key, std::string& typeName, bridge::Bytes& bytes);
   static void GetMessageCodeData(std::int32_t code, std::string& typeName, bridge::Bytes& bytes);
+  // The same reads handing the record to `sink` in place (views valid only during the call, see
+  // RecordBytesSink), for the binding that pushes them straight into Lua strings. True when the
+  // record was read: after false, what the sink may have got is to be dropped.
+  static bool ReadXMLData(const std::string& name, RecordBytesSink sink);
+  static bool ReadISheetData(std::uint32_t key, bool flag, RecordBytesSink sink);
+  static bool ReadSSheetData(const std::string& key, RecordBytesSink sink);
+  static bool ReadMessageCodeData(std::int32_t code, RecordBytesSink sink);
   // The localised text of the key in the current language, or the key itself.
   static void GetLocalizationText(const std::string& key, std::string& text);
   static void RestSheetDataByBlockName(const std::string& blockName);

@@ -1,8 +1,14 @@
 // Keyed raw reads of a sheet group file at 20,000, 200,000 and 2,000,000 rows, against a plain
-// std::unordered_map of the same keys and record bodies filled from the same file: a bare find
-// (`vs_find`) and a find that copies the body out (`vs_find_copy`, the like-for-like one, since a
-// raw read hands out a new buffer). Each size's baselines run just before its raw reads. Also the
-// load of a 20 MB group against filling such a map from the same bytes.
+// std::unordered_map of the same keys and record bodies filled from the same file, with the same
+// keys looked up in the same order. The raw read the scripts use (`BM_RawLookups`) hands the record
+// over in place, as views of its body and type name that the binding copies into Lua strings. It
+// is compared with a bare find (`vs_find`) that likewise tells whether the key was found and hands
+// over where the found body lies, and with a find that copies the body out (`vs_find_copy`). Both
+// consumers do the same with a found body (Consume: its place, its size and its first byte, where
+// a copy into a Lua string starts); the raw read's also takes the type name's place. The read that
+// copies the body out for host callers (`BM_RawCopyLookups`) is compared with the copying find.
+// Each size's baselines run just before its raw reads. Also the load of a 20 MB group against
+// filling such a map from the same bytes.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -14,6 +20,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -62,9 +69,7 @@ struct Fixture {
   }
   ~Fixture() { std::filesystem::remove(file); }
 
-  std::shared_ptr<std::istream> Open() const {
-    return club::GroupFileStream::Open(file.string());
-  }
+  std::shared_ptr<std::istream> Open() const { return club::GroupFileStream::Open(file.string()); }
 
   // Every record body of the file in a hash map by key.
   std::unordered_map<std::uint32_t, std::string> LoadMap() const {
@@ -93,6 +98,14 @@ const Fixture& Shared(std::size_t rows) {
     fixture = std::make_unique<Fixture>(rows);
   }
   return *fixture;
+}
+
+// What a reader of a found body does at the least: takes its place and size and reads its first
+// byte (the copy into a Lua string starts there).
+inline void Consume(std::string_view body) {
+  benchmark::DoNotOptimize(body.data());
+  benchmark::DoNotOptimize(body.size());
+  benchmark::DoNotOptimize(body.front());
 }
 
 std::string Name(const char* what, std::size_t rows) {
@@ -139,7 +152,12 @@ void BM_UnorderedMapFindBaseline(benchmark::State& state) {
   const Fixture& fixture = Shared(rows);
   const auto map = fixture.LoadMap();
   const double seconds = TimedLoop(state, [&] {
-    for (std::uint32_t key : fixture.lookups) benchmark::DoNotOptimize(map.find(key));
+    for (std::uint32_t key : fixture.lookups) {
+      const auto found = map.find(key);
+      const bool any = found != map.end();
+      if (any) Consume(found->second);
+      benchmark::DoNotOptimize(any);
+    }
   });
   RecordBaseline(Name("find", rows), seconds);
   state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * kLookups));
@@ -181,12 +199,29 @@ void BM_RawLookups(benchmark::State& state) {
   const Fixture& fixture = Shared(rows);
   club::SheetConfigStore store;
   store.Load(fixture.Open());
+  auto consume = [](std::string_view body, std::string_view typeName) {
+    Consume(body);
+    benchmark::DoNotOptimize(typeName.data());
+  };
+  const double seconds = TimedLoop(state, [&] {
+    for (std::uint32_t key : fixture.lookups)
+      benchmark::DoNotOptimize(store.ReadRecordBytes(kSheet, key, consume));
+  });
+  ReportRatio(state, Name("find", rows), seconds, "vs_find");
+  ReportRatio(state, Name("find_copy", rows), seconds, "vs_find_copy");
+  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * kLookups));
+}
+
+void BM_RawCopyLookups(benchmark::State& state) {
+  const auto rows = static_cast<std::size_t>(state.range(0));
+  const Fixture& fixture = Shared(rows);
+  club::SheetConfigStore store;
+  store.Load(fixture.Open());
   std::string typeName;
   const double seconds = TimedLoop(state, [&] {
     for (std::uint32_t key : fixture.lookups)
       benchmark::DoNotOptimize(store.GetRecordBytes(kSheet, key, typeName));
   });
-  ReportRatio(state, Name("find", rows), seconds, "vs_find");
   ReportRatio(state, Name("find_copy", rows), seconds, "vs_find_copy");
   state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * kLookups));
 }
@@ -203,6 +238,9 @@ void RegisterLookups() {
         ->Arg(rows)
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("BM_RawLookups", BM_RawLookups)->Arg(rows)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BM_RawCopyLookups", BM_RawCopyLookups)
+        ->Arg(rows)
+        ->Unit(benchmark::kMillisecond);
   }
 }
 

@@ -33,6 +33,56 @@ int OnCallLuaFuncBody(lua_State* L, bridge::LuaState& state) {
   return 0;
 }
 
+// The raw reads' two results, the record's type name and bytes, pushed straight from where the
+// record lies (its view is gone once the read returns). The read may hand the record over twice
+// (read again after the file changed under it): the second replaces the first. Nothing read gives
+// two empty strings, as the out values of the host call would.
+class PushedRecord {
+ public:
+  explicit PushedRecord(lua_State* L) : L_(L), base_(lua_gettop(L)) {}
+
+  void operator()(std::string_view body, std::string_view typeName) const {
+    lua_settop(L_, base_);
+    lua_pushlstring(L_, typeName.data(), typeName.size());
+    lua_pushlstring(L_, body.data(), body.size());
+  }
+
+  int Results(bool read) const {
+    if (!read) {
+      lua_settop(L_, base_);
+      lua_pushlstring(L_, "", 0);
+      lua_pushlstring(L_, "", 0);
+    }
+    return 2;
+  }
+
+ private:
+  lua_State* L_;
+  int base_;
+};
+
+// The count and conversions of a bound host call with its arguments and two out placeholders.
+void CheckCount(lua_State* L, int expected) {
+  if (lua_gettop(L) != expected) throw bridge::HostFailure(bridge::texts::NoOverload(lua_gettop(L)));
+}
+
+// A raw read of one key (position 1), then the two out placeholders.
+template <class Key, auto Read>
+int OneKeyReadBody(lua_State* L, bridge::LuaState& state) {
+  CheckCount(L, 3);
+  const Key key = bridge::Stack<Key>::Get(L, state, 1);
+  PushedRecord pushed(L);
+  return pushed.Results(Read(key, pushed));
+}
+
+int GetISheetDataBody(lua_State* L, bridge::LuaState& state) {
+  CheckCount(L, 4);
+  const auto key = bridge::Stack<std::uint32_t>::Get(L, state, 1);
+  const bool flag = bridge::Stack<bool>::Get(L, state, 2);
+  PushedRecord pushed(L);
+  return pushed.Results(Lua2CsBridge::ReadISheetData(key, flag, pushed));
+}
+
 }  // namespace
 
 void Lua2CsBridgeWrap::Register(bridge::LuaState& L) {
@@ -48,11 +98,12 @@ void Lua2CsBridgeWrap::Register(bridge::LuaState& L) {
   L.Function("SetNoticeGranted", Fixed<&Lua2CsBridge::SetNoticeGranted>);
   L.Function("InitLocalPushMessage", Fixed<&Lua2CsBridge::InitLocalPushMessage>);
   L.Function("CancelAllNotifications", Fixed<&Lua2CsBridge::CancelAllNotifications>);
-  L.Function("GetXMLData", Fixed<&Lua2CsBridge::GetXMLData>);
-  L.Function("GetISheetData", Fixed<&Lua2CsBridge::GetISheetData>);
-  L.Function("GetSSheetData", Fixed<&Lua2CsBridge::GetSSheetData>);
+  L.Function("GetXMLData", &bridge::Guarded<&OneKeyReadBody<std::string, &Lua2CsBridge::ReadXMLData>>);
+  L.Function("GetISheetData", &bridge::Guarded<&GetISheetDataBody>);
+  L.Function("GetSSheetData", &bridge::Guarded<&OneKeyReadBody<std::string, &Lua2CsBridge::ReadSSheetData>>);
   L.Function("GetLocalizationText", Fixed<&Lua2CsBridge::GetLocalizationText>);
-  L.Function("GetMessageCodeData", Fixed<&Lua2CsBridge::GetMessageCodeData>);
+  L.Function("GetMessageCodeData",
+             &bridge::Guarded<&OneKeyReadBody<std::int32_t, &Lua2CsBridge::ReadMessageCodeData>>);
   L.Function("RestSheetDataByBlockName", Fixed<&Lua2CsBridge::RestSheetDataByBlockName>);
   L.Function("ResetAni", Fixed<&Lua2CsBridge::ResetAni>);
   L.Function("Push", Fixed<&Lua2CsBridge::Push>);

@@ -1,5 +1,11 @@
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 
+#include "config/GameConfigManager.h"
+#include "config/GroupFileStream.h"
+#include "config/SheetConfigStore.h"
+#include "core/DebugLog.h"
 #include "core/GameManager.h"
 #include "core/LogUtils.h"
 #include "platform/bridge/Conformance.h"
@@ -11,9 +17,11 @@
 #include "services/AnalyticsFacade.h"
 #include "services/OrvaneAppLinkObject.h"
 #include "services/TdManager.h"
+#include "tests/config/GroupFileWriter.h"
 #include "tests/core/StartUpSingletons.h"
 #include "tests/platform/engine_media/MediaAssets.h"
 #include "tests/script/ScriptFixture.h"
+#include "tests/support/TempDir.h"
 #include "update/ServiceManager.h"
 
 namespace club::test {
@@ -27,6 +35,84 @@ class BridgeObjectTest : public ScriptFixture {
     Start();
   }
 };
+
+std::string Hex(std::string_view bytes) {
+  static constexpr char kDigits[] = "0123456789abcdef";
+  std::string text;
+  for (const char c : bytes) {
+    text += kDigits[static_cast<unsigned char>(c) >> 4];
+    text += kDigits[static_cast<unsigned char>(c) & 15];
+  }
+  return text;
+}
+
+// The raw reads of mapped tables through the binding: the scripts get the type name and the bytes
+// the host reads, zero bytes and all, and two empty strings (with the host's warnings) for none.
+TEST_F(BridgeObjectTest, RawReadsHandScriptsTheBytesOfMappedRecords) {
+  test_support::TempDir temp;
+  const std::string withZero("\x08\x02\x00two", 6);
+  const std::string code("\x00\x01", 2);
+  const std::string panel(300, '\x7f');
+  const std::string hello("hello\x00", 6);
+  const std::string language = LanguageManager::Instance()->CurrentLanguage();
+  const std::vector<std::pair<std::string, std::string>> files = {
+      {"xml_group.dat",
+       WriteXmlGroup({"xml_group.dat", {Text("panel_config", 0)}, {"ConfUIInfo"}, {{0, panel}}}).bytes},
+      {"xmlsheet_group.dat",
+       WriteSheetGroup({"xmlsheet_group.dat",
+                        {{std::string(GameConfigManager::TplSheetNameInt), false, {Key(2, 0)}},
+                         {std::string(GameConfigManager::MsgCodeSheetNameString), false, {Key(10001, 1)}},
+                         {"sheet_name_" + language + "_key_string", true, {Text("hello", 2)}}},
+                        {"PBLocalText", "ConfLang"},
+                        {{0, withZero}, {0, code}, {1, hello}}})
+           .bytes}};
+  GameConfigManager::StreamList xml;
+  GameConfigManager::StreamList sheets;
+  for (const auto& [name, bytes] : files) {
+    const auto path = temp.Path() / name;
+    std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    (name == "xml_group.dat" ? xml : sheets).emplace_back(name, GroupFileStream::Open(path.string()));
+  }
+  GameConfigManager* config = GameConfigManager::GetInstance();
+  config->ReloadFromStreams(xml, sheets);
+  ASSERT_TRUE(
+      SheetConfigStore::Instance().FindIntSheet(GameConfigManager::TplSheetNameInt)->File()->ReadsFromMap());
+
+  Run("function hex(s) return (s:gsub('.', function(c) return string.format('%02x', c:byte()) end)) end");
+  struct Read {
+    const char* call;
+    std::string expected;  // "type:hex of the bytes"
+    std::size_t warnings;  // "GetISheetData Failed", in builds with the debug log
+  };
+  const Read reads[] = {
+      {"Lua2CsBridge.GetISheetData(2, true, nil, nil)", "PBLocalText:" + Hex(withZero), 0},
+      {"Lua2CsBridge.GetISheetData(3, false, nil, nil)", ":", 1},
+      {"Lua2CsBridge.GetMessageCodeData(10001, nil, nil)", "PBLocalText:" + Hex(code), 0},
+      {"Lua2CsBridge.GetMessageCodeData(1, nil, nil)", ":", 0},
+      {"Lua2CsBridge.GetSSheetData('hello', nil, nil)", "ConfLang:" + Hex(hello), 0},
+      {"Lua2CsBridge.GetSSheetData('bye', nil, nil)", ":", 0},
+      {"Lua2CsBridge.GetXMLData('panel_config', nil, nil)", "ConfUIInfo:" + Hex(panel), 0},
+      {"Lua2CsBridge.GetXMLData('', nil, nil)", ":", 0},
+  };
+  for (const Read& read : reads) {
+    SCOPED_TRACE(read.call);
+    console.Clear();
+    Run(std::string("t, bytes = ") + read.call);
+    EXPECT_EQ(Result("select('#', " + std::string(read.call) + ")"), "2");
+    EXPECT_EQ(Result("type(t) .. type(bytes)"), "stringstring");
+    EXPECT_EQ(Result("t .. ':' .. hex(bytes)"), read.expected);
+    EXPECT_EQ(console.CountContaining(engine::LogType::Warning, "GetISheetData Failed"),
+              DebugLog::Enabled() ? read.warnings : 0u);
+  }
+  // The host's out values agree.
+  std::string typeName;
+  bridge::Bytes bytes;
+  Lua2CsBridge::GetISheetData(2, true, typeName, bytes);
+  EXPECT_EQ(typeName + ":" + Hex(std::string(bytes.begin(), bytes.end())), "PBLocalText:" + Hex(withZero));
+  Lua2CsBridge::GetXMLData("no such record", typeName, bytes);
+  EXPECT_EQ(typeName + ":" + Hex(std::string(bytes.begin(), bytes.end())), ":");
+  config->ReloadFromStreams({}, {});
+}
 
 // Lua2CsBridge: counts, slots, byte strings, 64-bit values, properties and misuse texts.
 TEST_F(BridgeObjectTest, BridgeObjectMembersFromScripts) {
@@ -87,15 +173,18 @@ TEST_F(BridgeObjectTest, MisuseGivesTheTextOfEachCase) {
       {"Lua2CsBridge.IsDebug = true", ReadOnlyVariable("Lua2CsBridge", "IsDebug")},
       {"Lua2CsBridge.ResVersion = '1'", ReadOnlyVariable("Lua2CsBridge", "ResVersion")},
       {"Lua2CsBridge.OnCallLuaFunc(nil, function() called = true end)", "OnCallLuaFunc: the data is nil"},
-      {"Lua2CsBridge.OnCallLuaFunc({}, nil)", BadArgument(1, "OnCallLuaFunc", Expected("string or byte[]", "table"))},
+      {"Lua2CsBridge.OnCallLuaFunc({}, nil)",
+       BadArgument(1, "OnCallLuaFunc", Expected("string or byte[]", "table"))},
       {"Lua2CsBridge.OnJsonCallFunc(nil, function() called = true end)", "OnJsonCallFunc: the text is nil"},
       {"Lua2CsBridge.TraceBIEvent('e', nil)", "the parameter table is nil"},
       {"Lua2CsBridge.TraceTDEvent('e', nil)", "the parameter table is nil"},
-      {"Lua2CsBridge.TraceTDUserSetEvent(5)", BadArgument(1, "TraceTDUserSetEvent", Expected("table", "number"))},
+      {"Lua2CsBridge.TraceTDUserSetEvent(5)",
+       BadArgument(1, "TraceTDUserSetEvent", Expected("table", "number"))},
       {"Lua2CsBridge.TraceBIEvent('e', 'x')", BadArgument(2, "TraceBIEvent", Expected("table", "string"))},
       {"Lua2CsBridge.GetISheetData('k', true, nil, nil)",
        BadArgument(1, "GetISheetData", Expected("number", "string"))},
-      {"Lua2CsBridge.GetISheetData(1, nil, nil, nil)", BadArgument(2, "GetISheetData", Expected("boolean", "nil"))},
+      {"Lua2CsBridge.GetISheetData(1, nil, nil, nil)",
+       BadArgument(2, "GetISheetData", Expected("boolean", "nil"))},
       {"Lua2CsBridge.AddDeepLinkHandler(nil)", "the callback is null"},
       {"Lua2CsBridge.Push('x')", BadArgument(1, "Push", Expected("number", "string"))},
       {"Lua2CsBridge.Push()", bridge::texts::NoOverload(0)},
@@ -104,7 +193,8 @@ TEST_F(BridgeObjectTest, MisuseGivesTheTextOfEachCase) {
       {"ClubFramework.LuaManager.OutLog = 1", BadArgument(2, "OutLog", Expected("boolean", "number"))},
       {"ClubFramework.LuaManager.DoFile(5, 'x')",
        BadArgument(1, "DoFile", Expected("ClubFramework.LuaManager", "number"))},
-      {"LogUtils.RegisterLogType(3)", BadArgument(1, "RegisterLogType", Expected("engine.LogType", "number"))},
+      {"LogUtils.RegisterLogType(3)",
+       BadArgument(1, "RegisterLogType", Expected("engine.LogType", "number"))},
   };
   for (const Case& c : cases) EXPECT_EQ(ErrorOf(c.code), c.error) << c.code;
   EXPECT_EQ(Result("called"), "nil");
@@ -115,27 +205,54 @@ TEST_F(BridgeObjectTest, MisuseGivesTheTextOfEachCase) {
 // The registered names in the order scripts see them.
 TEST_F(BridgeObjectTest, TheBridgeObjectRegistersItsMembersInOrder) {
   EXPECT_EQ(bridge::conformance::Names(*lua->GetState(), "Lua2CsBridge"),
-            (std::vector<std::string>{
-                "GetIapManger", "ClubObjectMgr", "GetType", "GetPanelManager", "GetNetManager",
-                "GetLocalDatabaseMgrManager", "OnCallLuaFunc", "OnJsonCallFunc", "SetNoticeGranted",
-                "InitLocalPushMessage", "CancelAllNotifications", "GetXMLData", "GetISheetData", "GetSSheetData",
-                "GetLocalizationText", "GetMessageCodeData", "RestSheetDataByBlockName", "ResetAni", "Push",
-                "GetPlatform", "TraceEvent", "TraceBIEvent", "TraceTDEvent", "TraceTDUserSetEvent",
-                "AddDeepLinkHandler", "EscapeURL", "HasAd", "IsDebug", "ResVersion", "DeleteAccountUrl",
-                "GameToken", "Ticks", "ServerId", "AFConversionData"}));
+            (std::vector<std::string>{"GetIapManger",
+                                      "ClubObjectMgr",
+                                      "GetType",
+                                      "GetPanelManager",
+                                      "GetNetManager",
+                                      "GetLocalDatabaseMgrManager",
+                                      "OnCallLuaFunc",
+                                      "OnJsonCallFunc",
+                                      "SetNoticeGranted",
+                                      "InitLocalPushMessage",
+                                      "CancelAllNotifications",
+                                      "GetXMLData",
+                                      "GetISheetData",
+                                      "GetSSheetData",
+                                      "GetLocalizationText",
+                                      "GetMessageCodeData",
+                                      "RestSheetDataByBlockName",
+                                      "ResetAni",
+                                      "Push",
+                                      "GetPlatform",
+                                      "TraceEvent",
+                                      "TraceBIEvent",
+                                      "TraceTDEvent",
+                                      "TraceTDUserSetEvent",
+                                      "AddDeepLinkHandler",
+                                      "EscapeURL",
+                                      "HasAd",
+                                      "IsDebug",
+                                      "ResVersion",
+                                      "DeleteAccountUrl",
+                                      "GameToken",
+                                      "Ticks",
+                                      "ServerId",
+                                      "AFConversionData"}));
 }
 
 // GetType finds a bound class by its full name; ResetAni shows a clip's first frame and holds it.
 TEST_F(BridgeObjectTest, GetTypeAndResetAni) {
-  EXPECT_EQ(Result("Lua2CsBridge.GetType('ClubFramework.PanelManager') == ClubFramework.PanelManager"), "true");
+  EXPECT_EQ(Result("Lua2CsBridge.GetType('ClubFramework.PanelManager') == ClubFramework.PanelManager"),
+            "true");
   EXPECT_EQ(Result("Lua2CsBridge.GetType('QVNetwork.NetManager') == QVNetwork.NetManager"), "true");
   EXPECT_EQ(Result("Lua2CsBridge.GetType('No.Such.Type')"), "nil");
   EXPECT_EQ(ErrorOf("Lua2CsBridge.GetType()"), bridge::texts::NoOverload(0));
 
-  const nlohmann::json slide = {{{"property", "localPosition.x"},
-                                 {"keys",
-                                  {{{"time", 0}, {"value", 0}, {"outTangent", 10}},
-                                   {{"time", 1}, {"value", 10}, {"inTangent", 10}}}}}};
+  const nlohmann::json slide = {
+      {{"property", "localPosition.x"},
+       {"keys",
+        {{{"time", 0}, {"value", 0}, {"outTangent", 10}}, {{"time", 1}, {"value", 10}, {"inTangent", 10}}}}}};
   std::shared_ptr<engine::AnimationClip> clip = media_test::MakeAnimationClip("pop", 1.0f, false, slide);
   auto* animation = engine::GameObject::Create("Widget")->AddComponent<engine::Animation>();
   animation->AddClip(clip.get(), "pop");
@@ -213,7 +330,8 @@ TEST_F(BridgeObjectTest, TraceEventsKeepTheValueKindsOfTheirTables) {
   sdk::AnalyticsSdk::Clear();
   TdManager::Instance();
   sdk::AnalyticsSdk::Clear();
-  Run("Lua2CsBridge.TraceBIEvent('e', {n = 12, b = true, s = 'x', f = 0.5, off = false, t = {}, fn = print})");
+  Run("Lua2CsBridge.TraceBIEvent('e', {n = 12, b = true, s = 'x', f = 0.5, off = false, t = {}, fn = "
+      "print})");
   ASSERT_EQ(sdk::MessagingSdk::LoggedEvents().size(), 1u);
   std::vector<std::string> texts;
   const auto events = sdk::MessagingSdk::LoggedEvents();
