@@ -46,13 +46,13 @@
 #include "services/bi/BIBase.h"
 #include "services/bi/BIHelper.h"
 #include "script/LuaManager.h"
-#include "script/ScriptHostStartUp.h"
 #include "services/account/CustomSDK.h"
 #include "services/account/AppleSignInManager.h"
 #include "services/account/CustomSDK_Passport.h"
 #include "net/http/YQHttpResult.h"
 #include "update/ServiceManager.h"
 #include "tests/config/GroupFileWriter.h"
+#include "tests/core/LuaMainFixture.h"
 #include "tests/net/NetManagerFixture.h"
 #include "tests/support/LoopbackHttpServer.h"
 
@@ -96,7 +96,7 @@ int ClosedPort() {
   return ntohs(address.sin_port);
 }
 
-class SignInTest : public NetManagerFixture {
+class SignInTest : public LuaMainFixture<NetManagerFixture> {
  protected:
   void SetUp() override {
     engine::LaunchSettings::SetSettings({{"DeviceId", kDeviceId}});
@@ -104,13 +104,8 @@ class SignInTest : public NetManagerFixture {
     sdk::AppleIdSdk::Reset();
     CustomSDK_facebook::ResetForTests();
     AppleSignInManager::ResetForTests();
-    AppConfig::LuaBundleMode = false;
-    const std::filesystem::path folder = std::filesystem::path(Util::DataPath()) / "lua";
-    std::filesystem::create_directories(folder);
-    std::ofstream(folder / "Main.lua") << kMain;
-    ScriptHostStartUp::Start();
-    for (int frame = 0; frame < 20 && Lua() == nullptr; ++frame) player.Tick(1, 0.0);
-    ASSERT_NE(Lua(), nullptr);
+    StartMainScript(kMain, "Joined");
+    if (HasFatalFailure()) return;
     logs = std::make_unique<LogCapture>();
     net = std::make_unique<NetManager>();
     NetManagertoLua::NetOverride = net.get();
@@ -136,10 +131,6 @@ class SignInTest : public NetManagerFixture {
     CoreFixture::TearDown();
   }
 
-  static bridge::LuaState* Lua() {
-    ClubFramework::LuaManager* manager = AppFacade::Instance().LuaManager();
-    return manager != nullptr && manager->GetFunction("Joined") ? manager->GetState() : nullptr;
-  }
   static bridge::FunctionHolder Function(const std::string& name) {
     return AppFacade::Instance().LuaManager()->GetFunction(name);
   }
