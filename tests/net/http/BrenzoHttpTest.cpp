@@ -30,14 +30,8 @@ struct Seen {
   std::vector<ErrorResponse> errors;
 };
 
-class BrenzoHttpTest : public ::testing::TestWithParam<std::string> {
+class BrenzoHttpTest : public http_test::SchemeTest<> {
  protected:
-  void SetUp() override {
-    auto peer = http_test::FixturePeer();
-    if (!peer) GTEST_SKIP() << "needs the devserver fixture (run through ctest)";
-    peer_ = *peer;
-    peer_.TrustCa();
-  }
   void TearDown() override { engine::LaunchSettings::SetSettings(nlohmann::json::object()); }
 
   // A manager whose channel records every reply of `ids` and of the error id.
@@ -70,7 +64,6 @@ class BrenzoHttpTest : public ::testing::TestWithParam<std::string> {
     return HttpChannel::Bytes(text.begin(), text.end());
   }
 
-  Peer peer_;
   Seen seen_;
   test_support::ConsoleCapture console{false};
 };

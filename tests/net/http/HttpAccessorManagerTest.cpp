@@ -38,17 +38,8 @@ class HttpAccessorTestBase : public ::testing::Test {
   test_support::ConsoleCapture console{false};
 };
 
-class HttpAccessorManagerTest : public HttpAccessorTestBase,
-                                public ::testing::WithParamInterface<std::string> {
+class HttpAccessorManagerTest : public http_test::SchemeTest<HttpAccessorTestBase> {
  protected:
-  void SetUp() override {
-    auto peer = http_test::FixturePeer();
-    if (!peer) GTEST_SKIP() << "needs the devserver fixture (run through ctest)";
-    peer_ = *peer;
-    peer_.TrustCa();
-  }
-  std::string Url(const std::string& path) const { return peer_.Url(GetParam(), path); }
-  http_test::Peer peer_;
 };
 
 INSTANTIATE_TEST_SUITE_P(Schemes, HttpAccessorManagerTest, ::testing::Values("http", "https"));

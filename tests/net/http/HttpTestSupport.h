@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include "platform/engine/Player.h"
@@ -30,6 +31,22 @@ struct Peer {
 
 // The shared devserver of the CTest fixture; nothing when the test runs outside ctest.
 std::optional<Peer> FixturePeer();
+
+// A test run once per URL scheme (the parameter, "http" or "https") against the shared devserver,
+// skipped outside ctest.
+template <class Base = ::testing::Test>
+class SchemeTest : public Base, public ::testing::WithParamInterface<std::string> {
+ protected:
+  void SetUp() override {
+    auto peer = FixturePeer();
+    if (!peer) GTEST_SKIP() << "needs the devserver fixture (run through ctest)";
+    peer_ = *peer;
+    peer_.TrustCa();
+  }
+  std::string Url(const std::string& path) const { return peer_.Url(this->GetParam(), path); }
+
+  Peer peer_;
+};
 
 // A devserver of the test's own, for tests that script it.
 class OwnPeer {

@@ -34,17 +34,10 @@ class ObservedManager : public NoThreadHttpManager {
   }
 };
 
-class NoThreadHttpManagerTest : public ::testing::TestWithParam<std::string> {
+class NoThreadHttpManagerTest : public http_test::SchemeTest<> {
  protected:
-  void SetUp() override {
-    auto peer = http_test::FixturePeer();
-    if (!peer) GTEST_SKIP() << "needs the devserver fixture (run through ctest)";
-    peer_ = *peer;
-    peer_.TrustCa();
-  }
   void TearDown() override { engine::LaunchSettings::SetSettings(nlohmann::json::object()); }
 
-  http_test::Peer peer_;
   engine::Player player;
   test_support::ConsoleCapture console{false};
 };

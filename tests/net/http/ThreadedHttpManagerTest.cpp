@@ -21,17 +21,10 @@ struct Outcome {
   std::shared_ptr<HttpResponse> response;
 };
 
-class ThreadedHttpManagerTest : public ::testing::TestWithParam<std::string> {
+class ThreadedHttpManagerTest : public http_test::SchemeTest<> {
  protected:
-  void SetUp() override {
-    auto peer = http_test::FixturePeer();
-    if (!peer) GTEST_SKIP() << "needs the devserver fixture (run through ctest)";
-    peer_ = *peer;
-    peer_.TrustCa();
-  }
   void TearDown() override { engine::LaunchSettings::SetSettings(nlohmann::json::object()); }
 
-  std::string Url(const std::string& path) const { return peer_.Url(GetParam(), path); }
 
   // A channel on the base URL of the scheme under test.
   std::shared_ptr<HttpChannel> Channel(ThreadedHttpManager& manager) {
@@ -58,7 +51,6 @@ class ThreadedHttpManagerTest : public ::testing::TestWithParam<std::string> {
     ASSERT_TRUE(http_test::WaitUntil([&] { return outcome.done; }, [&] { manager.DispatchAll(); }));
   }
 
-  Peer peer_;
   test_support::ConsoleCapture console{false};
 };
 

@@ -94,16 +94,8 @@ TEST(YQNetworkReplyTest, CodesMessagesAndData) {
   EXPECT_EQ((*YQNetwork::ReadReply(cases[0].body).Data)["server_port"], 8101);
 }
 
-class YQNetworkTest : public YQNetworkTestBase, public ::testing::WithParamInterface<std::string> {
+class YQNetworkTest : public http_test::SchemeTest<YQNetworkTestBase> {
  protected:
-  void SetUp() override {
-    auto peer = http_test::FixturePeer();
-    if (!peer) GTEST_SKIP() << "needs the devserver fixture (run through ctest)";
-    peer_ = *peer;
-    peer_.TrustCa();
-  }
-  std::string Url(const std::string& path) const { return peer_.Url(GetParam(), path); }
-  http_test::Peer peer_;
 };
 
 INSTANTIATE_TEST_SUITE_P(Schemes, YQNetworkTest, ::testing::Values("http", "https"));
