@@ -39,9 +39,7 @@ class NetLuaFixture : public LuaMainFixture<NetManagerFixture> {
     net = std::make_unique<NetManager>();
   }
   void TearDown() override {
-    net.reset();
-    logs.reset();
-    CoreFixture::TearDown();
+    NetManagerFixture::TearDown();
     AppFacade::ResetForTests();
   }
 

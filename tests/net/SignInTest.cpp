@@ -55,6 +55,7 @@
 #include "tests/core/LuaMainFixture.h"
 #include "tests/net/NetManagerFixture.h"
 #include "tests/support/LoopbackHttpServer.h"
+#include "tests/support/LoopbackPort.h"
 
 namespace club::test {
 namespace {
@@ -82,19 +83,6 @@ function LoginArrived() local arrived = tostring(login ~= nil) return arrived en
 function onSignIn(ok) note("signin:" .. tostring(ok)) end
 function Main() end
 )";
-
-// A loopback port that refuses connections.
-int ClosedPort() {
-  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-  socklen_t length = sizeof address;
-  ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-  ::close(fd);
-  return ntohs(address.sin_port);
-}
 
 class SignInTest : public LuaMainFixture<NetManagerFixture> {
  protected:
@@ -284,7 +272,7 @@ TEST_F(SignInTest, LostConnectionOnlyClosesTheWaitPanelBeforeAnyConnectAndTipsAt
   EXPECT_FALSE(signIn->Reconnecting());
 
   // A test sign-in stands at the login screen; its connect fails.
-  AppConfig::SocketPort = ClosedPort();
+  AppConfig::SocketPort = test_support::FreeLoopbackPort();
   signIn->TestLogin(nullptr);
   ASSERT_TRUE(signIn->AtLoginScreen());
   ASSERT_TRUE(Run([&] { return Calls().find("Tip:Connect failed!") != std::string::npos; }));
@@ -321,7 +309,7 @@ TEST_F(SignInTest, LostConnectionWhileOnlineReconnectsAndKeepsTheCount) {
 TEST_F(SignInTest, ReconnectAttemptsBackOffOnTheGameClock) {
   DevServer server;
   SignInOnline(server);
-  AppConfig::SocketPort = ClosedPort();
+  AppConfig::SocketPort = test_support::FreeLoopbackPort();
   server.Command({{"cmd", "cut"}, {"how", "close"}});
   ASSERT_TRUE(Run([&] { return signIn->ReconnectCount() == 1; }));
 
@@ -375,7 +363,7 @@ TEST_F(SignInTest, KickOutReturnsToTheLoginScreen) {
 
 // The passport's answers, one case per row: what the scripts see and what is stored.
 TEST_F(SignInTest, PassportResults) {
-  AppConfig::SocketPort = ClosedPort();
+  AppConfig::SocketPort = test_support::FreeLoopbackPort();
   struct Row {
     const char* name;
     PassportAction action;
@@ -455,7 +443,7 @@ TEST_F(SignInTest, SetServerAddrIpParsesThePortBeforeChangingAnything) {
 }
 
 TEST_F(SignInTest, TestLoginKeepsItsKelmIdAndLeavesTheEngineGeneratorAlone) {
-  AppConfig::SocketPort = ClosedPort();
+  AppConfig::SocketPort = test_support::FreeLoopbackPort();
   engine::Random::InitState(42);
   const float expected = engine::Random::Value();
   engine::Random::InitState(42);

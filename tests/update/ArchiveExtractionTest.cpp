@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "platform/archive/SevenZipWriter.h"
+#include "tests/support/FileBytes.h"
 #include "tests/support/TempDir.h"
 #include "tests/update/ClimbingArchive.h"
 #include "update/ArchiveExtraction.h"
@@ -23,10 +24,7 @@ bool WaitDone(const ArchiveExtraction& extraction) {
   return true;
 }
 
-std::string ReadFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
+using test_support::ReadFile;
 
 // A 7z archive with the given entry paths, made with libarchive itself (our writer refuses "..").
 void WriteRawArchive(const std::filesystem::path& path, const std::vector<std::string>& names) {

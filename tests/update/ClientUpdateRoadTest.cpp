@@ -20,6 +20,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/Crc32.h"
+#include "tests/support/FileBytes.h"
 #include "tests/update/ClimbingArchive.h"
 #include "tests/update/DamagedPackage.h"
 #include "tests/net/DevServer.h"
@@ -34,15 +35,9 @@ using nlohmann::json;
 
 constexpr const char* EndLine = "the content update has ended";
 
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
+using test_support::ReadFile;
 
-void WriteFile(const fs::path& path, const std::string& bytes) {
-  fs::create_directories(path.parent_path());
-  std::ofstream(path, std::ios::binary) << bytes;
-}
+using test_support::WriteFile;
 
 std::string Readme(const std::string& package, int version) {
   return ReadmeOf(package, static_cast<std::uint32_t>(version));

@@ -13,6 +13,7 @@
 #include "platform/engine/Player.h"
 #include "tests/net/http/HttpTestSupport.h"
 #include "tests/support/ConsoleCapture.h"
+#include "tests/support/LoopbackPort.h"
 
 using namespace club;
 using http_test::Peer;
@@ -91,7 +92,7 @@ TEST_P(BrenzoHttpTest, RoundTripOfEnvelopesAndTypedReplies) {
 }
 
 TEST_P(BrenzoHttpTest, RefusedConnectionAndStatusWithoutEnvelopeReachTheErrorHandler) {
-  http_test::RefusedPort refused;
+  test_support::RefusedPort refused;
   BrenzoHttpManager manager;
   auto channel = Open(manager, refused.Url("/rpc"), {kEcho});
   channel->Send(kEcho, BytesOf("x"));

@@ -11,6 +11,7 @@
 #include "platform/engine/Player.h"
 #include "tests/net/http/HttpTestSupport.h"
 #include "tests/support/ConsoleCapture.h"
+#include "tests/support/LoopbackPort.h"
 
 using TessorEngine::Http::HttpAccessor;
 using TessorEngine::Http::HttpAccessorManager;
@@ -140,7 +141,7 @@ TEST_F(HttpAccessorTestBase, EmptyUrlIsRefusedAndTimeoutsAreWholeSeconds) {
   EXPECT_EQ(HttpAccessor::QueryFreePart("/p?a=1"), "/p");
 
   // A refused port: the callback gets the error text.
-  http_test::RefusedPort refused;
+  test_support::RefusedPort refused;
   ASSERT_TRUE(manager->StartRequestGet(refused.Url("/x"), replies.Callback(), 999));
   EXPECT_FALSE(manager->StartRequestGet("", replies.Callback()));
   ASSERT_TRUE(Wait(replies, 1));

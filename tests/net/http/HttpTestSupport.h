@@ -68,21 +68,6 @@ bool WaitUntil(const std::function<bool()>& done, const std::function<void()>& s
 bool TickUntil(engine::Player& player, const std::function<bool()>& done,
                std::chrono::milliseconds limit = std::chrono::seconds(10));
 
-// A loopback port that refuses connections (bound, never listening).
-class RefusedPort {
- public:
-  RefusedPort();
-  ~RefusedPort();
-  RefusedPort(const RefusedPort&) = delete;
-  RefusedPort& operator=(const RefusedPort&) = delete;
-  int Port() const { return port_; }
-  std::string Url(const std::string& path) const;
-
- private:
-  int fd_ = -1;
-  int port_ = 0;
-};
-
 // Collects what goes through the core's log hook while it lives.
 class LogHookCapture {
  public:

@@ -13,6 +13,7 @@
 #include "platform/engine/web/WebRequest.h"
 #include "tests/net/http/HttpTestSupport.h"
 #include "tests/support/ConsoleCapture.h"
+#include "tests/support/LoopbackPort.h"
 
 using namespace club;
 
@@ -79,7 +80,7 @@ TEST_P(NoThreadHttpManagerTest, SendsOneAfterTheOtherOnItsHostObject) {
 TEST_P(NoThreadHttpManagerTest, NoAnswerIsHttpErrorWithCodeZeroAndNoHeaders) {
   NoThreadHttpManager manager;
   manager.Open();
-  http_test::RefusedPort refused;
+  test_support::RefusedPort refused;
   auto channel = manager.DefaultChannel();
   channel->SetBaseUrl(GetParam() == "https" ? "https://127.0.0.1:" + std::to_string(refused.Port())
                                             : refused.Url(""));

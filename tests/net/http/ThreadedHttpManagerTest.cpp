@@ -10,6 +10,7 @@
 #include "platform/engine/LaunchSettings.h"
 #include "tests/net/http/HttpTestSupport.h"
 #include "tests/support/ConsoleCapture.h"
+#include "tests/support/LoopbackPort.h"
 
 using namespace club;
 using http_test::Peer;
@@ -136,7 +137,7 @@ TEST_P(ThreadedHttpManagerTest, TimeoutAndRefusedPortAreNetworkErrors) {
   EXPECT_EQ(slow->response->HttpCode(), 0);
   EXPECT_EQ(console.CountContaining(engine::LogType::Error, "Http Exception! status:Timeout"), 1u);
 
-  http_test::RefusedPort refused;
+  test_support::RefusedPort refused;
   auto channel = std::make_shared<HttpChannel>();
   channel->SetBaseUrl(refused.Url(""));
   manager.AddChannel("refused", channel);

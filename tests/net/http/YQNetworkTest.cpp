@@ -17,6 +17,7 @@
 #include "platform/engine/Player.h"
 #include "tests/net/http/HttpTestSupport.h"
 #include "tests/support/ConsoleCapture.h"
+#include "tests/support/FileBytes.h"
 #include "tests/support/TempDir.h"
 
 using namespace club;
@@ -36,10 +37,7 @@ std::string Enciphered(const std::string& json) {
       CryptoUtil::Encrypt(std::span(reinterpret_cast<const std::uint8_t*>(json.data()), json.size())));
 }
 
-std::string ReadFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
+using test_support::ReadFile;
 
 class YQNetworkTestBase : public ::testing::Test {
  protected:
