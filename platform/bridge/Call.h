@@ -28,10 +28,11 @@ class StackTop {
 };
 
 // Calls what `pushCallee` pushed (the function and any leading values, their count returned) with
-// the arguments, and converts one result when R is not void.
+// the arguments on L, the state's main thread, and converts one result when R is not void.
+// Always inlined: a call site then keeps its arguments in registers and runs as one function.
 template <class R, class PushCallee, class... A>
-R ProtectedCall(LuaState& state, PushCallee&& pushCallee, A&&... args) {
-  lua_State* L = state.GetMain();
+[[gnu::always_inline]] inline R ProtectedCall(LuaState& state, lua_State* L, PushCallee&& pushCallee,
+                                              A&&... args) {
   StackTop top(L);
   // The traceback handler first, so that nothing is moved around the call.
   state.PushTracebackHandler(L);
@@ -48,9 +49,9 @@ R ProtectedCall(LuaState& state, PushCallee&& pushCallee, A&&... args) {
 template <class R, class... A>
 R LuaFunction::Call(A&&... args) {
   LuaState& state = GetStateOrThrow();
-  if (!IsAlive()) throw HostFailure(std::string(texts::kFunctionDisposed));
+  if (!IsAlive()) ThrowDisposed();
   return detail::ProtectedCall<R>(
-      state,
+      state, state.GetMain(),
       [this](lua_State* L) {
         Push(L);
         return 0;
@@ -59,15 +60,22 @@ R LuaFunction::Call(A&&... args) {
 }
 
 template <class R, class... A>
-R CallbackWrapper::Call(bool withSelf, A&&... args) {
-  LuaState& state = function_->GetStateOrThrow();
-  if (!function_->IsAlive()) throw HostFailure(std::string(texts::kFunctionDisposed));
+[[gnu::always_inline]] inline R CallbackWrapper::CallAt(const Site& site, bool withSelf, A&&... args) {
+  // One test for both ways a function goes: released, or its state closed.
+  const bool gone = site.handle == nullptr || site.handle->IsClosed() || site.function->GetRef() == LUA_NOREF;
+  if (gone) [[unlikely]] {
+    LuaReference::ThrowDisposed();
+  }
   return detail::ProtectedCall<R>(
-      state,
+      *site.state, site.main,
       [&](lua_State* L) {
-        function_->Push(L);
+        lua_rawgeti(L, LUA_REGISTRYINDEX, site.function->GetRef());
         if (!withSelf) return 0;
-        Stack<TableHolder>::Push(L, state, self_);
+        if (site.self != nullptr) {
+          site.self->Push(L);
+        } else {
+          lua_pushnil(L);
+        }
         return 1;
       },
       std::forward<A>(args)...);
@@ -76,7 +84,7 @@ R CallbackWrapper::Call(bool withSelf, A&&... args) {
 template <class R, class... A>
 R LuaState::CallGlobal(std::string_view path, A&&... args) {
   return detail::ProtectedCall<R>(
-      *this,
+      *this, L_,
       [&](lua_State* L) {
         PushGlobal(L, path);
         return 0;
@@ -86,10 +94,16 @@ R LuaState::CallGlobal(std::string_view path, A&&... args) {
 
 template <class R, class... A>
 struct Callback<R(A...)>::WrapperInvoker final : Invoker {
-  WrapperInvoker(std::shared_ptr<CallbackWrapper> w, bool self) : wrapper(std::move(w)), withSelf(self) {}
-  R Invoke(A... args) const override { return wrapper->template Call<R>(withSelf, std::forward<A>(args)...); }
-  std::shared_ptr<CallbackWrapper> wrapper;
+  WrapperInvoker(std::shared_ptr<CallbackWrapper> w, bool self)
+      : site(w->GetSite()), withSelf(self), wrapper(std::move(w)) {}
+  R Invoke(A... args) const override {
+    return CallbackWrapper::CallAt<R>(site, withSelf, std::forward<A>(args)...);
+  }
+  // A copy of the wrapper's site, next to the invoker's own fields: a call reads the state's main
+  // thread one load after the callback's target.
+  CallbackWrapper::Site site;
   bool withSelf;
+  std::shared_ptr<CallbackWrapper> wrapper;
 };
 
 template <class R, class... A>

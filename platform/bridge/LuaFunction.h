@@ -78,10 +78,11 @@ class LuaReference {
     if (state == nullptr) ThrowDisposed();
     return *state;
   }
+  // Throws the HostFailure of a call to a released function or into a closed state.
+  [[noreturn]] static void ThrowDisposed();
 
  private:
   void Release();
-  [[noreturn]] static void ThrowDisposed();
 
   std::shared_ptr<StateHandle> handle_;
   int ref_;

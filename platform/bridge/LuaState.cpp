@@ -407,17 +407,6 @@ void LuaState::PCall(lua_State* L, int nargs, int nresults) {
   if (status != 0) ThrowCallFailure(L);
 }
 
-void LuaState::PCallAbove(lua_State* L, int handler, int nargs, int nresults) {
-  ReleasePending();
-  if (callDepth_ >= kMaxCallDepth) [[unlikely]] {
-    RefuseNesting(L, handler - 1);
-  }
-  ++callDepth_;
-  int status = lua_pcall(L, nargs, nresults, handler);
-  --callDepth_;
-  if (status != 0) ThrowCallFailure(L);
-}
-
 void LuaState::RefuseNesting(lua_State* L, int top) {
   lua_settop(L, top);
   throw HostFailure("C stack overflow");

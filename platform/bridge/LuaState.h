@@ -157,7 +157,19 @@ class LuaState {
   void PCall(lua_State* L, int nargs, int nresults);
   // The same with the traceback handler (PushTracebackHandler) already at `handler`, just below
   // the function: the results then sit above the handler, which the caller removes.
-  void PCallAbove(lua_State* L, int handler, int nargs, int nresults);
+  // Inline, since every callback runs it; the rare outcomes are out of line.
+  void PCallAbove(lua_State* L, int handler, int nargs, int nresults) {
+    ReleasePending();
+    if (callDepth_ >= kMaxCallDepth) [[unlikely]] {
+      RefuseNesting(L, handler - 1);
+    }
+    ++callDepth_;
+    int status = lua_pcall(L, nargs, nresults, handler);
+    --callDepth_;
+    if (status != 0) [[unlikely]] {
+      ThrowCallFailure(L);
+    }
+  }
   // Pushes TracebackHandler, made once per state (pushing a C function makes a new closure).
   void PushTracebackHandler(lua_State* L) const { lua_rawgeti(L, LUA_REGISTRYINDEX, tracebackRef_); }
   // True while a host call into this state (PCall, DoString, CallGlobal, callbacks) has not

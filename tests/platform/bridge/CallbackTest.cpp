@@ -149,6 +149,61 @@ TEST_F(BridgeTest, FunctionHoldersUseCountsAndTheReleaseQueue) {
   EXPECT_EQ(lua->GetHandle()->GetPendingReleaseCount(), 0u);
 }
 
+// A host call into Lua leaves the main thread's stack as it found it, whether it returns, fails in
+// Lua, or finds its function released; a released function fails with the disposed text.
+TEST_F(BridgeTest, HostCallsLeaveTheStackAsTheyFoundIt) {
+  lua_State* L = lua->GetMain();
+  Run(R"(
+    function echo(s, n) return s .. n end
+    function gone(s, n) return s end
+    function fails(s, n) error('no ' .. s) end
+    obj = {}
+    function obj.Name(self, s, n) return (self == obj and 'obj' or 'other') .. s .. n end
+  )");
+  // The callback a delegate parameter receives for the function (and self table) at these paths.
+  auto delegate = [&](const char* function, const char* self) {
+    lua->PushGlobal(L, function);
+    bridge::FunctionHolder holder = lua->MakeFunction(L, -1);
+    bridge::TableHolder table;
+    if (self != nullptr) {
+      lua->PushGlobal(L, self);
+      table = lua->MakeTable(L, -1);
+      lua_pop(L, 1);
+    }
+    lua_pop(L, 1);
+    return bridge::CreateDelegate<TextFunc>(*lua, holder, table, table != nullptr);
+  };
+  TextFunc released = delegate("gone", nullptr);
+  released.GetWrapper()->GetFunction()->Dispose();
+  struct Case {
+    TextFunc callback;
+    std::string result;  // or the start of the failure text
+    bool fails;
+  };
+  const Case cases[] = {
+      {delegate("echo", nullptr), "a1", false},
+      {delegate("obj.Name", "obj"), "obja1", false},
+      {delegate("fails", nullptr), "chunk:4: no a", true},
+      {released, std::string(bridge::texts::kFunctionDisposed), true},
+  };
+  lua_pushinteger(L, 42);  // something of the host's own on the stack
+  const int top = lua_gettop(L);
+  for (const Case& c : cases) {
+    std::string outcome;
+    try {
+      outcome = c.callback("a", 1);
+      EXPECT_FALSE(c.fails) << outcome;
+    } catch (const bridge::HostFailure& failure) {
+      EXPECT_TRUE(c.fails) << failure.what();
+      outcome = std::string(failure.what()).substr(0, c.result.size());
+    }
+    EXPECT_EQ(outcome, c.result);
+    EXPECT_EQ(lua_gettop(L), top) << c.result;
+    EXPECT_EQ(lua_tointeger(L, top), 42);
+  }
+  lua_pop(L, 1);
+}
+
 // A callback or holder used after its state was closed fails with the disposed text.
 TEST_F(BridgeTest, CallbackAfterTheStateIsClosed) {
   Run("function f(n) end");
