@@ -4,6 +4,7 @@
 #include <bit>
 #include <cstring>
 #include <exception>
+#include <utility>
 
 #include "core/LogHook.h"
 
@@ -53,6 +54,17 @@ BitMemStream::BitMemStream(std::span<const std::uint8_t> source, int count)
   end_ = count + HeaderSize;
 }
 
+BitMemStream::BitMemStream(BitMemStream&& other) noexcept
+    : ByteMemStream(static_cast<ByteMemStream&&>(other)), bitCounter_(std::exchange(other.bitCounter_, 8)) {}
+
+BitMemStream& BitMemStream::operator=(BitMemStream&& other) noexcept {
+  if (this != &other) {
+    ByteMemStream::operator=(static_cast<ByteMemStream&&>(other));
+    bitCounter_ = std::exchange(other.bitCounter_, 8);
+  }
+  return *this;
+}
+
 BitMemStream BitMemStream::CopyOf(const BitMemStream& other, bool copyContent) {
   other.Settle();
   BitMemStream copy(NoBuffer{}, other.isReading_);
@@ -79,16 +91,6 @@ BitMemStream BitMemStream::CloneToCursor(const BitMemStream& other) {
   std::memcpy(copy.buffer_.data(), other.buffer_.data(), std::min(copy.buffer_.size(), other.buffer_.size()));
   copy.end_ = static_cast<int>(copy.buffer_.size());
   return copy;
-}
-
-int BitMemStream::ContentLength() const {
-  if (isReading_) return ByteMemStream::ContentLength();
-  return std::max(position_ - HeaderSize + (bitCounter_ != 8 ? 1 : 0), 0);
-}
-
-void BitMemStream::Rewind() {
-  position_ = HeaderSize;
-  bitCounter_ = 8;
 }
 
 void BitMemStream::SwitchMode() {
@@ -394,23 +396,25 @@ bool BitMemStream::SetPBContent(std::span<const std::uint8_t> payload, int count
     LogPayloadTooLong(count);
     return false;
   }
-  // The payload may be a view of this very stream's content (even of a run not yet in place):
-  // hence the move below rather than a copy.
+  // The payload may be a view of this very stream's content (even of a run not yet in place, or
+  // one the length prefix would cover): a larger buffer is filled before the old one goes, and in
+  // the same one the bytes are moved before the prefix is written.
   movedFrom_ = 0;
-  if (static_cast<std::int64_t>(buffer_.size()) - 8 < count) {
-    buffer_.assign(static_cast<std::size_t>(count) + 8, 0);
-  }
-  int prefix = 1;
-  if (count <= 126) {
-    buffer_[HeaderSize] = static_cast<std::uint8_t>(0x80 | count);
-  } else {
-    prefix = 3;
-    buffer_[HeaderSize] = static_cast<std::uint8_t>(count >> 16);
-    buffer_[HeaderSize + 1] = static_cast<std::uint8_t>(count >> 8);
-    buffer_[HeaderSize + 2] = static_cast<std::uint8_t>(count);
-  }
+  const bool grows = static_cast<std::int64_t>(buffer_.size()) - 8 < count;
+  Bytes grown;
+  if (grows) grown.assign(static_cast<std::size_t>(count) + 8, 0);
+  Bytes& target = grows ? grown : buffer_;
+  const int prefix = count <= 126 ? 1 : 3;
   if (count > 0)
-    std::memmove(buffer_.data() + HeaderSize + prefix, payload.data(), static_cast<std::size_t>(count));
+    std::memmove(target.data() + HeaderSize + prefix, payload.data(), static_cast<std::size_t>(count));
+  if (prefix == 1) {
+    target[HeaderSize] = static_cast<std::uint8_t>(0x80 | count);
+  } else {
+    target[HeaderSize] = static_cast<std::uint8_t>(count >> 16);
+    target[HeaderSize + 1] = static_cast<std::uint8_t>(count >> 8);
+    target[HeaderSize + 2] = static_cast<std::uint8_t>(count);
+  }
+  if (grows) buffer_ = std::move(grown);
   end_ = HeaderSize + prefix + count;
   return true;
 }
@@ -476,11 +480,6 @@ std::optional<MemStreamBase::Bytes> BitMemStream::GetPBBytes() {
   Bytes bytes;
   SerialPB(bytes);
   return bytes;
-}
-
-std::optional<std::span<const std::uint8_t>> BitMemStream::ReadPBView() {
-  if (!isReading_) return std::nullopt;
-  return ReadPayloadRun();
 }
 
 bool BitMemStream::ReadPB(google::protobuf::MessageLite& message) {

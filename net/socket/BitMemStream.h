@@ -18,7 +18,7 @@ namespace club {
 // form: a 1-byte (0x80 | n, for n <= 126) or 3-byte (n as 24 bits, top bit 0) length, then the
 // bytes. Typed bit reads past the content yield 0; byte-level reads past it throw StreamError.
 // Writes grow the buffer. Not for use from two threads at once.
-class BitMemStream : public ByteMemStream {
+class BitMemStream final : public ByteMemStream {
  public:
   // Payloads must stay below 2^23 bytes: the payload form's long length has 23 bits.
   static constexpr int MaxPayloadLength = (1 << 23) - 1;
@@ -27,8 +27,10 @@ class BitMemStream : public ByteMemStream {
   BitMemStream(int capacity, bool isReading);
   // Read mode; a buffer of count + 4 bytes with the first count source bytes at offset 4.
   BitMemStream(std::span<const std::uint8_t> source, int count);
-  BitMemStream(BitMemStream&&) noexcept = default;
-  BitMemStream& operator=(BitMemStream&&) noexcept = default;
+  // Takes the buffer, cursor and bit counter over; the stream moved from is left empty (no
+  // buffer, Position 4, bit counter 8, end 0).
+  BitMemStream(BitMemStream&& other) noexcept;
+  BitMemStream& operator=(BitMemStream&& other) noexcept;
 
   // Mode of other and a buffer as long as other's end; with copyContent also its cursor and its
   // first end bytes, otherwise Position 4 and bit counter 8.
@@ -54,8 +56,15 @@ class BitMemStream : public ByteMemStream {
   void SerialBytes(std::span<std::uint8_t> bytes, int offset, int count) override;
   void SerialUInt16(std::uint16_t& value) override;
 
-  int ContentLength() const override;
-  void Rewind() override;
+  // Inline, as the per-frame paths call them on the packet itself.
+  int ContentLength() const override {
+    const int length = isReading_ ? end_ - HeaderSize : position_ - HeaderSize + (bitCounter_ != 8 ? 1 : 0);
+    return length < 0 ? 0 : length;
+  }
+  void Rewind() override {
+    position_ = HeaderSize;
+    bitCounter_ = 8;
+  }
   void SwitchMode() override;
   Bytes& SetLength(int n) override;
 
@@ -74,8 +83,9 @@ class BitMemStream : public ByteMemStream {
   void Reset();
   // Copies bytes[offset, offset + count) to offset 4 (a larger buffer when needed); end = count + 4.
   void SetContent(std::span<const std::uint8_t> bytes, int offset, int count);
-  // Stores the first count payload bytes in the payload form at offset 4. A payload of 2^23 bytes
-  // or more cannot be expressed: logged, the stream is left as it was and false is returned.
+  // Stores the first count payload bytes in the payload form at offset 4; the payload may lie in
+  // this stream's own buffer. A payload of 2^23 bytes or more cannot be expressed: logged, the
+  // stream is left as it was and false is returned.
   bool SetPBContent(std::span<const std::uint8_t> payload, int count);
   // Read mode: the count bytes at offset of this very buffer (offset at least 7, or 5 for a count
   // up to 126) stored in the payload form at offset 4, as SetPBContent would; the cursor at the
@@ -94,7 +104,16 @@ class BitMemStream : public ByteMemStream {
   // the stream is next used other than by Position, ContentLength, Rewind and these payload reads
   // (after MovePBContent any other use moves the bytes). The cursor moves and failures are as
   // with SerialPB.
-  std::optional<std::span<const std::uint8_t>> ReadPBView();
+  std::optional<std::span<const std::uint8_t>> ReadPBView() {
+    if (!isReading_) return std::nullopt;
+    // A received payload that MovePBContent left where it lies, read from the start: taken from
+    // there on the spot.
+    if (movedFrom_ != 0 && position_ == HeaderSize && bitCounter_ == 8 && end_ > movedTo_) {
+      position_ = end_;
+      return std::span<const std::uint8_t>{buffer_.data() + movedFrom_, static_cast<std::size_t>(end_ - movedTo_)};
+    }
+    return ReadPayloadRun();
+  }
   // Read mode: the payload form at the cursor parsed into message (false in write mode). Throws
   // StreamError when the bytes do not parse.
   bool ReadPB(google::protobuf::MessageLite& message);

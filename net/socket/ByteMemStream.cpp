@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <utility>
 
 #include "core/LogHook.h"
 
@@ -46,6 +47,26 @@ ByteMemStream::ByteMemStream(std::span<const std::uint8_t> source, int count, bo
       position_(fromStart ? 0 : HeaderSize),
       end_(count) {
   std::memcpy(buffer_.data(), source.data(), std::min(buffer_.size(), source.size()));
+}
+
+ByteMemStream::ByteMemStream(ByteMemStream&& other) noexcept
+    : MemStreamBase(std::move(other)),
+      buffer_(std::exchange(other.buffer_, Bytes())),
+      position_(std::exchange(other.position_, HeaderSize)),
+      end_(std::exchange(other.end_, 0)),
+      movedFrom_(std::exchange(other.movedFrom_, 0)),
+      movedTo_(std::exchange(other.movedTo_, 0)) {}
+
+ByteMemStream& ByteMemStream::operator=(ByteMemStream&& other) noexcept {
+  if (this != &other) {
+    MemStreamBase::operator=(std::move(other));
+    buffer_ = std::exchange(other.buffer_, Bytes());
+    position_ = std::exchange(other.position_, HeaderSize);
+    end_ = std::exchange(other.end_, 0);
+    movedFrom_ = std::exchange(other.movedFrom_, 0);
+    movedTo_ = std::exchange(other.movedTo_, 0);
+  }
+  return *this;
 }
 
 void ByteMemStream::SettleMove() {
@@ -331,13 +352,8 @@ void ByteMemStream::Grow(int size) {
   end_ = size;
 }
 
-void ByteMemStream::WriteLengthHeader() {
-  Settle();
-  if (buffer_.size() < HeaderSize) throw StreamError("no room for the length header");
-  std::uint32_t length = static_cast<std::uint32_t>(ContentLength());
-  // One 4-byte store: bytes put together one by one are read back in a stall.
-  if constexpr (std::endian::native == std::endian::big) length = __builtin_bswap32(length);
-  std::memcpy(buffer_.data(), &length, HeaderSize);
+void ByteMemStream::ThrowNoRoomForHeader() {
+  throw StreamError("no room for the length header");
 }
 
 void ByteMemStream::SerialLengthBytes(Bytes& bytes) {

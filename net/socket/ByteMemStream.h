@@ -1,6 +1,8 @@
 #pragma once
 
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <span>
 #include <string>
 #include <vector>
@@ -88,8 +90,16 @@ class ByteMemStream : public MemStreamBase {
   }
   // A new buffer of size bytes keeping the bytes up to and including Position; end = size.
   void Grow(int size);
-  // ContentLength as int32 little-endian into bytes 0 to 3.
-  void WriteLengthHeader();
+  // ContentLength as int32 little-endian into bytes 0 to 3, in one 4-byte store (bytes put
+  // together one by one are read back in a stall). Inline, so that on a packet of a final stream
+  // class the length is taken without a virtual call.
+  void WriteLengthHeader() {
+    Settle();
+    if (buffer_.size() < HeaderSize) ThrowNoRoomForHeader();
+    std::uint32_t length = static_cast<std::uint32_t>(ContentLength());
+    if constexpr (std::endian::native == std::endian::big) length = __builtin_bswap32(length);
+    std::memcpy(buffer_.data(), &length, HeaderSize);
+  }
   // Count as SerialInt32, then a block copy; reading makes the array.
   void SerialLengthBytes(Bytes& bytes);
 
@@ -98,6 +108,9 @@ class ByteMemStream : public MemStreamBase {
   ByteMemStream(NoBuffer, bool isReading) : MemStreamBase(isReading) {}
   ByteMemStream(const ByteMemStream&) = default;
   ByteMemStream& operator=(const ByteMemStream&) = default;
+  // Takes the buffer over; the stream moved from is left empty (no buffer, Position 4, end 0).
+  ByteMemStream(ByteMemStream&& other) noexcept;
+  ByteMemStream& operator=(ByteMemStream&& other) noexcept;
 
   // Bytes left to read before the content end, from the byte cursor.
   int RemainingBytes() const;
@@ -120,6 +133,7 @@ class ByteMemStream : public MemStreamBase {
   void SettleMove();
   // EnsureCapacity's growth and failures.
   void GrowFor(int count);
+  [[noreturn]] static void ThrowNoRoomForHeader();
 
   Bytes buffer_;
   int position_ = HeaderSize;

@@ -54,6 +54,8 @@ class MemStreamBase {
   explicit MemStreamBase(bool isReading) : isReading_(isReading) {}
   MemStreamBase(const MemStreamBase&) = default;
   MemStreamBase& operator=(const MemStreamBase&) = default;
+  MemStreamBase(MemStreamBase&&) noexcept = default;
+  MemStreamBase& operator=(MemStreamBase&&) noexcept = default;
 
   // The array forms of the byte and bit streams: the count, then each element through `element`.
   template <typename Vector, typename Element>

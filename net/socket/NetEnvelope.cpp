@@ -33,14 +33,24 @@ constexpr std::uint32_t kTagPassThrough = (3 << 3) | 2;
 
 // Seven bits a byte, at least one byte. Compares rather than arithmetic on the bit width: the
 // branches are predicted, so the sizes that follow do not wait for a chain of dependent steps.
-std::size_t VarintSize(std::uint64_t value) {
+inline std::size_t VarintSize(std::uint64_t value) {
   if (value < (1u << 7)) return 1;
   if (value < (1u << 14)) return 2;
   if (value < (1u << 21)) return 3;
   return (static_cast<std::size_t>(std::bit_width(value)) * 9 + 64) >> 6;
 }
 
-std::uint8_t* PutVarint(std::uint8_t* out, std::uint64_t value) {
+// One- and two-byte varints (the id text's and a short payload's lengths) without the loop.
+inline std::uint8_t* PutVarint(std::uint8_t* out, std::uint64_t value) {
+  if (value < 0x80) {
+    out[0] = static_cast<std::uint8_t>(value);
+    return out + 1;
+  }
+  if (value < 0x4000) {
+    out[0] = static_cast<std::uint8_t>(value | 0x80);
+    out[1] = static_cast<std::uint8_t>(value >> 7);
+    return out + 2;
+  }
   while (value >= 0x80) {
     *out++ = static_cast<std::uint8_t>(value | 0x80);
     value >>= 7;
@@ -49,17 +59,8 @@ std::uint8_t* PutVarint(std::uint8_t* out, std::uint64_t value) {
   return out;
 }
 
-std::uint8_t* PutField(std::uint8_t* out, std::uint32_t tag, const std::uint8_t* data, std::size_t size) {
-  out = PutVarint(out, tag);
-  out = PutVarint(out, size);
-  if (size > 0) std::memcpy(out, data, size);
-  return out + size;
-}
-
-// PutField for a text of at most 16 bytes: fixed-size moves that overlap instead of a library call.
-[[gnu::always_inline]] inline std::uint8_t* PutShortField(std::uint8_t* out, std::uint32_t tag, const std::uint8_t* data, std::size_t size) {
-  out = PutVarint(out, tag);
-  out = PutVarint(out, size);
+// A text of at most 16 bytes: fixed-size moves that overlap instead of a library call.
+[[gnu::always_inline]] inline void PutShortText(std::uint8_t* out, const char* data, std::size_t size) {
   if (size >= 8) {
     std::memcpy(out, data, 8);
     std::memcpy(out + size - 8, data + size - 8, 8);
@@ -67,19 +68,19 @@ std::uint8_t* PutField(std::uint8_t* out, std::uint32_t tag, const std::uint8_t*
     std::memcpy(out, data, 4);
     std::memcpy(out + size - 4, data + size - 4, 4);
   } else {
-    for (std::size_t i = 0; i < size; ++i) out[i] = data[i];
+    for (std::size_t i = 0; i < size; ++i) out[i] = static_cast<std::uint8_t>(data[i]);
   }
-  return out + size;
 }
 
 // Out of line, so that the encoder's path stays short.
+[[noreturn, gnu::cold, gnu::noinline]] void ThrowWrongPayload(std::size_t given, std::size_t laidOut) {
+  throw StreamError("payload of " + std::to_string(given) + " bytes for an envelope laid out for " +
+                    std::to_string(laidOut));
+}
+
 [[noreturn, gnu::cold, gnu::noinline]] void ThrowWrongRoom(std::size_t room, std::size_t needed) {
   throw StreamError("envelope room of " + std::to_string(room) + " bytes where " + std::to_string(needed) +
                     " are needed");
-}
-
-std::size_t FieldSize(std::uint32_t tag, std::size_t size) {
-  return VarintSize(tag) + VarintSize(size) + size;
 }
 
 // A cursor over protobuf wire bytes that gives up (false) on anything unusual.
@@ -158,21 +159,32 @@ class IdText {
 };
 
 // IdText(id).size() without writing the digits.
-std::size_t IdTextSize(std::int32_t id) {
+inline std::size_t IdTextSize(std::int32_t id) {
   const std::uint32_t magnitude = id < 0 ? 0u - static_cast<std::uint32_t>(id) : static_cast<std::uint32_t>(id);
   return static_cast<std::size_t>(IdText::DigitCount(magnitude)) + (id < 0 ? 1 : 0);
 }
 
+// The sizes of the layout EncodeTo writes, where rawAny's tag takes two bytes, every other tag one
+// and an id's text (at most 11 bytes) a one-byte length.
+constexpr std::uint8_t kRawAnyTag[] = {static_cast<std::uint8_t>(kTagRawAny | 0x80), kTagRawAny >> 7};
+static_assert(kTagRawAny >= 0x80 && kTagRawAny < 0x4000 && kTagUri < 0x80 && kTagRaw < 0x80 &&
+              kTagPassThrough < 0x80);
+
 // The bytes of rawAny's fields: uri and passThrough of textSize bytes, raw of payloadSize bytes.
-std::size_t AnySize(std::size_t textSize, std::size_t payloadSize) {
-  return FieldSize(kTagUri, textSize) + FieldSize(kTagRaw, payloadSize) + FieldSize(kTagPassThrough, textSize);
+inline std::size_t AnySize(std::size_t textSize, std::size_t payloadSize) {
+  return 2 * (2 + textSize) + 1 + VarintSize(payloadSize) + payloadSize;
+}
+
+// The envelope's bytes around rawAny's anySize bytes.
+inline std::size_t EnvelopeSize(std::size_t anySize) {
+  return sizeof kRawAnyTag + VarintSize(anySize) + anySize;
 }
 
 std::string_view AsText(std::span<const std::uint8_t> run) {
   return {reinterpret_cast<const char*>(run.data()), run.size()};
 }
 
-bool IsAscii(std::span<const std::uint8_t> text) {
+inline bool IsAscii(std::span<const std::uint8_t> text) {
   const std::size_t n = text.size();
   if (n >= 8 && n <= 16) {
     // A message id's text: two 8-byte loads that overlap.
@@ -293,19 +305,40 @@ NetEnvelope::Bytes NetEnvelope::Encode(std::int32_t id,
 }
 
 std::size_t NetEnvelope::EncodedSize(std::int32_t id, std::size_t payloadSize) {
-  return FieldSize(kTagRawAny, AnySize(IdTextSize(id), payloadSize));
+  return EnvelopeSize(AnySize(IdTextSize(id), payloadSize));
 }
 
 void NetEnvelope::EncodeTo(std::span<std::uint8_t> out, std::int32_t id, std::span<const std::uint8_t> payload) {
+  Layout(id, payload.size()).WriteTo(out, payload);
+}
+
+NetEnvelope::Layout::Layout(std::int32_t id, std::size_t payloadSize) : payloadSize_(payloadSize) {
   const IdText text(id);
-  const std::size_t any = AnySize(text.size(), payload.size());
-  if (out.size() != FieldSize(kTagRawAny, any)) ThrowWrongRoom(out.size(), FieldSize(kTagRawAny, any));
-  const auto* digits = reinterpret_cast<const std::uint8_t*>(text.data());
-  std::uint8_t* at = PutVarint(out.data(), kTagRawAny);
-  at = PutVarint(at, any);
-  at = PutShortField(at, kTagUri, digits, text.size());
-  at = PutField(at, kTagRaw, payload.data(), payload.size());
-  PutShortField(at, kTagPassThrough, digits, text.size());
+  static_assert(sizeof text_ >= 12);
+  std::memcpy(text_, text.data(), 12);
+  textSize_ = text.size();
+  anySize_ = AnySize(textSize_, payloadSize);
+  size_ = EnvelopeSize(anySize_);
+}
+
+void NetEnvelope::Layout::WriteTo(std::span<std::uint8_t> out, std::span<const std::uint8_t> payload) const {
+  if (payload.size() != payloadSize_) ThrowWrongPayload(payload.size(), payloadSize_);
+  if (out.size() != size_) ThrowWrongRoom(out.size(), size_);
+  std::uint8_t* at = out.data();
+  at[0] = kRawAnyTag[0];
+  at[1] = kRawAnyTag[1];
+  at = PutVarint(at + 2, anySize_);
+  at[0] = kTagUri;
+  at[1] = static_cast<std::uint8_t>(textSize_);
+  PutShortText(at + 2, text_, textSize_);
+  at += 2 + textSize_;
+  at[0] = kTagRaw;
+  at = PutVarint(at + 1, payloadSize_);
+  if (payloadSize_ > 0) std::memcpy(at, payload.data(), payloadSize_);
+  at += payloadSize_;
+  at[0] = kTagPassThrough;
+  at[1] = static_cast<std::uint8_t>(textSize_);
+  PutShortText(at + 2, text_, textSize_);
 }
 
 std::optional<NetEnvelope::View> NetEnvelope::ReadPlain(std::span<const std::uint8_t> body) {

@@ -36,6 +36,22 @@ class NetEnvelope {
   // Encode(id, payload) written into out, which holds exactly EncodedSize bytes.
   static void EncodeTo(std::span<std::uint8_t> out, std::int32_t id, std::span<const std::uint8_t> payload);
 
+  // EncodedSize and EncodeTo for one message, with the id's text and the sizes worked out once.
+  class Layout {
+   public:
+    Layout(std::int32_t id, std::size_t payloadSize);
+    std::size_t Size() const { return size_; }
+    // EncodeTo(out, id, payload) for a payload of the size given; out holds exactly Size() bytes.
+    void WriteTo(std::span<std::uint8_t> out, std::span<const std::uint8_t> payload) const;
+
+   private:
+    char text_[16];
+    std::size_t textSize_;
+    std::size_t payloadSize_;
+    std::size_t anySize_;
+    std::size_t size_;
+  };
+
   // The envelope's uri and raw when the body is a plain one (each field at most once, rawAny
   // exactly once, no unknown field, text fields in ASCII): then they are what a full parse gives.
   // Nothing for anything else, which the caller parses in full.

@@ -111,7 +111,8 @@ bool NetManager::UpdateNetwork(float /*deltaTime*/) {
 // ---- sending ----
 
 void NetManager::SendBuffer(int id, std::span<const std::uint8_t> payload, bool isWait) {
-  const std::size_t size = club::NetEnvelope::EncodedSize(id, payload.size());
+  const club::NetEnvelope::Layout envelope(id, payload.size());
+  const std::size_t size = envelope.Size();
   if (size > static_cast<std::size_t>(club::FrameAssembler::MaxBodyLength)) {
     club::LogHook::Error("NetManager.SendBuffer: message " + std::to_string(id) + " of " +
                          std::to_string(size) + " bytes is too long for a frame");
@@ -121,10 +122,10 @@ void NetManager::SendBuffer(int id, std::span<const std::uint8_t> payload, bool 
   if (!club::CryptoUtil::Enabled.load()) {
     // The envelope goes straight into the packet.
     packet = GetSendPacketUncleared();
-    club::NetEnvelope::EncodeTo(packet->StartContent(static_cast<int>(size)), id, payload);
+    envelope.WriteTo(packet->StartContent(static_cast<int>(size)), payload);
   } else {
     scratch_.resize(size);
-    club::NetEnvelope::EncodeTo(scratch_, id, payload);
+    envelope.WriteTo(scratch_, payload);
     packet = GetSendPacket();
     try {
       club::CryptoUtil::Bytes body = club::CryptoUtil::EncryptPacket(std::move(scratch_));

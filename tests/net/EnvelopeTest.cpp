@@ -157,6 +157,31 @@ TEST(NetEnvelopeTest, DirectEncodingMatchesTheRecord) {
   EXPECT_THROW(NetEnvelope::EncodeTo(tooShort, 1, Bytes{}), StreamError);
 }
 
+// The layout worked out once gives the same size and bytes as the one-call forms, and refuses a
+// payload or a room other than the ones it was laid out for, writing nothing.
+TEST(NetEnvelopeTest, LayoutWritesWhatEncodeWrites) {
+  for (std::int32_t id : {0, -1, 10486300, INT32_MIN}) {
+    for (std::size_t size : {0, 5, 127, 16384}) {
+      SCOPED_TRACE(testing::Message() << "id " << id << ", payload " << size);
+      Bytes payload(size);
+      for (std::size_t i = 0; i < size; ++i) payload[i] = static_cast<std::uint8_t>(i * 3 + 2);
+      const Bytes expected = NetEnvelope::Encode(id, payload);
+      const NetEnvelope::Layout layout(id, size);
+      ASSERT_EQ(layout.Size(), expected.size());
+      Bytes direct(expected.size(), 0xEE);
+      layout.WriteTo(direct, payload);
+      EXPECT_EQ(direct, expected);
+      Bytes untouched(expected.size(), 0xEE);
+      const Bytes longer(size + 1, 1);
+      EXPECT_THROW(layout.WriteTo(untouched, longer), StreamError);
+      Bytes roomy(expected.size() + 1, 0xEE);
+      EXPECT_THROW(layout.WriteTo(roomy, payload), StreamError);
+      EXPECT_EQ(untouched, Bytes(expected.size(), 0xEE));
+      EXPECT_EQ(roomy, Bytes(expected.size() + 1, 0xEE));
+    }
+  }
+}
+
 using test::Field;
 using test::Join;
 using test::Varint;

@@ -338,6 +338,79 @@ TEST(BitMemStreamTest, PayloadMovedInPlaceActsAsOneStoredAtTheFront) {
   }
 }
 
+// A payload stored from a view of the stream's own buffer keeps its bytes, whether the buffer
+// must grow under it or the length prefix lands on its first bytes.
+TEST(BitMemStreamTest, PayloadStoredFromItsOwnBufferKeepsItsBytes) {
+  struct Case {
+    std::string name;
+    std::size_t contentSize;  // the buffer holds these + 4 bytes
+    std::size_t offset;       // of the payload in the buffer
+    std::size_t count;
+  };
+  for (const Case& c : {Case{"long form, buffer of exactly count + 7", 303, 7, 300},
+                        Case{"short form, buffer of exactly count + 7", 103, 7, 100},
+                        Case{"short form over its own first byte", 1000, 4, 20},
+                        Case{"long form over its own first bytes", 1000, 5, 200}}) {
+    SCOPED_TRACE(c.name);
+    Bytes source(c.contentSize);
+    for (std::size_t i = 0; i < source.size(); ++i) source[i] = static_cast<std::uint8_t>(i * 13 + 1);
+    BitMemStream stream(source, static_cast<int>(source.size()));
+    ASSERT_EQ(stream.GetBuffer().size(), c.contentSize + 4);
+    const std::span<const std::uint8_t> view{stream.GetBuffer().data() + c.offset, c.count};
+    ASSERT_TRUE(stream.SetPBContent(view, static_cast<int>(c.count)));
+    const auto first = source.begin() + static_cast<std::ptrdiff_t>(c.offset - 4);
+    EXPECT_EQ(stream.GetPBBytes(), Bytes(first, first + static_cast<std::ptrdiff_t>(c.count)));
+  }
+}
+
+// A moved stream takes the very buffer over, with its content, cursor and bit counter, also a
+// payload not yet moved into place; the stream moved from is left empty.
+TEST(BitMemStreamTest, MovedStreamKeepsItsBufferContentAndPosition) {
+  const auto written = [] {
+    BitMemStream stream(false);
+    std::uint32_t bits = 0x5A5;
+    stream.SerialBits(bits, 12);
+    return stream;
+  };
+  const auto movedPayload = [] {
+    Bytes body(40, 0xEE);
+    for (std::size_t i = 0; i < 20; ++i) body[10 + i] = static_cast<std::uint8_t>(i + 1);
+    BitMemStream stream(true);
+    stream.SetContent(body, 0, static_cast<int>(body.size()));
+    EXPECT_TRUE(stream.MovePBContent(BitMemStream::HeaderSize + 10, 20));
+    return stream;
+  };
+  // Where the buffer lies, seen without moving a pending payload into place.
+  const auto bufferAt = [](BitMemStream& s) -> const std::uint8_t* {
+    if (!s.IsReading()) return s.GetBuffer().data();
+    const std::uint8_t* const at = s.ReadPBView()->data();
+    s.Rewind();
+    return at;
+  };
+  for (const bool assign : {false, true}) {
+    for (auto make : {+written, +movedPayload}) {
+      BitMemStream source = make();
+      SCOPED_TRACE(std::string(assign ? "assigned" : "constructed") + (source.IsReading() ? ", pending payload" : ", written bits"));
+      BitMemStream expected = make();
+      const std::uint8_t* const data = bufferAt(source);
+      BitMemStream assigned(true);
+      if (assign) assigned = std::move(source);
+      BitMemStream target = assign ? std::move(assigned) : std::move(source);
+      EXPECT_EQ(bufferAt(target), data);
+      EXPECT_EQ(target.IsReading(), expected.IsReading());
+      EXPECT_EQ(target.Position(), expected.Position());
+      EXPECT_EQ(target.BitCounter(), expected.BitCounter());
+      EXPECT_EQ(target.ContentLength(), expected.ContentLength());
+      EXPECT_EQ(target.GetPBBytes(), expected.GetPBBytes());
+      EXPECT_EQ(target.GetContent(), expected.GetContent());
+      EXPECT_TRUE(source.GetBuffer().empty());
+      EXPECT_EQ(source.Position(), BitMemStream::HeaderSize);
+      EXPECT_EQ(source.BitCounter(), 8);
+      EXPECT_EQ(source.End(), 0);
+    }
+  }
+}
+
 TEST(BitMemStreamTest, PayloadsOfTwoToTheTwentyThirdBytesAreRefused) {
   test::LogCapture log;
   const Bytes tooLong(static_cast<std::size_t>(BitMemStream::MaxPayloadLength) + 1, 1);
