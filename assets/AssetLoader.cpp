@@ -14,6 +14,20 @@
 
 namespace club {
 
+namespace {
+
+// An asset the provider holds already goes to the request at once, finishing it; false when the
+// provider has to load it.
+bool FinishFromLoaded(AssetProvider& provider, const AssetLoadRequestPtr& request) {
+  AssetLoadResult loaded;
+  if (!provider.TryGetLoaded(loaded)) return false;
+  request->SetResult(loaded);
+  request->Finish();
+  return true;
+}
+
+}  // namespace
+
 AssetKind AssetLoader::KindOf(const AssetLoadRequest& request) {
   const engine::TypeInfo* bundleType = engine::TypeRegistry::Instance().Of<engine::AssetBundle>();
   return request.Type() != nullptr && request.Type() == bundleType ? AssetKind::AssetBundle
@@ -80,12 +94,7 @@ bool AssetLoader::IsBusy() {
 
 void AssetLoader::LoadNow(const AssetLoadRequestPtr& request) {
   const std::shared_ptr<AssetProvider> provider = ResolveProvider(request->Path(), KindOf(*request));
-  AssetLoadResult loaded;
-  if (provider->TryGetLoaded(loaded)) {
-    request->SetResult(loaded);
-    request->Finish();
-    return;
-  }
+  if (FinishFromLoaded(*provider, request)) return;
   ++LoadsThisFrame;
   provider->LoadSync(request);
 }
@@ -105,12 +114,7 @@ void AssetLoader::StartAsyncLoad(const AssetLoadRequestPtr& request) {
     return;
   }
   const std::shared_ptr<AssetProvider> provider = ResolveProvider(request->Path(), KindOf(*request));
-  AssetLoadResult loaded;
-  if (provider->TryGetLoaded(loaded)) {
-    request->SetResult(loaded);
-    request->Finish();
-    return;
-  }
+  if (FinishFromLoaded(*provider, request)) return;
   ++LoadsThisFrame;
   provider->LoadAsync(request);
 }

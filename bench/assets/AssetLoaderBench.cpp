@@ -7,18 +7,11 @@
 #include <fstream>
 
 #include "assets/AssetLoader.h"
-#include "assets/AssetSystemTypes.h"
 #include "assets/BundleFileStream.h"
-#include "assets/BundleManager.h"
-#include "core/AppConfig.h"
+#include "bench/assets/BenchBundles.h"
 #include "platform/engine/Engine.h"
-#include "platform/engine/LaunchSettings.h"
 #include "platform/engine/assets/AssetBundle.h"
 #include "platform/engine/assets/TextAsset.h"
-#include "platform/java/JavaRuntime.h"
-#include "services/AndroidNativeToolsBridge.h"
-#include "tests/support/AssetMapCipher.h"
-#include "tools/bundletool/BundleBuilder.h"
 
 namespace {
 
@@ -29,53 +22,25 @@ std::string AssetPath(int bundle, int asset) {
   return "Assets/Arts/b" + std::to_string(bundle) + "/a" + std::to_string(asset);
 }
 
-// Removes the run's bundles at exit.
-struct BuiltFolder {
-  std::filesystem::path path;
-  ~BuiltFolder() {
-    std::error_code error;
-    if (!path.empty()) std::filesystem::remove_all(path, error);
-  }
-};
-
 // The bundles, keyed and with their enciphered map, built once per run.
 const std::filesystem::path& Root() {
-  static BuiltFolder built;
-  static const std::filesystem::path root = [] {
-    const std::filesystem::path base =
-        std::filesystem::temp_directory_path() / ("club_bench_assets_" + std::to_string(::getpid()));
-    std::filesystem::remove_all(base);
-    built.path = base;
+  static const club::bench::BenchBundles bundles("club_bench_assets_", [](const std::filesystem::path& src) {
     nlohmann::json description = {{"bundles", nlohmann::json::array()}};
     for (int b = 0; b < kBundles; ++b) {
       for (int a = 0; a < kAssetsPerBundle; ++a) {
-        const auto file = base / "src" / (AssetPath(b, a) + ".txt");
+        const auto file = src / (AssetPath(b, a) + ".txt");
         std::filesystem::create_directories(file.parent_path());
         std::ofstream(file) << std::string(2048, static_cast<char>('a' + a));
       }
       description["bundles"].push_back(
           {{"name", "b" + std::to_string(b) + ".bundle"}, {"assets", {"Assets/Arts/b" + std::to_string(b)}}});
     }
-    bundletool::BuildOptions options;
-    options.sourceDir = base / "src";
-    options.description = description;
-    options.outDir = base / "AssetBundle";
-    options.xorKey = club::AppConfig::BundleFileKey;
-    options.assetMap = base / "map.txt";
-    bundletool::Build(options);
-    club::test::EncipherAssetMap(options.assetMap, options.outDir / club::AssetBundleMap::MapFileName);
-    return options.outDir;
-  }();
-  return root;
+    return description;
+  });
+  return bundles.BundleDir();
 }
 
-void Prepare() {
-  engine::LaunchSettings::SetDataDir(Root().parent_path());
-  java::JavaRuntime::Reset();
-  club::AndroidNativeToolsBridge::ResetForTests();
-  club::RegisterAssetSystemTypes();
-  engine::Console::SetEcho(false);
-}
+void Prepare() { club::bench::PrepareBundleRun(Root()); }
 
 void AssetLoaderLoads(benchmark::State& state) {
   Prepare();
@@ -83,14 +48,7 @@ void AssetLoaderLoads(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     engine::Player player;
-    club::AssetLoader::ResetForTests();
-    club::AssetLoader* loader = club::AssetLoader::Instance();
-    std::shared_ptr<club::BundleManager> root = club::BundleManager::Create();
-    root->StreamOpener = [](const std::string& path) {
-      return std::make_shared<club::BundleFileStream>(path);
-    };
-    root->LoadManifest(Root().string(), 25);
-    loader->AddBundleRoot(root);
+    club::AssetLoader* loader = club::bench::FreshLoaderOver(Root());
     int done = 0;
     state.ResumeTiming();
     for (int b = 0; b < kBundles; ++b) {
@@ -103,12 +61,7 @@ void AssetLoaderLoads(benchmark::State& state) {
                                              200);
       }
     }
-    int frame = 0;
-    while (done < kBundles * kAssetsPerBundle && frame < 100000) {
-      player.Tick(1, 0.125);
-      ++frame;
-    }
-    frames = frame;
+    frames = club::bench::FramesUntil(player, [&done] { return done >= kBundles * kAssetsPerBundle; });
     state.PauseTiming();
     if (done != kBundles * kAssetsPerBundle) state.SkipWithError("not every load finished");
     engine::AssetBundle::UnloadAllAssetBundles(true);
@@ -150,12 +103,7 @@ void EngineBundleCalls(benchmark::State& state) {
       });
       bundles.push_back(std::move(request));
     }
-    int frame = 0;
-    while (done < kBundles * kAssetsPerBundle && frame < 100000) {
-      player.Tick(1, 0.125);
-      ++frame;
-    }
-    frames = frame;
+    frames = club::bench::FramesUntil(player, [&done] { return done >= kBundles * kAssetsPerBundle; });
     state.PauseTiming();
     if (done != kBundles * kAssetsPerBundle) state.SkipWithError("not every load finished");
     bundles.clear();

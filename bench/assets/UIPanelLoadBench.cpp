@@ -7,20 +7,12 @@
 #include <filesystem>
 #include <fstream>
 
-#include "assets/AssetLoader.h"
-#include "assets/AssetSystemTypes.h"
 #include "assets/BundleFileStream.h"
-#include "assets/BundleManager.h"
 #include "assets/ResourcesSetting.h"
 #include "assets/UIResourceManager.h"
-#include "core/AppConfig.h"
+#include "bench/assets/BenchBundles.h"
 #include "platform/engine/Engine.h"
-#include "platform/engine/LaunchSettings.h"
 #include "platform/engine/assets/AssetBundle.h"
-#include "platform/java/JavaRuntime.h"
-#include "services/AndroidNativeToolsBridge.h"
-#include "tests/support/AssetMapCipher.h"
-#include "tools/bundletool/BundleBuilder.h"
 
 namespace {
 
@@ -46,54 +38,29 @@ nlohmann::json PanelTemplate(const std::string& name) {
             {"children", children}}}};
 }
 
-struct BuiltFolder {
-  std::filesystem::path path;
-  ~BuiltFolder() {
-    std::error_code error;
-    if (!path.empty()) std::filesystem::remove_all(path, error);
-  }
-};
-
 const std::filesystem::path& Root() {
-  static BuiltFolder built;
-  static const std::filesystem::path root = [] {
-    const std::filesystem::path base =
-        std::filesystem::temp_directory_path() / ("club_bench_panels_" + std::to_string(::getpid()));
-    std::filesystem::remove_all(base);
-    built.path = base;
+  static const club::bench::BenchBundles bundles("club_bench_panels_", [](const std::filesystem::path& src) {
     nlohmann::json description = {{"bundles", nlohmann::json::array()}};
     for (int b = 0; b < kBundles; ++b) {
       nlohmann::json assets = nlohmann::json::array();
       for (int p = 0; p < kPanelsPerBundle; ++p) {
         const std::string name = PanelName(b * kPanelsPerBundle + p);
         const std::string asset = club::ResourcesSetting::UIPanelFolder + "/" + name + ".prefab";
-        const auto file = base / "src" / asset;
+        const auto file = src / asset;
         std::filesystem::create_directories(file.parent_path());
         std::ofstream(file) << PanelTemplate(name).dump();
         assets.push_back(asset);
       }
       description["bundles"].push_back({{"name", BundleName(b)}, {"assets", assets}});
     }
-    bundletool::BuildOptions options;
-    options.sourceDir = base / "src";
-    options.description = description;
-    options.outDir = base / "AssetBundle";
-    options.xorKey = club::AppConfig::BundleFileKey;
-    options.assetMap = base / "map.txt";
-    bundletool::Build(options);
-    club::test::EncipherAssetMap(options.assetMap, options.outDir / club::AssetBundleMap::MapFileName);
-    return options.outDir;
-  }();
-  return root;
+    return description;
+  });
+  return bundles.BundleDir();
 }
 
 void Prepare() {
-  engine::LaunchSettings::SetDataDir(Root().parent_path());
-  java::JavaRuntime::Reset();
-  club::AndroidNativeToolsBridge::ResetForTests();
-  club::RegisterAssetSystemTypes();
+  club::bench::PrepareBundleRun(Root());
   club::ResourcesSetting::AssetLoadMode = 1;
-  engine::Console::SetEcho(false);
 }
 
 void Counters(benchmark::State& state, double frames) {
@@ -108,13 +75,8 @@ void FacadeLoadPanel(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     engine::Player player;
-    club::AssetLoader::ResetForTests();
+    club::bench::FreshLoaderOver(Root());
     club::UIResourceManager::ResetForTests();
-    club::AssetLoader* loader = club::AssetLoader::Instance();
-    std::shared_ptr<club::BundleManager> root = club::BundleManager::Create();
-    root->StreamOpener = [](const std::string& path) { return std::make_shared<club::BundleFileStream>(path); };
-    root->LoadManifest(Root().string(), 25);
-    loader->AddBundleRoot(root);
     club::UIResourceManager* facade = club::UIResourceManager::Instance();
     int done = 0;
     state.ResumeTiming();
@@ -124,12 +86,7 @@ void FacadeLoadPanel(benchmark::State& state) {
                         }),
                         900);
     }
-    int frame = 0;
-    while (done < kPanels && frame < 100000) {
-      player.Tick(1, 0.125);
-      ++frame;
-    }
-    frames = frame;
+    frames = club::bench::FramesUntil(player, [&done] { return done >= kPanels; });
     state.PauseTiming();
     if (done != kPanels) state.SkipWithError("not every panel arrived");
     club::UIResourceManager::ReleaseSingle();
@@ -168,12 +125,7 @@ void EngineBundleLoads(benchmark::State& state) {
       });
       bundles.push_back(std::move(request));
     }
-    int frame = 0;
-    while (done < kPanels && frame < 100000) {
-      player.Tick(1, 0.125);
-      ++frame;
-    }
-    frames = frame;
+    frames = club::bench::FramesUntil(player, [&done] { return done >= kPanels; });
     state.PauseTiming();
     if (done != kPanels) state.SkipWithError("not every panel arrived");
     bundles.clear();

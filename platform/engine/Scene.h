@@ -21,7 +21,7 @@ class Scene {
 
   int GetHandle() const noexcept { return handle_; }
   const std::string& GetName() const noexcept { return name_; }
-  std::size_t GetRootCount() const noexcept { return roots_.size(); }
+  std::size_t GetRootCount() const noexcept { return roots_.size() - front_; }
   std::vector<GameObject*> GetRootGameObjects() const;
 
  private:
@@ -33,12 +33,18 @@ class Scene {
 
   void AddRoot(std::shared_ptr<GameObject> object);
   std::shared_ptr<GameObject> TakeRoot(const GameObject* object);
+  // The roots in order, with no slot left empty by taking from the front.
+  std::vector<std::shared_ptr<GameObject>>& Roots();
   // Destroys every root at once (with callbacks).
   void DestroyAllRoots();
 
   int handle_;
   std::string name_;
+  // The roots are roots_[front_..]. Taking the first root only empties its slot (destroying every
+  // root in order would otherwise move the rest once per root); the empty slots are dropped once
+  // they are half the vector, or when Roots() is asked for.
   std::vector<std::shared_ptr<GameObject>> roots_;
+  std::size_t front_ = 0;
 };
 
 }  // namespace engine

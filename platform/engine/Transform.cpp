@@ -115,8 +115,9 @@ std::size_t Transform::GetSiblingIndex() const {
       if (parent->children_[i].get() == self) return i;
     }
   } else if (self->scene_ != nullptr) {
-    for (std::size_t i = 0; i < self->scene_->roots_.size(); ++i) {
-      if (self->scene_->roots_[i].get() == self) return i;
+    const std::vector<std::shared_ptr<GameObject>>& roots = self->scene_->Roots();
+    for (std::size_t i = 0; i < roots.size(); ++i) {
+      if (roots[i].get() == self) return i;
     }
   }
   return 0;
@@ -129,7 +130,7 @@ void Transform::SetSiblingIndex(std::size_t index) {
   if (GameObject* parent = self->GetParent()) {
     siblings = &parent->children_;
   } else if (self->scene_ != nullptr) {
-    siblings = &self->scene_->roots_;
+    siblings = &self->scene_->Roots();
   }
   if (siblings == nullptr) return;
   auto it = std::find_if(siblings->begin(), siblings->end(), [self](const auto& child) { return child.get() == self; });

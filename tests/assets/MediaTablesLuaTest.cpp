@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <fstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -18,6 +17,7 @@
 #include "platform/bridge/Bridge.h"
 #include "platform/bridge/Texts.h"
 #include "script/LuaBinder.h"
+#include "tests/assets/PigVideoScene.h"
 #include "tests/assets/WebCacheFixture.h"
 #include "tests/support/LuaChunks.h"
 
@@ -198,8 +198,7 @@ TEST_F(MediaTablesLuaTest, AVideoThatCannotBeWrittenHandsNoName) {
 class VideoTablesLuaTest : public MediaTablesLuaTest {
  protected:
   VideoTablesLuaTest() {
-    std::filesystem::create_directories(dir.Path() / "streaming/video");
-    std::ofstream(dir.Path() / "streaming/video/intro.mp4") << "clip";
+    WriteShippedClip(dir.Path() / "streaming");
   }
   // Every event kind, the error with its code, through the table's OnVideoEvent.
   void FireAllFromLua(const std::string& component) {
@@ -209,13 +208,7 @@ class VideoTablesLuaTest : public MediaTablesLuaTest {
 };
 
 TEST_F(VideoTablesLuaTest, PigVedioPlaysAShippedVideoAndShowsItsSurfaceAtTheFirstFrame) {
-  engine::GameObject* root = engine::GameObject::Create("pig");
-  root->SetActive(false);
-  auto* media = root->AddComponent<video::MediaPlayer>();
-  engine::GameObject* shown = engine::GameObject::Create("surface", root);
-  shown->SetActive(false);
-  auto* surface = shown->AddComponent<video::VideoSurface>();
-  auto* pig = root->AddComponent<PigVedio>();
+  const auto [root, media, shown, surface, pig] = MakePigVideoScene();
   root->SetActive(true);
   SetGlobal("pig", pig);
   SetGlobal("media", media);

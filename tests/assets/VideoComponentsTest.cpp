@@ -2,7 +2,6 @@
 // surface shows, and the numbers they report to a Lua function.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <map>
 #include <string>
 #include <vector>
@@ -13,6 +12,7 @@
 #include "assets/VideoComponentTypes.h"
 #include "platform/bridge/Bridge.h"
 #include "platform/engine/Engine.h"
+#include "tests/assets/PigVideoScene.h"
 #include "tests/support/ConsoleCapture.h"
 #include "tests/support/TempDir.h"
 
@@ -29,8 +29,7 @@ class VideoComponentsTest : public ::testing::Test {
     RegisterVideoComponentTypes();
     lua.DoString("codes = {} function record(code) codes[#codes + 1] = code end "
                  "function joined() return table.concat(codes, ',') end");
-    std::filesystem::create_directories(dir.Path() / "streaming/video");
-    std::ofstream(dir.Path() / "streaming/video/intro.mp4") << "clip";
+    WriteShippedClip(dir.Path() / "streaming");
   }
   bridge::FunctionHolder Record() {
     lua_State* L = lua.GetMain();
@@ -57,13 +56,7 @@ class VideoComponentsTest : public ::testing::Test {
 };
 
 TEST_F(VideoComponentsTest, PigVedioOpensAShippedVideoAndShowsTheSurfaceAtTheFirstFrame) {
-  engine::GameObject* root = engine::GameObject::Create("pig");
-  root->SetActive(false);
-  auto* media = root->AddComponent<video::MediaPlayer>();
-  engine::GameObject* shown = engine::GameObject::Create("surface", root);
-  shown->SetActive(false);
-  auto* surface = shown->AddComponent<video::VideoSurface>();
-  auto* pig = root->AddComponent<PigVedio>();
+  const auto [root, media, shown, surface, pig] = MakePigVideoScene();
   pig->m_PlayingPlayer = media;
   pig->rawImage = surface;
   root->SetActive(true);

@@ -22,6 +22,7 @@
 #include "platform/engine/Application.h"
 #include "platform/engine/GameObject.h"
 #include "tests/core/CoreFixture.h"
+#include "tests/support/FileBytes.h"
 #include "tests/support/LoopbackHttpServer.h"
 
 namespace club::test {
@@ -29,12 +30,7 @@ namespace {
 
 using Pairs = std::vector<std::pair<std::string, std::string>>;
 
-std::string ReadFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+using test_support::ReadFile;
 
 // Web-form decoding of one field value.
 std::string FormDecode(const std::string& text) {

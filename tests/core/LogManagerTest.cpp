@@ -14,16 +14,12 @@
 #include "core/LogHook.h"
 #include "core/LogManager.h"
 #include "tests/core/CoreFixture.h"
+#include "tests/support/FileBytes.h"
 
 namespace club::test {
 namespace {
 
-std::string ReadFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+using test_support::ReadFile;
 
 std::size_t Occurrences(const std::string& text, const std::string& part) {
   std::size_t count = 0;

@@ -4,17 +4,14 @@
 // the tests of the networking classes' script side.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <thread>
 
 #include "core/AppFacade.h"
-#include "core/Util.h"
 #include "platform/bridge/Call.h"
 #include "script/LuaManager.h"
-#include "script/ScriptHostStartUp.h"
+#include "tests/core/LuaMainFixture.h"
 #include "tests/net/NetManagerFixture.h"
 
 namespace club::test {
@@ -33,62 +30,27 @@ function waiting() note("waiting") end
 function Main() end
 )";
 
-class NetLuaFixture : public NetManagerFixture {
+class NetLuaFixture : public LuaMainFixture<NetManagerFixture> {
  protected:
   void SetUp() override {
-    AppConfig::LuaBundleMode = false;
-    const std::filesystem::path folder = std::filesystem::path(Util::DataPath()) / "lua";
-    std::filesystem::create_directories(folder);
-    std::ofstream(folder / "Main.lua") << MainScript();
-    ScriptHostStartUp::Start();
-    for (int frame = 0; frame < 20 && Lua() == nullptr; ++frame) player.Tick(1, 0.0);
-    ASSERT_NE(Lua(), nullptr);
+    StartMainScript(MainScript(), "Joined");
+    if (HasFatalFailure()) return;
     logs = std::make_unique<LogCapture>();
     net = std::make_unique<NetManager>();
   }
   void TearDown() override {
-    net.reset();
-    logs.reset();
-    CoreFixture::TearDown();
+    NetManagerFixture::TearDown();
     AppFacade::ResetForTests();
   }
 
   // The Main.lua of the case's scripts; it must define Joined.
   virtual const char* MainScript() const { return kMain; }
 
-  static bridge::LuaState* Lua() {
-    ClubFramework::LuaManager* manager = AppFacade::Instance().LuaManager();
-    return manager != nullptr && manager->GetFunction("Joined") ? manager->GetState() : nullptr;
-  }
   static bridge::FunctionHolder Function(const std::string& name) {
     return AppFacade::Instance().LuaManager()->GetFunction(name);
   }
   static std::string Calls() { return Lua()->CallGlobal<std::string>("Joined"); }
 
-  static void Run(const std::string& code) { Lua()->DoString(code); }
-  // tostring of the expression's value; a Lua error fails the test.
-  static std::string Eval(const std::string& expression) {
-    Run("__result = tostring(" + expression + ")");
-    return GlobalText("__result");
-  }
-  // The first line of the error that the chunk raises ("" when it runs).
-  static std::string ErrorOf(const std::string& code) {
-    try {
-      Run(code);
-    } catch (const std::exception& error) {
-      const std::string text = error.what();
-      return text.substr(0, text.find('\n'));
-    }
-    return {};
-  }
-  // Makes a host value a Lua global.
-  template <class T>
-  static void SetGlobal(const char* name, const T& value) {
-    bridge::LuaState& state = *Lua();
-    lua_State* L = state.GetMain();
-    bridge::Stack<T>::Push(L, state, value);
-    lua_setglobal(L, name);
-  }
   // The host value of a Lua global.
   template <class T>
   static T GlobalValue(const char* name) {

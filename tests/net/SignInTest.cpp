@@ -46,15 +46,16 @@
 #include "services/bi/BIBase.h"
 #include "services/bi/BIHelper.h"
 #include "script/LuaManager.h"
-#include "script/ScriptHostStartUp.h"
 #include "services/account/CustomSDK.h"
 #include "services/account/AppleSignInManager.h"
 #include "services/account/CustomSDK_Passport.h"
 #include "net/http/YQHttpResult.h"
 #include "update/ServiceManager.h"
 #include "tests/config/GroupFileWriter.h"
+#include "tests/core/LuaMainFixture.h"
 #include "tests/net/NetManagerFixture.h"
 #include "tests/support/LoopbackHttpServer.h"
+#include "tests/support/LoopbackPort.h"
 
 namespace club::test {
 namespace {
@@ -83,20 +84,7 @@ function onSignIn(ok) note("signin:" .. tostring(ok)) end
 function Main() end
 )";
 
-// A loopback port that refuses connections.
-int ClosedPort() {
-  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-  socklen_t length = sizeof address;
-  ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-  ::close(fd);
-  return ntohs(address.sin_port);
-}
-
-class SignInTest : public NetManagerFixture {
+class SignInTest : public LuaMainFixture<NetManagerFixture> {
  protected:
   void SetUp() override {
     engine::LaunchSettings::SetSettings({{"DeviceId", kDeviceId}});
@@ -104,13 +92,8 @@ class SignInTest : public NetManagerFixture {
     sdk::AppleIdSdk::Reset();
     CustomSDK_facebook::ResetForTests();
     AppleSignInManager::ResetForTests();
-    AppConfig::LuaBundleMode = false;
-    const std::filesystem::path folder = std::filesystem::path(Util::DataPath()) / "lua";
-    std::filesystem::create_directories(folder);
-    std::ofstream(folder / "Main.lua") << kMain;
-    ScriptHostStartUp::Start();
-    for (int frame = 0; frame < 20 && Lua() == nullptr; ++frame) player.Tick(1, 0.0);
-    ASSERT_NE(Lua(), nullptr);
+    StartMainScript(kMain, "Joined");
+    if (HasFatalFailure()) return;
     logs = std::make_unique<LogCapture>();
     net = std::make_unique<NetManager>();
     NetManagertoLua::NetOverride = net.get();
@@ -136,10 +119,6 @@ class SignInTest : public NetManagerFixture {
     CoreFixture::TearDown();
   }
 
-  static bridge::LuaState* Lua() {
-    ClubFramework::LuaManager* manager = AppFacade::Instance().LuaManager();
-    return manager != nullptr && manager->GetFunction("Joined") ? manager->GetState() : nullptr;
-  }
   static bridge::FunctionHolder Function(const std::string& name) {
     return AppFacade::Instance().LuaManager()->GetFunction(name);
   }
@@ -293,7 +272,7 @@ TEST_F(SignInTest, LostConnectionOnlyClosesTheWaitPanelBeforeAnyConnectAndTipsAt
   EXPECT_FALSE(signIn->Reconnecting());
 
   // A test sign-in stands at the login screen; its connect fails.
-  AppConfig::SocketPort = ClosedPort();
+  AppConfig::SocketPort = test_support::FreeLoopbackPort();
   signIn->TestLogin(nullptr);
   ASSERT_TRUE(signIn->AtLoginScreen());
   ASSERT_TRUE(Run([&] { return Calls().find("Tip:Connect failed!") != std::string::npos; }));
@@ -330,7 +309,7 @@ TEST_F(SignInTest, LostConnectionWhileOnlineReconnectsAndKeepsTheCount) {
 TEST_F(SignInTest, ReconnectAttemptsBackOffOnTheGameClock) {
   DevServer server;
   SignInOnline(server);
-  AppConfig::SocketPort = ClosedPort();
+  AppConfig::SocketPort = test_support::FreeLoopbackPort();
   server.Command({{"cmd", "cut"}, {"how", "close"}});
   ASSERT_TRUE(Run([&] { return signIn->ReconnectCount() == 1; }));
 
@@ -384,7 +363,7 @@ TEST_F(SignInTest, KickOutReturnsToTheLoginScreen) {
 
 // The passport's answers, one case per row: what the scripts see and what is stored.
 TEST_F(SignInTest, PassportResults) {
-  AppConfig::SocketPort = ClosedPort();
+  AppConfig::SocketPort = test_support::FreeLoopbackPort();
   struct Row {
     const char* name;
     PassportAction action;
@@ -464,7 +443,7 @@ TEST_F(SignInTest, SetServerAddrIpParsesThePortBeforeChangingAnything) {
 }
 
 TEST_F(SignInTest, TestLoginKeepsItsKelmIdAndLeavesTheEngineGeneratorAlone) {
-  AppConfig::SocketPort = ClosedPort();
+  AppConfig::SocketPort = test_support::FreeLoopbackPort();
   engine::Random::InitState(42);
   const float expected = engine::Random::Value();
   engine::Random::InitState(42);

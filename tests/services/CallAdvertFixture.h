@@ -4,27 +4,20 @@
 // on a small Main.lua that defines the table screen's controllers and records what they receive.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
-#include "core/AppConfig.h"
 #include "core/AppFacade.h"
-#include "core/Util.h"
-#include "platform/bridge/Bridge.h"
 #include "platform/java/AndroidPermissions.h"
 #include "platform/sdk/AdsSdk.h"
 #include "platform/sdk/AnalyticsSdk.h"
 #include "platform/sdk/AttributionSdk.h"
 #include "platform/sdk/CallSdk.h"
-#include "script/LuaManager.h"
-#include "script/ScriptHostStartUp.h"
 #include "services/AdManager.h"
 #include "services/AgoraManager.h"
 #include "services/TdManager.h"
 #include "tests/core/CoreFixture.h"
-#include "tests/support/LuaChunks.h"
+#include "tests/core/LuaMainFixture.h"
 
 namespace club::test {
 
@@ -44,7 +37,7 @@ AgoraVideoManager = { OnJoinChannelSuccess = function(...) note("joined:" .. sel
 function Main() end
 )";
 
-class CallAdvertFixture : public CoreFixture {
+class CallAdvertFixture : public LuaMainFixture<CoreFixture> {
  public:
   // The table rows of the tests drive the fixture from outside.
   using CoreFixture::console;
@@ -54,13 +47,8 @@ class CallAdvertFixture : public CoreFixture {
   void SetUp() override {
     ResetServices();
     CoreFixture::SetUp();
-    AppConfig::LuaBundleMode = false;
-    const std::filesystem::path folder = std::filesystem::path(Util::DataPath()) / "lua";
-    std::filesystem::create_directories(folder);
-    std::ofstream(folder / "Main.lua") << kCallMain;
-    ScriptHostStartUp::Start();
-    for (int frame = 0; frame < 20 && Lua() == nullptr; ++frame) player.Tick(1, 0.0);
-    ASSERT_NE(Lua(), nullptr);
+    StartMainScript(kCallMain, "Calls");
+    if (HasFatalFailure()) return;
     console.Clear();
   }
   void TearDown() override {
@@ -83,22 +71,8 @@ class CallAdvertFixture : public CoreFixture {
 
 
  public:
-  static bridge::LuaState* Lua() {
-    ClubFramework::LuaManager* manager = AppFacade::Instance().LuaManager();
-    return manager != nullptr && manager->GetFunction("Calls") ? manager->GetState() : nullptr;
-  }
   // What the Lua controllers received since the last read, space-separated.
   static std::string LuaCalls() { return Lua()->CallGlobal<std::string>("Calls"); }
-  static void Run(const std::string& code) { Lua()->DoString(code); }
-  static std::string Eval(const std::string& expression) { return test_support::LuaEval(*Lua(), expression); }
-  static std::string ErrorOf(const std::string& code) { return test_support::LuaErrorOf(*Lua(), code); }
-  template <class T>
-  static void SetGlobal(const char* name, const T& value) {
-    bridge::LuaState& state = *Lua();
-    lua_State* L = state.GetMain();
-    bridge::Stack<T>::Push(L, state, value);
-    lua_setglobal(L, name);
-  }
 
   void Frames(int count) { player.Tick(count, 0.02); }
   // The call SDK's calls since the last read.

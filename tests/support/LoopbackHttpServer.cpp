@@ -1,5 +1,7 @@
 #include "tests/support/LoopbackHttpServer.h"
 
+#include "tests/support/LoopbackPort.h"
+
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -38,17 +40,11 @@ void SendAll(int client, const char* data, std::size_t size) {
 
 LoopbackHttpServer::LoopbackHttpServer(std::filesystem::path root) : root_(std::move(root)) {
   fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  if (fd_ < 0 || ::bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0 ||
-      ::listen(fd_, 16) != 0) {
+  port_ = fd_ < 0 ? 0 : BindLoopback(fd_);
+  if (port_ == 0 || ::listen(fd_, 16) != 0) {
     if (fd_ >= 0) ::close(fd_);
     throw std::runtime_error("cannot listen on loopback");
   }
-  socklen_t size = sizeof(address);
-  ::getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &size);
-  port_ = ntohs(address.sin_port);
   thread_ = std::jthread([this](std::stop_token stop) { Serve(stop); });
 }
 

@@ -1,15 +1,14 @@
 #include <gtest/gtest.h>
 
-#include <archive.h>
-#include <archive_entry.h>
-
 #include <chrono>
 #include <fstream>
 #include <string>
 #include <thread>
 
 #include "platform/archive/SevenZipWriter.h"
+#include "tests/support/FileBytes.h"
 #include "tests/support/TempDir.h"
+#include "tests/update/ClimbingArchive.h"
 #include "update/ArchiveExtraction.h"
 
 namespace {
@@ -25,28 +24,11 @@ bool WaitDone(const ArchiveExtraction& extraction) {
   return true;
 }
 
-std::string ReadFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
+using test_support::ReadFile;
 
 // A 7z archive with the given entry paths, made with libarchive itself (our writer refuses "..").
 void WriteRawArchive(const std::filesystem::path& path, const std::vector<std::string>& names) {
-  struct archive* a = archive_write_new();
-  archive_write_set_format_7zip(a);
-  ASSERT_EQ(archive_write_open_filename(a, path.c_str()), ARCHIVE_OK);
-  for (const auto& name : names) {
-    struct archive_entry* e = archive_entry_new();
-    archive_entry_set_pathname(e, name.c_str());
-    archive_entry_set_filetype(e, AE_IFREG);
-    archive_entry_set_perm(e, 0644);
-    archive_entry_set_size(e, 4);
-    archive_write_header(a, e);
-    archive_write_data(a, "evil", 4);
-    archive_entry_free(e);
-  }
-  archive_write_close(a);
-  archive_write_free(a);
+  ASSERT_TRUE(club::test::WriteArchiveOfPaths(path, names));
 }
 
 TEST(ArchiveExtraction, UnpacksCountsAndSignalsTheEndWithItsDoneFlag) {

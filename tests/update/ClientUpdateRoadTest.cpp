@@ -3,8 +3,6 @@
 // checks versions and runs the package road on its own data folder, printing its captions.
 #include <gtest/gtest.h>
 
-#include <archive.h>
-#include <archive_entry.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -22,6 +20,8 @@
 #include <nlohmann/json.hpp>
 
 #include "core/Crc32.h"
+#include "tests/support/FileBytes.h"
+#include "tests/update/ClimbingArchive.h"
 #include "tests/update/DamagedPackage.h"
 #include "tests/net/DevServer.h"
 #include "tests/platform/engine/web/LoopbackServers.h"
@@ -35,15 +35,9 @@ using nlohmann::json;
 
 constexpr const char* EndLine = "the content update has ended";
 
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
+using test_support::ReadFile;
 
-void WriteFile(const fs::path& path, const std::string& bytes) {
-  fs::create_directories(path.parent_path());
-  std::ofstream(path, std::ios::binary) << bytes;
-}
+using test_support::WriteFile;
 
 std::string Readme(const std::string& package, int version) {
   return ReadmeOf(package, static_cast<std::uint32_t>(version));
@@ -51,21 +45,7 @@ std::string Readme(const std::string& package, int version) {
 
 // A 7z archive whose second entry climbs out of the target folder (our own writer refuses that).
 std::string HostileArchive(const fs::path& path) {
-  struct archive* a = archive_write_new();
-  archive_write_set_format_7zip(a);
-  archive_write_open_filename(a, path.c_str());
-  for (const char* name : {"lua/ok.txt", "../../escaped.txt"}) {
-    struct archive_entry* e = archive_entry_new();
-    archive_entry_set_pathname(e, name);
-    archive_entry_set_filetype(e, AE_IFREG);
-    archive_entry_set_perm(e, 0644);
-    archive_entry_set_size(e, 4);
-    archive_write_header(a, e);
-    archive_write_data(a, "evil", 4);
-    archive_entry_free(e);
-  }
-  archive_write_close(a);
-  archive_write_free(a);
+  WriteArchiveOfPaths(path, {"lua/ok.txt", "../../escaped.txt"});
   return ReadFile(path);
 }
 

@@ -13,6 +13,8 @@
 #include "platform/engine/Application.h"
 #include "platform/engine/LaunchSettings.h"
 #include "tests/platform/engine/web/LoopbackServers.h"
+#include "tests/support/FileBytes.h"
+#include "tests/support/LoopbackPort.h"
 #include "tests/support/TempDir.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Player.h"
@@ -32,15 +34,8 @@ std::string Pattern(std::size_t size, int seed = 0) {
   return bytes;
 }
 
-void WriteFile(const std::filesystem::path& path, const std::string& bytes) {
-  std::filesystem::create_directories(path.parent_path());
-  std::ofstream(path, std::ios::binary) << bytes;
-}
-
-std::string ReadFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
+using test_support::WriteFile;
+using test_support::ReadFile;
 
 bool WaitDone(const HttpFileDownloader& downloader) {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
@@ -200,13 +195,7 @@ class ScriptedServer {
  public:
   ScriptedServer(std::string getHead, std::string getBody) {
     fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    socklen_t size = sizeof address;
-    ::getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &size);
-    port_ = ntohs(address.sin_port);
+    port_ = test_support::BindLoopback(fd_);
     ::listen(fd_, 8);
     thread_ = std::jthread([this, getHead = std::move(getHead),
                             getBody = std::move(getBody)](std::stop_token stop) {
@@ -352,7 +341,7 @@ TEST_F(DownloaderTest, BackgroundDownloaderFetchesEachEntryToItsPathAndGivesUpAf
 TEST_F(DownloaderTest, TheChunkedDownloadersProbeDecidesOnARetry) {
   const std::string bytes = Pattern(5000, 5);
   Serve("/chunked/a.7z", bytes);
-  web_test::RefusedPort refused;
+  test_support::RefusedPort refused;
   struct Case {
     std::string url;
     std::uint64_t expectedSize;

@@ -16,6 +16,7 @@
 #include "platform/engine/LaunchSettings.h"
 #include "services/AndroidNativeToolsBridge.h"
 #include "tests/platform/engine/web/LoopbackServers.h"
+#include "tests/support/FileBytes.h"
 #include "tests/support/TempDir.h"
 #include "update/ArchiveExtraction.h"
 #include "update/HttpFileDownloader.h"
@@ -25,15 +26,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
+using test_support::ReadFile;
 
-void WriteFile(const fs::path& path, const std::string& bytes) {
-  fs::create_directories(path.parent_path());
-  std::ofstream(path, std::ios::binary) << bytes;
-}
+using test_support::WriteFile;
 
 bool WaitFor(const std::function<bool()>& done, std::chrono::seconds limit = std::chrono::seconds(20)) {
   const auto deadline = std::chrono::steady_clock::now() + limit;

@@ -13,6 +13,7 @@
 #include "platform/engine/Player.h"
 #include "tests/net/http/HttpTestSupport.h"
 #include "tests/support/ConsoleCapture.h"
+#include "tests/support/LoopbackPort.h"
 
 using namespace club;
 using http_test::Peer;
@@ -30,14 +31,8 @@ struct Seen {
   std::vector<ErrorResponse> errors;
 };
 
-class BrenzoHttpTest : public ::testing::TestWithParam<std::string> {
+class BrenzoHttpTest : public http_test::SchemeTest<> {
  protected:
-  void SetUp() override {
-    auto peer = http_test::FixturePeer();
-    if (!peer) GTEST_SKIP() << "needs the devserver fixture (run through ctest)";
-    peer_ = *peer;
-    peer_.TrustCa();
-  }
   void TearDown() override { engine::LaunchSettings::SetSettings(nlohmann::json::object()); }
 
   // A manager whose channel records every reply of `ids` and of the error id.
@@ -70,7 +65,6 @@ class BrenzoHttpTest : public ::testing::TestWithParam<std::string> {
     return HttpChannel::Bytes(text.begin(), text.end());
   }
 
-  Peer peer_;
   Seen seen_;
   test_support::ConsoleCapture console{false};
 };
@@ -98,7 +92,7 @@ TEST_P(BrenzoHttpTest, RoundTripOfEnvelopesAndTypedReplies) {
 }
 
 TEST_P(BrenzoHttpTest, RefusedConnectionAndStatusWithoutEnvelopeReachTheErrorHandler) {
-  http_test::RefusedPort refused;
+  test_support::RefusedPort refused;
   BrenzoHttpManager manager;
   auto channel = Open(manager, refused.Url("/rpc"), {kEcho});
   channel->Send(kEcho, BytesOf("x"));

@@ -11,6 +11,7 @@
 #include "platform/engine/Player.h"
 #include "tests/net/http/HttpTestSupport.h"
 #include "tests/support/ConsoleCapture.h"
+#include "tests/support/LoopbackPort.h"
 
 using TessorEngine::Http::HttpAccessor;
 using TessorEngine::Http::HttpAccessorManager;
@@ -38,17 +39,8 @@ class HttpAccessorTestBase : public ::testing::Test {
   test_support::ConsoleCapture console{false};
 };
 
-class HttpAccessorManagerTest : public HttpAccessorTestBase,
-                                public ::testing::WithParamInterface<std::string> {
+class HttpAccessorManagerTest : public http_test::SchemeTest<HttpAccessorTestBase> {
  protected:
-  void SetUp() override {
-    auto peer = http_test::FixturePeer();
-    if (!peer) GTEST_SKIP() << "needs the devserver fixture (run through ctest)";
-    peer_ = *peer;
-    peer_.TrustCa();
-  }
-  std::string Url(const std::string& path) const { return peer_.Url(GetParam(), path); }
-  http_test::Peer peer_;
 };
 
 INSTANTIATE_TEST_SUITE_P(Schemes, HttpAccessorManagerTest, ::testing::Values("http", "https"));
@@ -149,7 +141,7 @@ TEST_F(HttpAccessorTestBase, EmptyUrlIsRefusedAndTimeoutsAreWholeSeconds) {
   EXPECT_EQ(HttpAccessor::QueryFreePart("/p?a=1"), "/p");
 
   // A refused port: the callback gets the error text.
-  http_test::RefusedPort refused;
+  test_support::RefusedPort refused;
   ASSERT_TRUE(manager->StartRequestGet(refused.Url("/x"), replies.Callback(), 999));
   EXPECT_FALSE(manager->StartRequestGet("", replies.Callback()));
   ASSERT_TRUE(Wait(replies, 1));

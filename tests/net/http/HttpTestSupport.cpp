@@ -5,9 +5,6 @@
 #include <mutex>
 #include <thread>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 #include "core/LogHook.h"
@@ -54,25 +51,6 @@ bool WaitUntil(const std::function<bool()>& done, const std::function<void()>& s
 bool TickUntil(engine::Player& player, const std::function<bool()>& done, std::chrono::milliseconds limit) {
   return WaitUntil(
       done, [&player] { player.Tick(1, 1.0 / 64); }, limit);
-}
-
-RefusedPort::RefusedPort() {
-  fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  ::bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address);
-  socklen_t length = sizeof address;
-  ::getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &length);
-  port_ = ntohs(address.sin_port);
-}
-
-RefusedPort::~RefusedPort() {
-  if (fd_ >= 0) ::close(fd_);
-}
-
-std::string RefusedPort::Url(const std::string& path) const {
-  return "http://127.0.0.1:" + std::to_string(port_) + path;
 }
 
 struct LogHookCapture::State {

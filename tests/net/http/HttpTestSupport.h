@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include "platform/engine/Player.h"
@@ -31,6 +32,22 @@ struct Peer {
 // The shared devserver of the CTest fixture; nothing when the test runs outside ctest.
 std::optional<Peer> FixturePeer();
 
+// A test run once per URL scheme (the parameter, "http" or "https") against the shared devserver,
+// skipped outside ctest.
+template <class Base = ::testing::Test>
+class SchemeTest : public Base, public ::testing::WithParamInterface<std::string> {
+ protected:
+  void SetUp() override {
+    auto peer = FixturePeer();
+    if (!peer) GTEST_SKIP() << "needs the devserver fixture (run through ctest)";
+    peer_ = *peer;
+    peer_.TrustCa();
+  }
+  std::string Url(const std::string& path) const { return peer_.Url(this->GetParam(), path); }
+
+  Peer peer_;
+};
+
 // A devserver of the test's own, for tests that script it.
 class OwnPeer {
  public:
@@ -50,21 +67,6 @@ bool WaitUntil(const std::function<bool()>& done, const std::function<void()>& s
 // Ticks frames of 1/64 s until `done`.
 bool TickUntil(engine::Player& player, const std::function<bool()>& done,
                std::chrono::milliseconds limit = std::chrono::seconds(10));
-
-// A loopback port that refuses connections (bound, never listening).
-class RefusedPort {
- public:
-  RefusedPort();
-  ~RefusedPort();
-  RefusedPort(const RefusedPort&) = delete;
-  RefusedPort& operator=(const RefusedPort&) = delete;
-  int Port() const { return port_; }
-  std::string Url(const std::string& path) const;
-
- private:
-  int fd_ = -1;
-  int port_ = 0;
-};
 
 // Collects what goes through the core's log hook while it lives.
 class LogHookCapture {

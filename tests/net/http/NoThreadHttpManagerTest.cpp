@@ -13,6 +13,7 @@
 #include "platform/engine/web/WebRequest.h"
 #include "tests/net/http/HttpTestSupport.h"
 #include "tests/support/ConsoleCapture.h"
+#include "tests/support/LoopbackPort.h"
 
 using namespace club;
 
@@ -34,17 +35,10 @@ class ObservedManager : public NoThreadHttpManager {
   }
 };
 
-class NoThreadHttpManagerTest : public ::testing::TestWithParam<std::string> {
+class NoThreadHttpManagerTest : public http_test::SchemeTest<> {
  protected:
-  void SetUp() override {
-    auto peer = http_test::FixturePeer();
-    if (!peer) GTEST_SKIP() << "needs the devserver fixture (run through ctest)";
-    peer_ = *peer;
-    peer_.TrustCa();
-  }
   void TearDown() override { engine::LaunchSettings::SetSettings(nlohmann::json::object()); }
 
-  http_test::Peer peer_;
   engine::Player player;
   test_support::ConsoleCapture console{false};
 };
@@ -86,7 +80,7 @@ TEST_P(NoThreadHttpManagerTest, SendsOneAfterTheOtherOnItsHostObject) {
 TEST_P(NoThreadHttpManagerTest, NoAnswerIsHttpErrorWithCodeZeroAndNoHeaders) {
   NoThreadHttpManager manager;
   manager.Open();
-  http_test::RefusedPort refused;
+  test_support::RefusedPort refused;
   auto channel = manager.DefaultChannel();
   channel->SetBaseUrl(GetParam() == "https" ? "https://127.0.0.1:" + std::to_string(refused.Port())
                                             : refused.Url(""));

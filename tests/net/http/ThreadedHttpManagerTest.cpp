@@ -10,6 +10,7 @@
 #include "platform/engine/LaunchSettings.h"
 #include "tests/net/http/HttpTestSupport.h"
 #include "tests/support/ConsoleCapture.h"
+#include "tests/support/LoopbackPort.h"
 
 using namespace club;
 using http_test::Peer;
@@ -21,17 +22,10 @@ struct Outcome {
   std::shared_ptr<HttpResponse> response;
 };
 
-class ThreadedHttpManagerTest : public ::testing::TestWithParam<std::string> {
+class ThreadedHttpManagerTest : public http_test::SchemeTest<> {
  protected:
-  void SetUp() override {
-    auto peer = http_test::FixturePeer();
-    if (!peer) GTEST_SKIP() << "needs the devserver fixture (run through ctest)";
-    peer_ = *peer;
-    peer_.TrustCa();
-  }
   void TearDown() override { engine::LaunchSettings::SetSettings(nlohmann::json::object()); }
 
-  std::string Url(const std::string& path) const { return peer_.Url(GetParam(), path); }
 
   // A channel on the base URL of the scheme under test.
   std::shared_ptr<HttpChannel> Channel(ThreadedHttpManager& manager) {
@@ -58,7 +52,6 @@ class ThreadedHttpManagerTest : public ::testing::TestWithParam<std::string> {
     ASSERT_TRUE(http_test::WaitUntil([&] { return outcome.done; }, [&] { manager.DispatchAll(); }));
   }
 
-  Peer peer_;
   test_support::ConsoleCapture console{false};
 };
 
@@ -144,7 +137,7 @@ TEST_P(ThreadedHttpManagerTest, TimeoutAndRefusedPortAreNetworkErrors) {
   EXPECT_EQ(slow->response->HttpCode(), 0);
   EXPECT_EQ(console.CountContaining(engine::LogType::Error, "Http Exception! status:Timeout"), 1u);
 
-  http_test::RefusedPort refused;
+  test_support::RefusedPort refused;
   auto channel = std::make_shared<HttpChannel>();
   channel->SetBaseUrl(refused.Url(""));
   manager.AddChannel("refused", channel);

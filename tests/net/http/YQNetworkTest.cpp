@@ -17,6 +17,7 @@
 #include "platform/engine/Player.h"
 #include "tests/net/http/HttpTestSupport.h"
 #include "tests/support/ConsoleCapture.h"
+#include "tests/support/FileBytes.h"
 #include "tests/support/TempDir.h"
 
 using namespace club;
@@ -36,10 +37,7 @@ std::string Enciphered(const std::string& json) {
       CryptoUtil::Encrypt(std::span(reinterpret_cast<const std::uint8_t*>(json.data()), json.size())));
 }
 
-std::string ReadFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
+using test_support::ReadFile;
 
 class YQNetworkTestBase : public ::testing::Test {
  protected:
@@ -94,16 +92,8 @@ TEST(YQNetworkReplyTest, CodesMessagesAndData) {
   EXPECT_EQ((*YQNetwork::ReadReply(cases[0].body).Data)["server_port"], 8101);
 }
 
-class YQNetworkTest : public YQNetworkTestBase, public ::testing::WithParamInterface<std::string> {
+class YQNetworkTest : public http_test::SchemeTest<YQNetworkTestBase> {
  protected:
-  void SetUp() override {
-    auto peer = http_test::FixturePeer();
-    if (!peer) GTEST_SKIP() << "needs the devserver fixture (run through ctest)";
-    peer_ = *peer;
-    peer_.TrustCa();
-  }
-  std::string Url(const std::string& path) const { return peer_.Url(GetParam(), path); }
-  http_test::Peer peer_;
 };
 
 INSTANTIATE_TEST_SUITE_P(Schemes, YQNetworkTest, ::testing::Values("http", "https"));

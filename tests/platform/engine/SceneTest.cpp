@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -101,6 +102,71 @@ TEST(Scenes, AdditiveLoadKeepsTheOthersAndTheActiveScene) {
   ASSERT_NE(broken, nullptr);
   EXPECT_EQ(broken->GetRootCount(), 1u);
   EXPECT_EQ(console.CountContaining(engine::LogType::Exception, "builder failed"), 1);
+}
+
+// Notes its object's OnDisable and OnDestroy, and runs a hook from OnDestroy.
+class RootWatcher : public engine::MonoBehaviour {
+ public:
+  RootWatcher(std::vector<std::string>* journal, std::function<void()> onDestroy)
+      : journal_(journal), onDestroy_(std::move(onDestroy)) {}
+  void OnDisable() override { journal_->push_back(GetName() + ".OnDisable"); }
+  void OnDestroy() override {
+    journal_->push_back(GetName() + ".OnDestroy");
+    if (onDestroy_) onDestroy_();
+  }
+
+ private:
+  std::vector<std::string>* journal_;
+  std::function<void()> onDestroy_;
+};
+
+std::string RootNames(const Scene& scene) {
+  std::string names;
+  for (GameObject* root : scene.GetRootGameObjects()) names += (names.empty() ? "" : " ") + root->GetName();
+  return names;
+}
+
+// Unloading destroys the roots in their order, each one whole before the next, while callbacks
+// see only the roots not yet gone, in order, and may reorder them.
+TEST(Scenes, UnloadingDestroysTheRootsInOrderAndCallbacksSeeWhatIsLeft) {
+  engine::Player player;
+  SceneManager& scenes = player.GetScenes();
+  Scene* main = scenes.GetActiveScene();
+  Scene* extra = scenes.CreateScene("Extra");
+  scenes.SetActiveScene(extra);
+  constexpr int kRoots = 40;
+  std::vector<std::string> journal, seen, expected;
+  std::vector<GameObject*> roots;
+  for (int i = 0; i < kRoots; ++i) {
+    GameObject* root = GameObject::Create("r" + std::to_string(i));
+    GameObject::Create("r" + std::to_string(i) + "child", root);
+    roots.push_back(root);
+    expected.push_back(root->GetName() + ".OnDisable");
+    expected.push_back(root->GetName() + ".OnDestroy");
+  }
+  scenes.SetActiveScene(main);
+  // Before and after the first half is gone, and a reorder that must not change what goes next.
+  const auto look = [&] {
+    std::string line = std::to_string(extra->GetRootCount()) + " " + extra->GetRootGameObjects().front()->GetName();
+    line += " " + std::to_string(roots[kRoots - 1]->GetTransform()->GetSiblingIndex());
+    seen.push_back(line);
+  };
+  const auto reorder = [&] {
+    roots[kRoots - 1]->GetTransform()->SetSiblingIndex(0);
+    seen.push_back(RootNames(*extra));
+  };
+  for (int i = 0; i < kRoots; ++i) {
+    std::function<void()> hook;
+    if (i == 1 || i == 20 || i == 21 || i == 38) hook = look;
+    if (i == 30) hook = reorder;
+    roots[static_cast<std::size_t>(i)]->AddComponent<RootWatcher>(&journal, hook);
+  }
+
+  ASSERT_TRUE(scenes.UnloadScene(extra));
+  EXPECT_EQ(journal, expected);
+  EXPECT_EQ(seen, (std::vector<std::string>{"39 r1 38", "20 r20 19", "19 r21 18",
+                                            "r39 r30 r31 r32 r33 r34 r35 r36 r37 r38", "2 r39 0"}));
+  EXPECT_EQ(scenes.GetSceneCount(), 1u);
 }
 
 TEST(Scenes, FindObjectsByTypeNameAndTypeName) {

@@ -22,6 +22,7 @@
 #include "tests/platform/engine_assets/AssetSources.h"
 #include "tests/platform/engine_assets/BundleFixture.h"
 #include "tests/support/ConsoleCapture.h"
+#include "tests/support/LoopbackPort.h"
 #include "tests/support/TempDir.h"
 #include "tools/bundletool/BundleBuilder.h"
 
@@ -33,16 +34,8 @@ class TinyHttpServer {
  public:
   TinyHttpServer() {
     fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (fd_ < 0 || ::bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0 ||
-        ::listen(fd_, 8) != 0) {
-      throw std::runtime_error("cannot listen on loopback");
-    }
-    socklen_t size = sizeof(address);
-    ::getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &size);
-    port_ = ntohs(address.sin_port);
+    port_ = fd_ < 0 ? 0 : test_support::BindLoopback(fd_);
+    if (port_ == 0 || ::listen(fd_, 8) != 0) throw std::runtime_error("cannot listen on loopback");
     thread_ = std::jthread([this](std::stop_token stop) { Serve(stop); });
   }
   ~TinyHttpServer() {

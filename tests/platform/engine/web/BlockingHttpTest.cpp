@@ -8,6 +8,7 @@
 #include "platform/engine/web/BlockingHttp.h"
 #include "platform/engine/web/HttpSession.h"
 #include "tests/platform/engine/web/LoopbackServers.h"
+#include "tests/support/LoopbackPort.h"
 
 using engine::BlockingHttp;
 using engine::BlockingHttpRequest;
@@ -66,7 +67,7 @@ TEST_F(BlockingHttpTest, PostWithHeadersAndBody) {
 }
 
 TEST_F(BlockingHttpTest, FailureKinds) {
-  web_test::RefusedPort refused;
+  test_support::RefusedPort refused;
   BlockingHttpRequest request;
   request.url = "http://127.0.0.1:" + std::to_string(refused.Port()) + "/";
   auto result = BlockingHttp::Perform(request);

@@ -16,6 +16,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "tests/support/LoopbackPort.h"
+
 extern char** environ;
 
 namespace web_test {
@@ -49,18 +51,6 @@ bool Run(const std::vector<std::string>& argv) {
   int status = 0;
   ::waitpid(pid, &status, 0);
   return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
-
-int FreePort() {
-  int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-  socklen_t size = sizeof address;
-  ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size);
-  ::close(fd);
-  return ntohs(address.sin_port);
 }
 
 TestCa::TestCa() {
@@ -106,8 +96,8 @@ Nginx::Nginx(const TestCa& ca, const std::string& serverConfig) {
   std::filesystem::create_directories(root_);
   std::filesystem::create_directories(p / "tmp");
   for (int attempt = 0; attempt < 5 && pid_ < 0; ++attempt) {
-    httpPort_ = FreePort();
-    httpsPort_ = FreePort();
+    httpPort_ = test_support::FreeLoopbackPort();
+    httpsPort_ = test_support::FreeLoopbackPort();
     const std::string t = (p / "tmp").string();
     std::ofstream(p / "nginx.conf") << "daemon off;\nmaster_process off;\nworker_processes 1;\npid "
                                     << (p / "nginx.pid").string() << ";\nerror_log "
@@ -170,21 +160,6 @@ std::string DevserverUrl(const std::string& path) {
   auto ports = nlohmann::json::parse(line, nullptr, false);
   if (ports.is_discarded() || !ports.contains("http")) return {};
   return "http://127.0.0.1:" + std::to_string(ports["http"].get<int>()) + path;
-}
-
-RefusedPort::RefusedPort() {
-  fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  ::bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address);
-  socklen_t size = sizeof address;
-  ::getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &size);
-  port_ = ntohs(address.sin_port);
-}
-
-RefusedPort::~RefusedPort() {
-  ::close(fd_);
 }
 
 }  // namespace web_test

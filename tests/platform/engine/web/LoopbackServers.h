@@ -46,18 +46,5 @@ class Nginx {
 // The devserver of the CTest fixture (environment CLUB_DEVSERVER_PORTS); "" when not running.
 std::string DevserverUrl(const std::string& path);
 
-// A loopback port with nothing listening (bound but never listening, so nobody else takes it).
-class RefusedPort {
- public:
-  RefusedPort();
-  ~RefusedPort();
-  int Port() const { return port_; }
-
- private:
-  int fd_ = -1;
-  int port_ = 0;
-};
-
-int FreePort();
 
 }  // namespace web_test

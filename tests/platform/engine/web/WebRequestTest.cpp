@@ -9,6 +9,7 @@
 #include "tests/platform/engine/web/LoopbackServers.h"
 #include "tests/platform/engine/web/WebTestSupport.h"
 #include "tests/support/ConsoleCapture.h"
+#include "tests/support/LoopbackPort.h"
 #include "tests/support/TempDir.h"
 
 using engine::WebRequest;
@@ -129,7 +130,7 @@ TEST_F(WebRequestTest, ErrorKinds) {
   EXPECT_EQ(notFound->GetError(), "HTTP/1.1 404 Not Found");
   EXPECT_EQ(notFound->GetText(), "status 404");  // the body of an error answer is kept
 
-  web_test::RefusedPort refused;
+  test_support::RefusedPort refused;
   auto noServer = Finish(WebRequest::Get("http://127.0.0.1:" + std::to_string(refused.Port()) + "/"));
   EXPECT_EQ(noServer->GetResult(), WebResult::NetworkError);
   EXPECT_EQ(noServer->GetResponseCode(), 0);
