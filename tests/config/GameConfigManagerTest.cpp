@@ -15,6 +15,7 @@
 #include "tests/core/FreshSingleton.h"
 #include "tests/core/LogCapture.h"
 #include "tests/support/ConsoleCapture.h"
+#include "tests/support/FileBytes.h"
 #include "tests/support/TempDir.h"
 
 namespace club::test {
@@ -71,10 +72,7 @@ std::string SheetGroup() {
   return WriteSheetGroup(layout).bytes;
 }
 
-void WriteFile(const std::filesystem::path& path, const std::string& bytes) {
-  std::filesystem::create_directories(path.parent_path());
-  std::ofstream(path, std::ios::binary) << bytes;
-}
+using test_support::WriteFile;
 
 class GameConfigManagerTest : public ::testing::Test {
  protected:

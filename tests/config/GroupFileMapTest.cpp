@@ -19,6 +19,7 @@
 #include "tests/config/GroupFileWriter.h"
 #include "tests/core/LogCapture.h"
 #include "tests/support/ConsoleCapture.h"
+#include "tests/support/FileBytes.h"
 #include "tests/support/TempDir.h"
 
 namespace club::test {
@@ -26,10 +27,7 @@ namespace {
 
 const std::vector<std::string> kTypes = {"ConfLang", "PBLocalText"};
 
-void WriteFile(const std::filesystem::path& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary | std::ios::trunc)
-      .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
+using test_support::WriteFile;
 
 std::shared_ptr<std::istream> OpenFile(const std::filesystem::path& path) {
   return GroupFileStream::Open(path.string());
@@ -94,9 +92,21 @@ bool MapsFile(const std::filesystem::path& path) {
 
 class GroupFileMapTest : public ::testing::Test {
  protected:
+  // Writes the group as `fileName` into `path` and loads it twice: mapped from the file, and from a
+  // stream of the same bytes.
+  void LoadMappedAndStreamed(const SheetGroupLayout& layout, const char* fileName, std::filesystem::path& path) {
+    const WrittenGroup written = WriteSheetGroup(layout);
+    path = temp.Path() / fileName;
+    WriteFile(path, written.bytes);
+    ASSERT_TRUE(mapped.Load(OpenFile(path)));
+    ASSERT_TRUE(streamed.Load(std::make_shared<std::istringstream>(written.bytes)));
+  }
+
   test_support::TempDir temp;
   test_support::ConsoleCapture console{false};
   LogCapture log;
+  SheetConfigStore mapped;
+  SheetConfigStore streamed;
 };
 
 TEST_F(GroupFileMapTest, MappedReadsAgreeWithStreamReadsEvenOnHostileRecords) {
@@ -115,14 +125,8 @@ TEST_F(GroupFileMapTest, MappedReadsAgreeWithStreamReadsEvenOnHostileRecords) {
                            {0, "negative length", -5},
                            {0, "longer than the file", 0x7FFFFFFF},
                            {1, std::string(10000, 'x')}}};
-  const WrittenGroup written = WriteSheetGroup(layout);
-  const auto path = temp.Path() / "mapped_group.dat";
-  WriteFile(path, written.bytes);
-
-  SheetConfigStore mapped;
-  SheetConfigStore streamed;
-  ASSERT_TRUE(mapped.Load(OpenFile(path)));
-  ASSERT_TRUE(streamed.Load(std::make_shared<std::istringstream>(written.bytes)));
+  std::filesystem::path path;
+  ASSERT_NO_FATAL_FAILURE(LoadMappedAndStreamed(layout, "mapped_group.dat", path));
   EXPECT_TRUE(mapped.FindIntSheet("numbers")->File()->ReadsFromMap());
   EXPECT_FALSE(streamed.FindIntSheet("numbers")->File()->ReadsFromMap());
   for (const std::uint32_t key : {0u, 1u, 2u, 3u, 4u, 5u, 6u, 7u, 8u, 0xFFFFFFFFu}) {
@@ -213,14 +217,8 @@ TEST_F(GroupFileMapTest, ViewReadsHandOverWhatTheCopyingReadsReturn) {
        {0, "second of a repeated key"},
        {5, "type index past the table"},
        {1, std::string("with\0zero", 9)}}};
-  const WrittenGroup written = WriteSheetGroup(layout);
-  const auto path = temp.Path() / "viewed_group.dat";
-  WriteFile(path, written.bytes);
-
-  SheetConfigStore mapped;
-  SheetConfigStore streamed;
-  ASSERT_TRUE(mapped.Load(OpenFile(path)));
-  ASSERT_TRUE(streamed.Load(std::make_shared<std::istringstream>(written.bytes)));
+  std::filesystem::path path;
+  ASSERT_NO_FATAL_FAILURE(LoadMappedAndStreamed(layout, "viewed_group.dat", path));
   for (SheetConfigStore* store : {&mapped, &streamed}) {
     SCOPED_TRACE(store == &mapped ? "mapped" : "streamed");
     for (const std::uint32_t key : {0u, 1u, 2u, 3u, 5u, 6u}) {

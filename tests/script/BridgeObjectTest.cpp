@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <utility>
 
 #include "config/GameConfigManager.h"
 #include "config/GroupFileStream.h"
@@ -119,6 +120,18 @@ TEST_F(BridgeObjectTest, BridgeObjectMembersFromScripts) {
   EXPECT_EQ(Result("Lua2CsBridge.GetPlatform()"), "2");
   EXPECT_EQ(ErrorOf("Lua2CsBridge.GetPlatform(1)"), "no overload for method takes '1' arguments");
   EXPECT_EQ(ErrorOf("Lua2CsBridge.GetXMLData('x')"), "no overload for method takes '1' arguments");
+  // The raw reads' wrong arguments are Lua errors.
+  const std::pair<const char*, const char*> misuses[] = {
+      {"Lua2CsBridge.GetXMLData({}, nil, nil)", "bad argument #1 to 'GetXMLData' (string expected, got table)"},
+      {"Lua2CsBridge.GetISheetData('x', true, nil, nil)",
+       "bad argument #1 to 'GetISheetData' (number expected, got string)"},
+      {"Lua2CsBridge.GetISheetData(nil, true, nil, nil)",
+       "bad argument #1 to 'GetISheetData' (number expected, got nil)"},
+      {"Lua2CsBridge.GetMessageCodeData({}, nil, nil)",
+       "bad argument #1 to 'GetMessageCodeData' (number expected, got table)"},
+      {"Lua2CsBridge.GetISheetData(1, nil, nil)", "no overload for method takes '3' arguments"},
+  };
+  for (const auto& [call, error] : misuses) EXPECT_EQ(ErrorOf(call), error) << call;
   Run("t, bytes = Lua2CsBridge.GetXMLData('NoSuchRecord', nil, nil)");
   EXPECT_EQ(Result("type(t) .. ':' .. #bytes"), "string:0");
   Run("t, bytes = Lua2CsBridge.GetISheetData(-1, true, nil, nil)");
