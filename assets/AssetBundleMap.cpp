@@ -101,7 +101,8 @@ void AssetBundleMap::ParseLine(std::string_view line) {
   if (!keepExtension) {
     // Only the file name's extension goes: a '.' in a folder name stays.
     const std::string cut = WithoutExtension(fullPath);
-    if (cut.size() == key.size()) {
+    // Reported only when the path holds no '.' at all; one in a folder name is no fault.
+    if (key.find('.') == std::string::npos) {
       engine::Console::LogError(key);
     }
     key = cut;

@@ -364,8 +364,7 @@ bool BundleManager::PassesWaitCheck(const std::string& path, const std::string& 
   if (!waitTracker_) return true;
   const AssetLoadStatus status = waitTracker_->GetStatusOrWait(path, bundleName);
   if (status == AssetLoadStatus::NotExist) {
-    engine::Console::LogError(bundleName + " check ab status:" + std::to_string(static_cast<int>(status)) +
-                              ",load failed");
+    engine::Console::LogError(bundleName + " check ab status:NotExist,load failed");
     refused = AssetLoadResult::Invalid();
     return false;
   }

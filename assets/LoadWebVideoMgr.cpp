@@ -72,7 +72,7 @@ engine::Task LoadWebVideoMgr::DownloadRoutine(std::string url) {
   if (saved) {
     DeliverWaiters(url);
   } else {
-    DropWaiters(url, "the video was not stored");
+    DropWaiters(url, "");  // the failed write has been logged as an error
   }
 }
 
@@ -96,7 +96,11 @@ void LoadWebVideoMgr::DropWaiters(const std::string& url, const std::string& rea
   // Without its list the next request for the URL starts a new download.
   const auto waiting = waiting_.find(url);
   if (waiting != waiting_.end()) waiting_.erase(waiting);
-  engine::Console::LogWarning(std::string(kOwner) + " : " + reason + " " + WebCacheFile::LoggedUrl(url));
+  // A download that failed is named once (the player sees no video); a write that failed was
+  // logged as an error where it failed.
+  if (!reason.empty()) {
+    engine::Console::LogWarning(std::string(kOwner) + " : " + reason + " " + WebCacheFile::LoggedUrl(url));
+  }
 }
 
 }  // namespace club

@@ -346,6 +346,11 @@ engine::SkeletonDataAsset* UIResourceManager::LoadBuiltinSkeletonData(const std:
 
 engine::GameObject* UIResourceManager::LoadBuiltinTemplate(const std::string&) { return nullptr; }
 
+bool UIResourceManager::HasAsset(const std::string& path) {
+  const AssetLoader* loader = AssetLoader::Instance();
+  return loader != nullptr && loader->HasAsset(path);
+}
+
 void UIResourceManager::LoadUISkeleton(const std::string& name, const SkeletonLoadCallback& callback,
                                        engine::GameObject* owner) {
   if (name.empty()) return;

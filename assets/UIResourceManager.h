@@ -91,6 +91,8 @@ class UIResourceManager : public TessorEngine::Utility::MonoBehaviourSingle<UIRe
   static std::string ResolveTexturePath(const std::string& name);
   static std::string FindTextureFolder(const std::string& name);
   static std::string FindFileExtension(const std::string& directory, const std::string& name);
+  // True when the asset loader maps the path to a bundle (false without a loader).
+  static bool HasAsset(const std::string& path);
   // No built-in resources ship with the host: both give null.
   static engine::SkeletonDataAsset* LoadBuiltinSkeletonData(const std::string& name);
   static engine::GameObject* LoadBuiltinTemplate(const std::string& name);

@@ -141,14 +141,15 @@ DateTime DateTime::ToLocalTime() const
     if (kind_ == DateTimeKind::Local) {
         return *this;
     }
-    return DateTime(Clamp(ticks_ + OffsetTicksAtUtc(ticks_)), DateTimeKind::Local);
+    DateTime local(Clamp(ticks_ + OffsetTicksAtUtc(ticks_)), DateTimeKind::Local);
+    // In the hour that a change back from daylight saving repeats, the wall time alone names two
+    // instants: remember which one this was, so that ToUniversalTime gives this instant back.
+    local.earlierOfRepeated_ = local.DefaultUniversalTicks() != ticks_ && local.EarlierRepeatedTicks() == ticks_;
+    return local;
 }
 
-DateTime DateTime::ToUniversalTime() const
+std::int64_t DateTime::DefaultUniversalTicks() const
 {
-    if (kind_ == DateTimeKind::Utc) {
-        return *this;
-    }
     // Guess the offset from the wall time itself, then correct it with the offset at the guessed
     // instant (differs only near a daylight-saving change).
     const std::int64_t first = OffsetTicksAtUtc(ticks_);
@@ -157,7 +158,42 @@ DateTime DateTime::ToUniversalTime() const
     if (second != first) {
         utc = ticks_ - second;
     }
-    return DateTime(Clamp(utc), DateTimeKind::Utc);
+    return Clamp(utc);
+}
+
+std::int64_t DateTime::EarlierRepeatedTicks() const
+{
+    // The zone's offsets a day either side: a wall time inside a repeated hour is reached from
+    // both, and the larger offset gives the earlier instant. -1 when the time is not repeated.
+    const std::int64_t before = OffsetTicksAtUtc(Clamp(ticks_ - TimeSpan::TicksPerDay));
+    const std::int64_t after = OffsetTicksAtUtc(Clamp(ticks_ + TimeSpan::TicksPerDay));
+    if (before == after) {
+        return -1;
+    }
+    const auto reaches = [this](std::int64_t offset) {
+        const std::int64_t utc = Clamp(ticks_ - offset);
+        return OffsetTicksAtUtc(utc) == offset ? utc : -1;
+    };
+    const std::int64_t a = reaches(before);
+    const std::int64_t b = reaches(after);
+    if (a < 0 || b < 0 || a == b) {
+        return -1;
+    }
+    return a < b ? a : b;
+}
+
+DateTime DateTime::ToUniversalTime() const
+{
+    if (kind_ == DateTimeKind::Utc) {
+        return *this;
+    }
+    if (earlierOfRepeated_) {
+        const std::int64_t earlier = EarlierRepeatedTicks();
+        if (earlier >= 0) {
+            return DateTime(earlier, DateTimeKind::Utc);
+        }
+    }
+    return DateTime(DefaultUniversalTicks(), DateTimeKind::Utc);
 }
 
 TimeSpan DateTime::LocalOffset() const

@@ -75,8 +75,15 @@ public:
     constexpr auto operator<=>(const DateTime& other) const { return ticks_ <=> other.ticks_; }
 
 private:
+    // The universal ticks of this wall time by the usual guess (the later instant of a repeated hour).
+    std::int64_t DefaultUniversalTicks() const;
+    // The earlier instant of a wall time that a change back from daylight saving repeats, or -1.
+    std::int64_t EarlierRepeatedTicks() const;
+
     std::int64_t ticks_ = 0;
     DateTimeKind kind_ = DateTimeKind::Unspecified;
+    // Set by ToLocalTime for the first pass through a repeated hour; comparisons ignore it.
+    bool earlierOfRepeated_ = false;
 };
 
 } // namespace club

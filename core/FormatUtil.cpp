@@ -1,5 +1,8 @@
 #include "core/FormatUtil.h"
 
+#include <charconv>
+#include <iterator>
+
 #include <fmt/format.h>
 
 #include <unordered_map>
@@ -82,7 +85,31 @@ std::string FormatUtil::RemoveEmoji(std::string_view text) {
 
 std::string FormatUtil::FormatMegabytes(std::uint32_t bytes) {
   const float megabytes = static_cast<float>(bytes) / 1024.0f / 1024.0f;
-  return fmt::format("{:.2f}MB", megabytes);
+  // Two decimals of the value as it reads (its shortest decimal form), a half rounded up: 0.125
+  // gives 0.13, where rounding the binary value to even would give 0.12.
+  char digits[64];
+  const auto written = std::to_chars(std::begin(digits), std::end(digits), megabytes, std::chars_format::fixed);
+  std::string text(digits, written.ptr);
+  std::size_t point = text.find('.');
+  if (point == std::string::npos) {
+    point = text.size();
+    text += '.';
+  }
+  const bool roundUp = text.size() > point + 3 && text[point + 3] >= '5';
+  text.resize(point + 3, '0');
+  if (roundUp) {
+    std::size_t at = text.size();
+    while (at-- > 0) {
+      if (text[at] == '.') continue;
+      if (text[at] != '9') {
+        ++text[at];
+        break;
+      }
+      text[at] = '0';
+      if (at == 0) text.insert(text.begin(), '1');
+    }
+  }
+  return text + "MB";
 }
 
 }  // namespace club

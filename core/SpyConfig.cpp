@@ -7,7 +7,6 @@
 
 #include "assets/ResourcePaths.h"
 #include "core/DebugLog.h"
-#include "platform/engine/Console.h"
 
 namespace club {
 
@@ -53,7 +52,7 @@ void SpyConfig::Load() {
   }
   if (failure.empty() && !parsed) failure = std::string(parsed.description()) + " at offset " + std::to_string(parsed.offset);
   if (!failure.empty()) {
-    engine::Console::LogWarning("spy config read failed: " + failure);
+    DebugLog::LogWarning("spy config read failed: " + failure);
     return;
   }
   Dump();

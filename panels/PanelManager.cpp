@@ -597,13 +597,15 @@ float PanelManager::GetCanvasHeight() {
 }
 
 bool PanelManager::RegisterWidgetActiveNotice(std::uint32_t id, const std::string& name) {
-  widgetActiveNotices_.try_emplace(id, name);
+  const auto registered = std::find_if(widgetActiveNotices_.begin(), widgetActiveNotices_.end(),
+                                       [id](const auto& notice) { return notice.first == id; });
+  if (registered == widgetActiveNotices_.end()) widgetActiveNotices_.emplace_back(id, name);
   const engine::GameObject* found = engine::GameObject::Find(name);
   return found != nullptr && found->ActiveSelf();
 }
 
 void PanelManager::UnregisterWidgetActiveNotice(std::uint32_t id, const std::string& /*name*/) {
-  widgetActiveNotices_.erase(id);
+  std::erase_if(widgetActiveNotices_, [id](const auto& notice) { return notice.first == id; });
 }
 
 void PanelManager::RegisterImageGrayNotice(const std::string& name) {

@@ -501,7 +501,8 @@ class PanelManager : public TessorEngine::Utility::MonoBehaviourSingle<PanelMana
 
   static inline std::vector<engine::Ref<LuaBehaviour>> registry_;
   static inline std::int32_t freeSlots_ = 0;
-  static inline std::map<std::uint32_t, std::string> widgetActiveNotices_;
+  // Notice key -> path ending, kept in registration order (the guide hears them in that order).
+  static inline std::vector<std::pair<std::uint32_t, std::string>> widgetActiveNotices_;
   static inline std::vector<std::string> imageGrayNotices_;
 
   // The materials that images got from SetImageGray and SetMaterial: each image owns its one, and

@@ -9,7 +9,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/RectTransform.h"
 #include "platform/engine/assets/Material.h"
-#include "platform/engine/media/Renderer.h"
+#include "platform/engine/media/MeshRenderers.h"
 #include "ui/SpineAnim.h"
 #include "ui/UIParticle.h"
 
@@ -57,7 +57,9 @@ void PanelManager::PlayParticle(const WidgetAddress& at) {
 void PanelManager::SetMaterialAttribute(const WidgetAddress& at, const std::string& property, float value) {
   const UIParticle* particle = at.Get<UIParticle>();
   if (particle == nullptr) return;
-  for (engine::Renderer* renderer : particle->GetGameObject()->GetComponentsInChildren<engine::Renderer>(false)) {
+  // Mesh renderers only: sprite and skinned renderers below a particle widget keep their materials.
+  for (engine::MeshRenderer* renderer :
+       particle->GetGameObject()->GetComponentsInChildren<engine::MeshRenderer>(false)) {
     if (engine::Material* material = renderer->GetMaterial()) material->SetFloat(property, value);
   }
 }

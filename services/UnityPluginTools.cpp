@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "core/Md5.h"
-#include "platform/java/DesktopDevice.h"
+#include "platform/engine/Application.h"
 #include "platform/java/DesktopJavaClasses.h"
 #include "platform/java/JavaRuntime.h"
 
@@ -40,8 +40,10 @@ std::string UnityPluginTools::getDeviceId() {
   return Java().videoTools.CallStatic<std::string>("getDeviceId", Java().activity);
 }
 
+// The engine's device id, the same one the test-server login and the log uploads send; the flag
+// is accepted for the scripts' sake and not used.
 std::string UnityPluginTools::GetPhoneIdentifier(bool /*flag*/) {
-  return java::DesktopDevice::GetDeviceId();
+  return engine::SystemInfo::GetDeviceUniqueIdentifier();
 }
 
 void UnityPluginTools::CopyToClipboard(const std::string& text) {

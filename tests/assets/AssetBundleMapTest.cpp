@@ -122,6 +122,7 @@ TEST_F(AssetBundleMapTest, OnlyTheFileNamesExtensionIsCut) {
   EXPECT_EQ(map.GetBundleName("a"), "");
   EXPECT_EQ(FindBundle(map, "a.b/d.png"), "y.bundle|a.b/d.png");
   EXPECT_EQ(FindBundle(map, "a.b/c"), "x.bundle|a.b/c");
+  EXPECT_EQ(console.Count(engine::LogType::Error), 0u) << "a path with a '.' in a folder is not reported";
 }
 
 TEST_F(AssetBundleMapTest, BundleNamesOutsideTheRootAreRefused) {

@@ -254,6 +254,10 @@ TEST_F(InstanceRefsTest, DownloadWaitsFollowTheBundleAndItsDependencies) {
   EXPECT_EQ(loader->GetDownloadStatus(path), AssetLoadStatus::NotExist);
   EXPECT_EQ(asked["ui.bundle"], 2);
   EXPECT_EQ(asked["common.bundle"], 1);
+  AssetLoadRequestPtr missing = loader->LoadSync<engine::TextAsset>(path);
+  EXPECT_EQ(missing->Result().Status(), AssetLoadStatus::NotExist);
+  EXPECT_EQ(console.CountContaining(engine::LogType::Error, "ui.bundle check ab status:NotExist,load failed"), 1u);
+  missing->Release();
 
   // Arrived for real: the load goes through.
   onDevice["ui.bundle"] = AssetLoadStatus::WaitDownload;

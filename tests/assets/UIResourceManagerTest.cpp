@@ -432,6 +432,12 @@ TEST_F(UIResourceKindsTest, LooseSpritesReplaceTheImagesHeldSprite) {
   EXPECT_EQ(console.CountContaining("load sprite failed.common,nothere"), 1u);
 }
 
+TEST_F(UIResourceKindsTest, HasAssetAsksTheAssetLoader) {
+  EXPECT_TRUE(UIResourceManager::HasAsset("Assets/Arts/ui/icon/gold.png"));
+  EXPECT_FALSE(UIResourceManager::HasAsset("Assets/Arts/ui/icon/silver.png"));
+  EXPECT_FALSE(UIResourceManager::HasAsset(""));
+}
+
 TEST_F(UIResourceKindsTest, TexturesAndIconsByName) {
   EXPECT_EQ(UIResourceManager::ResolveTexturePath("bg"), "Assets/Arts/ui/texture/Alpha/bg");
   EXPECT_EQ(UIResourceManager::ResolveTexturePath("hall"), "Assets/Arts/ui/texture/hall");

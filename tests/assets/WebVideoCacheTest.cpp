@@ -103,7 +103,8 @@ TEST_F(WebVideoCacheTest, AWriteThatFailsPartWayHandsOutNoNameAndLeavesNoFile) {
     ASSERT_TRUE(TickUntil([&] { return !Manager()->IsDownloading(url); }));
   }
   EXPECT_TRUE(names.empty());
-  EXPECT_TRUE(console.Contains("SaveFile"));
+  EXPECT_EQ(console.CountContaining(engine::LogType::Error, "LoadWebVideoMgr SaveFile"), 1u);
+  EXPECT_EQ(console.CountContaining(engine::LogType::Warning, "LoadWebVideoMgr"), 0u) << "one line for one failure";
   for (const std::string& file : FileNames(Persistent())) EXPECT_EQ(file.find(".mp4"), std::string::npos) << file;
 
   Manager()->LoadVideo(url, Into(names));

@@ -209,6 +209,10 @@ TEST(DateTimeUtilTest, UnixSecondsUseTheOffsetOfTheInstantItself)
         {1'700'000'000, DateTime(2023, 11, 14, 23, 13, 20)}, // winter time, +1
         {1'720'000'000, DateTime(2024, 7, 3, 11, 46, 40)},   // summer time, +2
         {1'720'000'000.25, DateTime(2024, 7, 3, 11, 46, 40, 250)},
+        // The hour that the change back repeats: both passes through 02:30 come back as themselves.
+        {1'729'989'000, DateTime(2024, 10, 27, 2, 30, 0)}, // first pass, still summer time
+        {1'729'992'600, DateTime(2024, 10, 27, 2, 30, 0)}, // second pass, winter time
+        {1'711'848'600, DateTime(2024, 3, 31, 3, 30, 0)},  // just after the hour the change forward skips
     };
     for (const auto& c : cases) {
         const DateTime local = DateTimeUtil::FromUnixSeconds(c.seconds);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "assets/ResourcePaths.h"
+#include "core/DebugLog.h"
 #include "core/SpyConfig.h"
 #include "platform/engine/Engine.h"
 #include "tests/support/ConsoleCapture.h"
@@ -92,7 +93,10 @@ TEST_F(SpyConfigTest, AReadErrorKeepsWhatCameBeforeAndWarns) {
     config.Load();
     for (const std::string& key : c.kept) EXPECT_NE(config.Get(key), "") << key;
     EXPECT_EQ(config.Get("c"), "");
-    EXPECT_EQ(console.CountContaining(engine::LogType::Warning, "spy config read failed: "), 1u);
+    // A developer's switchboard: its read failure goes through the debug log, silent while the
+    // debug switch is off.
+    EXPECT_EQ(console.CountContaining(engine::LogType::Warning, "spy config read failed: "),
+              DebugLog::Enabled() ? 1u : 0u);
   }
 }
 

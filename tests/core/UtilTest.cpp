@@ -214,7 +214,9 @@ TEST(FormatUtilTest, Megabytes) {
     std::uint32_t bytes;
     const char* text;
   } cases[] = {{1048576, "1.00MB"},        {0, "0.00MB"},      {1572864, "1.50MB"}, {5242, "0.00MB"},
-               {4294967295u, "4096.00MB"}, {1043333, "0.99MB"}};
+               {4294967295u, "4096.00MB"}, {1043333, "0.99MB"},
+               // A half rounds up, as the value reads: 0.125 MB, and 9.995 MB carried into the tens.
+               {131072, "0.13MB"},         {10480517, "10.00MB"}};
   for (const auto& c : cases) EXPECT_EQ(FormatUtil::FormatMegabytes(c.bytes), c.text) << c.bytes;
 }
 

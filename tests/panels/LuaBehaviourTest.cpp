@@ -214,6 +214,14 @@ TEST_F(LuaBehaviourTest, TextAndButtonHelpers) {
   EXPECT_FALSE(manager->GetActive({panel, button}));
   EXPECT_EQ(manager->GetPath({panel, button}), "Canvas/Canvas1/p_shopPanel/btnOk");
   EXPECT_EQ(notices, (std::vector<std::string>{"btnOk", "p_shopPanel/btnOk"}));
+  // The guide hears the endings in the order they were registered, whatever their keys.
+  manager->UnregisterWidgetActiveNotice(1, "btnOk");
+  manager->UnregisterWidgetActiveNotice(3, "btnOk");
+  manager->RegisterWidgetActiveNotice(9, "btnOk");
+  manager->RegisterWidgetActiveNotice(9, "p_shopPanel");  // a key already registered keeps its ending
+  notices.clear();
+  manager->SetActive({panel, button}, true);
+  EXPECT_EQ(notices, (std::vector<std::string>{"p_shopPanel/btnOk", "btnOk"}));
 }
 
 TEST(TextUnescapeTest, EscapesAndLengths) {

@@ -380,14 +380,19 @@ TEST_F(WidgetEventsLuaTest, ParticleWidgetsLoadByNameAndLoseWhatHangsBelowThem) 
     renderers[i]->SetSharedMaterial(shared);
   }
   renderers[2]->GetGameObject()->SetActive(false);
+  engine::GameObject* sprite = engine::GameObject::Create("sprite", fx);
+  sprite->AddComponent<engine::RectTransform>();
+  auto* spriteRenderer = sprite->AddComponent<engine::SpriteRenderer>();
+  spriteRenderer->SetSharedMaterial(shared);
   Run("PM.SetMaterialAttribute(0, 8, '_Alpha', 0.25)");
+  EXPECT_EQ(spriteRenderer->GetSharedMaterial(), shared) << "only mesh renderers take the value";
   EXPECT_FLOAT_EQ(renderers[0]->GetMaterial()->GetFloat("_Alpha"), 0.25f);
   EXPECT_NE(renderers[0]->GetMaterial(), shared);
   EXPECT_FLOAT_EQ(shared->GetFloat("_Alpha"), 0.0f);
   EXPECT_EQ(renderers[2]->GetSharedMaterial(), shared) << "an inactive renderer is left alone";
 
   Run("PM.RemoveParticleAllChildren(0, 0) PM.RemoveParticleAllChildren(0, 8)");
-  EXPECT_EQ(fx->GetChildCount(), 3u) << "destroyed at the end of the frame";
+  EXPECT_EQ(fx->GetChildCount(), 4u) << "destroyed at the end of the frame";
   player.Tick(1);
   EXPECT_EQ(fx->GetChildCount(), 0u);
   EXPECT_TRUE(engine::IsAlive(fx));

@@ -8,6 +8,7 @@
 #include "core/CoreStartUp.h"
 #include "core/CryptoUtil.h"
 #include "core/LogManager.h"
+#include "platform/engine/Application.h"
 #include "platform/engine/Clipboard.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/LaunchSettings.h"
@@ -125,7 +126,9 @@ TEST_F(AndroidBridgesTest, PluginToolsCallWithTheActivity) {
             {"DeviceId", "device-42"},
             {"FreeDiskMegabytes", 2048}});
   EXPECT_EQ(UnityPluginTools::getDeviceId(), "device-42");
-  EXPECT_EQ(UnityPluginTools::GetPhoneIdentifier(true), "device-42");
+  // The phone identifier is the engine's device id, not the Java helper's.
+  EXPECT_EQ(UnityPluginTools::GetPhoneIdentifier(true), engine::SystemInfo::GetDeviceUniqueIdentifier());
+  EXPECT_NE(UnityPluginTools::GetPhoneIdentifier(true), "device-42");
   EXPECT_TRUE(UnityPluginTools::IsNotchScreen());
   EXPECT_EQ(UnityPluginTools::StatusBarHidden(true), UnityPluginTools::StatusBarHidden(false));
   EXPECT_EQ(UnityPluginTools::GetOffsetSafeArea(), 88);
