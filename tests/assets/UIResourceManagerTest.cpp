@@ -433,8 +433,8 @@ TEST_F(UIResourceKindsTest, LooseSpritesReplaceTheImagesHeldSprite) {
 }
 
 TEST_F(UIResourceKindsTest, HasAssetAsksTheAssetLoader) {
-  EXPECT_TRUE(UIResourceManager::HasAsset("Assets/Arts/ui/icon/gold.png"));
-  EXPECT_FALSE(UIResourceManager::HasAsset("Assets/Arts/ui/icon/silver.png"));
+  EXPECT_TRUE(UIResourceManager::HasAsset("Assets/Arts/ui/icon/gold"));
+  EXPECT_FALSE(UIResourceManager::HasAsset("Assets/Arts/ui/icon/silver"));
   EXPECT_FALSE(UIResourceManager::HasAsset(""));
 }
 

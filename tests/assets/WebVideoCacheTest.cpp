@@ -84,7 +84,9 @@ TEST_F(WebVideoCacheTest, FailedOrEmptyDownloadsCallNobodyAndTheNextRequestRetri
   EXPECT_TRUE(names.empty());
   EXPECT_FALSE(std::filesystem::exists(LoadWebVideoMgr::FilePath(url)));
   EXPECT_FALSE(std::filesystem::exists(LoadWebVideoMgr::FilePath(empty)));
-  EXPECT_EQ(console.CountContaining(engine::LogType::Warning, "LoadWebVideoMgr"), 2u);
+  // One line for each failure: the download that failed, the empty body that could not be stored.
+  EXPECT_EQ(console.CountContaining(engine::LogType::Warning, "LoadWebVideoMgr"), 1u);
+  EXPECT_EQ(console.CountContaining(engine::LogType::Error, "LoadWebVideoMgr SaveFile"), 1u);
 
   Serve("/v/late.mp4", clip);
   Manager()->LoadVideo(url, Into(names));

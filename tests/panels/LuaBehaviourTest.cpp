@@ -215,13 +215,13 @@ TEST_F(LuaBehaviourTest, TextAndButtonHelpers) {
   EXPECT_EQ(manager->GetPath({panel, button}), "Canvas/Canvas1/p_shopPanel/btnOk");
   EXPECT_EQ(notices, (std::vector<std::string>{"btnOk", "p_shopPanel/btnOk"}));
   // The guide hears the endings in the order they were registered, whatever their keys.
-  manager->UnregisterWidgetActiveNotice(1, "btnOk");
-  manager->UnregisterWidgetActiveNotice(3, "btnOk");
+  for (std::uint32_t id : {1u, 2u, 3u}) manager->UnregisterWidgetActiveNotice(id, "");
   manager->RegisterWidgetActiveNotice(9, "btnOk");
+  manager->RegisterWidgetActiveNotice(5, "p_shopPanel/btnOk");
   manager->RegisterWidgetActiveNotice(9, "p_shopPanel");  // a key already registered keeps its ending
   notices.clear();
   manager->SetActive({panel, button}, true);
-  EXPECT_EQ(notices, (std::vector<std::string>{"p_shopPanel/btnOk", "btnOk"}));
+  EXPECT_EQ(notices, (std::vector<std::string>{"btnOk", "p_shopPanel/btnOk"}));
 }
 
 TEST(TextUnescapeTest, EscapesAndLengths) {
