@@ -17,6 +17,7 @@
 #include "platform/engine/RectTransform.h"
 #include "platform/engine/assets/Material.h"
 #include "platform/engine/assets/Shader.h"
+#include "platform/engine/media/MeshRenderers.h"
 #include "platform/engine/media/ParticleSystem.h"
 #include "platform/engine/ui/Image.h"
 #include "platform/engine/ui/Mask.h"
@@ -164,12 +165,16 @@ TEST_F(ParticlesTest, PanelOperationsActOnTheLoadedCopy) {
   PanelManager::PlayParticle(at);
   EXPECT_TRUE(widget->GetParticleSystem()->IsPlaying());
 
-  engine::ParticleSystemRenderer* renderer = widget->GetParticleSystem()->GetRenderer();
+  // Mesh renderers in the copy take the value on their own material; the particle renderer keeps its.
+  engine::ParticleSystemRenderer* particles = widget->GetParticleSystem()->GetRenderer();
   engine::Material* shared = engine::Material::New(nullptr);
+  particles->SetSharedMaterial(shared);
+  auto* renderer = engine::GameObject::Create("glow", copy)->AddComponent<engine::MeshRenderer>();
   renderer->SetSharedMaterial(shared);
   PanelManager::SetMaterialAttribute(at, "_Intensity", 3);
   EXPECT_NE(renderer->GetSharedMaterial(), shared) << "the renderer's own copy";
   EXPECT_FLOAT_EQ(renderer->GetSharedMaterial()->GetFloat("_Intensity"), 3.0f);
+  EXPECT_EQ(particles->GetSharedMaterial(), shared);
   EXPECT_FLOAT_EQ(shared->GetFloat("_Intensity"), 0.0f);
 
   engine::Ref<engine::GameObject> gone(copy);
