@@ -179,8 +179,7 @@ TEST_F(WarpLoopContentTest, ASnapAskedForByTheSelectHandlerKeepsRunning) {
     asked = true;
     list->SetIndex(4, false);
   });
-  ScrollTo(-250);
-  ScrollTo(-250);  // let go nearer item 2: the snap there selects it, and the handler asks for item 4
+  list->SetIndex(2, true);  // the snap ends at once and selects item 2 as it finishes; the handler asks for 4
   Settle();
   EXPECT_TRUE(asked);
   EXPECT_NEAR(content->GetAnchoredPosition().x, -480, 1e-2);
