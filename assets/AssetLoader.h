@@ -134,7 +134,9 @@ class AssetLoader : public TessorEngine::Utility::MonoBehaviourSingle<AssetLoade
 
   // The provider serving the path (cached per path, failures too: the most recent kMaxCachedMisses).
   std::shared_ptr<AssetProvider> ResolveProvider(const std::string& path, AssetKind kind);
-  std::size_t CachedProviderCount() const { return providers_.size() + static_cast<std::size_t>(misses_.Count()); }
+  std::size_t CachedProviderCount() const {
+    return providers_.size() + static_cast<std::size_t>(misses_.Count());
+  }
 
   // Loaded assets and holds.
   AssetRefPtr FindAssetRef(engine::Object* object);

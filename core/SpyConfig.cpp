@@ -18,7 +18,8 @@ namespace {
 void ReadEntries(const pugi::xml_node& root, std::vector<std::pair<std::string, std::string>>& read) {
   pugi::xml_node node = root.first_child();
   while (node) {
-    if (node.type() == pugi::node_element && std::string_view(node.name()) == "item" && node.first_attribute()) {
+    if (node.type() == pugi::node_element && std::string_view(node.name()) == "item" &&
+        node.first_attribute()) {
       const pugi::xml_attribute key = node.attribute("key");
       if (!key) throw std::runtime_error("an item without a key attribute");
       read.emplace_back(key.value(), node.attribute("value").value());

@@ -147,7 +147,8 @@ void ChatDemo::Send() {
 void ChatDemo::SayRandomEmoji() {
   const int pick = engine::Random::Range(0, static_cast<int>(std::size(kRandomNames)));
   if (AddBubble(goLeftBubble.Get(), 10,
-                std::string("按下F1,我会自动说话:<quad name=") + kRandomNames[pick] + " size=56 width=1 />,show一个emoji"))
+                std::string("按下F1,我会自动说话:<quad name=") + kRandomNames[pick] +
+                    " size=56 width=1 />,show一个emoji"))
     m_scrollPending = true;
 }
 

@@ -34,11 +34,11 @@ namespace {
 namespace fv = engine::field_values;
 using engine::TemplateReader;
 using engine::TemplateWriter;
-using nlohmann::json;
 using engine::UI::ReadReferenceList;
 using engine::UI::ReadReferenceListInto;
-using engine::UI::WriteReferenceList;
 using engine::UI::ReadReferenceMember;
+using engine::UI::WriteReferenceList;
+using nlohmann::json;
 
 void RegisterCoinFly() {
   engine::ComponentFields::Register<OrvanePtcMoveScript>(
@@ -210,7 +210,7 @@ void RegisterPigIcon() {
       "PigIcon",
       [](PigIcon& c, const json& f, TemplateReader& r) {
         ReadReferenceListInto<engine::GameObject>(
-            c, [](PigIcon& icon) -> auto& { return icon.pigStates->items; }, f, "pigStates", r);
+            c, [](PigIcon & icon) -> auto& { return icon.pigStates->items; }, f, "pigStates", r);
         ReadReferenceMember(c, &PigIcon::saleObj, f, "saleObj", r);
         ReadReferenceMember(c, &PigIcon::tipObj, f, "tipObj", r);
         ReadReferenceMember(c, &PigIcon::effectAni, f, "effectAni", r);

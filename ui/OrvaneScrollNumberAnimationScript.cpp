@@ -65,7 +65,8 @@ void OrvaneScrollNumberAnimationScript::Start(Count count) {
   if (task && !task.IsDone()) counts_[key->GetInstanceID()] = RunningCount{key, task};
 }
 
-OrvaneScrollNumberAnimationScript::CountMap::iterator OrvaneScrollNumberAnimationScript::Find(engine::UI::Text* text) {
+OrvaneScrollNumberAnimationScript::CountMap::iterator OrvaneScrollNumberAnimationScript::Find(
+    engine::UI::Text* text) {
   return FindCount(counts_, text);
 }
 

@@ -20,7 +20,9 @@ using bridge::Set;
 using ObjectList = PigIcon::StateList;
 
 // Scripts read the icon's own list; a list written back becomes the icon's (nil: an empty one).
-std::shared_ptr<ObjectList> ReadStates(PigIcon& icon) { return icon.pigStates; }
+std::shared_ptr<ObjectList> ReadStates(PigIcon& icon) {
+  return icon.pigStates;
+}
 void WriteStates(PigIcon& icon, std::shared_ptr<ObjectList> list) {
   icon.pigStates = list != nullptr ? std::move(list) : std::make_shared<ObjectList>();
 }

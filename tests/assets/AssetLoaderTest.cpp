@@ -191,7 +191,8 @@ TEST_F(AssetLoaderTest, ARequestPastTheQueueBoundFailsAtOnceAndIsLoggedOnce) {
     EXPECT_EQ(refused->Result().Status(), AssetLoadStatus::NotExist);
   }
   EXPECT_EQ(finished.size(), 2u) << "the callbacks were told";
-  EXPECT_EQ(console.CountContaining(engine::LogType::Error, "asset queue full, not loaded:" + PathOf("d/1")), 1u);
+  EXPECT_EQ(console.CountContaining(engine::LogType::Error, "asset queue full, not loaded:" + PathOf("d/1")),
+            1u);
   // Once the queue has room again, requests queue as before (this one ahead of the waiting ones).
   player.Tick(1, 0.125);
   AssetLoadRequestPtr later = Load("d/1", 1);

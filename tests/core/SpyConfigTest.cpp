@@ -42,9 +42,10 @@ TEST_F(SpyConfigTest, DeeplyNestedEntriesAreReadInOrder) {
   text += "<item key=\"last\" value=\"3\"/></spy>";
   WriteFile(text);
   config.Load();
-  EXPECT_EQ(config.DumpLines(), (std::vector<std::string>{"--------------spy config list start----------------------",
-                                                          "key:first,value:1", "key:deep,value:2", "key:last,value:3",
-                                                          "--------------spy config list end------------------------"}));
+  EXPECT_EQ(config.DumpLines(),
+            (std::vector<std::string>{"--------------spy config list start----------------------",
+                                      "key:first,value:1", "key:deep,value:2", "key:last,value:3",
+                                      "--------------spy config list end------------------------"}));
 }
 
 TEST_F(SpyConfigTest, NothingIsKnownBeforeLoad) {

@@ -145,7 +145,9 @@ TEST_F(ChatDemoTest, WithoutAContentObjectTheTypedMessageStays) {
   demo->Send();
   EXPECT_EQ(input->GetText(), "keep me");
   EXPECT_FALSE(demo->m_scrollPending);
-  EXPECT_EQ(console.CountContaining(engine::LogType::Warning, "chat demo has no content object for its bubbles"), 1u);
+  EXPECT_EQ(
+      console.CountContaining(engine::LogType::Warning, "chat demo has no content object for its bubbles"),
+      1u);
 }
 
 TEST_F(ChatDemoTest, F1SaysARandomPictureOnTheLeftAndEmojiButtonsTypeShortcodes) {

@@ -199,7 +199,8 @@ TEST_F(EffectTablesLuaTest, PigIconFieldsReadBackAndTheBlurFadesFromItsStartsAnd
   Run("icon.pigStates = nil");
   EXPECT_TRUE(icon->pigStates->items.empty());
   EXPECT_EQ(Eval("states.Count"), "3") << "a list written before stays the script's own";
-  EXPECT_EQ(ErrorOf("icon.pigStates:Add(5)"), "bad argument #2 to 'Add' (engine.GameObject expected, got number)");
+  EXPECT_EQ(ErrorOf("icon.pigStates:Add(5)"),
+            "bad argument #2 to 'Add' (engine.GameObject expected, got number)");
 
   auto* image = ui_test::MakeUi<engine::UI::Image>("Blur", canvas->GetGameObject(), {0, 0, 10, 10});
   image->SetMaterial(engine::Material::New(nullptr));

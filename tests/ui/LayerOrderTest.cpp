@@ -87,7 +87,8 @@ TEST_F(LayerOrderTest, AShiftPastTheIntRangeStopsAtItsEnd) {
     int base;
     int sparksBefore;
     int sparksAfter;
-  } cases[] = {{kMax, 1, kMax}, {kMax, -1, kMax - 1}, {kMin, -1, kMin}, {kMin, kMax, -1}, {-5, kMin + 2, kMin}};
+  } cases[] = {
+      {kMax, 1, kMax}, {kMax, -1, kMax - 1}, {kMin, -1, kMin}, {kMin, kMax, -1}, {-5, kMin + 2, kMin}};
   for (const auto& c : cases) {
     sparks->SetSortingOrder(c.sparksBefore);
     layer->UpdateSortingOrder(c.base);

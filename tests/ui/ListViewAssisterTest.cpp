@@ -88,7 +88,8 @@ TEST_F(ListViewAssisterTest, TheFirstDeferredCallInitialisesAndTheSecondOnlyReco
   list->MovePanelToItemIndex(15, 0);
   player.Tick(1);
   EXPECT_EQ(names.size(), firstCalls);
-  EXPECT_NE(std::find_if(second.begin(), second.end(), [](const std::string& row) { return row.rfind("15:", 0) == 0; }),
+  EXPECT_NE(std::find_if(second.begin(), second.end(),
+                         [](const std::string& row) { return row.rfind("15:", 0) == 0; }),
             second.end());
 }
 
@@ -106,13 +107,15 @@ TEST_F(ListViewAssisterTest, ALaterInitFillsEveryRowWithItsNewCallback) {
   };
   player.Tick(1);
   EXPECT_EQ(assister->GetItemCount(), 10);
-  EXPECT_EQ(rowsOf(grown), (std::vector<std::string>{"0", "1"})) << "the shown rows are refilled by the new callback";
+  EXPECT_EQ(rowsOf(grown), (std::vector<std::string>{"0", "1"}))
+      << "the shown rows are refilled by the new callback";
   player.Tick(1);
   EXPECT_EQ(names, firstRows) << "the old callback fills nothing after the new init";
   ASSERT_GE(list->GetShownItemCount(), 4);
   const std::vector<std::string> rows = rowsOf(grown);
   ASSERT_GE(rows.size(), 4u);
-  EXPECT_EQ(std::vector<std::string>(rows.begin(), rows.begin() + 4), (std::vector<std::string>{"0", "1", "2", "3"}));
+  EXPECT_EQ(std::vector<std::string>(rows.begin(), rows.begin() + 4),
+            (std::vector<std::string>{"0", "1", "2", "3"}));
 }
 
 TEST_F(ListViewAssisterTest, RecycledItemsKeepTheirFirstNameAndIndicesOutOfRangeGetNone) {

@@ -174,11 +174,12 @@ TEST_F(WarpLoopContentTest, ASnapAskedForByTheSelectHandlerKeepsRunning) {
   list->Init(5);
   Settle();
   bool asked = false;
-  list->onSelectIndex = UIWarpLoopContent::SelectIndexHandler([this, &asked](engine::GameObject*, int, int dataIndex) {
-    if (dataIndex != 2 || asked) return;
-    asked = true;
-    list->SetIndex(4, false);
-  });
+  list->onSelectIndex =
+      UIWarpLoopContent::SelectIndexHandler([this, &asked](engine::GameObject*, int, int dataIndex) {
+        if (dataIndex != 2 || asked) return;
+        asked = true;
+        list->SetIndex(4, false);
+      });
   list->SetIndex(2, true);  // the snap ends at once and selects item 2 as it finishes; the handler asks for 4
   Settle();
   EXPECT_TRUE(asked);

@@ -96,8 +96,8 @@ void ReadReferenceListInto(C& component, Access list, const nlohmann::json& fiel
 }
 
 template <class C, class T>
-void ReadReferenceList(C& component, std::vector<Ref<T>> C::*list, const nlohmann::json& fields, const char* key,
-                       TemplateReader& reader) {
+void ReadReferenceList(C& component, std::vector<Ref<T>> C::*list, const nlohmann::json& fields,
+                       const char* key, TemplateReader& reader) {
   ReadReferenceListInto<T>(component, list, fields, key, reader);
 }
 
