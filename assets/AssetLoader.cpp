@@ -45,6 +45,13 @@ void AssetLoader::Enqueue(const AssetLoadRequestPtr& request) {
     StartCoroutine(QueueTask());
     StartCoroutine(SweepTask());
   }
+  if (queued_ >= kMaxQueuedRequests) {
+    if (!queueFullLogged_) engine::Console::LogError("asset queue full, not loaded:" + request->Path());
+    queueFullLogged_ = true;
+    FailRequest(request);
+    return;
+  }
+  queueFullLogged_ = false;
   // The queue holds the record: released meanwhile, it stays out of the pool until popped.
   request->AddHold();
   queue_.Enqueue(request->Priority(), QueuedRequest{request, request->Generation()});
@@ -251,6 +258,10 @@ bool AssetLoader::HasAsset(const std::string& path) const {
 std::shared_ptr<AssetProvider> AssetLoader::ResolveProvider(const std::string& path, AssetKind kind) {
   const auto cached = providers_.find(path);
   if (cached != providers_.end()) return cached->second;
+  if (misses_.Contains(path)) {
+    misses_.Touch(path);
+    return invalidProvider_;
+  }
   std::shared_ptr<AssetProvider> provider;
   if (kind == AssetKind::AssetBundle) {
     for (const auto& root : roots_) {
@@ -274,7 +285,10 @@ std::shared_ptr<AssetProvider> AssetLoader::ResolveProvider(const std::string& p
     }
     if (!provider) engine::Console::LogError("path not valid:" + path);
   }
-  if (!provider) provider = std::make_shared<InvalidAssetProvider>();
+  if (!provider) {
+    misses_.Touch(path);
+    return invalidProvider_;
+  }
   providers_.emplace(path, provider);
   return provider;
 }
@@ -614,6 +628,7 @@ void AssetLoader::ClearInvalidObjects() {
 
 void AssetLoader::OnRelease() {
   providers_.clear();
+  misses_.Clear();
   for (const auto& root : roots_) {
     try {
       root->Dispose();

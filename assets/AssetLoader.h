@@ -15,6 +15,7 @@
 #include "assets/BundleWaitTracker.h"
 #include "assets/CallbackList.h"
 #include "assets/DefaultAssetProvider.h"
+#include "assets/LruList.h"
 #include "assets/PriorityQueue.h"
 #include "assets/WebLoadGroup.h"
 #include "core/MonoBehaviourSingle.h"
@@ -122,8 +123,20 @@ class AssetLoader : public TessorEngine::Utility::MonoBehaviourSingle<AssetLoade
     return provider->Find<T>(groupName, assetName);
   }
 
-  // The provider serving the path (cached per path, failures too).
+  // Paths no root serves are remembered (and fail at once, logged once) up to this many, the least
+  // recently asked for going first: a script asking for endless made-up names must not grow the
+  // cache without end. Paths that resolve to a bundle are bounded by the bundle maps.
+  static constexpr std::int32_t kMaxCachedMisses = 1024;
+  // Requests waiting in the queue at most; a request past it fails at once ("asset queue full,
+  // not loaded:" with its path, logged once per overflow). At 8 loads a frame and 60 frames a
+  // second the queue drains in under nine seconds.
+  static constexpr std::size_t kMaxQueuedRequests = 4096;
+
+  // The provider serving the path (cached per path, failures too: the most recent kMaxCachedMisses).
   std::shared_ptr<AssetProvider> ResolveProvider(const std::string& path, AssetKind kind);
+  std::size_t CachedProviderCount() const {
+    return providers_.size() + static_cast<std::size_t>(misses_.Count());
+  }
 
   // Loaded assets and holds.
   AssetRefPtr FindAssetRef(engine::Object* object);
@@ -211,6 +224,9 @@ class AssetLoader : public TessorEngine::Utility::MonoBehaviourSingle<AssetLoade
   bool recycleStarted_ = false;
   std::vector<std::shared_ptr<BundleManager>> roots_;
   std::unordered_map<std::string, std::shared_ptr<AssetProvider>> providers_;
+  LruList misses_{kMaxCachedMisses};
+  std::shared_ptr<InvalidAssetProvider> invalidProvider_ = std::make_shared<InvalidAssetProvider>();
+  bool queueFullLogged_ = false;
   std::map<std::string, std::shared_ptr<WebLoadGroup>> webGroups_;
   std::vector<AssetLoadRequestPtr> inFlight_;
   std::vector<AssetLoadRequestPtr> recycle_;

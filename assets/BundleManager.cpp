@@ -625,12 +625,15 @@ void BundleManager::ReleaseSceneWaiter(std::shared_ptr<SceneLoadWaiter> waiter) 
 }
 
 std::vector<AssetLoadResult> BundleManager::PreloadShaders() {
-  std::vector<AssetLoadResult> results;
   std::error_code error;
-  if (!std::filesystem::is_regular_file(GetBundlePath(BundleNames::ShaderBundlePath), error)) return results;
-  LoadBundle(BundleNames::ShaderBundlePath, 0, [this, &results](BundleEntry* entry) {
+  if (!std::filesystem::is_regular_file(GetBundlePath(BundleNames::ShaderBundlePath), error)) return {};
+  // The callback owns what it writes to and holds the root weakly: a load that completes after this
+  // returns (a download) still registers its shaders, and touches nothing of this call's frame.
+  auto results = std::make_shared<std::vector<AssetLoadResult>>();
+  LoadBundle(BundleNames::ShaderBundlePath, 0, [weak = weak_from_this(), results](BundleEntry* entry) {
+    const std::shared_ptr<BundleManager> self = weak.lock();
     engine::AssetBundle* bundle = entry != nullptr ? entry->bundle.Get() : nullptr;
-    if (bundle == nullptr) {
+    if (!self || bundle == nullptr) {
       engine::Console::LogWarning("preload shader failed.");
       return;
     }
@@ -638,11 +641,11 @@ std::vector<AssetLoadResult> BundleManager::PreloadShaders() {
     for (const std::string& name : bundle->GetAllAssetNames()) {
       if (!EndsWith(name, BundleNames::ShaderSuffix)) continue;
       if (engine::Object* shader = bundle->LoadAsset(name, shaderType)) {
-        results.emplace_back(RegisterLoadedAsset(BundleNames::ShaderBundlePath, name, shader, bundle));
+        results->emplace_back(self->RegisterLoadedAsset(BundleNames::ShaderBundlePath, name, shader, bundle));
       }
     }
   });
-  return results;
+  return *results;
 }
 
 bool BundleManager::HasAsset(const std::string& assetPath) const {

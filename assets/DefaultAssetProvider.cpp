@@ -10,11 +10,12 @@ namespace club {
 engine::Object* DefaultAssetProvider::Find(const std::string& groupName, const std::string& assetName,
                                            const engine::TypeInfo* type) const {
   const auto group = groupDict_.find(groupName);
-  if (group == groupDict_.end()) {
+  if (group == groupDict_.end() || group->second >= defaultAssetGroups.size() ||
+      defaultAssetGroups[group->second].groupName != groupName) {
     engine::Console::LogWarning("Not found default asset group:" + groupName);
     return nullptr;
   }
-  for (const auto& asset : group->second->defaultAssets) {
+  for (const auto& asset : defaultAssetGroups[group->second].defaultAssets) {
     if (!asset || asset->IsDestroyed() || asset->GetName() != assetName) continue;
     const engine::TypeInfo* exact = engine::TypeRegistry::Instance().TypeOf(asset.get());
     if (type == nullptr || exact == type) return asset.get();
@@ -52,7 +53,7 @@ void DefaultAssetProvider::WriteFields(nlohmann::json& fields) const {
 
 void DefaultAssetProvider::OnAfterLoad() {
   groupDict_.clear();
-  for (const DefaultAssetGroup& group : defaultAssetGroups) groupDict_[group.groupName] = &group;
+  for (std::size_t i = 0; i < defaultAssetGroups.size(); ++i) groupDict_[defaultAssetGroups[i].groupName] = i;
 }
 
 void DefaultAssetProvider::OnBeforeSave() {

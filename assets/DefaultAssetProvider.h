@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <map>
 #include <memory>
 #include <string>
@@ -41,7 +42,9 @@ class DefaultAssetProvider : public engine::DataAsset {
   std::vector<DefaultAssetGroup> defaultAssetGroups;
 
  private:
-  std::map<std::string, const DefaultAssetGroup*> groupDict_;
+  // Positions in defaultAssetGroups, not pointers into it: groups added to the public list after
+  // loading may move it. A position whose group no longer has the name finds nothing.
+  std::map<std::string, std::size_t> groupDict_;
 };
 
 }  // namespace club

@@ -1,6 +1,16 @@
 #include "assets/TwoLevelLru.h"
 
+#include <algorithm>
+#include <limits>
+
 namespace club {
+
+std::int32_t TwoLevelLru::ProbationFor(std::int32_t capacity) {
+  // Counted in 64 bits: a capacity past a third of the int range must not wrap to a negative probation.
+  const std::int64_t wanted = static_cast<std::int64_t>(capacity) * 3;
+  return static_cast<std::int32_t>(
+      std::clamp<std::int64_t>(wanted, 0, std::numeric_limits<std::int32_t>::max()));
+}
 
 TwoLevelLru::TwoLevelLru(std::int32_t protectedCapacity, std::int32_t probationCapacity,
                          std::int32_t threshold)

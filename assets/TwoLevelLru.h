@@ -16,8 +16,8 @@ namespace club {
 // Main thread only.
 class TwoLevelLru {
  public:
-  // Probation capacity 3n, promotion at 2 hits.
-  explicit TwoLevelLru(std::int32_t capacity) : TwoLevelLru(capacity, capacity * 3, 2) {}
+  // Probation capacity 3n (at most the int range), promotion at 2 hits.
+  explicit TwoLevelLru(std::int32_t capacity) : TwoLevelLru(capacity, ProbationFor(capacity), 2) {}
   TwoLevelLru(std::int32_t protectedCapacity, std::int32_t probationCapacity, std::int32_t threshold);
 
   void Touch(const std::string& key);
@@ -30,6 +30,8 @@ class TwoLevelLru {
   void Clear();
 
  private:
+  static std::int32_t ProbationFor(std::int32_t capacity);
+
   struct Entry {
     std::string key;
     std::int32_t hits = 0;

@@ -12,16 +12,23 @@ namespace club {
 
 namespace {
 
-// The entry elements in document order; an entry without a key ends the reading.
-void ReadEntries(const pugi::xml_node& node, std::vector<std::pair<std::string, std::string>>& read) {
-  for (const pugi::xml_node& child : node.children()) {
-    if (child.type() != pugi::node_element) continue;
-    if (std::string_view(child.name()) == "item" && child.first_attribute()) {
-      const pugi::xml_attribute key = child.attribute("key");
+// The entry elements in document order; an entry without a key ends the reading. The walk keeps
+// its place in the tree instead of recursing, so a deeply nested file cannot run out of stack.
+void ReadEntries(const pugi::xml_node& root, std::vector<std::pair<std::string, std::string>>& read) {
+  pugi::xml_node node = root.first_child();
+  while (node) {
+    if (node.type() == pugi::node_element && std::string_view(node.name()) == "item" &&
+        node.first_attribute()) {
+      const pugi::xml_attribute key = node.attribute("key");
       if (!key) throw std::runtime_error("an item without a key attribute");
-      read.emplace_back(key.value(), child.attribute("value").value());
+      read.emplace_back(key.value(), node.attribute("value").value());
     }
-    ReadEntries(child, read);
+    if (node.first_child()) {
+      node = node.first_child();
+      continue;
+    }
+    while (node && node != root && !node.next_sibling()) node = node.parent();
+    node = node && node != root ? node.next_sibling() : pugi::xml_node();
   }
 }
 

@@ -7,6 +7,7 @@
 #include "platform/engine/Random.h"
 #include "platform/engine/Regex.h"
 #include "platform/engine/RectTransform.h"
+#include "platform/engine/Utf8.h"
 #include "platform/engine/ui/Button.h"
 #include "platform/engine/ui/InputField.h"
 #include "platform/engine/ui/Scrollbar.h"
@@ -19,13 +20,6 @@ namespace {
 const engine::Regex& ShortcodePattern() {
   static const engine::Regex pattern("<#(.+?)>", engine::Regex::Singleline);
   return pattern;
-}
-
-std::string Trim(const std::string& text) {
-  const char* blanks = " \t\r\n\v\f";
-  const std::size_t from = text.find_first_not_of(blanks);
-  if (from == std::string::npos) return {};
-  return text.substr(from, text.find_last_not_of(blanks) - from + 1);
 }
 
 constexpr const char* kRandomNames[] = {"sick", "watermelon", "run", "die", "angry", "bleeding", "nurturing", "idle"};
@@ -102,18 +96,23 @@ void ChatDemo::Update() {
   if (engine::Input::GetKeyDown(engine::KeyCode::F1)) SayRandomEmoji();
 }
 
-void ChatDemo::AddBubble(engine::GameObject* bubbleTemplate, float x, const std::string& text) {
+bool ChatDemo::AddBubble(engine::GameObject* bubbleTemplate, float x, const std::string& text) {
   engine::GameObject* content = goContent.Get();
-  if (bubbleTemplate == nullptr || content == nullptr) return;
+  if (bubbleTemplate == nullptr || content == nullptr) {
+    engine::Console::LogWarning(content == nullptr ? "chat demo has no content object for its bubbles"
+                                                   : "chat demo has no bubble template",
+                                this);
+    return false;
+  }
   engine::GameObject* bubble = engine::Instantiate(bubbleTemplate, content->GetTransform());
-  if (bubble == nullptr) return;
+  if (bubble == nullptr) return false;
   bubble->GetTransform()->SetLocalScale({1, 1, 1});
   engine::Transform* child = bubble->GetTransform()->Find("Text");
   auto* label = child != nullptr ? child->GetGameObject()->GetComponent<engine::UI::Text>() : nullptr;
   auto* rect = bubble->GetComponent<engine::RectTransform>();
   if (label == nullptr || rect == nullptr) {
     engine::Console::LogWarning("chat bubble template has no \"Text\" child with a text", bubbleTemplate);
-    return;
+    return false;
   }
   label->SetText(text);
   const float pw = label->GetPreferredWidth();
@@ -130,23 +129,27 @@ void ChatDemo::AddBubble(engine::GameObject* bubbleTemplate, float x, const std:
     const engine::Vector2 size = contentRect->GetSizeDelta();
     if (m_nextOffset > size.y) contentRect->SetSizeDelta({size.x, m_nextOffset});
   }
+  return true;
 }
 
 void ChatDemo::Send() {
   engine::UI::InputField* input = inputText.Get();
   if (input == nullptr) return;
-  const std::string trimmed = Trim(input->GetText());
+  const std::string typed = input->GetText();
+  const std::string_view trimmed = engine::TrimWhiteSpace(typed);
   if (trimmed.empty()) return;
-  AddBubble(goRightBubble.Get(), -10, ReplaceShortcodes(trimmed));
+  // The typed message stays in the field when no bubble could show it.
+  if (!AddBubble(goRightBubble.Get(), -10, ReplaceShortcodes(std::string(trimmed)))) return;
   m_scrollPending = true;
   input->SetText("");
 }
 
 void ChatDemo::SayRandomEmoji() {
   const int pick = engine::Random::Range(0, static_cast<int>(std::size(kRandomNames)));
-  AddBubble(goLeftBubble.Get(), 10,
-            std::string("按下F1,我会自动说话:<quad name=") + kRandomNames[pick] + " size=56 width=1 />,show一个emoji");
-  m_scrollPending = true;
+  if (AddBubble(goLeftBubble.Get(), 10,
+                std::string("按下F1,我会自动说话:<quad name=") + kRandomNames[pick] +
+                    " size=56 width=1 />,show一个emoji"))
+    m_scrollPending = true;
 }
 
 void ChatDemo::OnEmojiClick(engine::GameObject* button) {

@@ -59,8 +59,9 @@ class ChatDemo : public engine::MonoBehaviour {
   virtual void OnEmojiButtonsFound(std::size_t /*count*/) {}
 
  private:
-  // A bubble from the template with the text, placed at x and below the previous one.
-  void AddBubble(engine::GameObject* bubbleTemplate, float x, const std::string& text);
+  // A bubble from the template with the text, placed at x and below the previous one; false (and
+  // logged) when there is no template, no content object or no text in the template.
+  bool AddBubble(engine::GameObject* bubbleTemplate, float x, const std::string& text);
 };
 
 // The chat demo whose bubbles carry InlieText.

@@ -2,7 +2,9 @@
 
 #include <cmath>
 #include <cstdint>
+#include <string>
 
+#include "platform/engine/Console.h"
 #include "platform/engine/assets/Sprite.h"
 
 namespace club {
@@ -13,6 +15,17 @@ void CircleImage::SetSegmentCount(int count) {
   if (count == segmentCount) return;
   segmentCount = count;
   SetVerticesDirty();
+}
+
+int CircleImage::DrawnSegmentCount() {
+  if (segmentCount <= kMaxSegmentCount) return segmentCount;
+  if (loggedClampOf_ != segmentCount) {
+    loggedClampOf_ = segmentCount;
+    engine::Console::LogWarning("CircleImage segmentCount " + std::to_string(segmentCount) + " clamped to " +
+                                    std::to_string(kMaxSegmentCount),
+                                this);
+  }
+  return kMaxSegmentCount;
 }
 
 void CircleImage::OnPopulateMesh(engine::UI::VertexHelper& helper) {
@@ -31,8 +44,9 @@ void CircleImage::OnPopulateMesh(engine::UI::VertexHelper& helper) {
   const float su = w != 0 ? (uv.z - uv.x) / w : 0.0f;
   const float sv = h != 0 ? (uv.w - uv.y) / h : 0.0f;
   const float r = -px * w;
-  const float step = segmentCount != 0
-                         ? (static_cast<float>(fillPercent) / 100) * 6.2831855f / static_cast<float>(segmentCount)
+  const int segments = DrawnSegmentCount();
+  const float step = segments != 0
+                         ? (static_cast<float>(fillPercent) / 100) * 6.2831855f / static_cast<float>(segments)
                          : 0.0f;
   const engine::Color32 color = engine::ToColor32(GetColor());
   auto vertex = [&](Vector2 p) {
@@ -42,7 +56,7 @@ void CircleImage::OnPopulateMesh(engine::UI::VertexHelper& helper) {
     v.uv0 = {uc + su * p.x, vc + sv * p.y};
     return v;
   };
-  const std::int64_t quads = static_cast<std::int64_t>(segmentCount) + 1;
+  const std::int64_t quads = static_cast<std::int64_t>(segments) + 1;
   Vector2 previous;
   float angle = 0;
   for (std::int64_t i = 1; i <= quads; ++i) {

@@ -34,10 +34,11 @@ namespace {
 namespace fv = engine::field_values;
 using engine::TemplateReader;
 using engine::TemplateWriter;
-using nlohmann::json;
 using engine::UI::ReadReferenceList;
-using engine::UI::WriteReferenceList;
+using engine::UI::ReadReferenceListInto;
 using engine::UI::ReadReferenceMember;
+using engine::UI::WriteReferenceList;
+using nlohmann::json;
 
 void RegisterCoinFly() {
   engine::ComponentFields::Register<OrvanePtcMoveScript>(
@@ -208,13 +209,14 @@ void RegisterPigIcon() {
   engine::ComponentFields::Register<PigIcon>(
       "PigIcon",
       [](PigIcon& c, const json& f, TemplateReader& r) {
-        ReadReferenceList(c, &PigIcon::pigStates, f, "pigStates", r);
+        ReadReferenceListInto<engine::GameObject>(
+            c, [](PigIcon & icon) -> auto& { return icon.pigStates->items; }, f, "pigStates", r);
         ReadReferenceMember(c, &PigIcon::saleObj, f, "saleObj", r);
         ReadReferenceMember(c, &PigIcon::tipObj, f, "tipObj", r);
         ReadReferenceMember(c, &PigIcon::effectAni, f, "effectAni", r);
       },
       [](const PigIcon& c, json& f, TemplateWriter& w) {
-        f["pigStates"] = WriteReferenceList(c.pigStates, w);
+        f["pigStates"] = WriteReferenceList(c.pigStates->items, w);
         f["saleObj"] = w.Object(c.saleObj.Get());
         f["tipObj"] = w.Object(c.tipObj.Get());
         f["effectAni"] = w.Object(c.effectAni.Get());

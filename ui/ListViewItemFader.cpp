@@ -11,7 +11,11 @@
 namespace club {
 
 float ListViewItemFader::FadeAt(float distanceFromSnap) const {
-  return std::clamp(1 - std::fabs(distanceFromSnap) / distance, kLeast, 1.0f);
+  const float share = std::fabs(distanceFromSnap) / distance;
+  // 0 / 0 (an item on the snap point with a fade distance of 0) and a NaN distance draw the item in full
+  // rather than handing NaN to its alpha and scale.
+  if (std::isnan(share)) return 1.0f;
+  return std::clamp(1 - share, kLeast, 1.0f);
 }
 
 void ListViewItemFader::LateUpdate() {
@@ -25,10 +29,8 @@ void ListViewItemFader::LateUpdate() {
     engine::Transform* transform = item->GetTransform();
     if (transform->GetChildCount() == 0) continue;
     engine::Transform* first = transform->GetChild(0);
-    auto* group = first->GetGameObject()->GetComponent<engine::UI::CanvasGroup>();
-    if (group == nullptr) continue;
     const float fade = FadeAt(item->GetDistanceWithViewPortSnapCenter());
-    group->SetAlpha(fade);
+    if (auto* group = first->GetGameObject()->GetComponent<engine::UI::CanvasGroup>()) group->SetAlpha(fade);
     first->SetLocalScale({fade, fade, 1});
   }
 }

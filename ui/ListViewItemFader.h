@@ -8,8 +8,8 @@ namespace club {
 
 // Fades and shrinks the shown items of a recycling list view by their distance from its snap
 // point: each item's first child gets alpha and scale 1 − |distance| / `distance`, held between
-// 0.4 and 1. An item without a first child, or whose first child has no group-alpha component, is
-// left alone.
+// 0.4 and 1. A first child without a group-alpha component is only scaled; an item without a first
+// child is left alone.
 class ListViewItemFader : public engine::MonoBehaviour {
  public:
   static constexpr float kLeast = 0.4f;

@@ -1,5 +1,9 @@
 #include "ui/OrvaneDynamicLayer.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+
 #include <nlohmann/json.hpp>
 
 #include "platform/engine/Console.h"
@@ -26,12 +30,26 @@ void OrvaneDynamicLayer::Start() {
   UpdateSortingOrder(baseOrder_);
 }
 
+namespace {
+
+// A script's base or a large template order must not wrap the sum into a negative order (that would draw
+// the effect behind everything); the shift saturates at the ends of the int range instead.
+int ShiftedOrder(int base, int order) {
+  const std::int64_t sum = static_cast<std::int64_t>(base) + order;
+  return static_cast<int>(
+      std::clamp<std::int64_t>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+
+}  // namespace
+
 void OrvaneDynamicLayer::UpdateSortingOrder(int base) {
   for (const engine::Ref<engine::UI::Canvas>& kept : canvases_) {
-    if (engine::UI::Canvas* canvas = kept.Get()) canvas->SetSortingOrder(base + canvas->GetSortingOrder());
+    if (engine::UI::Canvas* canvas = kept.Get())
+      canvas->SetSortingOrder(ShiftedOrder(base, canvas->GetSortingOrder()));
   }
   for (const engine::Ref<engine::ParticleSystemRenderer>& kept : particleRenderers_) {
-    if (engine::ParticleSystemRenderer* renderer = kept.Get()) renderer->SetSortingOrder(base + renderer->GetSortingOrder());
+    if (engine::ParticleSystemRenderer* renderer = kept.Get())
+      renderer->SetSortingOrder(ShiftedOrder(base, renderer->GetSortingOrder()));
   }
 }
 

@@ -19,6 +19,14 @@ bool IsLive(engine::UI::Text* text) {
   return text != nullptr && engine::IsAlive(text);
 }
 
+// The record of a live label in either form of the map.
+template <class Map>
+auto FindCount(Map& counts, engine::UI::Text* text) -> decltype(counts.end()) {
+  if (!IsLive(text)) return counts.end();
+  auto it = counts.find(text->GetInstanceID());
+  return it != counts.end() && it->second.text == text ? it : counts.end();
+}
+
 }  // namespace
 
 void OrvaneScrollNumberAnimationScript::NumberScrollChange(engine::UI::Text* text, std::int64_t target,
@@ -49,16 +57,28 @@ void OrvaneScrollNumberAnimationScript::NumberScrollChange2(engine::UI::Text* te
 void OrvaneScrollNumberAnimationScript::Start(Count count) {
   engine::UI::Text* key = count.text.Get();
   Stop(key);
+  // Records of labels that went while counting are dropped here, so they do not pile up.
+  std::erase_if(counts_, [](const auto& entry) { return entry.second.text.Get() == nullptr; });
   // The first step runs inside StartCoroutine and may already finish the count (and drop its
   // entry); only a count still running is recorded.
   engine::Task task = StartCoroutine(Run(std::move(count)));
-  if (task && !task.IsDone()) counts_[key] = task;
+  if (task && !task.IsDone()) counts_[key->GetInstanceID()] = RunningCount{key, task};
+}
+
+OrvaneScrollNumberAnimationScript::CountMap::iterator OrvaneScrollNumberAnimationScript::Find(
+    engine::UI::Text* text) {
+  return FindCount(counts_, text);
+}
+
+OrvaneScrollNumberAnimationScript::CountMap::const_iterator OrvaneScrollNumberAnimationScript::Find(
+    engine::UI::Text* text) const {
+  return FindCount(counts_, text);
 }
 
 void OrvaneScrollNumberAnimationScript::Stop(engine::UI::Text* text) {
-  auto it = counts_.find(text);
+  auto it = Find(text);
   if (it == counts_.end()) return;
-  engine::Task task = it->second;
+  engine::Task task = it->second.task;
   counts_.erase(it);
   if (!task.IsDone()) StopCoroutine(task);
 }
@@ -103,15 +123,15 @@ engine::Task OrvaneScrollNumberAnimationScript::Run(Count count) {
   const std::string shown = Format(count, count.to);
   text->SetText(shown);
   if (up && count.onStep) count.onStep(shown);
-  counts_.erase(text);
+  if (auto it = Find(text); it != counts_.end()) counts_.erase(it);
   if (count.onFinish) count.onFinish();
 }
 
 void OrvaneScrollNumberAnimationScript::ClearScrollMap() {
-  std::map<engine::UI::Text*, engine::Task> running;
+  CountMap running;
   running.swap(counts_);
-  for (auto& [text, task] : running) {
-    if (!task.IsDone()) StopCoroutine(task);
+  for (auto& [id, entry] : running) {
+    if (!entry.task.IsDone()) StopCoroutine(entry.task);
   }
 }
 
@@ -120,15 +140,14 @@ void OrvaneScrollNumberAnimationScript::ClearScrollMap(engine::UI::Text* text) {
 }
 
 bool OrvaneScrollNumberAnimationScript::IsScrolling(engine::UI::Text* text) const {
-  auto it = counts_.find(text);
-  return it != counts_.end() && !it->second.IsDone();
+  auto it = Find(text);
+  return it != counts_.end() && !it->second.task.IsDone();
 }
 
 void OrvaneScrollNumberAnimationScript::StopTargetTextScroll(engine::UI::Text* text, std::int64_t value,
                                                              System::Action_string onDone) {
-  if (counts_.find(text) == counts_.end()) return;
+  if (Find(text) == counts_.end()) return;
   Stop(text);
-  if (!IsLive(text)) return;
   text->SetText(OrvaneNumberConverter::ConvertToWithComma(value));
   if (onDone) onDone(text->GetText());
 }

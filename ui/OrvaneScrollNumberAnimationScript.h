@@ -51,6 +51,8 @@ class OrvaneScrollNumberAnimationScript : public engine::MonoBehaviour {
   // gets that text. Nothing without a running count.
   void StopTargetTextScroll(engine::UI::Text* text, std::int64_t value, System::Action_string onDone = nullptr);
   bool IsScrolling(engine::UI::Text* text) const;
+  // The labels with a count on record, gone ones included until the next start drops them.
+  std::size_t GetRecordedCountLabels() const { return counts_.size(); }
 
   // Appends the decimal digits of `value`, most significant first; a negative value is appended
   // as it is. Throws engine::NullReferenceError for a null list when there is something to append.
@@ -87,11 +89,21 @@ class OrvaneScrollNumberAnimationScript : public engine::MonoBehaviour {
   void Start(Count count);
   engine::Task Run(Count count);
   std::string Format(const Count& count, std::int64_t value);
+  struct RunningCount {
+    engine::Ref<engine::UI::Text> text;
+    engine::Task task;
+  };
+  using CountMap = std::map<int, RunningCount>;
   void Stop(engine::UI::Text* text);
+  // The record of a live label's count; a gone label has none.
+  CountMap::iterator Find(engine::UI::Text* text);
+  CountMap::const_iterator Find(engine::UI::Text* text) const;
 
   std::string builder_;
   float stepWait_ = kDefaultInterval;
-  std::map<engine::UI::Text*, engine::Task> counts_;
+  // Keyed by the label's instance id, never reused, with a reference that reads null once the label
+  // is gone: a new label that happens to get a gone label's memory never meets its count.
+  CountMap counts_;
 };
 
 }  // namespace club

@@ -20,6 +20,9 @@ class OutlineShaderEffect : public engine::UI::BaseMeshEffect {
   float OutlineWidth = 0;
 
   void ModifyMesh(engine::UI::VertexHelper& helper) override;
+  // Disabling leaves the outline material on the graphic, so the mesh keeps the texture rectangles
+  // that material samples.
+  bool ModifiesMeshWhileDisabled() const override { return true; }
   // Grows each whole triangle of the list by `width`.
   static void ExpandTriangles(std::vector<engine::UI::UIVertex>& list, float width);
 

@@ -1,6 +1,7 @@
 #include "ui/QGradBlurAnim.h"
 
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Object.h"
 #include "platform/engine/assets/Material.h"
 #include "platform/engine/media/Renderer.h"
 #include "platform/engine/ui/Graphic.h"
@@ -8,17 +9,31 @@
 
 namespace club {
 
+namespace {
+
+// Gives a drawer a fresh copy of the material it draws with. The copy made by an earlier creation step
+// goes once the new one replaces it, so a script calling the step again does not pile up copies; a
+// material a script put there in between is left to whoever made it.
+engine::Material* Recopy(engine::Material* current, engine::Ref<engine::Material>& kept) {
+  engine::Material* copy = engine::Material::NewCopy(*current);
+  if (kept.Get() == current) engine::DestroyImmediate(current);
+  kept = copy;
+  return copy;
+}
+
+}  // namespace
+
 void QGradBlurAnim::Awake() {
   if (auto* renderer = GetComponent<engine::Renderer>()) {
     if (engine::Material* shared = renderer->GetSharedMaterial()) {
-      material_ = engine::Material::NewCopy(*shared);
-      renderer->SetSharedMaterial(material_.Get());
+      renderer->SetSharedMaterial(Recopy(shared, rendererCopy_));
+      material_ = rendererCopy_;
     }
   }
   if (auto* graphic = GetComponent<engine::UI::Graphic>()) {
     if (engine::Material* shared = graphic->GetMaterial()) {
-      material_ = engine::Material::NewCopy(*shared);
-      graphic->SetMaterial(material_.Get());
+      graphic->SetMaterial(Recopy(shared, graphicCopy_));
+      material_ = graphicCopy_;
     }
   }
 }

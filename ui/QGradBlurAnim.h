@@ -45,7 +45,9 @@ class QGradBlurAnim : public engine::MonoBehaviour {
  private:
   void Fade(float from, float to);
 
-  engine::Ref<engine::Material> material_;
+  engine::Ref<engine::Material> material_;  // the copy the fade drives
+  engine::Ref<engine::Material> rendererCopy_;
+  engine::Ref<engine::Material> graphicCopy_;
   float progress_ = 0;
 };
 

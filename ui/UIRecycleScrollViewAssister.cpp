@@ -51,18 +51,21 @@ void UIRecycleScrollViewAssister::InitListViewContent(int count, const System::A
 engine::Task UIRecycleScrollViewAssister::InitAtEndOfFrame(int count, System::Action_int_string onCallBallInit) {
   co_await engine::WaitForEndOfFrame{};
   OrvaneListViewTwo& list = RequireListView();
+  const ListViewInitParam* param = m_ListViewInitParam.get();
+  if (!m_Init && param == nullptr)
+    throw engine::NullReferenceError("UIRecycleScrollViewAssister: m_ListViewInitParam is nil");
+  // The count and callback are kept before the list view asks for rows, so the rows it fills now come
+  // from this call's callback and reach its full count.
+  m_ItemCount = count;
+  m_OnCallBallInit = std::move(onCallBallInit);
   if (m_Init) {
     list.SetListItemCount(count, false);
     list.ResetListView(true);
     list.RefreshAllShownItem();
   } else {
-    const ListViewInitParam* param = m_ListViewInitParam.get();
-    if (param == nullptr) throw engine::NullReferenceError("UIRecycleScrollViewAssister: m_ListViewInitParam is nil");
     const RecycleScrollView::OrvaneLVInitParam tuning = MakeInitParam(*param);
     list.InitListView(count, MakeFactory(), &tuning);
   }
-  m_ItemCount = count;
-  m_OnCallBallInit = std::move(onCallBallInit);
   m_Init = true;
 }
 

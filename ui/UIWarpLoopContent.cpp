@@ -298,12 +298,14 @@ void UIWarpLoopContent::SnapTo(int index, bool immediate) {
 }
 
 void UIWarpLoopContent::FinishSnap() {
-  if (!snapTween_) return;
-  // Refreshed while the tween is still remembered, so that no new snap starts.
+  const std::shared_ptr<tween::Tween> running = snapTween_;
+  if (!running) return;
+  // Refreshed while the tween is still remembered, so that no new snap starts by itself. The select
+  // handler may ask for a snap of its own during the refresh: that one replaces the remembered tween
+  // and is left running; only the tween that ran when this began stops.
   Refresh(false);
-  std::shared_ptr<tween::Tween> running = std::move(snapTween_);
-  snapTween_ = nullptr;
-  if (running) running->Kill();
+  if (snapTween_ == running) snapTween_ = nullptr;
+  running->Kill();
 }
 
 void UIWarpLoopContent::SetIndex(int index, bool immediate) {

@@ -17,12 +17,14 @@ using bridge::Field;
 using bridge::Fixed;
 using bridge::Get;
 using bridge::Set;
-using ObjectList = bridge::HostList<engine::Ref<engine::GameObject>>;
+using ObjectList = PigIcon::StateList;
 
-// The icon keeps its own vector: scripts read a list holding the same objects and write one back.
-std::shared_ptr<ObjectList> ReadStates(PigIcon& icon) { return std::make_shared<ObjectList>(icon.pigStates); }
+// Scripts read the icon's own list; a list written back becomes the icon's (nil: an empty one).
+std::shared_ptr<ObjectList> ReadStates(PigIcon& icon) {
+  return icon.pigStates;
+}
 void WriteStates(PigIcon& icon, std::shared_ptr<ObjectList> list) {
-  icon.pigStates = list != nullptr ? list->items : std::vector<engine::Ref<engine::GameObject>>{};
+  icon.pigStates = list != nullptr ? std::move(list) : std::make_shared<ObjectList>();
 }
 
 }  // namespace

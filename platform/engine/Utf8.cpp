@@ -82,4 +82,36 @@ std::string Utf16ToUtf8(std::u16string_view units) {
   return out;
 }
 
+bool IsWhiteSpace(char32_t codePoint) noexcept {
+  switch (codePoint) {
+    case 0x20:
+    case 0x85:
+    case 0xA0:
+    case 0x1680:
+    case 0x2028:
+    case 0x2029:
+    case 0x202F:
+    case 0x205F:
+    case 0x3000:
+      return true;
+    default:
+      return (codePoint >= 0x09 && codePoint <= 0x0D) || (codePoint >= 0x2000 && codePoint <= 0x200A);
+  }
+}
+
+std::string_view TrimWhiteSpace(std::string_view text) {
+  std::size_t begin = text.size();
+  std::size_t end = 0;
+  for (std::size_t i = 0; i < text.size();) {
+    char32_t codePoint = 0;
+    const std::size_t length = DecodeUtf8(text, i, codePoint);
+    if (!IsWhiteSpace(codePoint)) {
+      if (begin == text.size()) begin = i;
+      end = i + length;
+    }
+    i += length;
+  }
+  return begin < end ? text.substr(begin, end - begin) : std::string_view{};
+}
+
 }  // namespace engine

@@ -13,5 +13,9 @@ std::size_t DecodeUtf8(std::string_view text, std::size_t i, char32_t& codePoint
 // UTF-16 units of a UTF-8 text (malformed bytes as U+FFFD) and back (unpaired surrogates as U+FFFD).
 std::u16string Utf8ToUtf16(std::string_view text);
 std::string Utf16ToUtf8(std::u16string_view units);
+// The blanks of the Unicode White_Space property (ASCII blanks, U+0085, U+00A0, U+1680, U+2000-U+200A,
+// U+2028, U+2029, U+202F, U+205F, U+3000), and a UTF-8 text without those at either end.
+bool IsWhiteSpace(char32_t codePoint) noexcept;
+std::string_view TrimWhiteSpace(std::string_view text);
 
 }  // namespace engine

@@ -160,6 +160,47 @@ TEST_F(AssetLoaderTest, RequestCallbacksRunOnceAndOwnersHoldWhatTheyAskedFor) {
   EXPECT_EQ(loader->LoadAsync("", AssetLoadCallback(), nullptr, 50), nullptr);
 }
 
+TEST_F(AssetLoaderTest, UnservedPathsAreRememberedOnlyUpToTheMissBound) {
+  SetUpRoot();
+  loader->LoadSync<engine::TextAsset>(PathOf("a/1"));
+  const std::size_t served = loader->CachedProviderCount();
+  constexpr int kAsked = AssetLoader::kMaxCachedMisses + 500;
+  for (int i = 0; i < kAsked; ++i) loader->LoadSync<engine::TextAsset>("Assets/none/" + std::to_string(i));
+  EXPECT_EQ(loader->CachedProviderCount(), served + AssetLoader::kMaxCachedMisses);
+  // The recent misses stay remembered (logged once); the oldest went and are looked up again.
+  const std::string recent = "Assets/none/" + std::to_string(kAsked - 1);
+  const std::string oldest = "Assets/none/0";
+  EXPECT_EQ(loader->LoadSync<engine::TextAsset>(recent)->Result().Status(), AssetLoadStatus::NotExist);
+  EXPECT_EQ(console.CountContaining(engine::LogType::Error, "path not valid:" + recent), 1u);
+  EXPECT_EQ(loader->LoadSync<engine::TextAsset>(oldest)->Result().Status(), AssetLoadStatus::NotExist);
+  EXPECT_EQ(console.CountContaining(engine::LogType::Error, "path not valid:" + oldest), 2u);
+  EXPECT_EQ(TextOf(loader->LoadSync<engine::TextAsset>(PathOf("a/1"))), "a/1") << "served paths are kept";
+}
+
+TEST_F(AssetLoaderTest, ARequestPastTheQueueBoundFailsAtOnceAndIsLoggedOnce) {
+  SetUpRoot();
+  std::vector<AssetLoadRequestPtr> queued;
+  for (std::size_t i = 0; i < AssetLoader::kMaxQueuedRequests; ++i) queued.push_back(Load("c/1", 50));
+  EXPECT_EQ(loader->QueuedCount(), AssetLoader::kMaxQueuedRequests);
+  EXPECT_TRUE(finished.empty());
+  AssetLoadRequestPtr over = Load("d/1", 50);
+  AssetLoadRequestPtr further = Load("d/1", 50);
+  EXPECT_EQ(loader->QueuedCount(), AssetLoader::kMaxQueuedRequests);
+  for (const AssetLoadRequestPtr& refused : {over, further}) {
+    ASSERT_TRUE(refused->IsFinished());
+    EXPECT_EQ(refused->Result().Status(), AssetLoadStatus::NotExist);
+  }
+  EXPECT_EQ(finished.size(), 2u) << "the callbacks were told";
+  EXPECT_EQ(console.CountContaining(engine::LogType::Error, "asset queue full, not loaded:" + PathOf("d/1")),
+            1u);
+  // Once the queue has room again, requests queue as before (this one ahead of the waiting ones).
+  player.Tick(1, 0.125);
+  AssetLoadRequestPtr later = Load("d/1", 1);
+  EXPECT_FALSE(later->IsFinished());
+  EXPECT_TRUE(TickUntilFinished(later));
+  EXPECT_EQ(TextOf(later), "d/1");
+}
+
 TEST_F(AssetLoaderTest, ABatchHoldsItsAssetsUntilAllHaveArrived) {
   SetUpRoot();
   AssetLoadBatch batch;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "assets/LruList.h"
 #include "assets/TwoLevelLru.h"
 
@@ -41,6 +43,14 @@ TEST(TwoLevelLruTest, OnceFullAKeyNeedsTwoTouchesToBeProtected) {
   lru.Clear();
   EXPECT_TRUE(lru.Keys().empty());
   EXPECT_EQ(lru.ProbationCount(), 0);
+}
+
+TEST(TwoLevelLruTest, CapacitiesPastAThirdOfTheIntRangeKeepAProbation) {
+  for (const std::int32_t capacity : {1, 800000000, std::numeric_limits<std::int32_t>::max()}) {
+    TwoLevelLru lru(capacity);
+    lru.Touch("a");
+    EXPECT_TRUE(lru.Contains("a")) << capacity;
+  }
 }
 
 TEST(TwoLevelLruTest, ProbationDropsItsOldestEntryWhenFull) {

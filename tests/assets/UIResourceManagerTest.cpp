@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "assets/DefaultAssetProvider.h"
 #include "assets/ResourcesSetting.h"
 #include "assets/UIResourceManager.h"
 #include "config/LanguageManager.h"
@@ -617,6 +618,24 @@ TEST_F(UIResourceKindsTest, TypedLoadsAndDefaultAssets) {
   EXPECT_EQ(loader->GetDefaultAsset<engine::Sprite>("other", "star"), nullptr);
   EXPECT_EQ(console.CountContaining("Not found default asset group:other"), 1u);
   EXPECT_EQ(console.CountContaining("Not found default asset:star"), 1u);
+}
+
+TEST(DefaultAssetProviderTest, GroupsAddedAfterLoadingLeaveTheLoadedOnesFindable) {
+  test_support::ConsoleCapture console{false};
+  engine::Texture2D* texture = engine::Texture2D::New(2, 2);
+  texture->SetName("star");
+  DefaultAssetProvider provider;
+  provider.defaultAssetGroups.push_back({"ui", {texture->shared_from_this()}});
+  provider.OnAfterLoad();
+  // Enough groups to move the list more than once.
+  for (int i = 0; i < 64; ++i) provider.defaultAssetGroups.push_back({"late" + std::to_string(i), {}});
+  EXPECT_EQ(provider.Find<engine::Texture2D>("ui", "star"), texture);
+  EXPECT_EQ(provider.Find<engine::Texture2D>("late3", "star"), nullptr) << "not loaded";
+  EXPECT_EQ(console.CountContaining("Not found default asset group:late3"), 1u);
+  // A loaded position that now holds another group finds nothing rather than the wrong group.
+  provider.defaultAssetGroups.erase(provider.defaultAssetGroups.begin());
+  EXPECT_EQ(provider.Find<engine::Texture2D>("ui", "star"), nullptr);
+  engine::DestroyImmediate(texture);
 }
 
 }  // namespace

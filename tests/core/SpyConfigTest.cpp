@@ -34,6 +34,21 @@ class SpyConfigTest : public ::testing::Test {
   SpyConfig config;
 };
 
+TEST_F(SpyConfigTest, DeeplyNestedEntriesAreReadInOrder) {
+  constexpr int kDepth = 300000;
+  std::string text = "<spy><item key=\"first\" value=\"1\"/>";
+  for (int i = 0; i < kDepth; ++i) text += "<g>";
+  text += "<item key=\"deep\" value=\"2\"/>";
+  for (int i = 0; i < kDepth; ++i) text += "</g>";
+  text += "<item key=\"last\" value=\"3\"/></spy>";
+  WriteFile(text);
+  config.Load();
+  EXPECT_EQ(config.DumpLines(),
+            (std::vector<std::string>{"--------------spy config list start----------------------",
+                                      "key:first,value:1", "key:deep,value:2", "key:last,value:3",
+                                      "--------------spy config list end------------------------"}));
+}
+
 TEST_F(SpyConfigTest, NothingIsKnownBeforeLoad) {
   EXPECT_FALSE(config.IsOn("fps"));
   EXPECT_EQ(config.Get("fps"), "");

@@ -350,6 +350,11 @@ TEST_F(UIComponentBindingsTest, LayersParticleColoursAndAnimationEndsFromScripts
   player.Tick(1);  // start collects the canvases
   Run("dynamic:UpdateSortingOrder(5); dynamic:UpdateSortingOrder(5)");
   EXPECT_EQ(child->GetComponent<engine::UI::Canvas>()->GetSortingOrder(), 12);
+  // The largest order a script can give stops the shift at the end of the range instead of wrapping.
+  Run("dynamic:UpdateSortingOrder(2147483647)");
+  EXPECT_EQ(child->GetComponent<engine::UI::Canvas>()->GetSortingOrder(), 2147483647);
+  Run("dynamic:UpdateSortingOrder(-2147483647 - 1); dynamic:UpdateSortingOrder(-2147483647 - 1)");
+  EXPECT_EQ(child->GetComponent<engine::UI::Canvas>()->GetSortingOrder(), -2147483647 - 1);
   EXPECT_EQ(Result("dynamic.AutoUpdateLayer"), "false");
 
   auto* layer = Global<LayerOrder>("layer", engine::GameObject::Create("layered"));

@@ -116,10 +116,19 @@ TEST_F(ChatDemoTest, ShortcodesBecomeQuadTagsAndTheBubbleIsPlacedAndSized) {
 
 TEST_F(ChatDemoTest, SpacesOnlyAndEmptyInputsAreIgnored) {
   ChatDemo* demo = MakeDemo<club::InlieTextChatDemo, club::InlieText>();
-  input->SetText("    ");
+  // Blanks of every kind count, ideographic and no-break spaces included.
+  for (const char* blank : {"    ", "\u3000\u3000", "\u00A0", " \u3000\t\u2003\u205F\n "}) {
+    input->SetText(blank);
+    demo->Send();
+    EXPECT_EQ(Bubble(0), nullptr) << blank;
+    EXPECT_EQ(input->GetText(), blank);
+  }
+  input->SetText("\u3000\u00A0hi\u3000you\u2009\u3000");
   demo->Send();
-  EXPECT_EQ(Bubble(0), nullptr);
-  EXPECT_EQ(input->GetText(), "    ");
+  ASSERT_NE(Bubble(0), nullptr);
+  EXPECT_EQ(BubbleText(0), "hi\u3000you");
+  engine::DestroyImmediate(Bubble(0));
+  input->SetText("    ");
   input->SetText("");
   Press(engine::KeyCode::Return);
   EXPECT_EQ(Bubble(0), nullptr);
@@ -127,6 +136,18 @@ TEST_F(ChatDemoTest, SpacesOnlyAndEmptyInputsAreIgnored) {
   Press(engine::KeyCode::Return);
   ASSERT_NE(Bubble(0), nullptr);
   EXPECT_EQ(BubbleText(0), "typed");
+}
+
+TEST_F(ChatDemoTest, WithoutAContentObjectTheTypedMessageStays) {
+  ChatDemo* demo = MakeDemo<club::InlieTextChatDemo, club::InlieText>();
+  engine::DestroyImmediate(content->GetGameObject());
+  input->SetText("keep me");
+  demo->Send();
+  EXPECT_EQ(input->GetText(), "keep me");
+  EXPECT_FALSE(demo->m_scrollPending);
+  EXPECT_EQ(
+      console.CountContaining(engine::LogType::Warning, "chat demo has no content object for its bubbles"),
+      1u);
 }
 
 TEST_F(ChatDemoTest, F1SaysARandomPictureOnTheLeftAndEmojiButtonsTypeShortcodes) {

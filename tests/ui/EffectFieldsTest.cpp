@@ -164,9 +164,9 @@ void ExpectReferencesInto(GameObject& root) {
 
   GameObject* pig = Find(root, "Pig")->GetGameObject();
   auto* icon = pig->GetComponent<club::PigIcon>();
-  ASSERT_EQ(icon->pigStates.size(), 2u);
-  EXPECT_EQ(icon->pigStates[0].Get(), Find(root, "A")->GetGameObject());
-  EXPECT_EQ(icon->pigStates[1].Get(), Find(root, "B")->GetGameObject());
+  ASSERT_EQ(icon->pigStates->items.size(), 2u);
+  EXPECT_EQ(icon->pigStates->items[0].Get(), Find(root, "A")->GetGameObject());
+  EXPECT_EQ(icon->pigStates->items[1].Get(), Find(root, "B")->GetGameObject());
   EXPECT_EQ(icon->saleObj.Get(), Find(root, "Star")->GetGameObject());
   EXPECT_EQ(icon->tipObj.Get(), nullptr);
   EXPECT_EQ(icon->effectAni.Get(), pig->GetComponent<engine::Animator>());

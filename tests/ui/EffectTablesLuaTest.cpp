@@ -188,11 +188,19 @@ TEST_F(EffectTablesLuaTest, PigIconFieldsReadBackAndTheBlurFadesFromItsStartsAnd
     icon.saleObj = sale icon.tipObj = nil icon.effectAni = anim
   )");
   EXPECT_EQ(Eval("empty"), "0");
-  ASSERT_EQ(icon->pigStates.size(), 2u);
+  ASSERT_EQ(icon->pigStates->items.size(), 2u);
   EXPECT_EQ(Eval("icon.pigStates[1] == sale and icon.pigStates.Count == 2"), "true");
   EXPECT_EQ(Eval("icon.saleObj == sale and icon.tipObj == nil and icon.effectAni == anim"), "true");
+  // The list read is the icon's own: changes through it stay, and later reads see them.
+  Run("icon.pigStates:Add(anim.gameObject) icon.pigStates:RemoveAt(0) states:Add(sale)");
+  ASSERT_EQ(icon->pigStates->items.size(), 3u);
+  EXPECT_EQ(icon->pigStates->items[1].Get(), iconObject);
+  EXPECT_EQ(Eval("icon.pigStates.Count .. ' ' .. tostring(icon.pigStates[1] == icon.gameObject)"), "3 true");
   Run("icon.pigStates = nil");
-  EXPECT_TRUE(icon->pigStates.empty());
+  EXPECT_TRUE(icon->pigStates->items.empty());
+  EXPECT_EQ(Eval("states.Count"), "3") << "a list written before stays the script's own";
+  EXPECT_EQ(ErrorOf("icon.pigStates:Add(5)"),
+            "bad argument #2 to 'Add' (engine.GameObject expected, got number)");
 
   auto* image = ui_test::MakeUi<engine::UI::Image>("Blur", canvas->GetGameObject(), {0, 0, 10, 10});
   image->SetMaterial(engine::Material::New(nullptr));

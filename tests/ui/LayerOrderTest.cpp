@@ -1,4 +1,5 @@
 // Sorting layers and orders set by the layer components on canvases and renderers.
+#include <limits>
 #include <memory>
 
 #include "platform/engine/assets/Material.h"
@@ -69,6 +70,30 @@ TEST_F(LayerOrderTest, AnObjectWithItsOwnCanvasDoublesItAndALoneObjectLogs) {
   EXPECT_EQ(loneSparks->GetSortingOrder(), 1);
   EXPECT_EQ(console.CountContaining(engine::LogType::Error, "DynamicLayer not find BaseCanvas!"), 1u);
   EXPECT_EQ(fixedSparks->GetSortingOrder(), 1);
+}
+
+TEST_F(LayerOrderTest, AShiftPastTheIntRangeStopsAtItsEnd) {
+  constexpr int kMax = std::numeric_limits<int>::max();
+  constexpr int kMin = std::numeric_limits<int>::min();
+  // An own canvas of order 1.5e9 doubles at start.
+  GameObject* effect = GameObject::Create("Effect", canvas->GetGameObject());
+  Canvas* own = CanvasOn(effect, 1500000000);
+  engine::ParticleSystemRenderer* sparks = ParticlesOn(GameObject::Create("Sparks", effect), 1);
+  auto* layer = effect->AddComponent<club::OrvaneDynamicLayer>();
+  player.Tick(1);
+  EXPECT_EQ(own->GetSortingOrder(), kMax);
+  EXPECT_EQ(sparks->GetSortingOrder(), 1500000001);
+  const struct {
+    int base;
+    int sparksBefore;
+    int sparksAfter;
+  } cases[] = {
+      {kMax, 1, kMax}, {kMax, -1, kMax - 1}, {kMin, -1, kMin}, {kMin, kMax, -1}, {-5, kMin + 2, kMin}};
+  for (const auto& c : cases) {
+    sparks->SetSortingOrder(c.sparksBefore);
+    layer->UpdateSortingOrder(c.base);
+    EXPECT_EQ(sparks->GetSortingOrder(), c.sparksAfter) << c.base << " + " << c.sparksBefore;
+  }
 }
 
 TEST_F(LayerOrderTest, LayerOrderAppliesToTheCanvasItTookAtEveryEnabling) {

@@ -1,4 +1,6 @@
 // The recycling list view's assister for scripts and the item fader.
+#include <algorithm>
+#include <cmath>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -78,17 +80,42 @@ TEST_F(ListViewAssisterTest, TheFirstDeferredCallInitialisesAndTheSecondOnlyReco
   EXPECT_EQ(assister->GetItemCount(), 20);
   EXPECT_EQ(list->GetItemTotalCount(), 20);
   EXPECT_EQ(console.CountContaining(engine::LogType::Error, "only once"), 0u) << console.Texts().size();
-  // The second step filled the list before it kept its own callback: those rows went to the first.
-  ASSERT_GE(names.size(), 4u);
-  EXPECT_EQ(names[0], "0:ItemPrefab_00");
-  EXPECT_EQ(names[1], "1:ItemPrefab_01");
-  EXPECT_TRUE(second.empty());
+  // The second step kept its callback before it refreshed, so the shown rows went to it.
+  ASSERT_GE(second.size(), 4u);
+  EXPECT_EQ(second[0], "0:ItemPrefab_00");
+  EXPECT_EQ(second[1], "1:ItemPrefab_01");
   const std::size_t firstCalls = names.size();
   list->MovePanelToItemIndex(15, 0);
   player.Tick(1);
   EXPECT_EQ(names.size(), firstCalls);
-  ASSERT_FALSE(second.empty());
-  EXPECT_EQ(second.front().substr(0, 3), "15:");
+  EXPECT_NE(std::find_if(second.begin(), second.end(),
+                         [](const std::string& row) { return row.rfind("15:", 0) == 0; }),
+            second.end());
+}
+
+TEST_F(ListViewAssisterTest, ALaterInitFillsEveryRowWithItsNewCallback) {
+  assister->InitListViewContent(2, Recorder(&names));
+  player.Tick(2);
+  ASSERT_EQ(list->GetShownItemCount(), 2);
+  const std::vector<std::string> firstRows = names;
+  std::vector<std::string> grown;
+  assister->InitListViewContent(10, Recorder(&grown));
+  const auto rowsOf = [](const std::vector<std::string>& calls) {
+    std::vector<std::string> rows;
+    for (const std::string& call : calls) rows.push_back(call.substr(0, call.find(':')));
+    return rows;
+  };
+  player.Tick(1);
+  EXPECT_EQ(assister->GetItemCount(), 10);
+  EXPECT_EQ(rowsOf(grown), (std::vector<std::string>{"0", "1"}))
+      << "the shown rows are refilled by the new callback";
+  player.Tick(1);
+  EXPECT_EQ(names, firstRows) << "the old callback fills nothing after the new init";
+  ASSERT_GE(list->GetShownItemCount(), 4);
+  const std::vector<std::string> rows = rowsOf(grown);
+  ASSERT_GE(rows.size(), 4u);
+  EXPECT_EQ(std::vector<std::string>(rows.begin(), rows.begin() + 4),
+            (std::vector<std::string>{"0", "1", "2", "3"}));
 }
 
 TEST_F(ListViewAssisterTest, RecycledItemsKeepTheirFirstNameAndIndicesOutOfRangeGetNone) {
@@ -202,6 +229,19 @@ TEST_F(ListViewAssisterTest, OnChangeValueInitialisesAtOnceAndSelectionsReportIn
   EXPECT_EQ(selected.back(), list->GetCurSnapNearestItemIndex());
 }
 
+TEST_F(ListViewAssisterTest, AFaderWithoutDistanceDrawsTheSnappedItemInFullAndTheOthersAtTheLeast) {
+  auto* fader = object->AddComponent<club::ListViewItemFader>();
+  const struct {
+    float distance;
+    float fromSnap;
+    float fade;
+  } cases[] = {{0, 0, 1}, {0, 1, 0.4f}, {0, -1, 0.4f}, {std::nanf(""), 5, 1}, {1080, std::nanf(""), 1}};
+  for (const auto& c : cases) {
+    fader->distance = c.distance;
+    EXPECT_FLOAT_EQ(fader->FadeAt(c.fromSnap), c.fade) << c.distance << " " << c.fromSnap;
+  }
+}
+
 TEST_F(ListViewAssisterTest, TheFaderFadesByDistanceAndSkipsItemsWithoutAFace) {
   auto* fader = object->AddComponent<club::ListViewItemFader>();
   fader->mOrvaneListView = list;
@@ -227,7 +267,8 @@ TEST_F(ListViewAssisterTest, TheFaderFadesByDistanceAndSkipsItemsWithoutAFace) {
   EXPECT_FLOAT_EQ(faceOf(0)->GetGameObject()->GetComponent<engine::UI::CanvasGroup>()->GetAlpha(), 0.5f);
   EXPECT_FLOAT_EQ(faceOf(0)->GetLocalScale().x, 0.5f);
   EXPECT_FLOAT_EQ(faceOf(0)->GetLocalScale().z, 1);
-  EXPECT_FLOAT_EQ(faceOf(1)->GetLocalScale().x, 1) << "skipped: no group alpha";
+  EXPECT_FLOAT_EQ(faceOf(1)->GetLocalScale().x, 0.4f) << "scaled without a group alpha";
+  EXPECT_FLOAT_EQ(faceOf(1)->GetLocalScale().y, 0.4f);
   EXPECT_FLOAT_EQ(faceOf(2)->GetGameObject()->GetComponent<engine::UI::CanvasGroup>()->GetAlpha(), 1);
   EXPECT_EQ(fourth->GetTransform()->GetChildCount(), 0u);
 }

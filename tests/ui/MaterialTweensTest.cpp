@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/engine/assets/AnimationClip.h"
+#include "platform/engine/assets/AssetStore.h"
 #include "platform/engine/assets/Graphics.h"
 #include "platform/engine/assets/Material.h"
 #include "platform/engine/assets/RenderTexture.h"
@@ -91,6 +92,31 @@ TEST_F(MaterialTweensTest, BlurFadeOnARendererCopiesItsMaterial) {
   auto* bare = engine::GameObject::Create("Bare")->AddComponent<QGradBlurAnim>();
   EXPECT_EQ(bare->GetMaterial(), nullptr);
   bare->SetProgress(0.5f);
+}
+
+TEST_F(MaterialTweensTest, BlurCreationAgainReplacesItsCopiesInsteadOfAddingOne) {
+  const auto liveMaterials = [] { return engine::AssetStore::Instance().FindAll<engine::Material>().size(); };
+  // An object with both drawers keeps one copy on each; a material a script set in between survives.
+  auto* image = ui_test::MakeUi<engine::UI::Image>("Blur", canvas->GetGameObject(), {0, 0, 10, 10});
+  engine::Material* original = engine::Material::New(nullptr);
+  original->SetFloat("_Marker", 3);
+  image->SetMaterial(original);
+  auto* renderer = image->GetGameObject()->AddComponent<engine::MeshRenderer>();
+  renderer->SetSharedMaterial(original);
+  auto* blur = image->GetGameObject()->AddComponent<QGradBlurAnim>();
+  const std::size_t awake = liveMaterials();
+  for (int call = 0; call < 1000; ++call) blur->Awake();
+  EXPECT_EQ(liveMaterials(), awake);
+  EXPECT_TRUE(engine::IsAlive(original));
+  EXPECT_EQ(image->GetMaterialOverride(), blur->GetMaterial());
+  EXPECT_FLOAT_EQ(blur->GetMaterial()->GetFloat("_Marker"), 3);
+  EXPECT_TRUE(engine::IsAlive(renderer->GetSharedMaterial()));
+  EXPECT_NE(renderer->GetSharedMaterial(), blur->GetMaterial());
+  engine::Material* scripted = engine::Material::New(nullptr);
+  image->SetMaterial(scripted);
+  blur->Awake();
+  EXPECT_TRUE(engine::IsAlive(scripted));
+  EXPECT_EQ(image->GetMaterialOverride(), blur->GetMaterial());
 }
 
 // A camera drawing into a 1080 x 1920 texture with a blur capture showing on a raw image.

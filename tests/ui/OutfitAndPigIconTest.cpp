@@ -74,7 +74,7 @@ TEST_F(PigIconTest, ReferencesIntoACopiedIconPointAtTheCopy) {
   GameObject* sale = GameObject::Create("sale", icon);
   GameObject* outside = GameObject::Create("tip");
   auto* pig = icon->AddComponent<club::PigIcon>();
-  pig->pigStates = {full};
+  pig->pigStates->items = {full};
   pig->saleObj = sale;
   pig->tipObj = outside;
   pig->ClickGoto();
@@ -82,8 +82,9 @@ TEST_F(PigIconTest, ReferencesIntoACopiedIconPointAtTheCopy) {
 
   GameObject* copy = engine::Instantiate(icon);
   auto* copied = copy->GetComponent<club::PigIcon>();
-  ASSERT_EQ(copied->pigStates.size(), 1u);
-  EXPECT_EQ(copied->pigStates[0].Get(), copy->GetTransform()->Find("full")->GetGameObject());
+  ASSERT_EQ(copied->pigStates->items.size(), 1u);
+  EXPECT_EQ(copied->pigStates->items[0].Get(), copy->GetTransform()->Find("full")->GetGameObject());
+  EXPECT_EQ(pig->pigStates->items[0].Get(), full) << "the copy has a list of its own";
   EXPECT_EQ(copied->saleObj.Get(), copy->GetTransform()->Find("sale")->GetGameObject());
   EXPECT_EQ(copied->tipObj.Get(), outside) << "outside the copied tree: the same object";
   EXPECT_EQ(copied->effectAni.Get(), nullptr);

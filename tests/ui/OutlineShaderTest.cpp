@@ -102,6 +102,13 @@ TEST_F(OutlineShaderTest, EnablingMakesAMaterialAndOpensTheCanvasChannels) {
   player.Tick(1);
   EXPECT_EQ(previous.Get(), nullptr);
   EXPECT_TRUE(engine::IsAlive(second));
+
+  // Disabled, the effect leaves its material on the graphic and still grows the mesh that material reads.
+  effect->SetEnabled(false);
+  engine::UI::Canvas::ForceUpdateCanvases();
+  EXPECT_EQ(image->GetMaterialOverride(), second);
+  EXPECT_TRUE(Near(image->GetMesh().vertices[0].position, {-8, -13, 0}));
+  EXPECT_NE(image->GetMesh().vertices[0].uv2, (engine::Vector4{})) << "the texture rectangle stays";
 }
 
 TEST_F(OutlineShaderTest, WithoutShaderOrGraphicItWarnsAndLeavesThingsAlone) {

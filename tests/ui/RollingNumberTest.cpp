@@ -180,6 +180,27 @@ TEST_F(RollingNumberTest, StoppingAndDestroyedLabelsEndWithoutFinishing) {
   EXPECT_EQ(finished, 0);
 }
 
+TEST_F(RollingNumberTest, CountsOfGoneLabelsLeaveNoRecordForTheNextLabel) {
+  Text* first = Label("First", "0");
+  Text* second = Label("Second", "0");
+  roller->NumberScrollChange2(first, 0, 100000);
+  roller->NumberScrollChange2(second, 0, 100000);
+  engine::DestroyImmediate(first->GetGameObject());
+  engine::DestroyImmediate(second->GetGameObject());
+  player.Tick(2, kFrame);
+  EXPECT_EQ(roller->GetRecordedCountLabels(), 2u) << "gone labels' counts end without removing their records";
+  // A new label is told apart from the gone ones: it has no count of theirs, and starting one drops theirs.
+  Text* next = Label("Next", "7");
+  EXPECT_FALSE(roller->IsScrolling(next));
+  std::vector<std::string> done;
+  roller->StopTargetTextScroll(next, 5, [&](std::string s) { done.push_back(std::move(s)); });
+  EXPECT_EQ(next->GetText(), "7");
+  EXPECT_TRUE(done.empty());
+  roller->NumberScrollChange2(next, 0, 100000);
+  EXPECT_EQ(roller->GetRecordedCountLabels(), 1u);
+  EXPECT_TRUE(roller->IsScrolling(next));
+}
+
 TEST_F(RollingNumberTest, HugeRangesAndStepCountsEndOnTheTarget) {
   constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
   constexpr std::int64_t kMin = std::numeric_limits<std::int64_t>::min();

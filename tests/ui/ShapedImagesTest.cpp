@@ -2,6 +2,7 @@
 // mapping, degenerate rectangles and counts) and the rounded rectangle (cells, mirrored quarters,
 // radius limits, padding, the sliced type it keeps).
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -74,6 +75,17 @@ TEST_F(ShapedImagesTest, CircleCountsRectanglesAndSprites) {
   const Case cases[] = {
       {"no segments: one zero-area quad", {100, 100}, 0, true, 4},
       {"negative count: nothing", {100, 100}, -1, true, 0},
+      {"at the bound",
+       {100, 100},
+       CircleImage::kMaxSegmentCount,
+       true,
+       (CircleImage::kMaxSegmentCount + 1) * 4u},
+      {"past the bound: drawn with it", {100, 100}, 2000000, true, (CircleImage::kMaxSegmentCount + 1) * 4u},
+      {"near 2^31",
+       {100, 100},
+       std::numeric_limits<int>::max(),
+       true,
+       (CircleImage::kMaxSegmentCount + 1) * 4u},
       {"no width", {0, 100}, 8, true, 36},
       {"no height", {100, 0}, 8, true, 36},
       {"no sprite", {100, 100}, 8, false, 36},
@@ -97,6 +109,18 @@ TEST_F(ShapedImagesTest, CircleCountsRectanglesAndSprites) {
   }
   EXPECT_EQ(Mesh(*circle).size(), 36u);
   EXPECT_TRUE(Near(Mesh(*circle)[1].position, {-50, 0, 0}));
+  // A clamp is logged when the count changes, not at every rebuild; the clamped fan still closes the turn.
+  circle->SetSegmentCount(2000000);
+  circle->SetVerticesDirty();
+  const std::vector<UIVertex>& clamped = Mesh(*circle);
+  EXPECT_TRUE(Near(clamped.back().position, {0, 0, 0}));
+  EXPECT_TRUE(Near(clamped[clamped.size() - 3].position, {-50, 0, 0}, 0.05f));
+  EXPECT_EQ(
+      console.CountContaining(engine::LogType::Warning, "CircleImage segmentCount 2000000 clamped to 4096"),
+      2u);
+  EXPECT_EQ(console.CountContaining(engine::LogType::Warning,
+                                    "CircleImage segmentCount 2147483647 clamped to 4096"),
+            1u);
 }
 
 TEST_F(ShapedImagesTest, RoundRectMirrorsOneCornerIntoFourQuarters) {

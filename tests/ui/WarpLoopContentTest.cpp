@@ -169,6 +169,24 @@ TEST_F(WarpLoopContentTest, SnapsCentreTheNearestItemAndADragCancelsThem) {
   EXPECT_EQ(list->GetSelectedDataIndex(), 4);
 }
 
+TEST_F(WarpLoopContentTest, ASnapAskedForByTheSelectHandlerKeepsRunning) {
+  MakeLoop(false, 600);
+  list->Init(5);
+  Settle();
+  bool asked = false;
+  list->onSelectIndex =
+      UIWarpLoopContent::SelectIndexHandler([this, &asked](engine::GameObject*, int, int dataIndex) {
+        if (dataIndex != 2 || asked) return;
+        asked = true;
+        list->SetIndex(4, false);
+      });
+  list->SetIndex(2, true);  // the snap ends at once and selects item 2 as it finishes; the handler asks for 4
+  Settle();
+  EXPECT_TRUE(asked);
+  EXPECT_NEAR(content->GetAnchoredPosition().x, -480, 1e-2);
+  EXPECT_EQ(list->GetSelectedDataIndex(), 4);
+}
+
 TEST_F(WarpLoopContentTest, TheSelectionIsToldAgainWhenTheSameItemHoldsOtherData) {
   MakeLoop(true, 100, 100, 0);  // one item wide: a window of two
   list->Init(3);

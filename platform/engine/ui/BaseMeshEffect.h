@@ -12,10 +12,13 @@ class IMeshModifier {
  public:
   virtual ~IMeshModifier() = default;
   virtual void ModifyMesh(VertexHelper& helper) = 0;
+  // A modifier on a disabled behaviour is skipped in the rebuild unless it answers true here (an
+  // effect whose material stays on the graphic after disabling must keep the mesh that material reads).
+  virtual bool ModifiesMeshWhileDisabled() const { return false; }
 };
 
 // Base of mesh effects: marks the graphic's vertices dirty when enabled, disabled or destroyed, and
-// only while enabled takes part in the rebuild.
+// only while enabled takes part in the rebuild (unless ModifiesMeshWhileDisabled says otherwise).
 class BaseMeshEffect : public MonoBehaviour, public IMeshModifier {
  public:
   Graphic* GetGraphic() const;

@@ -104,7 +104,7 @@ void Graphic::Rebuild() {
       auto* modifier = dynamic_cast<IMeshModifier*>(component);
       if (modifier == nullptr) continue;
       if (auto* behaviour = dynamic_cast<Behaviour*>(component);
-          behaviour != nullptr && !behaviour->IsEnabled()) {
+          behaviour != nullptr && !behaviour->IsEnabled() && !modifier->ModifiesMeshWhileDisabled()) {
         continue;
       }
       Guarded(component, [&] { modifier->ModifyMesh(helper); });

@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -68,26 +69,36 @@ void ReadReferenceMember(C& component, Ref<T> C::*member, const nlohmann::json& 
   });
 }
 
-// A list of references read into a member of the component: present, it sets the list's length at
-// once (null entries stay null) and each entry takes its target once the tree exists (as
-// ReadObjectReference); anything but a list fails the template.
-template <class C, class T>
-void ReadReferenceList(C& component, std::vector<Ref<T>> C::*list, const nlohmann::json& fields, const char* key,
-                       TemplateReader& reader) {
+// A list of references read into a vector of the component that `list` (a member pointer, or a call
+// from the component to the vector) reaches: present, it sets the list's length at once (null entries
+// stay null) and each entry takes its target once the tree exists (as ReadObjectReference); anything
+// but a list fails the template.
+template <class T, class C, class Access>
+void ReadReferenceListInto(C& component, Access list, const nlohmann::json& fields, const char* key,
+                           TemplateReader& reader) {
   auto it = fields.find(key);
   if (it == fields.end()) return;
   if (!it->is_array()) throw std::runtime_error(std::string(key) + " is not a list");
   const nlohmann::json& entries = *it;
-  (component.*list).assign(entries.size(), nullptr);
+  std::vector<Ref<T>>& read = std::invoke(list, component);
+  read.assign(entries.size(), nullptr);
   Ref<C> self(&component);
   for (std::size_t i = 0; i < entries.size(); ++i) {
     if (entries[i].is_null()) continue;
     const nlohmann::json wrapped = {{key, entries[i]}};
     ReadObjectReference<T>(wrapped, key, reader, [self, list, i](T* target) {
       C* owner = self.Get();
-      if (owner != nullptr && i < (owner->*list).size()) (owner->*list)[i] = target;
+      if (owner == nullptr) return;
+      std::vector<Ref<T>>& entriesNow = std::invoke(list, *owner);
+      if (i < entriesNow.size()) entriesNow[i] = target;
     });
   }
+}
+
+template <class C, class T>
+void ReadReferenceList(C& component, std::vector<Ref<T>> C::*list, const nlohmann::json& fields,
+                       const char* key, TemplateReader& reader) {
+  ReadReferenceListInto<T>(component, list, fields, key, reader);
 }
 
 // A list of references in its stored form (null for an entry outside the tree or gone).
