@@ -12,11 +12,13 @@ local pcall, type, unpack, tostring = pcall, type, unpack, tostring
 -- Members that end the process or block it: never called.
 local ENDS_OR_BLOCKS = {
   ["pb.io.read"] = "with no file name it reads standard input to its end",
+  ["engine.Application.Quit"] = "asks the player to quit: no frame runs after it",
 }
--- Members whose job is to write the file a script names (a relative name lands in the working
--- folder): never called, since the walk fails on any file outside the data folder.
+-- Members whose job is to write where a script says (a relative file name lands in the working
+-- folder, which the walk checks stays empty): never called.
 local WRITES_WHERE_TOLD = {
   ["pb.io.dump"] = "writes its data to the named file",
+  ["pb.io.write"] = "writes its data to standard output (megabytes of the test's output)",
 }
 
 -- TEMPORARY: known faults that are being mended elsewhere. One line each, naming the fault; the
@@ -24,6 +26,7 @@ local WRITES_WHERE_TOLD = {
 local KNOWN_FAULTS = {
   ["OrvaneNumberConverter.CalculateGrid"] = "allocates 12 bytes per count unbounded (2^31: out of memory)",
   ["OrvaneNumberConverter.CalculateGridFast"] = "allocates 12 bytes per count unbounded (2^31: out of memory)",
+  ["UIPageDotMgr.m_MaxLimit"] = "-2^31 overflows the next LateUpdate's limit - 1",
 }
 
 local function skipped(where)

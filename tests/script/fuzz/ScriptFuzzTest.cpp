@@ -260,7 +260,8 @@ TEST_P(ScriptFuzzTest, NoScriptCallCrashesHangsOrWritesOutsideTheDataFolder) {
     const int probes = state.CallGlobal<int>("FuzzWalker.Probes", member);
     for (int probe = 1; probe <= probes; ++probe) {
       state.CallGlobal("FuzzWalker.Run", member, probe);
-      player.Tick(1);
+      // A quit request stops the frames, and with them the walk's test of what calls stored.
+      ASSERT_EQ(player.Tick(1), 1) << "a quit was asked for by " << lastCall;
     }
     console.Clear();
     state.CollectGarbage();
