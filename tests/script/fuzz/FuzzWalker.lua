@@ -44,6 +44,7 @@ local calls, errors = 0, 0
 
 -- Objects met on the way: the components the host made, and whatever calls return.
 local classOfTable = {}
+local baseOf = {}       -- full name -> its base's full name
 local instancesOf = {}  -- full name -> list of objects of that class
 local objects = {}      -- every object met (capped), for "an object of another class"
 local destroyed = {}
@@ -51,15 +52,20 @@ local function remember(value)
   if type(value) ~= "userdata" or #objects >= 400 then return end
   local ok, cls = pcall(bridge.typeof, value)
   local name = ok and classOfTable[cls] or "userdata of a library"
-  local list = instancesOf[name]
-  if not list then
-    list = {}
-    instancesOf[name] = list
-  end
-  if #list < 4 then
+  -- An object serves as self for the members of its class and of each of its bases.
+  local kept = false
+  while name do
+    local list = instancesOf[name]
+    if not list then
+      list = {}
+      instancesOf[name] = list
+    end
+    if #list >= 4 then break end
     list[#list + 1] = value
-    objects[#objects + 1] = value
+    kept = true
+    name = baseOf[name]
   end
+  if kept then objects[#objects + 1] = value end
 end
 
 -- The hostile values, each with the label the call log shows.
@@ -163,8 +169,14 @@ FuzzWalker = {}
 
 function FuzzWalker.Prepare()
   for _, library in ipairs(plainLibraries()) do host.classes[#host.classes + 1] = library end
-  for _, cls in ipairs(host.classes) do classOfTable[cls.table] = cls.fullName end
-  for _, object in pairs(host.live) do remember(object) end
+  for _, cls in ipairs(host.classes) do
+    classOfTable[cls.table] = cls.fullName
+    baseOf[cls.fullName] = cls.base
+  end
+  for _, object in pairs(host.live) do
+    remember(object)
+    remember(object.gameObject)
+  end
   for _, object in pairs(host.destroyed) do destroyed[#destroyed + 1] = object end
   -- The objects the statics hand out (instances, singletons): constructors without arguments and
   -- static readers, in every shard, so each shard has instances of the classes it walks.
@@ -178,6 +190,11 @@ function FuzzWalker.Prepare()
           callWith(where .. " (read)", cls.readers[member.name], cls.table, "class", nil, 0)
         end
       end
+    end
+  end
+  if os.getenv("CLUB_FUZZ_DIAG") then
+    for _, cls in ipairs(host.classes) do
+      io.stderr:write("DIAG ", cls.fullName, " ", #(instancesOf[cls.fullName] or {}), " ", #cls.members, " ", tostring(cls.isEngineObject), "\n")
     end
   end
   local index = 0

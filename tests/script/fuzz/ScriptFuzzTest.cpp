@@ -18,6 +18,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -30,7 +31,13 @@
 #endif
 #endif
 
+#include "assets/ObjectInstance.h"
+#include "core/LocalDatabaseManager.h"
+#include "net/NetManagertoLua.h"
+#include "panels/LuaBehaviour.h"
 #include "platform/engine/assets/ComponentFields.h"
+#include "platform/listview/OrvaneListViewTwo.h"
+#include "platform/listview/OrvanelistVItem2.h"
 #include "tests/script/ScriptFixture.h"
 
 namespace club::test {
@@ -133,32 +140,50 @@ class ScriptFuzzTest : public ScriptFixture, public ::testing::WithParamInterfac
     std::filesystem::current_path(previousDir);
   }
 
-  // Pushes one live object of every component class the templates can add, and one destroyed,
-  // into FuzzHost.live / FuzzHost.destroyed (by full name).
+  // Pushes one live and one destroyed object of every component class the templates can add, and
+  // of the component classes that only the host adds, into FuzzHost.live / FuzzHost.destroyed (by
+  // full name). The Lua and game managers get none: closing one, or destroying the other, closes
+  // the walk's own state.
   void PushComponents(lua_State* L, bridge::LuaState& state) {
     lua_newtable(L);
     lua_newtable(L);
     for (const bridge::ClassInfo* cls : state.GetClasses()) {
-      if (cls->kind != bridge::ClassKind::Class || engine::ComponentFields::Find(cls->fullName) == nullptr) continue;
-      const engine::ComponentFields::Entry* entry = engine::ComponentFields::Find(cls->fullName);
-      for (int destroyed = 0; destroyed < 2; ++destroyed) {
-        engine::GameObject* object = engine::GameObject::Create("fuzz " + cls->fullName);
-        engine::Component* component = entry->add(*object);
-        if (component == nullptr) continue;
-        state.PushObject(L, component);
-        lua_setfield(L, destroyed == 0 ? -3 : -2, cls->fullName.c_str());
-        if (destroyed == 1) {
-          engine::DestroyImmediate(object);
-        } else {
-          liveComponents.emplace_back(component);
-        }
+      if (cls->kind != bridge::ClassKind::Class) continue;
+      if (const engine::ComponentFields::Entry* entry = engine::ComponentFields::Find(cls->fullName)) {
+        AddComponents(L, state, cls->fullName, entry->add);
       }
     }
+    AddComponents(L, state, "ClubFramework.LuaBehaviour", Adder<ClubFramework::LuaBehaviour>);
+    AddComponents(L, state, "NetManagertoLua", Adder<NetManagertoLua>);
+    AddComponents(L, state, "LocalDatabaseManager", Adder<LocalDatabaseManager>);
+    AddComponents(L, state, "Tessor.Common.ObjectInstance", Adder<Tessor::Common::ObjectInstance>);
+    AddComponents(L, state, "RecycleScrollView.OrvaneListViewTwo", Adder<RecycleScrollView::OrvaneListViewTwo>);
+    AddComponents(L, state, "RecycleScrollView.OrvanelistVItem2", Adder<RecycleScrollView::OrvanelistVItem2>);
     lua_setfield(L, -3, "destroyed");
     lua_setfield(L, -2, "live");
   }
+  template <class T>
+  static engine::Component* Adder(engine::GameObject& object) {
+    return object.AddComponent<T>();
+  }
+  // With FuzzHost.live and FuzzHost.destroyed on top of the stack.
+  void AddComponents(lua_State* L, bridge::LuaState& state, const std::string& fullName,
+                     const std::function<engine::Component*(engine::GameObject&)>& add) {
+    for (int destroyed = 0; destroyed < 2; ++destroyed) {
+      engine::GameObject* object = engine::GameObject::Create("fuzz " + fullName);
+      engine::Component* component = add(*object);
+      if (component == nullptr) continue;
+      state.PushObject(L, component);
+      lua_setfield(L, destroyed == 0 ? -3 : -2, fullName.c_str());
+      if (destroyed == 1) {
+        engine::DestroyImmediate(object);
+      } else {
+        liveComponents.emplace_back(component);
+      }
+    }
+  }
 
-  // FuzzHost.classes: {fullName, table, readers, writers, members = {{name, isFunction, canRead,
+  // FuzzHost.classes: {fullName, base, isEngineObject, table, readers, writers, members = {{name, isFunction, canRead,
   // canWrite, isInstance}}} for every class, library, enumeration and delegate, in registration order.
   static void PushClasses(lua_State* L, bridge::LuaState& state) {
     lua_newtable(L);
@@ -167,6 +192,12 @@ class ScriptFuzzTest : public ScriptFixture, public ::testing::WithParamInterfac
       lua_newtable(L);
       lua_pushlstring(L, cls->fullName.data(), cls->fullName.size());
       lua_setfield(L, -2, "fullName");
+      if (cls->base != nullptr) {
+        lua_pushlstring(L, cls->base->fullName.data(), cls->base->fullName.size());
+        lua_setfield(L, -2, "base");
+      }
+      lua_pushboolean(L, cls->toEngineObject != nullptr ? 1 : 0);
+      lua_setfield(L, -2, "isEngineObject");
       const std::pair<const char*, int> refs[] = {
           {"table", cls->ref}, {"readers", cls->gettersRef}, {"writers", cls->settersRef}};
       for (const auto& [key, ref] : refs) {
