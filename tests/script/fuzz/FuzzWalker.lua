@@ -92,6 +92,10 @@ local values = {
   {"'../escape'", "../escape"}, {"deep table", deep}, {"cyclic table", cyclic}, {"raising table", raising},
   {"{}", {}}, {"NaN vector", {x = nan, y = math.huge, z = -math.huge, w = nan, r = nan, g = nan, b = nan, a = nan}},
   {"raising function", raise}, {"coroutine", coroutine.create(raise)},
+  -- Plausible values, so that calls get past their first checks: small counts and indexes, names,
+  -- callbacks that do nothing or hand back hostile results.
+  {"1", 1}, {"3", 3}, {"100", 100}, {"1e9", 1e9}, {"'test'", "test"}, {"'Main.lua'", "Main.lua"},
+  {"function", function() end}, {"function returning NaN", function() return nan, math.huge, huge end},
   -- Drawn per call: an object of another class, a destroyed one.
   {"object"}, {"destroyed"},
 }
@@ -192,11 +196,6 @@ function FuzzWalker.Prepare()
       end
     end
   end
-  if os.getenv("CLUB_FUZZ_DIAG") then
-    for _, cls in ipairs(host.classes) do
-      io.stderr:write("DIAG ", cls.fullName, " ", #(instancesOf[cls.fullName] or {}), " ", #cls.members, " ", tostring(cls.isEngineObject), "\n")
-    end
-  end
   local index = 0
   for _, cls in ipairs(host.classes) do
     for _, member in ipairs(cls.members) do
@@ -238,6 +237,10 @@ local function runFunction(unit, probe)
     if isInstance then
       local self, label = selfFor(unit, indexes ~= nil)
       callWith(where, f, self, label, indexes, count)
+    elseif indexes == nil and #unit.instances > 0 and random(2) == 1 then
+      -- Statics and metamethods that take an object of their own class first (__gc, __eq ...).
+      local i = random(#unit.instances)
+      callWith(where, f, unit.instances[i], "own #" .. i, nil, count)
     else
       callWith(where, f, nil, nil, indexes, count)
     end

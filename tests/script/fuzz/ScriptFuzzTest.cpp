@@ -6,7 +6,7 @@
 // Run by hand with another seed or a longer budget (see README.md beside this file):
 //   CLUB_FUZZ_SEED=7 CLUB_FUZZ_BUDGET=400 build/dev/tests/script/script_fuzz_test
 // Every call is written to the call log before it is made, so the last line names a crash's culprit
-// (the sanitizer's death report repeats it); CLUB_FUZZ_LOG_DIR picks the logs' folder.
+// (an address sanitizer report repeats it); CLUB_FUZZ_LOG_DIR picks the logs' folder.
 #include <fcntl.h>
 #include <net/if.h>
 #include <sched.h>
@@ -270,7 +270,7 @@ TEST_P(ScriptFuzzTest, NoScriptCallCrashesHangsOrWritesOutsideTheDataFolder) {
   lua_setfield(L, -2, "note");
   lua_pushnumber(L, std::stod(EnvironmentOr("CLUB_FUZZ_SEED", "20261231")));
   lua_setfield(L, -2, "seed");
-  lua_pushnumber(L, std::stod(EnvironmentOr("CLUB_FUZZ_BUDGET", "40")));
+  lua_pushnumber(L, std::stod(EnvironmentOr("CLUB_FUZZ_BUDGET", "300")));
   lua_setfield(L, -2, "budget");
   lua_pushinteger(L, shard);
   lua_setfield(L, -2, "shard");
