@@ -67,6 +67,22 @@ local function remember(value)
   end
   if kept then objects[#objects + 1] = value end
 end
+local noInstances = {}
+
+-- Moves the objects that calls destroyed from the lists of live ones to the destroyed ones.
+local function sortOutDestroyed(list)
+  local kept = 0
+  for i = 1, #list do
+    local value = list[i]
+    list[i] = nil
+    if bridge.isnull(value) then
+      if #destroyed < 100 then destroyed[#destroyed + 1] = value end
+    else
+      kept = kept + 1
+      list[kept] = value
+    end
+  end
+end
 
 -- The hostile values, each with the label the call log shows.
 local huge = string.rep("x", 1024 * 1024)
@@ -85,12 +101,13 @@ local raising = setmetatable({}, {__index = raise, __newindex = raise, __len = r
   __eq = raise, __lt = raise, __le = raise, __concat = raise, __call = raise, __unm = raise, __add = raise})
 local nan = 0 / 0
 local values = {
-  {"nil", nil}, {"NaN", nan}, {"+inf", math.huge}, {"-inf", -math.huge}, {"2^31", 2 ^ 31}, {"2^31-1", 2 ^ 31 - 1}, {"-2^31", -2 ^ 31},
-  {"-2^31-1", -2 ^ 31 - 1},
-  {"-2^63", -2 ^ 63}, {"2^64", 2 ^ 64}, {"1e308", 1e308}, {"-1", -1}, {"0", 0}, {"0.5", 0.5}, {"true", true},
-  {"false", false}, {"''", ""}, {"huge string", huge}, {"'a\\0b'", "a\0b"}, {"'\\0'", "\0"}, {"'1e308'", "1e308"},
-  {"'../escape'", "../escape"}, {"deep table", deep}, {"cyclic table", cyclic}, {"raising table", raising},
-  {"{}", {}}, {"NaN vector", {x = nan, y = math.huge, z = -math.huge, w = nan, r = nan, g = nan, b = nan, a = nan}},
+  {"nil", nil}, {"NaN", nan}, {"+inf", math.huge}, {"-inf", -math.huge}, {"2^31", 2 ^ 31}, {"2^31-1", 2 ^ 31 - 1},
+  {"-2^31", -2 ^ 31}, {"-2^31-1", -2 ^ 31 - 1}, {"-2^63", -2 ^ 63}, {"2^64", 2 ^ 64}, {"1e308", 1e308}, {"-1", -1},
+  {"0", 0}, {"0.5", 0.5}, {"true", true}, {"false", false},
+  {"''", ""}, {"huge string", huge}, {"'a\\0b'", "a\0b"}, {"'\\0'", "\0"}, {"'1e308'", "1e308"},
+  {"'../escape'", "../escape"},
+  {"deep table", deep}, {"cyclic table", cyclic}, {"raising table", raising}, {"{}", {}},
+  {"NaN vector", {x = nan, y = math.huge, z = -math.huge, w = nan, r = nan, g = nan, b = nan, a = nan}},
   {"raising function", raise}, {"coroutine", coroutine.create(raise)},
   -- Plausible values, so that calls get past their first checks: small counts and indexes, names,
   -- callbacks that do nothing or hand back hostile results.
@@ -114,8 +131,8 @@ local function pick(index)
   return entry[1], entry[2]
 end
 
--- Calls f with self (when selfLabel is given), then a list of `count` values drawn from `indexes` (or at
--- random), logging the labels.
+-- Calls f with self (when selfLabel is given), then `count` values drawn from `indexes` (or at random),
+-- logging the labels first.
 local args = {}
 local function callWith(where, f, self, selfLabel, indexes, count)
   local labels = {}
@@ -139,7 +156,7 @@ end
 
 -- A self for an instance member: mostly a live object of the class, sometimes a hostile one.
 local function selfFor(unit, forceLive)
-  local list = unit.instances
+  local list = instancesOf[unit.cls.fullName] or noInstances
   if #list > 0 and (forceLive or random(4) > 1) then
     local i = random(#list)
     return list[i], "self #" .. i
@@ -202,7 +219,7 @@ function FuzzWalker.Prepare()
       index = index + 1
       local where = cls.fullName .. "." .. member.name
       if index % host.shards == host.shard and not skipped(where) then
-        units[#units + 1] = {cls = cls, member = member, where = where, instances = instancesOf[cls.fullName] or {}}
+        units[#units + 1] = {cls = cls, member = member, where = where}
       end
     end
   end
@@ -227,6 +244,7 @@ local function runFunction(unit, probe)
   local f = rawget(unit.cls.table, unit.member.name)
   if type(f) ~= "function" then return end
   local isInstance, where = unit.member.isInstance, unit.where
+  local own = instancesOf[unit.cls.fullName] or noInstances
   local last = math.min(probe * kCallsPerProbe, functionCalls())
   for position = (probe - 1) * kCallsPerProbe + 1, last do
     local indexes, count = nil, random(6) - 1
@@ -237,10 +255,10 @@ local function runFunction(unit, probe)
     if isInstance then
       local self, label = selfFor(unit, indexes ~= nil)
       callWith(where, f, self, label, indexes, count)
-    elseif indexes == nil and #unit.instances > 0 and random(2) == 1 then
+    elseif indexes == nil and #own > 0 and random(2) == 1 then
       -- Statics and metamethods that take an object of their own class first (__gc, __eq ...).
-      local i = random(#unit.instances)
-      callWith(where, f, unit.instances[i], "own #" .. i, nil, count)
+      local i = random(#own)
+      callWith(where, f, own[i], "own #" .. i, nil, count)
     else
       callWith(where, f, nil, nil, indexes, count)
     end
@@ -291,6 +309,16 @@ function FuzzWalker.Probes(i)
   return 1 + #values + randomWrites()
 end
 
+-- The host made `object` anew for one of its components that calls destroyed.
+local renewed = 0
+function FuzzWalker.Renew(object)
+  renewed = renewed + 1
+  for _, list in pairs(instancesOf) do sortOutDestroyed(list) end
+  sortOutDestroyed(objects)
+  remember(object)
+  remember(object.gameObject)
+end
+
 function FuzzWalker.Run(i, probe)
   local unit = units[i]
   if unit.member.isFunction then
@@ -305,11 +333,6 @@ function FuzzWalker.Calls()
 end
 
 function FuzzWalker.Summary()
-  local alive, total = 0, 0
-  for _, object in pairs(host.live) do
-    total = total + 1
-    if not bridge.isnull(object) then alive = alive + 1 end
-  end
-  return string.format("%d members, %d calls, %d Lua errors, %d objects met, %d of the host's %d components alive",
-    #units, calls, errors, #objects, alive, total)
+  return string.format("%d members, %d calls, %d Lua errors, %d objects met, %d components made anew", #units, calls,
+    errors, #objects, renewed)
 end

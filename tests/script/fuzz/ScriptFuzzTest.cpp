@@ -115,7 +115,7 @@ constexpr int kShards = 8;
 // Bounds after a member's calls and their frames: the script heap after a full collection, and the
 // process's resident size (the sanitizer's shadow and quarantine included).
 constexpr double kMaxLuaHeapKilobytes = 256.0 * 1024;
-constexpr long kMaxResidentBytes = 3L * 1024 * 1024 * 1024;
+constexpr long kMaxResidentBytes = 2L * 1024 * 1024 * 1024;
 
 class ScriptFuzzTest : public ScriptFixture, public ::testing::WithParamInterface<int> {
  protected:
@@ -178,7 +178,7 @@ class ScriptFuzzTest : public ScriptFixture, public ::testing::WithParamInterfac
       if (destroyed == 1) {
         engine::DestroyImmediate(object);
       } else {
-        liveComponents.emplace_back(component);
+        liveComponents.push_back({add, component});
       }
     }
   }
@@ -226,13 +226,18 @@ class ScriptFuzzTest : public ScriptFixture, public ::testing::WithParamInterfac
     lua_setfield(L, -2, "classes");
   }
 
-  // Calls switch objects off, disable components and move them under others: before each member
-  // the host's live components are made active and enabled again, so that every member meets
-  // components that take part in the frame.
-  void ReviveComponents() {
-    for (const engine::Ref<engine::Component>& ref : liveComponents) {
-      engine::Component* component = ref.Get();
-      if (component == nullptr) continue;
+  // Calls destroy objects, switch them off, disable components and move them under others: before
+  // each member the host's live components are made anew, active and enabled again, so that every
+  // member meets components that take part in the frame.
+  void ReviveComponents(bridge::LuaState& state) {
+    for (LiveComponent& live : liveComponents) {
+      engine::Component* component = live.ref.Get();
+      if (component == nullptr) {
+        component = live.add(*engine::GameObject::Create("fuzz renewed"));
+        if (component == nullptr) continue;
+        live.ref = component;
+        state.CallGlobal("FuzzWalker.Renew", component);
+      }
       for (engine::GameObject* at = component->GetGameObject(); at != nullptr; at = at->GetParent()) {
         at->SetActive(true);
       }
@@ -240,7 +245,11 @@ class ScriptFuzzTest : public ScriptFixture, public ::testing::WithParamInterfac
     }
   }
 
-  std::vector<engine::Ref<engine::Component>> liveComponents;
+  struct LiveComponent {
+    std::function<engine::Component*(engine::GameObject&)> add;
+    engine::Ref<engine::Component> ref;
+  };
+  std::vector<LiveComponent> liveComponents;
   test_support::TempDir outside;
   std::filesystem::path workingDir;
   std::filesystem::path previousDir;
@@ -287,7 +296,7 @@ TEST_P(ScriptFuzzTest, NoScriptCallCrashesHangsOrWritesOutsideTheDataFolder) {
   const int members = state.CallGlobal<int>("FuzzWalker.Prepare");
   ASSERT_GT(members, 0);
   for (int member = 1; member <= members; ++member) {
-    ReviveComponents();
+    ReviveComponents(state);
     const int probes = state.CallGlobal<int>("FuzzWalker.Probes", member);
     for (int probe = 1; probe <= probes; ++probe) {
       state.CallGlobal("FuzzWalker.Run", member, probe);
