@@ -48,8 +48,10 @@ local baseOf = {}       -- full name -> its base's full name
 local instancesOf = {}  -- full name -> list of objects of that class
 local objects = {}      -- every object met (capped), for "an object of another class"
 local destroyed = {}
+local known = setmetatable({}, {__mode = "k"})
 local function remember(value)
-  if type(value) ~= "userdata" or #objects >= 400 then return end
+  if type(value) ~= "userdata" or #objects >= 400 or known[value] then return end
+  known[value] = true
   local ok, cls = pcall(bridge.typeof, value)
   local name = ok and classOfTable[cls] or "userdata of a library"
   -- An object serves as self for the members of its class and of each of its bases.
@@ -309,12 +311,14 @@ function FuzzWalker.Probes(i)
   return 1 + #values + randomWrites()
 end
 
--- The host made `object` anew for one of its components that calls destroyed.
-local renewed = 0
-function FuzzWalker.Renew(object)
-  renewed = renewed + 1
+-- Before each member: the objects that calls destroyed, or whose proxies a script's own __gc
+-- call emptied, leave the lists of live ones; then the host hands in its live components again
+-- (a new proxy where the old one was emptied, a new component where calls destroyed it).
+function FuzzWalker.SortOut()
   for _, list in pairs(instancesOf) do sortOutDestroyed(list) end
   sortOutDestroyed(objects)
+end
+function FuzzWalker.Remember(object)
   remember(object)
   remember(object.gameObject)
 end
@@ -333,6 +337,5 @@ function FuzzWalker.Calls()
 end
 
 function FuzzWalker.Summary()
-  return string.format("%d members, %d calls, %d Lua errors, %d objects met, %d components made anew", #units, calls,
-    errors, #objects, renewed)
+  return string.format("%d members, %d calls, %d Lua errors, %d objects met", #units, calls, errors, #objects)
 end

@@ -230,14 +230,15 @@ class ScriptFuzzTest : public ScriptFixture, public ::testing::WithParamInterfac
   // each member the host's live components are made anew, active and enabled again, so that every
   // member meets components that take part in the frame.
   void ReviveComponents(bridge::LuaState& state) {
+    state.CallGlobal("FuzzWalker.SortOut");
     for (LiveComponent& live : liveComponents) {
       engine::Component* component = live.ref.Get();
       if (component == nullptr) {
         component = live.add(*engine::GameObject::Create("fuzz renewed"));
         if (component == nullptr) continue;
         live.ref = component;
-        state.CallGlobal("FuzzWalker.Renew", component);
       }
+      state.CallGlobal("FuzzWalker.Remember", component);
       for (engine::GameObject* at = component->GetGameObject(); at != nullptr; at = at->GetParent()) {
         at->SetActive(true);
       }
