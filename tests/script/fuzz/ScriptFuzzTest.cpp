@@ -57,7 +57,8 @@ std::string IsolateNetwork() {
     failure = std::string("SIOCGIFFLAGS lo: ") + std::strerror(errno);
   } else {
     request.ifr_flags = static_cast<short>(request.ifr_flags | IFF_UP);
-    if (ioctl(fd, SIOCSIFFLAGS, &request) != 0) failure = std::string("SIOCSIFFLAGS lo: ") + std::strerror(errno);
+    if (ioctl(fd, SIOCSIFFLAGS, &request) != 0)
+      failure = std::string("SIOCSIFFLAGS lo: ") + std::strerror(errno);
   }
   close(fd);
   return failure;
@@ -120,6 +121,7 @@ constexpr long kMaxResidentBytes = 2L * 1024 * 1024 * 1024;
 class ScriptFuzzTest : public ScriptFixture, public ::testing::WithParamInterface<int> {
  protected:
   void SetUp() override {
+    previousDir = std::filesystem::current_path();
     ASSERT_EQ(kNetworkIsolationFailure, "") << "the walk needs a network namespace of its own";
     // A working folder and a home of the run's own: anything a member writes by a relative path or
     // under the home shows up there.
@@ -127,7 +129,6 @@ class ScriptFuzzTest : public ScriptFixture, public ::testing::WithParamInterfac
     workingDir = outside.Path() / "work" / "here";
     std::filesystem::create_directories(home);
     std::filesystem::create_directories(workingDir);
-    previousDir = std::filesystem::current_path();
     std::filesystem::current_path(workingDir);
     setenv("HOME", home.c_str(), 1);
     setenv("XDG_DATA_HOME", (home / "share").c_str(), 1);
@@ -157,7 +158,8 @@ class ScriptFuzzTest : public ScriptFixture, public ::testing::WithParamInterfac
     AddComponents(L, state, "NetManagertoLua", Adder<NetManagertoLua>);
     AddComponents(L, state, "LocalDatabaseManager", Adder<LocalDatabaseManager>);
     AddComponents(L, state, "Tessor.Common.ObjectInstance", Adder<Tessor::Common::ObjectInstance>);
-    AddComponents(L, state, "RecycleScrollView.OrvaneListViewTwo", Adder<RecycleScrollView::OrvaneListViewTwo>);
+    AddComponents(L, state, "RecycleScrollView.OrvaneListViewTwo",
+                  Adder<RecycleScrollView::OrvaneListViewTwo>);
     AddComponents(L, state, "RecycleScrollView.OrvanelistVItem2", Adder<RecycleScrollView::OrvanelistVItem2>);
     lua_setfield(L, -3, "destroyed");
     lua_setfield(L, -2, "live");
@@ -183,7 +185,7 @@ class ScriptFuzzTest : public ScriptFixture, public ::testing::WithParamInterfac
     }
   }
 
-  // FuzzHost.classes: {fullName, base, isEngineObject, table, readers, writers, members = {{name, isFunction, canRead,
+  // FuzzHost.classes: {fullName, base, table, readers, writers, members = {{name, isFunction, canRead,
   // canWrite, isInstance}}} for every class, library, enumeration and delegate, in registration order.
   static void PushClasses(lua_State* L, bridge::LuaState& state) {
     lua_newtable(L);
@@ -196,8 +198,6 @@ class ScriptFuzzTest : public ScriptFixture, public ::testing::WithParamInterfac
         lua_pushlstring(L, cls->base->fullName.data(), cls->base->fullName.size());
         lua_setfield(L, -2, "base");
       }
-      lua_pushboolean(L, cls->toEngineObject != nullptr ? 1 : 0);
-      lua_setfield(L, -2, "isEngineObject");
       const std::pair<const char*, int> refs[] = {
           {"table", cls->ref}, {"readers", cls->gettersRef}, {"writers", cls->settersRef}};
       for (const auto& [key, ref] : refs) {
@@ -309,10 +309,11 @@ TEST_P(ScriptFuzzTest, NoScriptCallCrashesHangsOrWritesOutsideTheDataFolder) {
     const double heap = lua_gc(L, LUA_GCCOUNT, 0) + lua_gc(L, LUA_GCCOUNTB, 0) / 1024.0;
     ASSERT_LT(heap, kMaxLuaHeapKilobytes) << "after " << lastCall;
     ASSERT_LT(ResidentBytes(), kMaxResidentBytes) << "after " << lastCall;
-    ASSERT_EQ(FilesUnder(outside.Path()), std::vector<std::string>{}) << "written outside the data folder by "
-                                                                      << lastCall;
+    ASSERT_EQ(FilesUnder(outside.Path()), std::vector<std::string>{})
+        << "written outside the data folder by " << lastCall;
   }
-  std::cerr << "script fuzz shard " << shard << ": " << state.CallGlobal<std::string>("FuzzWalker.Summary") << "\n";
+  std::cerr << "script fuzz shard " << shard << ": " << state.CallGlobal<std::string>("FuzzWalker.Summary")
+            << "\n";
   EXPECT_GT(state.CallGlobal<int>("FuzzWalker.Calls"), members);
   close(callLogFd);
   callLogFd = -1;
