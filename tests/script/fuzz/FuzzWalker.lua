@@ -196,11 +196,15 @@ function FuzzWalker.Prepare()
     classOfTable[cls.table] = cls.fullName
     baseOf[cls.fullName] = cls.base
   end
-  for _, object in pairs(host.live) do
-    remember(object)
-    remember(object.gameObject)
+  -- In registration order, so that a seed walks the same way each time.
+  for _, cls in ipairs(host.classes) do
+    local live, gone = host.live[cls.fullName], host.destroyed[cls.fullName]
+    if live then
+      remember(live)
+      remember(live.gameObject)
+    end
+    if gone then destroyed[#destroyed + 1] = gone end
   end
-  for _, object in pairs(host.destroyed) do destroyed[#destroyed + 1] = object end
   -- The objects the statics hand out (instances, singletons): constructors without arguments and
   -- static readers, in every shard, so each shard has instances of the classes it walks.
   for _, cls in ipairs(host.classes) do
