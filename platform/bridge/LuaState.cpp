@@ -172,7 +172,9 @@ int GcFunction(lua_State* L) {
   if (cls == nullptr || cls->kind == ClassKind::Enumeration || cls->kind == ClassKind::StaticLibrary)
     return 0;
   const auto* box = static_cast<const ProxyBox*>(lua_touserdata(L, 1));
-  state->GetObjects().Free(box->slot);
+  // A script may have run this __gc itself, and the slot may serve another object's proxy by now.
+  const ObjectSlot* slot = state->GetObjects().Get(box->slot);
+  if (slot != nullptr && slot->proxy == box) state->GetObjects().Free(box->slot);
   return 0;
 }
 

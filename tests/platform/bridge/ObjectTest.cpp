@@ -46,6 +46,17 @@ TEST_F(BridgeTest, ProxiesShareOwnershipUntilCollected) {
   EXPECT_EQ(Item::destroyed, 2);
 }
 
+// A script may call a class's __gc itself: the proxy then lets its object go, and when the
+// collector later runs __gc for that proxy, the slot may already serve another object, which
+// keeps its own proxy and its object.
+TEST_F(BridgeTest, ACollectedProxyFreesOnlyItsOwnSlot) {
+  Run("local early = Test.Item.New() Test.Item.__gc(early) early = nil "
+      "later = Test.Item.New() later:SetName('kept')");
+  lua->CollectGarbage();
+  EXPECT_EQ(Eval("later:GetName()"), "kept");
+  EXPECT_EQ(Eval("tostring(bridge.isnull(later))"), "false");
+}
+
 TEST_F(BridgeTest, ClassesChainToTheirBaseAndMembersAreRecordedInOrder) {
   // SpecialItem was registered before Item: its base reference was a placeholder.
   EXPECT_EQ(Eval("Test.SpecialItem.New():Add(2, 3)"), "5");
