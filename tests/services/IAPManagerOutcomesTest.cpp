@@ -37,6 +37,13 @@ class IAPManagerOutcomesTest : public IAPManagerFixture {
     if (response) args.emplace_back(*response);
     ClientEventManager::GetInstance()->PushImmediateEvent(IAPManager::EventPurchaseReport, std::move(args));
   }
+  // A purchase of coins_100 with the payload, held by the store and then refused with the reason.
+  void BuyRefused(const std::string& payload, sdk::PurchaseFailureReason reason) {
+    StoreSdk::HoldPurchases(true);
+    Run("iap:BuyProductByID('coins_100', '" + payload + "', onResult)");
+    StoreSdk::FailPurchase("coins_100", reason);
+    StoreSdk::HoldPurchases(false);
+  }
   static PBPurchaseReportResponse Response(const std::string& receipt, int errCode = 0) {
     PBPurchaseReportResponse response;
     response.set_receipt(receipt);
@@ -72,12 +79,7 @@ TEST_F(IAPManagerOutcomesTest, EachOutcomeCallsReportsStoresAndTracksAsItShould)
        },
        "result:product", "p-ok", std::pair{true, 0}, 1, ""},
       {"failure with reason 4",
-       [&] {
-         StoreSdk::HoldPurchases(true);
-         Run("iap:BuyProductByID('coins_100', 'p-fail', onResult)");
-         StoreSdk::FailPurchase("coins_100", sdk::PurchaseFailureReason::UserCancelled);
-         StoreSdk::HoldPurchases(false);
-       },
+       [&] { BuyRefused("p-fail", sdk::PurchaseFailureReason::UserCancelled); },
        "result:none", "p-fail", std::pair{false, 4}, 1, "IAPManager OnPurchaseFailed : "},
       {"missing product", [&] { Run("iap:BuyProductByID('nope', 'p', onResult)"); }, "", "p", std::nullopt, 1,
        "IAPManager BuyProductID: FAIL. Not purchasing product, either is not found or is not available for purchase"},
@@ -171,12 +173,7 @@ TEST_F(IAPManagerOutcomesTest, APurchaseNobodyStartedTakesNoOtherPurchasesPayloa
        },
        "result:product"},
       {"after a cancelled purchase",
-       [&] {
-         StoreSdk::HoldPurchases(true);
-         Run("iap:BuyProductByID('coins_100', 'order-B', onResult)");
-         StoreSdk::FailPurchase("coins_100", sdk::PurchaseFailureReason::UserCancelled);
-         StoreSdk::HoldPurchases(false);
-       },
+       [&] { BuyRefused("order-B", sdk::PurchaseFailureReason::UserCancelled); },
        "result:none"},
   };
   for (const Case& c : cases) {
