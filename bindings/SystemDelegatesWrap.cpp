@@ -3,6 +3,7 @@
 #include "assets/LoadWebImageMgr.h"
 #include "platform/bridge/Containers.h"
 #include "platform/listview/OrvaneListViewTwo.h"
+#include "platform/sdk/StoreSdk.h"
 #include "script/SystemDelegates.h"
 #include "services/CustomProduct.h"
 #include "services/account/AccountCallbacks.h"
@@ -56,6 +57,8 @@ void SystemCollectionsWrap::Register(bridge::LuaState& L) {
   // The store's products handed to the script when the store is ready.
   bridge::RegisterList<std::shared_ptr<CustomProduct>>(L, "List_CustomProduct",
                                                        "System.Collections.Generic.List_CustomProduct");
+  // The store's own products (the purchase manager's Products).
+  bridge::RegisterList<std::shared_ptr<sdk::Product>>(L, "List_Product", "System.Collections.Generic.List_Product");
   bridge::RegisterDictionary<std::string, engine::Ref<engine::GameObject>>(
       L, "Dictionary_string_GameObject", "System.Collections.Generic.Dictionary_string_GameObject");
   L.EndModule();

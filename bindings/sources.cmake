@@ -76,7 +76,8 @@ list(APPEND CLUB_LINK_LIBS platform_bridge platform_listview)
 list(APPEND CLUB_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/services/AdManagerWrap.cpp
   ${CMAKE_CURRENT_LIST_DIR}/services/AgoraManagerWrap.cpp)
-# The purchase manager and the local store.
+# The purchase manager with the store's product, and the local store.
 list(APPEND CLUB_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/services/IAPManagerWrap.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/services/ProductWrap.cpp
   ${CMAKE_CURRENT_LIST_DIR}/services/LocalDatabaseManagerWrap.cpp)

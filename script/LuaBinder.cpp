@@ -84,6 +84,9 @@ void LuaBinder::Bind(bridge::LuaState& L) {
   CustomSDK_facebookWrap::Register(L);
   IAPManagerWrap::Register(L);
   CustomProductWrap::Register(L);
+  L.BeginModule("sdk");
+  ProductWrap::Register(L);
+  L.EndModule();
   OrvaneDynamicLayerWrap::Register(L);
   SingletonBase_SystemShareManagerWrap::Register(L);
   MaskImageWrap::Register(L);

@@ -1,5 +1,6 @@
 #include "services/AdManager.h"
 
+#include <algorithm>
 #include <exception>
 #include <stdexcept>
 #include <utility>
@@ -51,6 +52,9 @@ void AdManager::OnInit() {
 
 void AdManager::OnRelease() {
   alive_ = std::make_shared<int>(0);
+  StopCoroutine(retryTask_);
+  retryTask_ = {};
+  retryDelay_ = 0;
   if (rewardedAd_) {
     rewardedAd_->Destroy();
     rewardedAd_.reset();
@@ -58,6 +62,8 @@ void AdManager::OnRelease() {
 }
 
 void AdManager::LoadAd() {
+  StopCoroutine(retryTask_);
+  retryTask_ = {};
   if (rewardedAd_) {
     rewardedAd_->Destroy();
     rewardedAd_.reset();
@@ -73,9 +79,11 @@ void AdManager::OnLoaded(std::shared_ptr<AdsSdk::RewardedAd> ad, const std::opti
   if (!ad || error) {
     engine::Console::LogError("Rewarded ad failed to load an ad with error : " +
                               (error ? error->message : std::string("no ad")));
+    ScheduleRetry();
     return;
   }
   engine::Console::Log("Rewarded ad loaded with response : " + ad->GetResponseInfo().ToString());
+  retryDelay_ = 0;
   rewardedAd_ = ad;
   // The advert's handlers hold it weakly: it owns them, and a destroyed advert raises nothing.
   std::weak_ptr<AdsSdk::RewardedAd> weak = ad;
@@ -95,6 +103,19 @@ void AdManager::OnLoaded(std::shared_ptr<AdsSdk::RewardedAd> ad, const std::opti
     engine::Console::LogError("Rewarded ad failed to open full screen content with error : " + failure.message);
     if (!alive.expired()) LoadAd();
   };
+}
+
+void AdManager::ScheduleRetry() {
+  // Without fill at start-up the player would see no advert for the rest of the run.
+  retryDelay_ = retryDelay_ <= 0 ? FirstRetrySeconds : std::min(retryDelay_ * 2, LongestRetrySeconds);
+  engine::Console::Log(fmt::format("Rewarded ad load is tried again in {0} s", retryDelay_));
+  retryTask_ = StartCoroutine(RetryLoad(retryDelay_));
+}
+
+engine::Task AdManager::RetryLoad(float seconds) {
+  co_await engine::WaitForSecondsRealtime{seconds};
+  retryTask_ = {};
+  LoadAd();
 }
 
 bool AdManager::IsRewardedVideoReady() {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/MonoBehaviourSingle.h"
+#include "platform/engine/Task.h"
 #include "platform/sdk/AdsSdk.h"
 #include "script/SystemDelegates.h"
 
@@ -11,8 +12,9 @@ namespace club {
 
 // The rewarded-advert manager (single instance): keeps at most one loaded advert, loads the next
 // one after each showing, tells the script whether the player earned the reward, and reports the
-// revenue of every paid impression to the attribution and analytics services. A failed load is not
-// retried: the next load comes only after a showing ends. Main thread only.
+// revenue of every paid impression to the attribution and analytics services. A failed load (no
+// fill) is tried again after a growing pause (5 s, doubling up to 5 min, real time) until one
+// loads. Main thread only.
 class AdManager : public TessorEngine::Utility::MonoBehaviourSingle<AdManager> {
  public:
   // The analytics event of a paid impression.
@@ -28,11 +30,17 @@ class AdManager : public TessorEngine::Utility::MonoBehaviourSingle<AdManager> {
   // closes the advert before either.
   void ShowRewardBasedVideo(const System::Action_bool& callback = {});
 
+  // The pauses before a failed load is tried again: the first one, and the longest.
+  static constexpr float FirstRetrySeconds = 5;
+  static constexpr float LongestRetrySeconds = 300;
+
   // The precision's name in the analytics record ("Unknown" for values outside 0..3).
   static const char* PrecisionName(std::int32_t precision);
 
   const std::shared_ptr<sdk::AdsSdk::RewardedAd>& GetRewardedAd() const { return rewardedAd_; }
   bool HasPendingCallback() const { return static_cast<bool>(rewardCallback_); }
+  // The pause before the waiting retry of a failed load; 0 when none waits.
+  float GetRetryDelay() const { return retryDelay_; }
 
  protected:
   void OnInit() override;
@@ -40,6 +48,9 @@ class AdManager : public TessorEngine::Utility::MonoBehaviourSingle<AdManager> {
 
  private:
   void LoadAd();
+  // After a failed load: waits the next pause, then loads again.
+  void ScheduleRetry();
+  engine::Task RetryLoad(float seconds);
   void OnLoaded(std::shared_ptr<sdk::AdsSdk::RewardedAd> ad, const std::optional<sdk::AdsSdk::AdError>& error);
   void OnRewarded(const sdk::AdsSdk::Reward& reward);
   void OnPaid(const sdk::AdsSdk::RewardedAd& ad, const sdk::AdsSdk::AdValue& value);
@@ -48,6 +59,8 @@ class AdManager : public TessorEngine::Utility::MonoBehaviourSingle<AdManager> {
   std::shared_ptr<sdk::AdsSdk::RewardedAd> rewardedAd_;
   System::Action_bool rewardCallback_;
   bool rewardEarned_ = false;
+  engine::Task retryTask_;
+  float retryDelay_ = 0;
   // Answers of the SDK that arrive after the release reach nothing.
   std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };

@@ -239,16 +239,24 @@ void IAPManager::BuyProductByID(const std::string& productId, const std::string&
     return;
   }
   TrySendPurchaseData();
-  // One purchase at a time: a second one is dropped.
-  if (purchaseInProgress_) return;
-  buyCallback_ = onResult;
+  // One purchase at a time: a second one is answered at once as a failure, so that its screen
+  // does not wait for an outcome that never comes.
+  if (purchaseInProgress_) {
+    CallScript(onResult, "BuyProductByID", nullptr);
+    engine::Console::LogWarning("IAPManager BuyProductID FAIL. Another purchase is in progress: " +
+                                awaitedProductId_.value_or(std::string()));
+    return;
+  }
   const auto product = storeController_->products().WithID(productId);
   if (!product || !product->availableToPurchase) {
     engine::Console::LogWarning(
         "IAPManager BuyProductID: FAIL. Not purchasing product, either is not found or is not available for purchase");
     return;
   }
+  buyCallback_ = onResult;
   payload_ = payload;
+  awaitedProductId_ = productId;
+  storedPayloadUsed_ = true;
   LocalDatabaseManager::SetStringDatabase(PayloadKey, payload);
   storeController_->InitiatePurchase(product, payload);
   purchaseInProgress_ = true;
@@ -366,22 +374,40 @@ void IAPManager::OnPurchaseFailed(const std::shared_ptr<sdk::Product>& product, 
 
 void IAPManager::OnPurchaseResult(bool success, const std::shared_ptr<sdk::Product>& product,
                                   sdk::PurchaseFailureReason reason) {
-  if (payload_.empty()) payload_ = LocalDatabaseManager::GetStringDatabase(PayloadKey);
-  purchaseInProgress_ = false;
+  // A failure always answers the started purchase (the store may know no product for it); a
+  // success of another product is one the store delivered by itself.
+  const bool asked = awaitedProductId_ && (product ? product->definition.id == *awaitedProductId_ : !success);
+  std::string payload;
+  bridge::FunctionHolder callback;
+  if (asked) {
+    // The purchase ends here: its function and payload go with it.
+    payload = std::exchange(payload_, std::string());
+    callback = std::exchange(buyCallback_, nullptr);
+    awaitedProductId_.reset();
+    purchaseInProgress_ = false;
+    if (payload.empty()) payload = LocalDatabaseManager::GetStringDatabase(PayloadKey);
+  } else {
+    // Not the started purchase (which still waits for its own outcome): a stored payload is
+    // this purchase's own only when no purchase of this run has written the key since.
+    if (!storedPayloadUsed_) payload = LocalDatabaseManager::GetStringDatabase(PayloadKey);
+    storedPayloadUsed_ = true;
+    engine::Console::Log("IAPManager outcome of a purchase not started in this run: " +
+                         (product ? product->definition.id : std::string("(no product)")));
+  }
   PBPurchaseReportRequest report;
   report.set_kelmid(KelmId());
   report.set_gameid(AppConfig::GameId);
   if (product) report.set_receipt(product->receipt.value_or(""));
   report.set_success(success);
-  report.set_payload(payload_);
+  report.set_payload(payload);
   if (success) {
-    if (product && buyCallback_) CallScript(buyCallback_, "BuyProductByID", product);
+    if (product && callback) CallScript(callback, "BuyProductByID", product);
     // Without a receipt no answer can ever remove it: such a report is sent once, not kept.
     if (!report.receipt().empty()) SavePendingReport(report);
     if (product) {
       try {
         Json attributes = Json::object();
-        attributes["customPayload"] = payload_;
+        attributes["customPayload"] = payload;
         sdk::AttributionSdk::InAppPurchase({product->definition.id, product->metadata.isoCurrencyCode,
                                             product->metadata.localizedPrice, product->receipt.value_or("")},
                                            attributes, false);
@@ -392,7 +418,7 @@ void IAPManager::OnPurchaseResult(bool success, const std::shared_ptr<sdk::Produ
     }
   } else {
     report.set_failurereasoncode(static_cast<std::int32_t>(reason));
-    if (buyCallback_) CallScript(buyCallback_, "BuyProductByID", nullptr);
+    if (callback) CallScript(callback, "BuyProductByID", nullptr);
     if (product) {
       TdManager::Properties properties = TdManager::Properties::object();
       properties["order_id"] = product->definition.id;
@@ -402,7 +428,7 @@ void IAPManager::OnPurchaseResult(bool success, const std::shared_ptr<sdk::Produ
       Track("recharge_fail", properties);
     }
   }
-  engine::Console::Log("IAPManager payload : " + payload_);
+  engine::Console::Log("IAPManager payload : " + payload);
   if (!SendReport(report)) {
     if (success && !report.receipt().empty()) {
       engine::Console::Log(std::string("IAPManager report kept for the next connection: ") + kNoConnection);

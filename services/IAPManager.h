@@ -24,6 +24,11 @@ class PBPurchaseReportRequest;
 // removes it, and is sent again at every AddProduct and every BuyProductByID made while the
 // store is ready. Reports go out only over a running connection. Main thread only.
 //
+// The script's function and the payload belong to the purchase that was started with them and
+// are let go when its outcome arrives. An outcome of another product (a deferred or restored
+// purchase nobody started in this run) calls no script function; it is reported with the payload
+// stored by a purchase of an earlier run, or with none.
+//
 // Receipts are proofs of purchase: the log shows only their length and last characters.
 class IAPManager : public TessorEngine::Utility::MonoBehaviourSingle<IAPManager>, public sdk::StoreListener {
  public:
@@ -93,9 +98,14 @@ class IAPManager : public TessorEngine::Utility::MonoBehaviourSingle<IAPManager>
 
   bool purchaseInProgress_ = false;
   std::shared_ptr<ProductList> products_ = std::make_shared<ProductList>();
-  // The function of the last accepted purchase; never cleared.
+  // The function and the payload of the started purchase, until its outcome.
   bridge::FunctionHolder buyCallback_;
   std::string payload_;
+  // The product of the started purchase, until its outcome (or its confirmation).
+  std::optional<std::string> awaitedProductId_;
+  // The stored payload ("PayloadtKey") no longer belongs to a purchase without an outcome: a
+  // purchase of this run wrote it, or an outcome nobody asked for has used it.
+  bool storedPayloadUsed_ = false;
   bridge::FunctionHolder initCallback_;
   std::vector<std::string> productIds_;
   // No failed initialisation is retried by itself (scripts call AddProduct again): the count stays

@@ -68,6 +68,7 @@ void SpineAnim::PlayOnTrack(const std::string& name, bool loop, Callback callbac
   if (animations_.empty()) {
     for (const skeleton::Animation& animation : data->GetAnimations()) animations_.push_back(animation.GetName());
   }
+  DropCompletionHandler();
   state->ClearTracks();
   current_.reset();
   current_ = state->SetAnimation(0, name, loop);
@@ -77,6 +78,14 @@ void SpineAnim::PlayOnTrack(const std::string& name, bool loop, Callback callbac
   *handler = state->OnComplete().Subscribe([self, record, weakState, handler](skeleton::TrackEntry&) {
     Completed(self, record, weakState, *handler);
   });
+  handlerState_ = state;
+  handlerId_ = *handler;
+}
+
+void SpineAnim::DropCompletionHandler() {
+  if (std::shared_ptr<skeleton::AnimationState> state = handlerState_.lock()) state->OnComplete().Unsubscribe(handlerId_);
+  handlerState_.reset();
+  handlerId_ = 0;
 }
 
 void SpineAnim::Completed(const engine::Ref<SpineAnim>& self, const std::shared_ptr<Completion>& record,
@@ -117,6 +126,7 @@ void SpineAnim::SetSkin(const std::string& name) {
 }
 
 void SpineAnim::Stop() {
+  DropCompletionHandler();
   if (skeleton::SkeletonGraphic* graphic = graphic_.Get()) {
     if (skeleton::AnimationState* state = graphic->GetAnimationState()) state->ClearTracks();
   }
@@ -190,6 +200,7 @@ void SpineAnim::Update() {
 }
 
 void SpineAnim::OnDestroy() {
+  DropCompletionHandler();
   if (skeleton::SkeletonGraphic* graphic = graphic_.Get()) graphic->ClearSkeletonData();
   graphic_.Reset();
   engine::DestroyImmediate(greyMaterial_.Get());

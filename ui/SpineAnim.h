@@ -21,8 +21,8 @@ namespace club {
 // on track 0 with an end callback, applies skins and mixes, greys the skeleton and fades it in.
 // Requests made before the data is there are remembered and carried out when it arrives. After a
 // one-shot without callback the skeleton falls back to "idle_01", then "loop" (so "loop" wins).
-// A completion handler still subscribed from an earlier Play fires at the next completion of
-// whatever then plays.
+// Each play owns its completion handler: a new play, a stop or a destroy removes the one before,
+// so an interrupted play's callback never fires for another animation.
 class SpineAnim : public engine::MonoBehaviour {
  public:
   using Callback = std::function<void()>;
@@ -70,6 +70,8 @@ class SpineAnim : public engine::MonoBehaviour {
   static void Completed(const engine::Ref<SpineAnim>& self, const std::shared_ptr<Completion>& record,
                         const std::weak_ptr<skeleton::AnimationState>& state, int handler);
   void SetLooping(const std::string& name);
+  // Removes the completion handler of the last play, when it is still subscribed.
+  void DropCompletionHandler();
   const skeleton::SkeletonData* Data() const;
 
   engine::Ref<skeleton::SkeletonGraphic> graphic_;
@@ -83,6 +85,9 @@ class SpineAnim : public engine::MonoBehaviour {
   float fadeProgress_ = 0;
   float fadeSpeed_ = 0;
   engine::Ref<engine::Material> greyMaterial_;
+  // The last play's completion handler: the state it listens to and its id (0: none).
+  std::weak_ptr<skeleton::AnimationState> handlerState_;
+  int handlerId_ = 0;
 };
 
 }  // namespace club

@@ -93,7 +93,21 @@ void UIIcon::SetIcon(const std::string& name) {
   if (!enabled) return;
   engine::Material* material = nullptr;
   engine::Rect uvRect;
-  if (!atlas->GetIcon(name, "", material, uvRect)) return;
+  if (!atlas->GetIcon(name, "", material, uvRect)) {
+    // The old cell is given back: left on the image it would show whatever takes the cell next.
+    if (engine::UI::RawImage* raw = RawImage()) {
+      raw->SetMaterial(nullptr);
+      raw->SetUVRect(uvRect);
+    }
+    if (!refusalLogged_) {
+      refusalLogged_ = true;
+      engine::Console::LogWarning("UIIcon: the atlas of group \"" + mGroup + "\" has no cell for \"" + name +
+                                      "\"; the icon shows nothing",
+                                  this);
+    }
+    return;
+  }
+  refusalLogged_ = false;
   holdsIcon_ = true;
   heldAtlas_ = atlas;
   if (engine::UI::RawImage* raw = RawImage()) {

@@ -71,6 +71,8 @@ class UIIcon : public engine::MonoBehaviour {
   // The atlas that holds a count on iconName_ for this icon (released exactly once).
   std::weak_ptr<RenderTextureAtlas> heldAtlas_;
   bool holdsIcon_ = false;
+  // A refused cell is logged once, until the icon shows a cell again.
+  bool refusalLogged_ = false;
   std::string iconName_;
   std::string webUrl_;
   engine::Ref<engine::Material> keptMaterial_;

@@ -39,6 +39,9 @@ void UIPagingList::OnDestroy() {
   std::erase_if(itemList, [own](const engine::Ref<PooledItem>& item) {
     return !item || item->GetTransform()->IsChildOf(own);
   });
+  // The data list is the caller's (a chat or mail history shown again when the panel reopens):
+  // the list lets go of it and leaves it as it is.
+  data_ = nullptr;
   Clear();
 }
 

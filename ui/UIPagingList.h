@@ -50,6 +50,7 @@ class UIPagingList : public engine::MonoBehaviour {
   // Appends one item and drops the first.
   void PushItem(const bridge::Variant& data, const std::string& templatePath);
   // Empties the caller's data list too, gives every item back and forgets the template copy.
+  // Destruction gives the items back and forgets the template copy, but leaves the data list alone.
   void Clear();
 
   bool IsReady() const { return ready_; }

@@ -9,6 +9,11 @@ struct IAPManagerWrap {
   static void Register(bridge::LuaState& L);
 };
 
+// The store package's product as scripts read it (module "sdk"): its definition and metadata.
+struct ProductWrap {
+  static void Register(bridge::LuaState& L);
+};
+
 // The local key-value store (static members only).
 struct LocalDatabaseManagerWrap {
   static void Register(bridge::LuaState& L);

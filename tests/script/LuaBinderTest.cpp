@@ -35,7 +35,9 @@ const std::vector<std::string> kWholeList = {
     "CustomSDK_Push", "AppTrackingTransparencyRequest", "OrvaneAVComponentScript", "SpineFontComponent",
     "SystemShareManager", "LayerOrder", "OrvaneUIDragerScript", "PlatformManager", "ServiceManager",
     "ServiceManager.ServiceDelegate", "CustomSDK_Event", "ParticleSystemPlayer", "LoadWebImageMgr",
-    "LoadWebVideoMgr", "CustomSDK_facebook", "IAPManager", "CustomProduct", "OrvaneDynamicLayer",
+    "LoadWebVideoMgr", "CustomSDK_facebook", "IAPManager", "CustomProduct",
+    // The store package's product that the purchase manager lists and hands to the scripts.
+    "sdk.Product", "sdk.ProductDefinition", "sdk.ProductMetadata", "OrvaneDynamicLayer",
     "SingletonBase_SystemShareManager",
     // The newcomer guide's overlay, which the sample game's first-run guide drives.
     "MaskImage",
@@ -90,7 +92,8 @@ const std::vector<std::string> kWholeList = {
     "System.Action_YQPassportHandlerType_YQPassportResult", "System.Action_YQScreenInfo",
     "System.Collections.Generic.Dictionary_string_object", "System.Collections.Generic.Dictionary_string_string",
     "System.Collections.Generic.List_GameObject", "System.Collections.Generic.List_string",
-    "System.Collections.Generic.List_CustomProduct", "System.Collections.Generic.Dictionary_string_GameObject",
+    "System.Collections.Generic.List_CustomProduct", "System.Collections.Generic.List_Product",
+    "System.Collections.Generic.Dictionary_string_GameObject",
     // The video-player package's one class and the event kinds and error codes its scripts read.
     "video.MediaPlayer", "video.EventType", "video.ErrorCode",
     // The recycling list view, with its settings' enumerations and list types.

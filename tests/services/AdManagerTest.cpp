@@ -11,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+#include <fmt/format.h>
+
 #include "script/Lua2CsBridge.h"
 #include "tests/services/CallAdvertFixture.h"
 
@@ -141,17 +143,45 @@ TEST_F(AdManagerTest, AShowingWithoutAnAdvertAnswersFalseAtOnce) {
   EXPECT_NO_THROW(manager.ShowRewardBasedVideo());
 }
 
-TEST_F(AdManagerTest, AFailedLoadLeavesNoAdvertForTheRestOfTheRun) {
+TEST_F(AdManagerTest, AFailedLoadIsTriedAgainAfterGrowingPausesUntilOneLoads) {
   AdsSdk::SetLoadError("No fill.");
   AdManager& manager = Loaded();
   EXPECT_EQ(console.CountContaining(engine::LogType::Error, "Rewarded ad failed to load an ad with error : No fill."),
             1u);
+  // Each pause (real time) doubles from 5 s and stops growing at 5 min.
+  const std::vector<float> pauses = {5, 10, 20, 40, 80, 160, 300, 300};
+  for (std::size_t i = 0; i < pauses.size(); ++i) {
+    const float pause = pauses[i];
+    SCOPED_TRACE(pause);
+    EXPECT_EQ(manager.GetRetryDelay(), pause);
+    const std::size_t announced = static_cast<std::size_t>(std::count(pauses.begin(), pauses.begin() + i + 1, pause));
+    EXPECT_EQ(console.CountContaining(fmt::format("Rewarded ad load is tried again in {0} s", pause)), announced);
+    player.Tick(1, pause - 0.5);
+    EXPECT_EQ(AdsSdk::LoadedUnitIds().size(), i + 1) << "not before the pause is over";
+    EXPECT_FALSE(Lua2CsBridge::HasAd());
+    player.Tick(1, 1.0);
+    EXPECT_EQ(AdsSdk::LoadedUnitIds().size(), i + 2);
+    // The answer comes a frame later; the next pause starts with it.
+    Frames(1);
+  }
+  EXPECT_EQ(console.CountContaining(engine::LogType::Error, "Rewarded ad failed to load an ad with error : No fill."),
+            9u);
+  // The SDK has fill again: the waiting retry loads, and the pauses start over.
   AdsSdk::SetLoadError(std::nullopt);
-  Frames(30);
-  EXPECT_EQ(AdsSdk::LoadedUnitIds(), std::vector<std::string>{AppConfig::AdUnitId}) << "never retried";
-  EXPECT_FALSE(manager.IsRewardedVideoReady());
-  EXPECT_FALSE(Lua2CsBridge::HasAd());
-  EXPECT_EQ(console.CountContaining("IsRewardedVideoReady false"), 2u);
+  player.Tick(1, AdManager::LongestRetrySeconds);
+  Frames(1);
+  EXPECT_TRUE(manager.IsRewardedVideoReady());
+  EXPECT_TRUE(Lua2CsBridge::HasAd());
+  EXPECT_EQ(manager.GetRetryDelay(), 0.0f);
+  EXPECT_EQ(AdsSdk::LoadedUnitIds(), std::vector<std::string>(10, AppConfig::AdUnitId));
+
+  // The load after a showing fails: the first pause again.
+  AdsSdk::SetShowSteps({Step::Closed});
+  AdsSdk::SetLoadError("No fill.");
+  manager.ShowRewardBasedVideo();
+  Frames(3);
+  EXPECT_EQ(AdsSdk::LoadedUnitIds().size(), 11u);
+  EXPECT_EQ(manager.GetRetryDelay(), AdManager::FirstRetrySeconds);
 }
 
 TEST_F(AdManagerTest, ThePaidImpressionIsReportedToBothServicesInTheirForms) {

@@ -1,7 +1,12 @@
 // The purchase manager's outcomes and its store start-up, with the scripts' functions as callbacks:
 // what each outcome calls, logs, reports, stores and tracks; the payload after a restart; answers
 // that match no report or the first of two; a stored list that cannot be read; the attribution
-// report; the initialisation with its failures; restore and confirmation.
+// report; the initialisation with its failures; restore and confirmation; purchases nobody started;
+// the store's products as scripts read them.
+#include <functional>
+#include <utility>
+
+#include "platform/bridge/Texts.h"
 #include "tests/services/IAPManagerFixture.h"
 
 namespace club::test {
@@ -31,6 +36,13 @@ class IAPManagerOutcomesTest : public IAPManagerFixture {
     ClientEvent::Args args;
     if (response) args.emplace_back(*response);
     ClientEventManager::GetInstance()->PushImmediateEvent(IAPManager::EventPurchaseReport, std::move(args));
+  }
+  // A purchase of coins_100 with the payload, held by the store and then refused with the reason.
+  void BuyRefused(const std::string& payload, sdk::PurchaseFailureReason reason) {
+    StoreSdk::HoldPurchases(true);
+    Run("iap:BuyProductByID('coins_100', '" + payload + "', onResult)");
+    StoreSdk::FailPurchase("coins_100", reason);
+    StoreSdk::HoldPurchases(false);
   }
   static PBPurchaseReportResponse Response(const std::string& receipt, int errCode = 0) {
     PBPurchaseReportResponse response;
@@ -67,12 +79,7 @@ TEST_F(IAPManagerOutcomesTest, EachOutcomeCallsReportsStoresAndTracksAsItShould)
        },
        "result:product", "p-ok", std::pair{true, 0}, 1, ""},
       {"failure with reason 4",
-       [&] {
-         StoreSdk::HoldPurchases(true);
-         Run("iap:BuyProductByID('coins_100', 'p-fail', onResult)");
-         StoreSdk::FailPurchase("coins_100", sdk::PurchaseFailureReason::UserCancelled);
-         StoreSdk::HoldPurchases(false);
-       },
+       [&] { BuyRefused("p-fail", sdk::PurchaseFailureReason::UserCancelled); },
        "result:none", "p-fail", std::pair{false, 4}, 1, "IAPManager OnPurchaseFailed : "},
       {"missing product", [&] { Run("iap:BuyProductByID('nope', 'p', onResult)"); }, "", "p", std::nullopt, 1,
        "IAPManager BuyProductID: FAIL. Not purchasing product, either is not found or is not available for purchase"},
@@ -82,13 +89,15 @@ TEST_F(IAPManagerOutcomesTest, EachOutcomeCallsReportsStoresAndTracksAsItShould)
        [&] {
          StoreSdk::HoldPurchases(true);
          Run("iap:BuyProductByID('coins_100', 'first', onResult)");
-         // Dropped silently: neither stored nor called.
-         Run("iap:BuyProductByID('coins_100', 'second', function() note('second') end)");
+         // Answered at once as not started, and not handed to the store.
+         Run("iap:BuyProductByID('coins_100', 'second', function(product) note('second:' .. tostring(product)) end)");
+         EXPECT_EQ(Calls(), "second:nil");
          EXPECT_EQ(InitiatedPurchases(), 3);
          StoreSdk::DeliverPurchase("coins_100");
          StoreSdk::HoldPurchases(false);
        },
-       "result:product", "first", std::pair{true, 0}, 2, ""},
+       "result:product", "first", std::pair{true, 0}, 2,
+       "IAPManager BuyProductID FAIL. Another purchase is in progress: coins_100"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -144,6 +153,86 @@ TEST_F(IAPManagerOutcomesTest, EachOutcomeCallsReportsStoresAndTracksAsItShould)
 
   // No receipt reached the log whole.
   for (const auto& report : StoredList()) EXPECT_FALSE(console.Contains(report["receipt"].get<std::string>()));
+}
+
+// The road over the store stand-in: after a purchase has its outcome, a purchase the store
+// delivers by itself carries neither that purchase's payload nor its script function; while another
+// purchase waits, it leaves that one waiting for its own outcome.
+TEST_F(IAPManagerOutcomesTest, APurchaseNobodyStartedTakesNoOtherPurchasesPayloadOrFunction) {
+  ReadyFromLua("'coins_100', 'coins_500'");
+  struct Case {
+    const char* name;
+    std::function<void()> started;
+    std::string calls;
+  };
+  const std::vector<Case> cases = {
+      {"after a success",
+       [&] {
+         Run("iap:BuyProductByID('coins_100', 'order-A', onResult)");
+         ASSERT_TRUE(Until([] { return !IAPManager::Instance()->PurchaseInProgress(); }));
+       },
+       "result:product"},
+      {"after a cancelled purchase",
+       [&] { BuyRefused("order-B", sdk::PurchaseFailureReason::UserCancelled); },
+       "result:none"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.started();
+    EXPECT_EQ(Calls(), c.calls);
+    EXPECT_EQ(IAPManager::Instance()->Payload(), "");
+    const std::size_t stored = StoredList().size();
+    ASSERT_FALSE(StoreSdk::DeliverPurchase("coins_500").empty());
+    EXPECT_EQ(Calls(), "");
+    ASSERT_EQ(StoredList().size(), stored + 1);
+    EXPECT_EQ(StoredList().back()["payload"], "");
+    EXPECT_EQ(sdk::AttributionSdk::PurchaseReports().back().attributes["customPayload"], "");
+  }
+  EXPECT_TRUE(console.Contains("IAPManager outcome of a purchase not started in this run: coins_500"));
+  EXPECT_EQ(StoredList()[0]["payload"], "order-A");
+
+  StoreSdk::HoldPurchases(true);
+  Run("iap:BuyProductByID('coins_100', 'order-C', onResult)");
+  StoreSdk::DeliverPurchase("coins_500");
+  EXPECT_EQ(Calls(), "");
+  EXPECT_EQ(StoredList().back()["payload"], "");
+  EXPECT_TRUE(IAPManager::Instance()->PurchaseInProgress());
+  StoreSdk::DeliverPurchase("coins_100");
+  StoreSdk::HoldPurchases(false);
+  EXPECT_EQ(Calls(), "result:product");
+  EXPECT_EQ(StoredList().back()["payload"], "order-C");
+  EXPECT_FALSE(IAPManager::Instance()->PurchaseInProgress());
+}
+
+// Scripts count the store's products and read them, and the purchased one handed to their function.
+TEST_F(IAPManagerOutcomesTest, ScriptsReadTheStoresProductsAndThePurchasedOne) {
+  engine::LaunchSettings::SetSettings(kCatalogue);
+  ReadyFromLua("'coins_100', 'off'");
+  EXPECT_EQ(Eval("iap.Products.Count"), "2");
+  Run("p = iap.Products[0] m = p.metadata");
+  EXPECT_EQ(Eval("table.concat({p.definition.id, p.definition.storeSpecificId, m.localizedPriceString, "
+                 "m.isoCurrencyCode, m.localizedPrice, m.localizedTitle, m.localizedDescription, "
+                 "tostring(p.availableToPurchase), tostring(p.receipt), tostring(p.hasReceipt)}, '|')"),
+            "coins_100|coins_100|4,50 EUR|EUR|4.5|Coins|A bag|true|nil|false");
+  EXPECT_EQ(Eval("tostring(iap.Products[1].availableToPurchase)"), "false");
+  EXPECT_EQ(Eval("iap.Products[0] == iap.Products[0]"), "true");
+
+  Run("iap:BuyProductByID('coins_100', 'p', onResult)");
+  ASSERT_TRUE(Until([] { return !IAPManager::Instance()->PurchaseInProgress(); }));
+  ASSERT_EQ(Calls(), "result:product");
+  EXPECT_EQ(Eval("bought.definition.id .. '|' .. tostring(bought.hasReceipt)"), "coins_100|true");
+  EXPECT_EQ(Eval("bought.receipt"), StoredList()[0]["receipt"].get<std::string>());
+  EXPECT_EQ(Eval("bought == iap.Products[0]"), "true");
+
+  const std::vector<std::pair<std::string, std::string>> misuse = {
+      {"return iap.Products[2]", "index 2 is out of range (count 2)"},
+      {"bought.receipt = 'forged'", bridge::texts::ReadOnlyVariable("sdk.Product", "receipt")},
+      {"bought.definition.id = 'coins_999'", bridge::texts::ReadOnlyVariable("sdk.ProductDefinition", "id")},
+      {"bought.price = 1", bridge::texts::NoSuchMember("sdk.Product", "price")},
+      {"iap.Products:Add(5)", "bad argument #2 to 'Add' (sdk.Product expected, got number)"},
+  };
+  for (const auto& [code, expected] : misuse) EXPECT_EQ(ErrorOf(code), expected) << code;
+  EXPECT_EQ(IAPManager::Instance()->Products()->items.size(), 2u);
 }
 
 TEST_F(IAPManagerOutcomesTest, AStoreNotInitialisedAnswersTheScriptAtOnce) {

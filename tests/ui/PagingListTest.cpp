@@ -233,7 +233,7 @@ TEST_F(PagingListTest, ClearEmptiesTheCallersListAndAPathChangeMakesANewModel) {
   EXPECT_THROW(list->SetData(Data(2), "rows/row", System::Action()), engine::NullReferenceError);
 }
 
-TEST_F(PagingListTest, DestroyingTheListClearsItWithoutParkingItsOwnItems) {
+TEST_F(PagingListTest, DestroyingTheListLeavesTheCallersDataAndParksNoneOfItsOwnItems) {
   MakeList(false, false);
   auto data = Data(3);
   list->SetData(data, "rows/row", System::Action());
@@ -241,7 +241,8 @@ TEST_F(PagingListTest, DestroyingTheListClearsItWithoutParkingItsOwnItems) {
   const std::size_t parked = pool->GetChildCount();
   engine::Ref<club::PooledItem> first = list->itemList.front();
   engine::DestroyImmediate(list->GetGameObject());
-  EXPECT_EQ(data->GetCount(), 0) << "destruction runs Clear";
+  ASSERT_EQ(data->GetCount(), 3) << "the caller's data outlives the list";
+  EXPECT_EQ(TextOf(data->items[2]), "row 2");
   EXPECT_FALSE(first);
   EXPECT_EQ(pool->GetChildCount(), parked) << "nothing dying was parked";
   player.Tick(1);

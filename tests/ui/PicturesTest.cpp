@@ -277,6 +277,33 @@ TEST_F(PicturesTest, AtlasIconsShowCellsGiveTheOldNameBackAndComeBackWhenEnabled
   EXPECT_EQ(icon->GetIconName(), "ruby");
 }
 
+// An icon that moves to a name its full atlas refuses shows nothing (not the cell it held, whose
+// picture another name may take), and says so once.
+TEST_F(PicturesTest, AnIconRefusedByItsFullAtlasShowsNothingAndLogsOnce) {
+  UIIcon* icon = MakeIcon("common", false);
+  engine::UI::RawImage* raw = RawOf(icon);
+  icon->SetIcon("leaf");
+  std::shared_ptr<RenderTextureAtlas> atlas = atlases->GetAtlas("common", false);
+  ASSERT_NE(atlas, nullptr);
+  // Another icon keeps "leaf" in use; the rest of the cells are taken.
+  MakeIcon("common", false)->SetIcon("leaf");
+  for (int i = 0; i < 32 && !atlas->IsFull(); ++i) MakeIcon("common", false)->SetIcon("fill" + std::to_string(i));
+  ASSERT_TRUE(atlas->IsFull());
+  console.Clear();
+
+  for (const char* name : {"refused", "refused again"}) {
+    SCOPED_TRACE(name);
+    icon->SetIcon(name);
+    EXPECT_EQ(icon->GetIconName(), name);
+    EXPECT_EQ(raw->GetMaterialOverride(), nullptr);
+    EXPECT_EQ(raw->GetUVRect().width, 0.0f);
+    EXPECT_EQ(raw->GetUVRect().height, 0.0f);
+    EXPECT_EQ(console.CountContaining(engine::LogType::Warning, "has no cell for"), 1u);
+  }
+  EXPECT_TRUE(console.Contains(R"(UIIcon: the atlas of group "common" has no cell for "refused"; the icon shows nothing)"));
+  EXPECT_EQ(atlas->FindInUse("leaf")->refCount, 1);
+}
+
 TEST_F(PicturesTest, RawImagesLoadByNameAndOwnTheMaterialCopiesTheyMake) {
   engine::GameObject* object = engine::GameObject::Create("raw");
   auto* raw = object->AddComponent<engine::UI::RawImage>();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <string>
 
@@ -143,6 +144,46 @@ TEST_F(SpineAnimTest, AOneShotWithoutCallbackFallsBackToLoopOverIdle) {
     anim->Play("attack", false, nullptr);
     player.Tick(6, 0.125);
     EXPECT_EQ(Current(anim), expected);
+  }
+}
+
+// A play's completion handler goes with it: neither an interrupted play's callback nor the fallback
+// of a play without one reaches the animation that plays next.
+TEST_F(SpineAnimTest, EachPlayOwnsItsCompletionHandler) {
+  struct Case {
+    const char* name;
+    bool firstWithCallback;
+    std::function<void(SpineAnim*, SpineAnim::Callback)> interrupt;
+  };
+  const Case cases[] = {
+      {"a new play", true, [](SpineAnim* anim, SpineAnim::Callback then) { anim->Play("walk", true, then); }},
+      {"a new play after one without callback", false,
+       [](SpineAnim* anim, SpineAnim::Callback then) { anim->Play("walk", true, then); }},
+      {"a stop, then a mix", true,
+       [](SpineAnim* anim, SpineAnim::Callback) {
+         anim->Stop();
+         anim->SetAnimationMix("walk", "attack", 0.1f);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SpineAnim* anim = MakeAnim();
+    auto* graphic = anim->GetGameObject()->GetComponent<skeleton::SkeletonGraphic>();
+    anim->SetSpine("hero", nullptr);
+    Settle();
+    int first = 0;
+    int second = 0;
+    anim->Play("attack", false, c.firstWithCallback ? SpineAnim::Callback([&] { ++first; }) : nullptr);
+    player.Tick(1, 0.125);
+    c.interrupt(anim, [&] { ++second; });
+    // Four cycles of "walk", and more than the rest of "attack".
+    player.Tick(8, 0.125);
+    EXPECT_EQ(first, 0);
+    EXPECT_LE(second, 1);
+    auto entry = graphic->GetAnimationState()->GetCurrent(0);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->GetAnimation().GetName(), "walk");
+    EXPECT_EQ(graphic->GetAnimationState()->OnComplete().Count(), 0u);
   }
 }
 

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "config/SystemLanguage.h"
+#include "core/FailureNotice.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/assets/BundleFormat.h"
 #include "tests/update/UpdateFixture.h"
@@ -286,6 +289,49 @@ TEST_F(UpdateConTest, ServerListFailures) {
     Frames(1);
   }
   EXPECT_EQ(console.CountContaining(engine::LogType::Error, "UpdateResEnd False -22508"), 2u);
+}
+
+// The road's own failures end on the screen with the failure's text, never the completion line, and
+// leave one notice line on the console. (The list that is no bundle at all, -22509, ends the same
+// way; the web request already refuses such data, so no case here reaches it.)
+TEST_F(UpdateConTest, RoadFailuresEndOnTheirOwnTextWithOneNotice) {
+  struct Case {
+    int code;
+    std::function<void()> offer;
+  };
+  const Case cases[] = {
+      {UpdateCodes::BadFileList,
+       [this] {
+         ServerList(10140005, R"({"FileList":[]})", false);
+         replies = {Good(ControlXml(contentUrl, 10140005, {{Pack, 10140005}}))};
+       }},
+      {UpdateCodes::NoPackage, [this] { replies = {Good(ControlXml(contentUrl, 10140005, {{Pack, Pack}}))}; }},
+  };
+  Installed();
+  const std::string completed(club::SystemLanguage::GetTextByMessageCode(UpdateCodes::UpdateEnd).value());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.code);
+    reports.clear();
+    next = 0;
+    ServiceManager::ResetForTests();
+    engine::PlayerPrefs::SetInt(ServiceManager::ResVersionKey, Pack);
+    auto* screen = MakeScreen();
+    c.offer();
+    const std::size_t notices = console.CountContaining(FailureNotice::Prefix);
+    ServiceManager::GetInstance()->FirstLoadServerAddr();
+    UpdateCon* controller = Start();
+    Frames(5);
+    ASSERT_EQ(Ends(), 1);
+    EXPECT_EQ(console.CountContaining(engine::LogType::Error, "UpdateResEnd False " + std::to_string(c.code)), 1u);
+    const std::string shown = screen->LogText().text;
+    EXPECT_NE(shown.find(std::string(club::SystemLanguage::GetTextByUpdateCode(c.code).value())), std::string::npos)
+        << shown;
+    EXPECT_EQ(shown.find(completed), std::string::npos) << shown;
+    EXPECT_EQ(console.CountContaining(FailureNotice::Prefix) - notices, 1u);
+    controller->DestroySelf();
+    engine::DestroyImmediate(screen->GetGameObject());
+    Frames(1);
+  }
 }
 
 TEST_F(UpdateConTest, UnreachableServerListAsksToFetchAgain) {

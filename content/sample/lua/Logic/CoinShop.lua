@@ -35,7 +35,7 @@ function CoinShop.OnResult(product)
     engine.Debug.LogWarning("CoinShop: the purchase of " .. CoinShop.ProductId .. " failed")
     return
   end
-  -- The store's product object carries no script fields: the facts are those of the offer.
+  -- The facts are those of the offer the player was shown (product.definition.id names what was bought).
   local facts = CoinShop.offer
   Lua2CsBridge.TraceTDEvent(CoinShop.EventName, facts)
   Lua2CsBridge.TraceBIEvent(CoinShop.EventName, facts)
