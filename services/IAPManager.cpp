@@ -249,6 +249,8 @@ void IAPManager::BuyProductByID(const std::string& productId, const std::string&
   }
   const auto product = storeController_->products().WithID(productId);
   if (!product || !product->availableToPurchase) {
+    // Answered at once, as the other refusals are: no purchase starts, so no outcome would come.
+    CallScript(onResult, "BuyProductByID", nullptr);
     engine::Console::LogWarning(
         "IAPManager BuyProductID: FAIL. Not purchasing product, either is not found or is not available for purchase");
     return;

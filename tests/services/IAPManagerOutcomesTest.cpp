@@ -81,9 +81,11 @@ TEST_F(IAPManagerOutcomesTest, EachOutcomeCallsReportsStoresAndTracksAsItShould)
       {"failure with reason 4",
        [&] { BuyRefused("p-fail", sdk::PurchaseFailureReason::UserCancelled); },
        "result:none", "p-fail", std::pair{false, 4}, 1, "IAPManager OnPurchaseFailed : "},
-      {"missing product", [&] { Run("iap:BuyProductByID('nope', 'p', onResult)"); }, "", "p", std::nullopt, 1,
+      // Refused products are answered at once as not started, so that no screen waits for ever.
+      {"missing product", [&] { Run("iap:BuyProductByID('nope', 'p', onResult)"); }, "result:none", "p", std::nullopt, 1,
        "IAPManager BuyProductID: FAIL. Not purchasing product, either is not found or is not available for purchase"},
-      {"unavailable product", [&] { Run("iap:BuyProductByID('off', 'p', onResult)"); }, "", "p", std::nullopt, 1,
+      {"unavailable product", [&] { Run("iap:BuyProductByID('off', 'p', onResult)"); }, "result:none", "p",
+       std::nullopt, 1,
        "IAPManager BuyProductID: FAIL. Not purchasing product, either is not found or is not available for purchase"},
       {"purchase in progress",
        [&] {
