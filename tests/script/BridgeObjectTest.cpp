@@ -22,6 +22,7 @@
 #include "tests/core/StartUpSingletons.h"
 #include "tests/platform/engine_media/MediaAssets.h"
 #include "tests/script/ScriptFixture.h"
+#include "tests/support/FileBytes.h"
 #include "tests/support/TempDir.h"
 #include "update/ServiceManager.h"
 
@@ -113,6 +114,59 @@ TEST_F(BridgeObjectTest, RawReadsHandScriptsTheBytesOfMappedRecords) {
   Lua2CsBridge::GetXMLData("no such record", typeName, bytes);
   EXPECT_EQ(typeName + ":" + Hex(std::string(bytes.begin(), bytes.end())), ":");
   config->ReloadFromStreams({}, {});
+}
+
+// A script's finalizer may run inside any allocation, so also inside the pushes of a raw read's
+// results; one that destroys the configuration manager drops every group file while the read still
+// hands over the record's bytes and type name. The scripts get the record whole, and the next read
+// finds nothing.
+TEST_F(BridgeObjectTest, RawReadsSurviveAFinalizerThatDropsTheTables) {
+  test_support::TempDir temp;
+  const std::string body(1 << 16, '\x5a');
+  const std::vector<std::pair<std::string, std::string>> files = {
+      {"xml_group.dat",
+       WriteXmlGroup({"xml_group.dat", {Text("panel_config", 0)}, {"ConfUIInfo"}, {{0, body}}}).bytes},
+      {"xmlsheet_group.dat",
+       WriteSheetGroup({"xmlsheet_group.dat",
+                        {{std::string(GameConfigManager::TplSheetNameInt), false, {Key(2, 0)}},
+                         {std::string(GameConfigManager::MsgCodeSheetNameString), false, {Key(10001, 0)}}},
+                        {"PBLocalText"},
+                        {{0, body}}})
+           .bytes}};
+  for (const auto& [name, bytes] : files) test_support::WriteFile(temp.Path() / name, bytes);
+  // The finalizer's object is garbage, the collector finishes a whole cycle (finalizers included)
+  // in one step, and that step is due at the very next allocation: the first push of the read.
+  Run("function armDropOfTables() "
+      "  local p = newproxy(true) "
+      "  getmetatable(p).__gc = function() "
+      "    dropped = true "
+      "    engine.Object.DestroyImmediate(engine.GameObject.Find('!_GameConfigManager')) "
+      "  end "
+      "  p = nil "
+      "  collectgarbage('setstepmul', 0) collectgarbage('stop') collectgarbage('restart') "
+      "end");
+  const std::pair<const char*, const char*> reads[] = {
+      {"Lua2CsBridge.GetXMLData('panel_config', nil, nil)", "ConfUIInfo"},
+      {"Lua2CsBridge.GetISheetData(2, true, nil, nil)", "PBLocalText"},
+      {"Lua2CsBridge.GetMessageCodeData(10001, nil, nil)", "PBLocalText"},
+  };
+  for (const auto& [read, typeName] : reads) {
+    SCOPED_TRACE(read);
+    GameConfigManager::StreamList xml;
+    GameConfigManager::StreamList sheets;
+    for (const auto& [name, bytes] : files) {
+      (name == "xml_group.dat" ? xml : sheets)
+          .emplace_back(name, GroupFileStream::Open((temp.Path() / name).string()));
+    }
+    GameConfigManager::ResetForTests();
+    GameConfigManager::GetInstance()->ReloadFromStreams(xml, sheets);
+    Run("dropped = false armDropOfTables() t, bytes = " + std::string(read) +
+        " collectgarbage('setstepmul', 200)");
+    EXPECT_EQ(Result("tostring(dropped)"), "true");
+    EXPECT_EQ(Result("t .. ':' .. #bytes .. ':' .. tostring(bytes == string.rep('Z', #bytes))"),
+              std::string(typeName) + ":" + std::to_string(body.size()) + ":true");
+    EXPECT_EQ(Result("select(2, " + std::string(read) + ")"), "");
+  }
 }
 
 // Lua2CsBridge: counts, slots, byte strings, 64-bit values, properties and misuse texts.
