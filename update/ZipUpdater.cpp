@@ -66,8 +66,12 @@ void ZipUpdater::Report(bool ok, int code) {
 }
 
 std::string ZipUpdater::TempDir() {
-  if (mTempDir.empty()) mTempDir = ResourcePaths::PersistentRoot() + "/temp/";
+  if (mTempDir.empty()) mTempDir = PackageFolder();
   return mTempDir;
+}
+
+std::string ZipUpdater::PackageFolder() {
+  return ResourcePaths::PersistentRoot() + "/temp/";
 }
 
 std::string ZipUpdater::PackagePath() {

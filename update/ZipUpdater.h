@@ -47,6 +47,8 @@ class ZipUpdater : public engine::MonoBehaviour {
   static bool SaveFileList(const OrvaneDLInfo& list);
   // "{persistent root}/temp/".
   std::string TempDir();
+  // The folder of the downloaded packages: "{persistent root}/temp/".
+  static std::string PackageFolder();
   // The partial file of the target version in the temp folder.
   std::string PackagePath();
 
