@@ -15,6 +15,7 @@
 #include "app/PlayerScript.h"
 #include "core/AppConfig.h"
 #include "core/FirstScene.h"
+#include "platform/engine/Console.h"
 #include "platform/engine/LaunchSettings.h"
 
 namespace club_client {
@@ -97,7 +98,9 @@ void CheckSettings(const nlohmann::json& settings) {
   for (const auto& [name, value] : settings.items()) {
     if (std::find(known.begin(), known.end(), name) != known.end()) continue;
     const std::string nearest = engine::LaunchSettings::NearestName(name, known);
-    std::cerr << "club-client: warning: the setting \"" << name << "\" is not known and is ignored"
+    // The name comes from the settings file: escaped as the console escapes what it prints.
+    std::cerr << "club-client: warning: the setting \"" << engine::Console::EscapeForTerminal(name)
+              << "\" is not known and is ignored"
               << (nearest.empty() ? std::string() : "; did you mean \"" + nearest + "\"?") << "\n";
   }
 }

@@ -8,6 +8,8 @@
 #include "platform/engine/Application.h"
 #include "platform/engine/Console.h"
 #include "platform/engine/assets/Resources.h"
+#include "platform/engine/assets/Texture2D.h"
+#include "platform/engine/assets/WebAssetRequests.h"
 #include "platform/engine/web/WebRequest.h"
 
 namespace club {
@@ -174,12 +176,14 @@ engine::Task LoadWebImageMgr::PreLoadRoutine(std::vector<std::string> urls) {
 }
 
 engine::Task LoadWebImageMgr::DownloadToDisk(std::string url) {
-  std::shared_ptr<engine::WebRequest> request = engine::WebRequest::Get(url);
-  request->SendWebRequest();
+  // Fetched as an image, so that the body is bounded and only what decodes is stored under the
+  // URL's name: a later load would take anything else for the picture.
+  std::shared_ptr<engine::WebRequest> request = WebCacheFile::SendTextureRequest(url);
   co_await request;
-  // A failed download is skipped without a word; an empty body is no image.
-  if (request->GetResult() == engine::WebResult::Success && !request->GetData().empty()) {
+  // A failed download is skipped without a word.
+  if (engine::Texture2D* texture = engine::DownloadHandlerTexture::GetContent(*request)) {
     SaveFile(url, request->GetData());
+    engine::Destroy(texture);
   }
   request->Dispose();
 }

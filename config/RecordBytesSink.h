@@ -7,13 +7,12 @@
 namespace club {
 
 // What a view read hands a record to: a callable borrowed for the one call, given the record's body
-// and its type name. Both views are valid only during the call: they may point into the map of the
-// group file, which a reload, a removal of the group or a clear of the store unmaps. A sink copies
-// what it keeps and must not change the store it reads from.
-// The scripts' reads push the bytes into a Lua string inside the sink, and a push may run a
-// script's finalizer. That is safe because nothing a script can reach drops a group file (removing
-// a sheet leaves its file to the group) and a nested read maps nothing away; a script table that
-// reloads or clears the tables would have to keep the dropped files until the read returns.
+// and its type name. Both views are valid only during the call: they point into the group file
+// (its map or its type table). A sink copies what it keeps.
+// The scripts' reads push the bytes into Lua strings inside the sink, and every push may run a
+// script's finalizer, which can drop the very group being read (destroying the configuration
+// manager closes every file). So a read holds its group file until the sink returns, and what the
+// views show stays in memory whatever the sink's call leads to.
 class RecordBytesSink {
  public:
   template <class F, class = std::enable_if_t<!std::is_same_v<std::remove_cvref_t<F>, RecordBytesSink>>>

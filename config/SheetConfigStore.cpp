@@ -175,7 +175,9 @@ bool SheetConfigStore::ReadRecordBytes(std::string_view sheet, std::string_view 
     if (found == nullptr) return false;
     const std::optional<std::int32_t> offset = found->TryGetOffset(key);
     if (!offset) return false;
-    found->File()->HandRecordTo(*offset, sink);
+    // Held by the read: the sink may run a script's finalizer that drops the sheet (see RecordBytesSink).
+    const std::shared_ptr<ConfigGroupFile> file = found->File();
+    file->HandRecordTo(*offset, sink);
     return true;
   } catch (const std::exception& error) {
     LogHook::Exception(error.what());

@@ -51,7 +51,7 @@ class SheetConfigStore {
                                             std::string& typeName);
   // The same record read in place, for callers that only pass the bytes on (the scripts' raw
   // reads): handed to `sink(body, typeName)` as views valid only during that call, which may point
-  // into the file's map that a removal, a reload or Clear unmaps (see RecordBytesSink), or false
+  // into the file's map (kept for the call, see RecordBytesSink), or false
   // when the sheet or key is missing. Errors as GetRecordBytes. Should the file lose the bytes under
   // its map during the call, the sink is called once more with the record as read through the
   // stream, or that read fails: the last call holds the record, and the text form's false after a
@@ -65,7 +65,9 @@ class SheetConfigStore {
     if (found == nullptr || !found->FindFirstOffset(key, offset)) [[unlikely]] {
       return false;
     }
-    found->File()->HandRecordTo(offset, sink);
+    // Held by the read: the sink may run a script's finalizer that drops the sheet (see RecordBytesSink).
+    const std::shared_ptr<ConfigGroupFile> file = found->File();
+    file->HandRecordTo(offset, sink);
     return true;
   }
   template <class Sink>

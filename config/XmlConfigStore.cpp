@@ -97,7 +97,9 @@ bool XmlConfigStore::ReadRecordBytes(std::string_view name, RecordBytesSink sink
   XmlRecordEntry* entry = FindEntry(name);
   if (entry == nullptr) return false;
   ++entry->readCount;
-  entry->file->HandRecordTo(entry->offset, sink);
+  // Held by the read: the sink may run a script's finalizer that drops the group (see RecordBytesSink).
+  const std::shared_ptr<ConfigGroupFile> file = entry->file;
+  file->HandRecordTo(entry->offset, sink);
   return true;
 }
 

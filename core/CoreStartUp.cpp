@@ -1,5 +1,7 @@
 #include "core/CoreStartUp.h"
 
+#include <string>
+
 #include "assets/VideoComponentTypes.h"
 #include "config/LocalisedComponentTypes.h"
 #include "core/CoreComponentTypes.h"
@@ -14,6 +16,7 @@
 #include "core/LogHelper.h"
 #include "core/LogHook.h"
 #include "core/LogManager.h"
+#include "platform/engine/AtomicFileWriter.h"
 #include "platform/engine/LaunchSettings.h"
 #include "platform/engine/Player.h"
 #include "platform/engine/ui/ScreenCapture.h"
@@ -62,6 +65,11 @@ void CoreStartUp::Run() {
   GuideMaskShade::Install();
   AppConfig::LoadSettings(engine::LaunchSettings::GetSettings());
   CryptoUtil::Configure(AppConfig::Crypto());
+  // Before anything of this run writes: whatever an earlier run was killed in the middle of writing.
+  const int staleTemps = engine::AtomicFileWriter::RemoveStaleTempsUnder(engine::LaunchSettings::GetDataDir());
+  if (staleTemps > 0) {
+    LogHelper::Log("removed " + std::to_string(staleTemps) + " unfinished temporary files of an earlier run");
+  }
 
   EngineClock::Install();
   if (engine::Player* player = engine::Player::Current()) {

@@ -3,7 +3,8 @@
 namespace club {
 
 // The application core's first step at start-up, on the main thread with the player running:
-// reads the app configuration from the launch settings, installs the cipher's key and IV, points
+// reads the app configuration from the launch settings, installs the cipher's key and IV, removes
+// the temporary files that writers of an earlier, killed run left in the data folder, points
 // the time helpers at the engine's clocks, creates and initialises the log manager (the file log in
 // the data folder) and routes the core utilities' log hook through the host's log.
 class CoreStartUp {

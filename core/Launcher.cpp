@@ -19,7 +19,6 @@
 #include "services/AndroidNativeToolsBridge.h"
 #include "update/OrvaneLanguchGameHotUpdate.h"
 #include "update/ServiceManager.h"
-#include "update/StagedInstall.h"
 #include "update/UpdateCon.h"
 #include "update/UpdateUIControl.h"
 
@@ -57,9 +56,8 @@ void Launcher::Start() {
   AndroidNativeToolsBridge::Instance();
   if (SkipContentUpdate) {
     LogHelper::Log("Launcher: the content update is skipped");
-    // The installed content is read as it is, so an install cut short in an earlier run is settled first.
-    const std::string recovered = StagedInstall::RecoverBundleFolder();
-    if (!recovered.empty()) LogHelper::Warning("content install: " + recovered);
+    // The installed content is read as it is, so what an earlier run left unsettled is settled first.
+    UpdateCon::SettleEarlierRun();
     StartCoroutine(LauncherStage());
   } else {
     StartCoroutine(UpdateTask());

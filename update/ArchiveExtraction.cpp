@@ -14,14 +14,21 @@ ArchiveExtraction::~ArchiveExtraction() {
 }
 
 int ArchiveExtraction::CountFiles(const std::filesystem::path& archive) {
+  const std::optional<Listing> listing = List(archive);
+  return listing ? listing->files : 0;
+}
+
+std::optional<ArchiveExtraction::Listing> ArchiveExtraction::List(const std::filesystem::path& archive) {
   archives::SevenZipReader reader;
   std::vector<archives::ArchiveEntry> entries;
-  if (!reader.List(archive, entries)) return 0;
-  int count = 0;
+  if (!reader.List(archive, entries)) return std::nullopt;
+  Listing listing;
   for (const auto& entry : entries) {
-    if (entry.size > 0) ++count;
+    if (entry.size > 0) ++listing.files;
+    // Saturating: a listing cannot wrap the total round to something small.
+    listing.totalBytes = entry.size > UINT64_MAX - listing.totalBytes ? UINT64_MAX : listing.totalBytes + entry.size;
   }
-  return count;
+  return listing;
 }
 
 void ArchiveExtraction::Start(const std::filesystem::path& archive, const std::filesystem::path& folder) {

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <atomic>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "core/WorkerThread.h"
@@ -21,8 +23,15 @@ class ArchiveExtraction {
   // Asks a running extraction to stop; the worker goes to the reaper if it lingers.
   ~ArchiveExtraction();
 
+  // What the archive's listing says it holds.
+  struct Listing {
+    int files = 0;                 // entries with a size above 0
+    std::uint64_t totalBytes = 0;  // the sizes of all entries, added up
+  };
   // The number of entries with a size above 0; 0 when the archive cannot be listed.
   static int CountFiles(const std::filesystem::path& archive);
+  // The listing's totals; nothing when the archive cannot be listed.
+  static std::optional<Listing> List(const std::filesystem::path& archive);
 
   // Starts the worker (an earlier one is stopped first).
   void Start(const std::filesystem::path& archive, const std::filesystem::path& folder);

@@ -16,6 +16,13 @@
 namespace club {
 namespace {
 
+// A transfer that got no answer: the failure's name and the HTTP library's words.
+std::string TransferFailure(const engine::BlockingHttpResult& result) {
+  std::string text = engine::HttpFailureName(result.failure);
+  if (!result.errorText.empty()) text += ": " + result.errorText;
+  return text;
+}
+
 // "bytes first-last/length": true when it starts at `offset` and names `total` (or "*") as length.
 bool ContentRangeFits(const std::string& value, std::uint64_t offset, std::uint64_t total) {
   std::string_view text(value);
@@ -92,6 +99,7 @@ void HttpFileDownloader::StartDownload(const std::string& url, const std::filesy
   // A worker that outlived a cancel keeps its own state; this download starts on a fresh one.
   state_ = std::make_shared<State>();
   if (engine::Application::GetInternetReachability() == engine::NetworkReachability::NotReachable) {
+    state_->failure = "no network";
     state_->Finish(true);
     return;
   }
@@ -100,20 +108,30 @@ void HttpFileDownloader::StartDownload(const std::string& url, const std::filesy
   });
 }
 
-std::int64_t HttpFileDownloader::GetContentLength(const std::string& url, std::stop_token stop) {
+std::int64_t HttpFileDownloader::GetContentLength(const std::string& url, std::stop_token stop, std::string* why) {
   engine::BlockingHttpRequest request;
   request.stop = stop;
   request.url = url;
   request.method = "HEAD";
   request.timeoutMs = TimeoutMs;
   const engine::BlockingHttpResult result = engine::BlockingHttp::Perform(request);
-  if (!result.Answered() || result.status != 200) return -1;
-  const auto it = result.headers.find("Content-Length");
-  if (it == result.headers.end()) return -1;
+  std::string reason;
   std::int64_t length = -1;
-  const std::string& text = it->second;
-  const auto r = std::from_chars(text.data(), text.data() + text.size(), length);
-  if (r.ec != std::errc() || r.ptr != text.data() + text.size() || length < 0) return -1;
+  if (!result.Answered()) {
+    reason = TransferFailure(result);
+  } else if (result.status != 200) {
+    reason = "HTTP status " + std::to_string(result.status);
+  } else if (const auto it = result.headers.find("Content-Length"); it == result.headers.end()) {
+    reason = "the server gives no length";
+  } else {
+    const std::string& text = it->second;
+    const auto r = std::from_chars(text.data(), text.data() + text.size(), length);
+    if (r.ec != std::errc() || r.ptr != text.data() + text.size() || length < 0) {
+      length = -1;
+      reason = "the server gives the length \"" + text + "\"";
+    }
+  }
+  if (why != nullptr && length < 0) *why = reason;
   return length;
 }
 
@@ -132,15 +150,20 @@ void HttpFileDownloader::Run(State& state, const std::string& url, const std::fi
     ok = Transfer(state, url, localPath, stop);
   } catch (const std::exception& error) {
     LogHelper::ErrorFormat("Update thread error--check file---{0}", error.what());
+    state.failure = error.what();
   }
+  if (!ok && state.failure.empty()) state.failure = state.cancel.load() ? "cancelled" : "the file is incomplete";
   state.Finish(!ok);
 }
 
 bool HttpFileDownloader::Transfer(State& state, const std::string& url,
                                   const std::filesystem::path& localPath, std::stop_token stop) {
   if (localPath.has_parent_path()) std::filesystem::create_directories(localPath.parent_path());
-  const std::int64_t remote = GetContentLength(url, stop);
-  if (remote < 1) return false;
+  const std::int64_t remote = GetContentLength(url, stop, &state.failure);
+  if (remote < 1) {
+    if (remote == 0) state.failure = "the server gives the length 0";
+    return false;
+  }
   const auto total = static_cast<std::uint64_t>(remote);
   state.total.store(remote);
   return FetchResumable(url, localPath, total, stop, [&state, total](std::uint64_t onDisk) {
@@ -152,12 +175,12 @@ bool HttpFileDownloader::Transfer(State& state, const std::string& url,
     state.progress.store(static_cast<float>(static_cast<double>(onDisk) / static_cast<double>(total)),
                          std::memory_order_release);
     return !state.cancel.load(std::memory_order_acquire);
-  });
+  }, &state.failure);
 }
 
 bool HttpFileDownloader::FetchResumable(const std::string& url, const std::filesystem::path& localPath,
                                         std::uint64_t total, std::stop_token stop,
-                                        const std::function<bool(std::uint64_t)>& onProgress) {
+                                        const std::function<bool(std::uint64_t)>& onProgress, std::string* why) {
   if (localPath.has_parent_path()) std::filesystem::create_directories(localPath.parent_path());
   FileHandle file(::open(localPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644));
   if (file.Get() < 0) throw std::system_error(errno, std::generic_category(), localPath.string());
@@ -222,10 +245,12 @@ bool HttpFileDownloader::FetchResumable(const std::string& url, const std::files
     if (writeFailed) throw std::system_error(errno, std::generic_category(), "write " + localPath.string());
     if (!refusal.empty()) {
       LogHelper::ErrorFormat("Update thread error---download---{0}", refusal);
+      if (why != nullptr) *why = refusal.rfind("status ", 0) == 0 ? "HTTP " + refusal : refusal;
       return false;
     }
     if (!result.Answered() && result.failure != engine::HttpFailure::Cancelled) {
       LogHelper::ErrorFormat("Update thread error---download---{0}", engine::HttpFailureName(result.failure));
+      if (why != nullptr) *why = TransferFailure(result);
       return false;
     }
   }

@@ -36,18 +36,23 @@ class HttpFileDownloader {
   // Without network ends at once as failed; otherwise starts the worker. A worker still running
   // from an earlier call is stopped first.
   void StartDownload(const std::string& url, const std::filesystem::path& localPath);
-  // HEAD request: the content length for status 200, else -1. Any thread.
-  static std::int64_t GetContentLength(const std::string& url, std::stop_token stop = {});
+  // HEAD request: the content length for status 200, else -1 (and the reason in `why` when given).
+  // Any thread.
+  static std::int64_t GetContentLength(const std::string& url, std::stop_token stop = {},
+                                       std::string* why = nullptr);
   // Brings the local file to the `total` bytes of the remote one, resuming from its length, on the
   // calling thread. `onProgress` gets the bytes on disk after each chunk and returns false to stop.
   // True when the file on disk has exactly `total` bytes. Throws for local file errors.
+  // A failed fetch puts its reason into `why` when given.
   static bool FetchResumable(const std::string& url, const std::filesystem::path& localPath,
                              std::uint64_t total, std::stop_token stop,
-                             const std::function<bool(std::uint64_t)>& onProgress);
+                             const std::function<bool(std::uint64_t)>& onProgress, std::string* why = nullptr);
 
   float Progress() const { return state_->progress.load(std::memory_order_acquire); }
   bool IsDone() const { return state_->isDone.load(std::memory_order_acquire); }
   bool IsFailed() const { return state_->isFailed.load(std::memory_order_acquire); }
+  // Why the download failed ("HTTP status 500", "Timeout: ...", "no network"), once IsDone.
+  std::string FailureText() const { return IsDone() ? state_->failure : std::string(); }
   // Set by the owner to stop at the next chunk; the partial file stays.
   void SetCancel(bool cancel) { state_->cancel.store(cancel, std::memory_order_release); }
   bool Cancel() const { return state_->cancel.load(std::memory_order_acquire); }
@@ -67,6 +72,7 @@ class HttpFileDownloader {
     std::atomic<std::uint64_t> bytes{0};
     std::atomic<std::int64_t> total{-1};
     std::atomic<std::int64_t> resumedFrom{-1};
+    std::string failure;  // written before isDone
     void Finish(bool failed);
   };
   static void Run(State& state, const std::string& url, const std::filesystem::path& localPath,

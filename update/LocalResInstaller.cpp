@@ -6,6 +6,7 @@
 
 #include "assets/ResourcePaths.h"
 #include "assets/ResourcesSetting.h"
+#include "core/FailureNotice.h"
 #include "core/LogHelper.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/GameObject.h"
@@ -48,6 +49,7 @@ void LocalResInstaller::InstallComplete() {
 
 void LocalResInstaller::Fail(const std::string& why) {
   LogHelper::Error("first install failed, the installed content is kept: " + why);
+  FailureNotice::Report("the first install failed", why);
   if (staging_) staging_->Discard();
   staging_.reset();
   // No version key is stored, so the next start installs again; the button tries at once, while the

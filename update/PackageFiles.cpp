@@ -1,6 +1,9 @@
 #include "update/PackageFiles.h"
 
+#include <charconv>
 #include <fstream>
+#include <optional>
+#include <string_view>
 #include <system_error>
 #include <vector>
 
@@ -15,11 +18,11 @@ std::filesystem::path PackageFiles::VersionedPackagePath(const std::filesystem::
   return tempDir / (platformFolder + "_" + std::to_string(version) + ".7z");
 }
 
-int PackageFiles::RemoveStalePackages(const std::filesystem::path& tempDir, const std::string& platformFolder,
-                                      std::int64_t keepVersion) {
+template <class Goes>
+int PackageFiles::RemovePackages(const std::filesystem::path& tempDir, const std::string& platformFolder,
+                                 Goes goes) {
   std::error_code error;
   if (!std::filesystem::is_directory(tempDir, error)) return 0;
-  const std::string keep = VersionedPackagePath(tempDir, platformFolder, keepVersion).filename().string();
   const std::string prefix = platformFolder + "_";
   int removed = 0;
   for (const auto& entry : std::filesystem::directory_iterator(tempDir, error)) {
@@ -27,7 +30,14 @@ int PackageFiles::RemoveStalePackages(const std::filesystem::path& tempDir, cons
     const bool unkeyed = name == platformFolder + ".7z";
     const bool keyed = name.size() > prefix.size() + 3 && name.compare(0, prefix.size(), prefix) == 0 &&
                        name.compare(name.size() - 3, 3, ".7z") == 0;
-    if ((!unkeyed && !keyed) || name == keep) continue;
+    if (!unkeyed && !keyed) continue;
+    if (keyed) {
+      const std::string_view digits(name.data() + prefix.size(), name.size() - prefix.size() - 3);
+      std::int64_t version = 0;
+      const auto [end, failure] = std::from_chars(digits.data(), digits.data() + digits.size(), version);
+      const bool numbered = failure == std::errc() && end == digits.data() + digits.size();
+      if (!goes(name, numbered ? std::optional<std::int64_t>(version) : std::nullopt)) continue;
+    }
     std::error_code removeError;
     if (std::filesystem::remove(entry.path(), removeError)) {
       ++removed;
@@ -36,6 +46,21 @@ int PackageFiles::RemoveStalePackages(const std::filesystem::path& tempDir, cons
     }
   }
   return removed;
+}
+
+int PackageFiles::RemoveStalePackages(const std::filesystem::path& tempDir, const std::string& platformFolder,
+                                      std::int64_t keepVersion) {
+  const std::string keep = VersionedPackagePath(tempDir, platformFolder, keepVersion).filename().string();
+  return RemovePackages(tempDir, platformFolder,
+                        [&keep](const std::string& name, std::optional<std::int64_t>) { return name != keep; });
+}
+
+int PackageFiles::RemoveInstalledPackages(const std::filesystem::path& tempDir, const std::string& platformFolder,
+                                          std::int64_t installedVersion) {
+  return RemovePackages(tempDir, platformFolder,
+                        [installedVersion](const std::string&, std::optional<std::int64_t> version) {
+                          return version && *version <= installedVersion;
+                        });
 }
 
 std::uint32_t PackageFiles::FileCrc32(const std::filesystem::path& path) {

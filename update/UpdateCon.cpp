@@ -1,10 +1,13 @@
 #include "update/UpdateCon.h"
 
+#include "update/PackageFiles.h"
+
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "assets/ResourcePaths.h"
+#include "assets/ResourcesSetting.h"
 #include "config/SystemLanguage.h"
 #include "core/FailureNotice.h"
 #include "core/LogHelper.h"
@@ -16,6 +19,7 @@
 #include "platform/engine/assets/WebAssetRequests.h"
 #include "services/bi/BIHelper.h"
 #include "update/LocalResInstaller.h"
+#include "update/PackageFiles.h"
 #include "update/ServiceManager.h"
 #include "update/StagedInstall.h"
 #include "update/UpdateUIControl.h"
@@ -83,10 +87,17 @@ void UpdateCon::QuitApp() {
   engine::Application::Quit();
 }
 
-void UpdateCon::StartUpdate() {
-  // An install cut short in an earlier run is finished or undone before anything reads the content.
+void UpdateCon::SettleEarlierRun() {
   const std::string recovered = StagedInstall::RecoverBundleFolder();
   if (!recovered.empty()) LogHelper::Warning("content install: " + recovered);
+  // The version keys are stored before the package is removed, so a kill in between leaves it.
+  const int removed = PackageFiles::RemoveInstalledPackages(ZipUpdater::PackageFolder(), ResourcesSetting::PlatformFolder(),
+                                                           ServiceManager::LocalResVersion());
+  if (removed > 0) LogHelper::Log("removed " + std::to_string(removed) + " downloaded packages of installed content");
+}
+
+void UpdateCon::StartUpdate() {
+  SettleEarlierRun();
   std::error_code error;
   std::filesystem::create_directories(ResourcePaths::PersistentBundleDir(), error);
   if (error) LogHelper::Log("CreateDirectory : " + error.message());

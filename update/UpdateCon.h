@@ -50,6 +50,9 @@ class UpdateCon : public engine::MonoBehaviour {
   static inline std::function<void(const std::string&)> OpenUrl;
   // The local file list "filelist.txt" in the bundle folder.
   static std::string LocalFileListPath();
+  // What an earlier run left unsettled, before anything reads the content: an install cut short is
+  // finished or undone, and the downloaded packages of versions now installed go.
+  static void SettleEarlierRun();
 
  protected:
   void OnDestroy() override;

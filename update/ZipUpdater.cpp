@@ -3,16 +3,19 @@
 #include <chrono>
 #include <stdexcept>
 #include <filesystem>
+#include <optional>
 #include <fmt/format.h>
 
 #include "assets/ResourcePaths.h"
 #include "assets/ResourcesSetting.h"
+#include "core/FailureNotice.h"
 #include "core/FormatUtil.h"
 #include "core/LogHelper.h"
 #include "net/http/HttpAccessorManager.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/PlayerPrefs.h"
+#include "services/UnityPluginTools.h"
 #include "services/bi/BIHelper.h"
 #include "services/bi/BISingleValuePayload.h"
 #include "update/PackageFiles.h"
@@ -66,8 +69,12 @@ void ZipUpdater::Report(bool ok, int code) {
 }
 
 std::string ZipUpdater::TempDir() {
-  if (mTempDir.empty()) mTempDir = ResourcePaths::PersistentRoot() + "/temp/";
+  if (mTempDir.empty()) mTempDir = PackageFolder();
   return mTempDir;
+}
+
+std::string ZipUpdater::PackageFolder() {
+  return ResourcePaths::PersistentRoot() + "/temp/";
 }
 
 std::string ZipUpdater::PackagePath() {
@@ -170,6 +177,8 @@ engine::Task ZipUpdater::DownloadZip() {
     co_await engine::NextFrame{};
   }
   if (mFileDownloader->IsFailed()) {
+    FailureNotice::Report("the content package " + service->ZipDataPath() + " cannot be downloaded",
+                          mFileDownloader->FailureText());
     const UpdateAction retry = WhileAlive(&ZipUpdater::CheckNetAndDownload);
     if (engine::Application::GetInternetReachability() != engine::NetworkReachability::NotReachable) {
       ui->SetUpdateState(UpdateCtrlState::CC_NotNetwork,
@@ -214,6 +223,7 @@ bool ZipUpdater::StartUnzip(const std::string& packagePath, int& count) {
 void ZipUpdater::FailUnzip(const std::string& packagePath, const std::string& why) {
   LogHelper::Error(fmt::format("the package {0} cannot be installed, the installed content is kept: {1}",
                                packagePath, why));
+  FailureNotice::Report("the content package " + packagePath + " cannot be installed", why);
   if (staging_) staging_->Discard();
   staging_.reset();
   // The package is what failed: the next road fetches it again.
@@ -222,7 +232,29 @@ void ZipUpdater::FailUnzip(const std::string& packagePath, const std::string& wh
   Report(false, UnpackFailed);
 }
 
+std::string ZipUpdater::UnpackRefusal(const std::string& packagePath) const {
+  const std::optional<ArchiveExtraction::Listing> listing = ArchiveExtraction::List(packagePath);
+  // An archive that cannot be listed fails in the unpacking, with the plug-in's own words.
+  if (!listing || !mReadme) return {};
+  const std::uint64_t stated = mReadme->packageSize;
+  const std::uint64_t allowed = stated * MaxUnpackRatio + UnpackAllowanceBytes;
+  if (listing->totalBytes > allowed) {
+    return fmt::format("it lists {0} bytes of files, more than a package of {1} bytes may hold ({2})",
+                       listing->totalBytes, stated, allowed);
+  }
+  const std::int64_t freeMegabytes = com::Tarvos::plugin::tools::UnityPluginTools::FreeDiskSize();
+  if (freeMegabytes >= 0 && listing->totalBytes > static_cast<std::uint64_t>(freeMegabytes) * 1024 * 1024) {
+    return fmt::format("it lists {0} bytes of files and the disk has {1} MB free", listing->totalBytes,
+                       freeMegabytes);
+  }
+  return {};
+}
+
 engine::Task ZipUpdater::UnzipZip(std::string packagePath) {
+  if (const std::string refusal = UnpackRefusal(packagePath); !refusal.empty()) {
+    FailUnzip(packagePath, refusal);
+    co_return;
+  }
   int count = 0;
   if (!StartUnzip(packagePath, count)) {
     Report(false, UnpackFailed);

@@ -33,6 +33,10 @@ class ZipUpdater : public engine::MonoBehaviour {
   static constexpr int NotOnWifi = -22516;
   static constexpr int UnpackFailed = -22514;
   static constexpr int ReadmeTimeoutMs = 3000;
+  // A package may list at most this many times the bytes its readme gives for it, plus
+  // UnpackAllowanceBytes: content compresses a few times over, and only a crafted archive more.
+  static constexpr std::uint64_t MaxUnpackRatio = 100;
+  static constexpr std::uint64_t UnpackAllowanceBytes = 64ull * 1024 * 1024;
 
   UpdateCheckHandler mUpdateCheck;
   std::optional<Tessor::Common::ReadMeFile> mReadme;
@@ -47,6 +51,8 @@ class ZipUpdater : public engine::MonoBehaviour {
   static bool SaveFileList(const OrvaneDLInfo& list);
   // "{persistent root}/temp/".
   std::string TempDir();
+  // The folder of the downloaded packages: "{persistent root}/temp/".
+  static std::string PackageFolder();
   // The partial file of the target version in the temp folder.
   std::string PackagePath();
 
@@ -68,6 +74,9 @@ class ZipUpdater : public engine::MonoBehaviour {
   engine::Task DownloadZip();
   engine::Task UnzipZip(std::string packagePath);
   bool StartUnzip(const std::string& packagePath, int& count);
+  // Why the package must not be unpacked (its listing passes what its readme's size allows, or the
+  // free disk), before anything is unpacked; empty when it may.
+  std::string UnpackRefusal(const std::string& packagePath) const;
   void OnUnzipDone(const std::string& packagePath);
   // Ends the road with (false, -22514): the staging folder and the package go, the content stays.
   void FailUnzip(const std::string& packagePath, const std::string& why);

@@ -103,6 +103,8 @@ bool NetManager::UpdateNetwork(float /*deltaTime*/) {
     WatchStep();
     HeartbeatStep();
     SyncStep();
+  } else {
+    NoticeUnansweredLogin();
   }
   ProcessReceived();
   return true;
@@ -497,9 +499,29 @@ void NetManager::ClearUnRspMsgList() {
 void NetManager::WatchStep() {
   const std::optional<float> oldest = pending_.OldestTime();
   if (!oldest || Uptime() - *oldest <= static_cast<float>(watchTimeout_)) return;
+  club::FailureNotice::Report("the game server never answered", UnansweredText());
   // Emptied here, so the loss is raised once and not again every frame.
   ClearUnRspMsgList();
   PushImmediate(EventConnectionLost);
+}
+
+std::string NetManager::UnansweredText() const {
+  std::string names;
+  for (const std::string& name : pending_.Names()) names += (names.empty() ? "" : ", ") + name;
+  return "no reply within " + std::to_string(watchTimeout_) + " s to " + names;
+}
+
+void NetManager::NoticeUnansweredLogin() {
+  // Before the login the watch raises no loss (the scripts decide what a silent server means),
+  // but the console says once what the player waits for.
+  const std::optional<float> oldest = pending_.OldestTime();
+  if (!oldest) {
+    loginSilenceNoted_ = false;
+    return;
+  }
+  if (loginSilenceNoted_ || Uptime() - *oldest <= static_cast<float>(watchTimeout_)) return;
+  loginSilenceNoted_ = true;
+  club::FailureNotice::Report("the game server never answered the login", UnansweredText());
 }
 
 void NetManager::HeartbeatStep() {

@@ -154,6 +154,9 @@ class NetManager : public Tessor::Engine::QVNetwork::GameSocketClient {
   static void ErrorHandle(int code);
 
   void WatchStep();
+  void NoticeUnansweredLogin();
+  // "no reply within N s to <the unanswered requests>".
+  std::string UnansweredText() const;
   void HeartbeatStep();
   void SyncStep();
 
@@ -181,6 +184,8 @@ class NetManager : public Tessor::Engine::QVNetwork::GameSocketClient {
   std::int64_t syncInterval_ = DefaultSyncIntervalSeconds;
   std::int64_t minSyncGap_ = DefaultMinSyncGapSeconds;
   int watchTimeout_ = DefaultWatchTimeoutSeconds;
+  // The console has named the requests a server left unanswered before the login.
+  bool loginSilenceNoted_ = false;
   NetPendingRequests pending_;
 };
 

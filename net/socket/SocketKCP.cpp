@@ -225,6 +225,7 @@ void SocketKCP::Tick(std::int64_t milliseconds) {
   if (fd < 0 || m_Kcp == nullptr) return;
   try {
     const auto now = static_cast<std::uint32_t>(milliseconds);
+    LogRefusalCount(now);
     if (static_cast<std::int32_t>(ikcp_check(m_Kcp, now) - now) <= 0) ikcp_update(m_Kcp, now);
     if (!PollFd(fd, POLLIN, 0)) return;
     const ssize_t received = ::recv(fd, datagram_.data(), datagram_.size(), MSG_TRUNC);
@@ -235,18 +236,38 @@ void SocketKCP::Tick(std::int64_t milliseconds) {
       throw SocketException(errno);
     }
     if (static_cast<std::size_t>(received) > datagram_.size()) {
-      LogFailure("SocketSend error a datagram of " + std::to_string(received) + " bytes was dropped");
+      RefuseDatagram(now, "a datagram of " + std::to_string(received) + " bytes was dropped");
       return;
     }
     if (received == 0) return;
     const int result = ikcp_input(m_Kcp, reinterpret_cast<const char*>(datagram_.data()), received);
     if (result < 0) {
-      LogFailure("SocketSend error ikcp_input refused a datagram of " + std::to_string(received) + " bytes (" +
-                 std::to_string(result) + ")");
+      RefuseDatagram(now, "ikcp_input refused a datagram of " + std::to_string(received) + " bytes (" +
+                              std::to_string(result) + ")");
     }
   } catch (const std::exception& error) {
-    LogFailure(std::string("SocketSend error ") + error.what());
+    LogFailure(std::string("SocketReceive error ") + error.what());
   }
+}
+
+void SocketKCP::RefuseDatagram(std::uint32_t now, const std::string& what) {
+  LogRefusalCount(now);
+  if (refusalSecond_) {
+    ++refusalsCounted_;
+    return;
+  }
+  refusalSecond_ = now;
+  LogFailure("SocketReceive error " + what);
+}
+
+void SocketKCP::LogRefusalCount(std::uint32_t now) {
+  if (!refusalSecond_ || now - *refusalSecond_ < 1000) return;
+  if (refusalsCounted_ > 0) {
+    LogFailure("SocketReceive error " + std::to_string(refusalsCounted_) +
+               " more datagrams were refused in the last second");
+  }
+  refusalSecond_.reset();
+  refusalsCounted_ = 0;
 }
 
 int SocketKCP::KcpCallBack(const char* buffer, int length, ikcpcb*, void* user) {

@@ -3,7 +3,9 @@
 #include <atomic>
 #include <cstdint>
 #include <mutex>
+#include <optional>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "net/socket/SocketBase.h"
@@ -57,6 +59,10 @@ class SocketKCP final : public SocketBase {
 
  private:
   std::uint32_t NextConversationId();
+  // A received datagram that is refused: the first of each second is logged, the rest counted and
+  // the count logged once the second is over (a flood must not flood the log).
+  void RefuseDatagram(std::uint32_t now, const std::string& what);
+  void LogRefusalCount(std::uint32_t now);
 
   std::mutex mutex_;
   std::atomic<int> fd_{-1};
@@ -72,6 +78,9 @@ class SocketKCP final : public SocketBase {
   // Datagrams are received apart from m_TempBytes, so that a message still being served is never
   // overwritten.
   std::vector<std::uint8_t> datagram_;
+  // The second of refusals being counted (since the first logged one), and how many more came.
+  std::optional<std::uint32_t> refusalSecond_;
+  int refusalsCounted_ = 0;
 };
 
 }  // namespace club

@@ -1,10 +1,14 @@
 #include "platform/engine/AtomicFileWriter.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
+#include <charconv>
+#include <optional>
+#include <limits>
 #include <random>
 #include <string>
 #include <system_error>
@@ -43,7 +47,47 @@ void WriteAll(int fd, const std::uint8_t* data, std::size_t size, const std::fil
   }
 }
 
+// The number at the start of `text` up to `end`, which must follow it; nullopt for none.
+std::optional<unsigned long long> LeadingNumber(std::string_view& text, char end) {
+  unsigned long long value = 0;
+  const auto [next, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || next == text.data()) return std::nullopt;
+  text.remove_prefix(static_cast<std::size_t>(next - text.data()));
+  if (end != '\0') {
+    if (text.empty() || text.front() != end) return std::nullopt;
+    text.remove_prefix(1);
+  }
+  return value;
+}
+
+bool ProcessRuns(unsigned long long pid) {
+  if (pid == 0 || pid > static_cast<unsigned long long>(std::numeric_limits<pid_t>::max())) return false;
+  return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
+}
+
 }  // namespace
+
+bool AtomicFileWriter::IsStaleTempName(std::string_view name) {
+  const std::size_t marker = name.rfind(TempMarker);
+  if (marker == std::string_view::npos || marker == 0) return false;
+  std::string_view suffix = name.substr(marker + std::string_view(TempMarker).size());
+  const std::optional<unsigned long long> pid = LeadingNumber(suffix, '-');
+  if (!pid || !LeadingNumber(suffix, '-') || !LeadingNumber(suffix, '\0') || !suffix.empty()) return false;
+  return !ProcessRuns(*pid);
+}
+
+int AtomicFileWriter::RemoveStaleTempsUnder(const std::filesystem::path& folder) {
+  int removed = 0;
+  std::error_code error;
+  std::filesystem::recursive_directory_iterator it(folder, std::filesystem::directory_options::skip_permission_denied,
+                                                   error);
+  for (const std::filesystem::recursive_directory_iterator end; !error && it != end; it.increment(error)) {
+    std::error_code ignored;
+    if (!it->is_regular_file(ignored) || !IsStaleTempName(it->path().filename().string())) continue;
+    if (std::filesystem::remove(it->path(), ignored)) ++removed;
+  }
+  return removed;
+}
 
 std::filesystem::path AtomicFileWriter::MakeTempPath(const std::filesystem::path& path) {
   for (int attempt = 0; attempt < 16; ++attempt) {

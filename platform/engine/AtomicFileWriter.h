@@ -26,6 +26,13 @@ class AtomicFileWriter {
 
   // Removes temporary files that an interrupted writer of `path` left behind. Returns how many.
   static int RemoveStaleTemps(const std::filesystem::path& path);
+  // Removes, in `folder` and every folder below it, the temporary files of writers that are gone:
+  // files named "<target>.tmp-<pid>-<n>-<n>" whose process no longer runs (a live writer, this
+  // run's own included, keeps its file). For the start of a run, over its whole data folder.
+  // Returns how many were removed.
+  static int RemoveStaleTempsUnder(const std::filesystem::path& folder);
+  // Whether `name` is a temporary file name of a writer whose process no longer runs.
+  static bool IsStaleTempName(std::string_view name);
 
   // Temporary files are named after the target followed by this marker and a unique suffix.
   static constexpr const char* TempMarker = ".tmp-";

@@ -251,7 +251,9 @@ std::optional<YQUtils::Bytes> YQUtils::GZipDecompress(std::span<const std::uint8
       z->stream.next_out = buffer.data();
       z->stream.avail_out = static_cast<uInt>(buffer.size());
       const int status = inflate(&z->stream, Z_NO_FLUSH);
-      output.insert(output.end(), buffer.data(), buffer.data() + (buffer.size() - z->stream.avail_out));
+      const std::size_t produced = buffer.size() - z->stream.avail_out;
+      if (output.size() + produced > kMaxDecompressedBytes) return std::nullopt;
+      output.insert(output.end(), buffer.data(), buffer.data() + produced);
       if (status == Z_STREAM_END) {
         if (z->AllFed(input)) return output;
         // Another member follows (bytes that are not one fail as data errors).

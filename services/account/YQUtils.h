@@ -31,8 +31,11 @@ class YQUtils {
   using Bytes = std::vector<std::uint8_t>;
   // The input as one gzip member. A compressor failure throws std::runtime_error.
   static Bytes GZipCompress(std::span<const std::uint8_t> input);
+  // The most GZipDecompress gives: a few bytes of crafted input inflate a thousandfold.
+  static constexpr std::size_t kMaxDecompressedBytes = 64u * 1024 * 1024;
   // The bytes of gzip data (members one after the other are read as one stream); nothing for
-  // corrupt, truncated or non-gzip input, or when the output cannot be held. Never throws.
+  // corrupt, truncated or non-gzip input, or output longer than kMaxDecompressedBytes (stopped
+  // there). Never throws.
   static std::optional<Bytes> GZipDecompress(std::span<const std::uint8_t> input) noexcept;
 
   // Milliseconds from 1970-01-01 00:00 UTC to the engine's wall clock, truncated.

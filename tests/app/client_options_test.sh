@@ -14,6 +14,7 @@ echo '{"PackagedFilesDir": true}' > "$work/packaged-bool.json"
 echo '{"SocketPort": "8101"}' > "$work/port-text.json"
 echo '{"GameId": 123456789012345678901234}' > "$work/wide.json"
 echo '{"ServerAdrUrl": "https://127.0.0.1:1/x", "cafile": "x"}' > "$work/misspelt.json"
+printf '{"Bad\\u001b[2J\\r\\nName": 1}' > "$work/control-bytes.json"
 
 # expect STATUS MESSAGE -- ARGS...
 expect() {
@@ -64,6 +65,12 @@ expect 2 "unknown option or stray argument" -- $d --no-such-option
 # A misspelt name is only a warning: the run goes on (and ends without scripts, so exit 3).
 expect 3 "the setting \"ServerAdrUrl\" is not known and is ignored; did you mean \"ServerAddrUrl\"?" -- $d --config "$work/misspelt.json" --frames 2
 expect 3 "the setting \"cafile\" is not known and is ignored; did you mean \"CaFile\"?" -- $d --config "$work/misspelt.json" --frames 2
+# A name with control bytes reaches the terminal escaped, on one line.
+expect 3 'the setting "Bad\x1B[2J\x0D\x0AName" is not known and is ignored' -- $d --config "$work/control-bytes.json" --frames 2
+if grep -q "$(printf '\033')" "$work/out"; then
+  echo "FAIL: an escape byte of a setting's name reached the terminal"
+  failures=$((failures + 1))
+fi
 expect 3 "club-client: the scripts never started" -- $d --frames 2
 # Nothing was created for the refused runs but the ones that ran.
 [ ! -e "$work/none" ] || { echo "FAIL: a refused run created files"; failures=$((failures + 1)); }

@@ -222,9 +222,9 @@ TEST_F(WebImageCacheTest, PreloadingStoresTheMissingFilesOneAfterAnother) {
   Frames(3);
   EXPECT_EQ(server.TotalRequests(), 0);
 
-  // Stored as sent, whatever the format.
-  const std::vector<std::uint8_t> gif = {'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0};
-  const std::string first = Serve("/pre/1.gif", gif);
+  // Stored as sent.
+  const std::vector<std::uint8_t> png = Png(3, 2);
+  const std::string first = Serve("/pre/1.png", png);
   const std::string second = ServePng("/pre/2.png");
   const std::string third = ServePng("/pre/3.png");
   WriteBytes(LoadWebImageMgr::FilePath(second), Png(2, 2));
@@ -233,20 +233,22 @@ TEST_F(WebImageCacheTest, PreloadingStoresTheMissingFilesOneAfterAnother) {
   ASSERT_TRUE(TickUntil([&] { return Manager()->ExistsFile(first); }));
   EXPECT_EQ(server.Requests("/pre/3.png"), 0);  // the third waits for the first
   ASSERT_TRUE(TickUntil([&] { return Manager()->ExistsFile(third); }));
-  EXPECT_EQ(server.Requests("/pre/1.gif"), 1);
+  EXPECT_EQ(server.Requests("/pre/1.png"), 1);
   EXPECT_EQ(server.Requests("/pre/2.png"), 0);
-  EXPECT_EQ(ReadBytes(LoadWebImageMgr::FilePath(first)), gif);
+  EXPECT_EQ(ReadBytes(LoadWebImageMgr::FilePath(first)), png);
   EXPECT_TRUE(Manager()->GetCache().empty());
 
-  // A failed or empty download leaves no file.
+  // A failed or empty download, or a body that is no image the loader decodes, leaves no file: the
+  // next load would take it for the picture.
   server.SetReply("/pre/empty.png", {200, "", "image/png"});
   const std::string empty = server.Url("/pre/empty.png");
   const std::string missing = server.Url("/pre/missing.png");
-  Manager()->PreLoadImage(std::vector<std::string>{missing, empty});
-  ASSERT_TRUE(TickUntil([&] { return server.Requests("/pre/empty.png") == 1; }));
+  const std::string page = Serve("/pre/page.png", {'<', 'h', 't', 'm', 'l', '>'});
+  const std::string gif = Serve("/pre/1.gif", {'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0});
+  Manager()->PreLoadImage(std::vector<std::string>{missing, empty, page, gif});
+  ASSERT_TRUE(TickUntil([&] { return server.Requests("/pre/1.gif") == 1; }));
   Frames(3);
-  EXPECT_FALSE(Manager()->ExistsFile(missing));
-  EXPECT_FALSE(Manager()->ExistsFile(empty));
+  for (const std::string& url : {missing, empty, page, gif}) EXPECT_FALSE(Manager()->ExistsFile(url)) << url;
 }
 
 TEST_F(WebImageCacheTest, TheLimitFollowsTheSystemMemory) {

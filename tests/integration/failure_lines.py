@@ -1,8 +1,9 @@
 #!/usr/bin/python3
 """Service and socket failures of club-client against the devserver: each run breaks one thing
 (no server, a wrong CA file, TLS refused, HTTP 500, a slow or garbage reply, a refusal, a non-XML
-update control, a cut game socket, an undecipherable frame, a server error frame) and checks the one
-"club-client:" line that tells its reason. The table of cases and the lines the client printed are
+update control, a cut game socket, an undecipherable frame, a server error frame, a content package
+answered with HTTP 500 or too late, a login never answered, a setting name with control bytes, a
+first install without packaged files) and checks the one "club-client:" line that tells its reason. The table of cases and the lines the client printed are
 shown at the end.
 
     failure_lines.py --build BUILD_DIR [--case NAME]...
@@ -25,6 +26,8 @@ import main_road  # noqa: E402  (the demo's content, devserver and settings help
 SERVER_ADDR_PATH = "/api/v2/get-server-addr"
 SERVICE_KEY = "bod_ndefz_diluno"
 LINE_WAIT_SECONDS = 60
+# The sample scripts' login request (Define.MSG_Login_Request).
+LOGIN_REQUEST_ID = 0x00A00101
 
 
 def closed_port():
@@ -41,11 +44,19 @@ def other_ca(work):
     return cert
 
 
-def cases(server, work):
+def cases(server, work, content):
     ports = server.ports
     https = "https://127.0.0.1:%d%s" % (ports["https"], SERVER_ADDR_PATH)
     socket_where = r"127\.0\.0\.1:%d" % ports["socket"]
-    # name, settings, devserver commands before the run, commands once the game socket is up, line
+    # The next content step offered, its package answered by a rule of the test.
+    step = main_road.CONTENT_STEPS[-1]
+    with open(main_road.update_control(content, step), encoding="utf-8") as f:
+        offer_next = {"cmd": "set", "update_control": f.read()}
+    client_version = re.search(r'client_version="(\d+)"', offer_next["update_control"]).group(1)
+    package_path = "/content/%s/%d/androidBundle.7z" % (client_version, step)
+    package = r"https?://127\.0\.0\.1:\d+%s" % re.escape(package_path)
+    # name, settings (None removes one), devserver commands before the run, commands once the game
+    # socket is up, line, and whether the run starts on an empty data folder
     return [
         ("no server", {"ServerAddrUrl": "https://127.0.0.1:%d%s" % (closed_port(), SERVER_ADDR_PATH)}, [], [],
          r"club-client: the service at https://127\.0\.0\.1:\d+/api/v2/get-server-addr cannot be reached: "
@@ -75,11 +86,24 @@ def cases(server, work):
          r"club-client: a frame from the game server is dropped: its \d+ bytes are not a message envelope"),
         ("server error frame", {}, [], [{"cmd": "error", "code": 7, "message": "the table is full"}],
          r"club-client: the game server answered with an error: code 7: \"the table is full\""),
+        ("package HTTP 500", {},
+         [offer_next, {"cmd": "json_on", "path": package_path, "status": 500, "body_text": "oops"}], [],
+         r"club-client: the content package %s cannot be downloaded: HTTP status 500" % package),
+        ("package time-out", {},
+         [offer_next, {"cmd": "json_on", "path": package_path, "delay_ms": 9000, "body_text": ""}], [],
+         r"club-client: the content package %s cannot be downloaded: .*(?i:time)" % package),
+        ("login never answered", {}, [{"cmd": "on", "id": LOGIN_REQUEST_ID, "action": "drop"}], [],
+         r"club-client: the game server never answered the login: no reply within \d+ s to %d" % LOGIN_REQUEST_ID),
+        ("unknown setting", {"Odd\x1b[2J\r\nName": 1}, [], [],
+         r'club-client: warning: the setting "Odd\\x1B\[2J\\x0D\\x0AName" is not known and is ignored'),
+        ("no packaged files", {"PackagedFilesDir": None}, [], [],
+         r"club-client: the first install failed: .*no packaged files \(setting PackagedFilesDir\)", True),
     ]
 
 
 def run_case(client, server, base_settings, work, case):
-    name, overrides, before, after, pattern = case
+    name, overrides, before, after, pattern = case[:5]
+    fresh_data = len(case) > 5 and case[5]
     server.command(cmd="reset")
     for command in before:
         server.command(**command)
@@ -87,13 +111,17 @@ def run_case(client, server, base_settings, work, case):
         settings = json.load(f)
     # The runs install a few megabytes; a build machine's nearly full disk must not stop them first.
     settings["FreeDiskMegabytes"] = 100000
-    settings.update(overrides)
+    for key, value in overrides.items():
+        if value is None:
+            settings.pop(key, None)
+        else:
+            settings[key] = value
     tag = name.replace(" ", "-")
     settings_path = os.path.join(work, tag + "-settings.json")
     main_road.write_atomic(settings_path, json.dumps(settings).encode())
     # One data folder for every run: the first run that gets through installs the content, the
     # later ones start from it.
-    data_dir = os.path.join(work, "data")
+    data_dir = os.path.join(work, tag + "-data" if fresh_data else "data")
     log_path = os.path.join(work, tag + ".log")
     accepted = server.command(cmd="status")["accepted"]
     with open(log_path, "wb") as log:
@@ -150,7 +178,7 @@ def main():
             base_settings = main_road.client_settings(work, content, server)
             failed = []
             table = []
-            for case in cases(server, work):
+            for case in cases(server, work, content):
                 if args.case and case[0] not in args.case:
                     continue
                 line = run_case(client, server, base_settings, work, case)

@@ -362,10 +362,32 @@ TEST_F(NetManagerServerTest, SilentServerTimesOutOnce) {
   Frame(1.0);  // 11 seconds after the first heartbeat
   EXPECT_EQ(trace, std::vector<std::string>{"event:100010"});
   EXPECT_TRUE(Logged("Following request have no response:\r\nMSG_Ping\r\nMSG_Ping\r\nMSG_Ping\r\n"));
+  EXPECT_EQ(console.CountContaining(
+                "club-client: the game server never answered: no reply within 10 s to MSG_Ping, MSG_Ping, MSG_Ping"),
+            1u);
   for (int second = 17; second <= 25; ++second) Frame(1.0);
   EXPECT_EQ(EventCount(trace, 100010), 1);
   EXPECT_EQ(ServerCount(server, NetMsgID::MSG_TimeSync_Request), 3);  // at 0, 11 and 22 seconds
   EXPECT_TRUE(net->IsLoggedIn());
+}
+
+// A login request the server never answers: the watch names it, in every build, once.
+TEST_F(NetManagerServerTest, ALoginNeverAnsweredIsNamedOnTheConsole) {
+  DevServer server;
+  constexpr std::int32_t kLogin = 0x00A00101;
+  server.Command({{"cmd", "on"}, {"id", kLogin}, {"action", "drop"}});
+  server.Command({{"cmd", "on"}, {"id", NetMsgID::MSG_TimeSync_Request}, {"action", "drop"}});
+  ListenTo({100010}, trace);
+  ASSERT_TRUE(ConnectTo(server));
+  net->Send(kLogin);
+  for (int second = 1; second <= 10; ++second) Frame(1.0);
+  EXPECT_FALSE(console.Contains("never answered"));
+  for (int second = 11; second <= 20; ++second) Frame(1.0);
+  EXPECT_EQ(console.CountContaining(
+                "club-client: the game server never answered the login: no reply within 10 s to 10486017"),
+            1u);
+  // Before the login the scripts decide what a silent server means: no loss is raised.
+  EXPECT_TRUE(trace.empty());
 }
 
 // Once a time-sync reply arrives, the next request follows 300 seconds later; a script's sync

@@ -318,7 +318,18 @@ TEST_F(SocketKcpTest, HostileDatagramsAreRefusedAndLogged) {
     transport.Tick(now);
     EXPECT_FALSE(transport.SocketPollRead());
   }
-  EXPECT_EQ(console.CountContaining("ikcp_input refused a datagram"), 3u);
+  // Logged as what they are, received datagrams; the first of the second in full, the others as
+  // a count once the second is over.
+  EXPECT_EQ(console.CountContaining("SocketReceive error ikcp_input refused a datagram of 24 bytes"), 1u);
+  EXPECT_EQ(console.CountContaining("ikcp_input refused a datagram"), 1u);
+  transport.Tick(now + 999);
+  EXPECT_FALSE(console.Contains("more datagrams"));
+  transport.Tick(now + 1000);
+  EXPECT_EQ(console.CountContaining("SocketReceive error 2 more datagrams were refused in the last second"), 1u);
+  transport.Tick(now + 3000);
+  EXPECT_EQ(console.CountContaining("more datagrams"), 1u);
+  EXPECT_FALSE(console.Contains("SocketSend error"));
+  now += 3000;
   // The conversation goes on.
   peer.Send(Bytes{7, 7});
   ASSERT_TRUE(RunUntil(transport, peer, now, [&] { return transport.SocketPollRead(); }));

@@ -1,6 +1,5 @@
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <utility>
 
 #include "config/GameConfigManager.h"
@@ -22,6 +21,7 @@
 #include "tests/core/StartUpSingletons.h"
 #include "tests/platform/engine_media/MediaAssets.h"
 #include "tests/script/ScriptFixture.h"
+#include "tests/support/FileBytes.h"
 #include "tests/support/TempDir.h"
 #include "update/ServiceManager.h"
 
@@ -47,6 +47,28 @@ std::string Hex(std::string_view bytes) {
   return text;
 }
 
+// The two group files of a case: "panel_config" in the xml group, and the sheet group's sheets.
+std::vector<std::pair<std::string, std::string>> PanelAndSheetGroups(const std::string& panel,
+                                                                     SheetGroupLayout sheets) {
+  sheets.groupKey = "xmlsheet_group.dat";
+  return {{"xml_group.dat",
+           WriteXmlGroup({"xml_group.dat", {Text("panel_config", 0)}, {"ConfUIInfo"}, {{0, panel}}}).bytes},
+          {"xmlsheet_group.dat", WriteSheetGroup(sheets).bytes}};
+}
+
+// Writes the group files into `folder` and loads them into the configuration manager (mapped).
+void LoadGroupFiles(const std::filesystem::path& folder,
+                    const std::vector<std::pair<std::string, std::string>>& files) {
+  GameConfigManager::StreamList xml;
+  GameConfigManager::StreamList sheets;
+  for (const auto& [name, bytes] : files) {
+    const auto path = folder / name;
+    test_support::WriteFile(path, bytes);
+    (name == "xml_group.dat" ? xml : sheets).emplace_back(name, GroupFileStream::Open(path.string()));
+  }
+  GameConfigManager::GetInstance()->ReloadFromStreams(xml, sheets);
+}
+
 // The raw reads of mapped tables through the binding: the scripts get the type name and the bytes
 // the host reads, zero bytes and all, and two empty strings (with the host's warnings) for none.
 TEST_F(BridgeObjectTest, RawReadsHandScriptsTheBytesOfMappedRecords) {
@@ -56,26 +78,15 @@ TEST_F(BridgeObjectTest, RawReadsHandScriptsTheBytesOfMappedRecords) {
   const std::string panel(300, '\x7f');
   const std::string hello("hello\x00", 6);
   const std::string language = LanguageManager::Instance()->CurrentLanguage();
-  const std::vector<std::pair<std::string, std::string>> files = {
-      {"xml_group.dat",
-       WriteXmlGroup({"xml_group.dat", {Text("panel_config", 0)}, {"ConfUIInfo"}, {{0, panel}}}).bytes},
-      {"xmlsheet_group.dat",
-       WriteSheetGroup({"xmlsheet_group.dat",
-                        {{std::string(GameConfigManager::TplSheetNameInt), false, {Key(2, 0)}},
-                         {std::string(GameConfigManager::MsgCodeSheetNameString), false, {Key(10001, 1)}},
-                         {"sheet_name_" + language + "_key_string", true, {Text("hello", 2)}}},
-                        {"PBLocalText", "ConfLang"},
-                        {{0, withZero}, {0, code}, {1, hello}}})
-           .bytes}};
-  GameConfigManager::StreamList xml;
-  GameConfigManager::StreamList sheets;
-  for (const auto& [name, bytes] : files) {
-    const auto path = temp.Path() / name;
-    std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    (name == "xml_group.dat" ? xml : sheets).emplace_back(name, GroupFileStream::Open(path.string()));
-  }
+  LoadGroupFiles(temp.Path(),
+                 PanelAndSheetGroups(panel, {{},
+                                             {{std::string(GameConfigManager::TplSheetNameInt), false, {Key(2, 0)}},
+                                              {std::string(GameConfigManager::MsgCodeSheetNameString), false,
+                                               {Key(10001, 1)}},
+                                              {"sheet_name_" + language + "_key_string", true, {Text("hello", 2)}}},
+                                             {"PBLocalText", "ConfLang"},
+                                             {{0, withZero}, {0, code}, {1, hello}}}));
   GameConfigManager* config = GameConfigManager::GetInstance();
-  config->ReloadFromStreams(xml, sheets);
   ASSERT_TRUE(
       SheetConfigStore::Instance().FindIntSheet(GameConfigManager::TplSheetNameInt)->File()->ReadsFromMap());
 
@@ -113,6 +124,50 @@ TEST_F(BridgeObjectTest, RawReadsHandScriptsTheBytesOfMappedRecords) {
   Lua2CsBridge::GetXMLData("no such record", typeName, bytes);
   EXPECT_EQ(typeName + ":" + Hex(std::string(bytes.begin(), bytes.end())), ":");
   config->ReloadFromStreams({}, {});
+}
+
+// A script's finalizer may run inside any allocation, so also inside the pushes of a raw read's
+// results; one that destroys the configuration manager drops every group file while the read still
+// hands over the record's bytes and type name. The scripts get the record whole, and the next read
+// finds nothing.
+TEST_F(BridgeObjectTest, RawReadsSurviveAFinalizerThatDropsTheTables) {
+  test_support::TempDir temp;
+  const std::string body(1 << 16, '\x5a');
+  const auto files = PanelAndSheetGroups(
+      body, {{},
+             {{std::string(GameConfigManager::TplSheetNameInt), false, {Key(2, 0)}},
+              {std::string(GameConfigManager::MsgCodeSheetNameString), false, {Key(10001, 0)}}},
+             {"PBLocalText"},
+             {{0, body}}});
+  // The finalizer's object is garbage, the collector (between cycles) finishes a whole cycle,
+  // finalizers included, in one step, and that step is due at the very next allocation: the first
+  // push of the read.
+  Run("function armDropOfTables() "
+      "  collectgarbage('collect') "
+      "  local p = newproxy(true) "
+      "  getmetatable(p).__gc = function() "
+      "    dropped = true "
+      "    engine.Object.DestroyImmediate(engine.GameObject.Find('!_GameConfigManager')) "
+      "  end "
+      "  p = nil "
+      "  collectgarbage('setstepmul', 0) collectgarbage('stop') collectgarbage('restart') "
+      "end");
+  const std::pair<const char*, const char*> reads[] = {
+      {"Lua2CsBridge.GetXMLData('panel_config', nil, nil)", "ConfUIInfo"},
+      {"Lua2CsBridge.GetISheetData(2, true, nil, nil)", "PBLocalText"},
+      {"Lua2CsBridge.GetMessageCodeData(10001, nil, nil)", "PBLocalText"},
+  };
+  for (const auto& [read, typeName] : reads) {
+    SCOPED_TRACE(read);
+    GameConfigManager::ResetForTests();
+    LoadGroupFiles(temp.Path(), files);
+    Run("dropped = false armDropOfTables() t, bytes = " + std::string(read) +
+        " collectgarbage('setstepmul', 200)");
+    EXPECT_EQ(Result("tostring(dropped)"), "true");
+    EXPECT_EQ(Result("t .. ':' .. #bytes .. ':' .. tostring(bytes == string.rep('Z', #bytes))"),
+              std::string(typeName) + ":" + std::to_string(body.size()) + ":true");
+    EXPECT_EQ(Result("select(2, " + std::string(read) + ")"), "");
+  }
 }
 
 // Lua2CsBridge: counts, slots, byte strings, 64-bit values, properties and misuse texts.

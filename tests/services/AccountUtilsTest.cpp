@@ -86,6 +86,21 @@ TEST(YQUtilsGZip, RoundTripsEmptyShortAndLongInputs) {
   }
 }
 
+// A small input that inflates past the bound gives nothing instead of filling the memory; one
+// exactly at the bound reads whole.
+TEST(YQUtilsGZip, OutputIsBounded) {
+  const Bytes atLimit(YQUtils::kMaxDecompressedBytes, 0);
+  const Bytes packed = YQUtils::GZipCompress(atLimit);
+  ASSERT_LT(packed.size(), 128u * 1024);
+  EXPECT_EQ(YQUtils::GZipDecompress(packed), atLimit);
+  Bytes twoMembers = packed;
+  const Bytes oneMore = YQUtils::GZipCompress(Bytes(1, 0));
+  twoMembers.insert(twoMembers.end(), oneMore.begin(), oneMore.end());
+  EXPECT_EQ(YQUtils::GZipDecompress(twoMembers), std::nullopt);
+  EXPECT_EQ(YQUtils::GZipDecompress(YQUtils::GZipCompress(Bytes(YQUtils::kMaxDecompressedBytes + 1, 0))),
+            std::nullopt);
+}
+
 TEST(YQUtilsGZip, CorruptTruncatedAndForeignInputGiveNothing) {
   const Bytes input = RandomBytes(6000, 3);
   const Bytes packed = YQUtils::GZipCompress(input);

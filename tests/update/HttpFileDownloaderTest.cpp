@@ -134,18 +134,21 @@ TEST_F(DownloaderTest, FailsWithoutRemoteFileOrNetworkAndKeepsPartialOnCancel) {
   downloader.StartDownload(nginx_->HttpUrl("/missing.7z"), path);  // HEAD gets 404
   ASSERT_TRUE(WaitDone(downloader));
   EXPECT_TRUE(downloader.IsFailed());
+  EXPECT_EQ(downloader.FailureText(), "HTTP status 404");
 
   Serve("/empty.7z", "");  // a length of 0 is no package
   downloader.Reset();
   downloader.StartDownload(nginx_->HttpUrl("/empty.7z"), path);
   ASSERT_TRUE(WaitDone(downloader));
   EXPECT_TRUE(downloader.IsFailed());
+  EXPECT_EQ(downloader.FailureText(), "the server gives the length 0");
 
   engine::Application::SetInternetReachability(engine::NetworkReachability::NotReachable);
   downloader.Reset();
   downloader.StartDownload(nginx_->HttpUrl("/empty.7z"), path);
   EXPECT_TRUE(downloader.IsDone());
   EXPECT_TRUE(downloader.IsFailed());
+  EXPECT_EQ(downloader.FailureText(), "no network");
   engine::Application::SetInternetReachability(engine::NetworkReachability::ReachableViaLocalAreaNetwork);
 
   // Cancelled mid-way: failed, the partial file stays and the next start resumes it.
@@ -159,6 +162,7 @@ TEST_F(DownloaderTest, FailsWithoutRemoteFileOrNetworkAndKeepsPartialOnCancel) {
   downloader.SetCancel(true);
   ASSERT_TRUE(WaitDone(downloader));
   EXPECT_TRUE(downloader.IsFailed());
+  EXPECT_EQ(downloader.FailureText(), "cancelled");
   const auto partial = std::filesystem::file_size(path);
   EXPECT_GT(partial, 0u);
   EXPECT_LT(partial, remote.size());

@@ -9,6 +9,7 @@
 #include "core/CryptoUtil.h"
 #include "platform/archive/SevenZipReader.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/LaunchSettings.h"
 #include "platform/engine/PlayerPrefs.h"
 #include "tests/update/DamagedPackage.h"
 #include "tests/update/UpdateFixture.h"
@@ -80,19 +81,27 @@ TEST_F(LocalResInstallerTest, AFailedInstallStoresNoVersionAndNeverCompletes) {
   struct Case {
     const char* name;
     std::string packaged;  // replaces the packaged archive
+    bool packagedFolder;   // the setting names the packaged files' folder
+    std::string reason;    // in the console's one line for the failure
   };
   const std::vector<Case> cases = {
-      {"not enciphered by our key", std::string(4096, 'x')},
-      {"missing", ""},
+      {"not enciphered by our key", std::string(4096, 'x'), true, ""},
+      {"missing", "", true, "androidBundle"},
+      {"no packaged files folder", "", false, "no packaged files (setting PackagedFilesDir)"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
+    console.Clear();
     fs::remove(packagedDir / "androidBundle");
     if (!c.packaged.empty()) WriteFile(packagedDir / "androidBundle", c.packaged);
+    if (!c.packagedFolder) engine::LaunchSettings::SetSettings(nlohmann::json::object());
     EXPECT_FALSE(Install());
+    engine::LaunchSettings::SetSettings({{"PackagedFilesDir", packagedDir.string()}});
     EXPECT_FALSE(engine::PlayerPrefs::HasKey(ServiceManager::ClientVersionKey));
     EXPECT_FALSE(engine::PlayerPrefs::HasKey(ServiceManager::ResVersionKey));
     EXPECT_TRUE(console.Contains("first install failed"));
+    EXPECT_EQ(console.CountContaining("club-client: the first install failed: "), 1u);
+    EXPECT_TRUE(console.Contains(c.reason));
   }
 }
 

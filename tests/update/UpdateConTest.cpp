@@ -120,6 +120,28 @@ TEST_F(UpdateConTest, UpToDateContentEndsAfterThePresenceCheck) {
   EXPECT_FALSE(ServiceManager::isUseMobile());
 }
 
+// A run killed after it stored the new version but before it removed the package leaves the
+// package; the next start removes the packages of installed versions and keeps a newer partial one
+// for its resume.
+TEST_F(UpdateConTest, TheStartRemovesThePackagesOfInstalledVersions) {
+  Installed();
+  engine::PlayerPrefs::SetInt(ServiceManager::ResVersionKey, Pack + 1);
+  const std::filesystem::path temp = ZipUpdater::PackageFolder();
+  const std::pair<std::string, bool> packages[] = {
+      {"androidBundle_" + std::to_string(Pack + 1) + ".7z", true},
+      {"androidBundle_" + std::to_string(Pack) + ".7z", true},
+      {"androidBundle.7z", true},
+      {"androidBundle_" + std::to_string(Pack + 2) + ".7z", false},
+      {"androidBundle_next.7z", false},
+      {"notes.txt", false},
+  };
+  for (const auto& [name, removed] : packages) WriteFile(temp / name, "package");
+  replies = {Good(ControlXml(contentUrl, Pack + 1, {}))};
+  ServiceManager::GetInstance()->FirstLoadServerAddr();
+  Start();
+  for (const auto& [name, removed] : packages) EXPECT_EQ(std::filesystem::exists(temp / name), !removed) << name;
+}
+
 TEST_F(UpdateConTest, FirstInstallWhenTheListIsMissingOrTheAppIsNewer) {
   struct Case {
     bool listed;

@@ -9,6 +9,7 @@
 
 #include "core/Crc32.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/LaunchSettings.h"
 #include "platform/engine/PlayerPrefs.h"
 #include "tests/platform/engine/web/LoopbackServers.h"
 #include "tests/update/DamagedPackage.h"
@@ -149,6 +150,51 @@ TEST_F(ZipUpdaterTest, AnArchiveThatFailsToUnpackEndsWithMinus22514AndNoVersion)
   EXPECT_EQ(*result, std::make_pair(false, ZipUpdater::UnpackFailed));
   EXPECT_EQ(engine::PlayerPrefs::GetInt(ServiceManager::ResVersionKey, 0), 10140000);
   EXPECT_FALSE(fs::exists(UpdateCon::LocalFileListPath()));
+}
+
+// A crafted package, whole and checked against its readme, whose listing holds more than a package
+// of its size may (a small archive of zeros), or more than the disk has free: refused before
+// anything is unpacked, with -22514, and the package goes.
+TEST_F(ZipUpdaterTest, APackageListingMoreThanItsSizeAllowsOrTheDiskHoldsIsRefusedBeforeUnpacking) {
+  const struct {
+    const char* name;
+    std::uint64_t listed;
+    std::int64_t freeMegabytes;  // -1: the disk as it is
+    std::string reason;
+  } cases[] = {
+      {"inflates", 512ull << 20, -1, "more than a package of "},
+      {"disk", 20ull << 20, 10, "it lists 20971520 bytes of files and the disk has 10 MB free"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    console.Clear();
+    nlohmann::json settings = {{"PackagedFilesDir", packagedDir.string()}};
+    if (c.freeMegabytes >= 0) settings["FreeDiskMegabytes"] = c.freeMegabytes;
+    engine::LaunchSettings::SetSettings(settings);
+    const fs::path folder = content_->Path() / (std::string("crafted-") + c.name);
+    fs::create_directories(folder / "AssetBundle");
+    { std::ofstream(folder / "AssetBundle" / "zeros.bundle"); }
+    fs::resize_file(folder / "AssetBundle" / "zeros.bundle", c.listed);  // sparse: no disk taken
+    const fs::path archive = content_->Path() / (std::string("crafted-") + c.name + ".7z");
+    const std::string command = "cd '" + folder.string() + "' && 7zz a -mx=1 -bd -y '" + archive.string() +
+                                "' . > /dev/null";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    const std::string package = Read(archive);
+    WriteFile(Served(), package);
+    WriteFile(nginx.Root() / "114" / "10140001" / "readme.xml", ReadmeOf(package, 10140001));
+    const auto result = Run();
+    ASSERT_TRUE(result);
+    EXPECT_EQ(*result, std::make_pair(false, ZipUpdater::UnpackFailed));
+    EXPECT_EQ(engine::PlayerPrefs::GetInt(ServiceManager::ResVersionKey, 0), 10140000);
+    EXPECT_FALSE(fs::exists(BundleDir() + "AssetBundle/zeros.bundle"));
+    EXPECT_FALSE(fs::exists(ResourcePaths::PersistentRoot() + "staging"));
+    EXPECT_TRUE(fs::is_empty(ResourcePaths::PersistentRoot() + "/temp/"));
+    EXPECT_EQ(console.CountContaining(engine::LogType::Error, "cannot be installed, the installed content is kept: " +
+                                                                  (c.reason.rfind("it lists", 0) == 0 ? c.reason : "")),
+              1u);
+    EXPECT_TRUE(console.Contains(c.reason));
+    EXPECT_FALSE(console.Contains("unzip time"));
+  }
 }
 
 // Every regular file below the folder, by relative path.

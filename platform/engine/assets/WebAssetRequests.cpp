@@ -13,20 +13,34 @@
 namespace engine {
 namespace fs = std::filesystem;
 namespace {
-// Bodies are kept in memory; bigger ones are refused rather than exhausting it.
-constexpr std::uint64_t kMaxBody = 512ull * 1024 * 1024;
 
 fs::path& CacheOverride() {
   static auto* folder = new fs::path();
   return *folder;
 }
 
-bool Append(std::vector<std::uint8_t>& data, std::span<const std::uint8_t> bytes, std::string& error) {
-  if (data.size() + bytes.size() > kMaxBody) {
-    error = "the body is larger than " + std::to_string(kMaxBody) + " bytes";
+std::string TooLong(std::uint64_t limit) {
+  return "the body is larger than " + std::to_string(limit) + " bytes";
+}
+
+// Bodies are kept in memory; bigger ones are refused rather than exhausting it.
+bool Append(std::vector<std::uint8_t>& data, std::span<const std::uint8_t> bytes, std::uint64_t limit,
+            std::string& error) {
+  if (data.size() + bytes.size() > limit) {
+    error = TooLong(limit);
     return false;
   }
   data.insert(data.end(), bytes.begin(), bytes.end());
+  return true;
+}
+
+// A declared length above the limit is refused before anything is read or reserved.
+bool Announced(std::vector<std::uint8_t>& data, std::uint64_t length, std::uint64_t limit, std::string& error) {
+  if (length > limit) {
+    error = "the server announces " + std::to_string(length) + " bytes; " + TooLong(limit);
+    return false;
+  }
+  data.reserve(static_cast<std::size_t>(length));
   return true;
 }
 
@@ -37,12 +51,12 @@ std::string FileUrl(const fs::path& path) {
 
 DownloadHandlerTexture::~DownloadHandlerTexture() = default;
 
-void DownloadHandlerTexture::OnContentLength(std::uint64_t length) {
-  if (length <= kMaxBody) data_.reserve(static_cast<std::size_t>(length));
+bool DownloadHandlerTexture::OnContentLength(std::uint64_t length) {
+  return Announced(data_, length, kMaxImageBytes, error_);
 }
 
 bool DownloadHandlerTexture::ReceiveData(std::span<const std::uint8_t> bytes) {
-  return Append(data_, bytes, error_);
+  return Append(data_, bytes, kMaxImageBytes, error_);
 }
 
 bool DownloadHandlerTexture::Complete() {
@@ -74,12 +88,12 @@ Texture2D* DownloadHandlerTexture::GetContent(const WebRequest& request) {
 
 DownloadHandlerAssetBundle::~DownloadHandlerAssetBundle() = default;
 
-void DownloadHandlerAssetBundle::OnContentLength(std::uint64_t length) {
-  if (length <= kMaxBody) data_.reserve(static_cast<std::size_t>(length));
+bool DownloadHandlerAssetBundle::OnContentLength(std::uint64_t length) {
+  return Announced(data_, length, kMaxBundleBytes, error_);
 }
 
 bool DownloadHandlerAssetBundle::ReceiveData(std::span<const std::uint8_t> bytes) {
-  return Append(data_, bytes, error_);
+  return Append(data_, bytes, kMaxBundleBytes, error_);
 }
 
 bool DownloadHandlerAssetBundle::Complete() {

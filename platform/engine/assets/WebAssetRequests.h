@@ -18,13 +18,18 @@ class AssetBundle;
 class Texture2D;
 
 // Decodes a downloaded PNG into a new texture (owned by the asset store; destroy it when done).
-// A body that is not an image fails the request (DataError).
+// A body that is not an image, or is longer than kMaxImageBytes (refused as soon as the server
+// declares such a length, before it is read), fails the request (DataError).
 class DownloadHandlerTexture : public DownloadHandler {
  public:
+  // Web images are pictures of players, clubs and news: a few MiB covers the largest of them,
+  // and a server cannot make the client hold more.
+  static constexpr std::uint64_t kMaxImageBytes = 8ull * 1024 * 1024;
+
   explicit DownloadHandlerTexture(bool readable = true) : readable_(readable) {}
   ~DownloadHandlerTexture() override;
 
-  void OnContentLength(std::uint64_t length) override;
+  bool OnContentLength(std::uint64_t length) override;
   bool ReceiveData(std::span<const std::uint8_t> bytes) override;
   bool Complete() override;
   void Abandon() override;
@@ -45,14 +50,18 @@ class DownloadHandlerTexture : public DownloadHandler {
 
 // Loads a downloaded bundle from memory. With a version hash the file is kept in the download
 // cache (Caching) and the next request of that name and version reads the cached file instead of
-// the network; a CRC other than 0 must match the body's CRC-32.
+// the network; a CRC other than 0 must match the body's CRC-32. A body longer than kMaxBundleBytes
+// fails the request, before it is read when the server declares its length.
 class DownloadHandlerAssetBundle : public DownloadHandler {
  public:
+  // Bundles are kept in memory while they load.
+  static constexpr std::uint64_t kMaxBundleBytes = 512ull * 1024 * 1024;
+
   DownloadHandlerAssetBundle(std::string cacheName, Hash128 version, std::uint32_t crc)
       : cacheName_(std::move(cacheName)), version_(version), crc_(crc) {}
   ~DownloadHandlerAssetBundle() override;
 
-  void OnContentLength(std::uint64_t length) override;
+  bool OnContentLength(std::uint64_t length) override;
   bool ReceiveData(std::span<const std::uint8_t> bytes) override;
   bool Complete() override;
   void Abandon() override;

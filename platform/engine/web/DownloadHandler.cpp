@@ -11,7 +11,9 @@
 namespace engine {
 
 DownloadHandler::~DownloadHandler() = default;
-void DownloadHandler::OnContentLength(std::uint64_t) {}
+bool DownloadHandler::OnContentLength(std::uint64_t) {
+  return true;
+}
 bool DownloadHandler::Complete() {
   return true;
 }
@@ -31,10 +33,11 @@ std::string DownloadHandler::GetError() const {
   return {};
 }
 
-void DownloadHandlerBuffer::OnContentLength(std::uint64_t length) {
+bool DownloadHandlerBuffer::OnContentLength(std::uint64_t length) {
   // A hint only: a lying header must not make us reserve gigabytes.
   constexpr std::uint64_t maxReserve = 64ULL << 20;
   if (length <= maxReserve) data_.reserve(static_cast<std::size_t>(length));
+  return true;
 }
 
 bool DownloadHandlerBuffer::ReceiveData(std::span<const std::uint8_t> bytes) {

@@ -17,7 +17,8 @@ class DownloadHandler {
   virtual ~DownloadHandler();
 
   // The announced length of the body, when the response has one (before the first ReceiveData).
-  virtual void OnContentLength(std::uint64_t length);
+  // False refuses the body before any of it is taken, as a false ReceiveData does.
+  virtual bool OnContentLength(std::uint64_t length);
   virtual bool ReceiveData(std::span<const std::uint8_t> bytes) = 0;
   // After the whole body of a successful (2xx) response.
   virtual bool Complete();
@@ -33,7 +34,7 @@ class DownloadHandler {
 // Keeps the body in memory (the default handler of every request).
 class DownloadHandlerBuffer : public DownloadHandler {
  public:
-  void OnContentLength(std::uint64_t length) override;
+  bool OnContentLength(std::uint64_t length) override;
   bool ReceiveData(std::span<const std::uint8_t> bytes) override;
   const std::vector<std::uint8_t>& GetData() const override { return data_; }
 

@@ -117,7 +117,10 @@ std::size_t WebRequest::OnBody(char* data, std::size_t size, std::size_t count, 
                             &length) == CURLE_OK &&
           length > 0) {
         request->expectedLength_ = static_cast<std::uint64_t>(length);
-        request->handler_->OnContentLength(request->expectedLength_);
+        if (!request->handler_->OnContentLength(request->expectedLength_)) {
+          request->handlerRefused_ = true;
+          return 0;
+        }
       }
     }
     if (!request->handler_->ReceiveData(std::span(reinterpret_cast<const std::uint8_t*>(data), bytes))) {

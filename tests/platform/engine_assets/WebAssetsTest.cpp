@@ -11,6 +11,7 @@
 #include <chrono>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 #include "platform/engine/Engine.h"
@@ -48,6 +49,12 @@ class TinyHttpServer {
     std::lock_guard lock(mutex_);
     bodies_[path] = std::move(body);
   }
+  // A hostile body: the head declares `declared` bytes (none when 0, the body then ends with the
+  // connection), and zeros stream until `streamed` bytes are out or the client goes.
+  void PutStream(const std::string& path, std::uint64_t declared, std::uint64_t streamed) {
+    std::lock_guard lock(mutex_);
+    streams_[path] = {declared, streamed};
+  }
   std::string Url(const std::string& path) const {
     return "http://127.0.0.1:" + std::to_string(port_) + path;
   }
@@ -70,12 +77,19 @@ class TinyHttpServer {
       const std::string path = request.substr(start, request.find(' ', start) - start);
       std::vector<std::uint8_t> body;
       bool found = false;
+      std::optional<std::pair<std::uint64_t, std::uint64_t>> stream;
       {
         std::lock_guard lock(mutex_);
         if (auto it = bodies_.find(path); it != bodies_.end()) {
           body = it->second;
           found = true;
         }
+        if (auto it = streams_.find(path); it != streams_.end()) stream = it->second;
+      }
+      if (stream) {
+        Stream(client, stream->first, stream->second);
+        ::close(client);
+        continue;
       }
       std::string head = std::string(found ? "HTTP/1.1 200 OK" : "HTTP/1.1 404 Not Found") +
                          "\r\nContent-Length: " + std::to_string(body.size()) +
@@ -86,10 +100,24 @@ class TinyHttpServer {
     }
   }
 
+  static void Stream(int client, std::uint64_t declared, std::uint64_t streamed) {
+    std::string head = "HTTP/1.1 200 OK\r\n";
+    if (declared > 0) head += "Content-Length: " + std::to_string(declared) + "\r\n";
+    head += "Connection: close\r\n\r\n";
+    ::send(client, head.data(), head.size(), MSG_NOSIGNAL);
+    const std::vector<char> zeros(64 * 1024, 0);
+    for (std::uint64_t sent = 0; sent < streamed;) {
+      const ssize_t n = ::send(client, zeros.data(), zeros.size(), MSG_NOSIGNAL);
+      if (n <= 0) return;
+      sent += static_cast<std::uint64_t>(n);
+    }
+  }
+
   int fd_ = -1;
   int port_ = 0;
   std::mutex mutex_;
   std::map<std::string, std::vector<std::uint8_t>> bodies_;
+  std::map<std::string, std::pair<std::uint64_t, std::uint64_t>> streams_;
   std::atomic<int> requests_{0};
   std::jthread thread_;
 };
@@ -152,6 +180,44 @@ TEST_F(WebAssets, TexturesOverHttpAndFileUrls) {
   EXPECT_EQ(DownloadHandlerTexture::GetContent(*wrong), nullptr);
   EXPECT_EQ(missing->GetResult(), WebResult::HttpError);
   EXPECT_EQ(noFile->GetResult(), WebResult::NetworkError);
+}
+
+// A server cannot make the client hold more than a handler's limit: a declared length above it is
+// refused before a byte of the body is taken, and an undeclared body stops at the limit.
+TEST_F(WebAssets, BodiesAboveTheLimitAreRefusedBeforeTheyAreRead) {
+  constexpr std::uint64_t kImage = DownloadHandlerTexture::kMaxImageBytes;
+  constexpr std::uint64_t kBundle = DownloadHandlerAssetBundle::kMaxBundleBytes;
+  const struct {
+    const char* path;
+    bool bundle;
+    std::uint64_t declared;
+    std::uint64_t streamed;
+    std::string error;
+    bool anyBytesTaken;
+  } cases[] = {
+      {"/huge.png", false, 4000000000ull, 64ull << 20,
+       "the server announces 4000000000 bytes; the body is larger than " + std::to_string(kImage) + " bytes", false},
+      {"/over.png", false, kImage + 1, kImage + 1,
+       "the server announces " + std::to_string(kImage + 1) + " bytes; the body is larger than " +
+           std::to_string(kImage) + " bytes",
+       false},
+      {"/endless.png", false, 0, 2 * kImage, "the body is larger than " + std::to_string(kImage) + " bytes", true},
+      {"/huge.bundle", true, 4000000000ull, 64ull << 20,
+       "the server announces 4000000000 bytes; the body is larger than " + std::to_string(kBundle) + " bytes",
+       false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    server.PutStream(c.path, c.declared, c.streamed);
+    auto request = c.bundle ? WebRequestAssetBundle::GetAssetBundle(server.Url(c.path))
+                            : WebRequestTexture::GetTexture(server.Url(c.path));
+    request->SendWebRequest();
+    TickUntilDone(player, *request);
+    EXPECT_EQ(request->GetResult(), WebResult::DataError);
+    EXPECT_EQ(request->GetError(), c.error);
+    EXPECT_EQ(request->GetDownloadedBytes() > 0, c.anyBytesTaken);
+    EXPECT_LE(request->GetDownloadedBytes(), kImage);
+  }
 }
 
 TEST_F(WebAssets, BundlesWithAVersionComeFromTheCacheTheSecondTime) {
