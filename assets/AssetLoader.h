@@ -119,7 +119,7 @@ class AssetLoader : public TessorEngine::Utility::MonoBehaviourSingle<AssetLoade
       engine::Console::LogError("DefaultAssetProvider not loaded.");
       return nullptr;
     }
-    return provider->Find<T>(groupName, assetName);
+    return provider->GetDefaultAsset<T>(groupName, assetName);
   }
 
   // The provider serving the path (cached per path, failures too).

@@ -346,7 +346,7 @@ engine::SkeletonDataAsset* UIResourceManager::LoadBuiltinSkeletonData(const std:
 
 engine::GameObject* UIResourceManager::LoadBuiltinTemplate(const std::string&) { return nullptr; }
 
-void UIResourceManager::LoadUISkeleton(const std::string& name, const SkeletonLoadCallback& callback,
+void UIResourceManager::LoadUISpine(const std::string& name, const SkeletonLoadCallback& callback,
                                        engine::GameObject* owner) {
   if (name.empty()) return;
   AssetLoader* loader = AssetLoader::Instance();

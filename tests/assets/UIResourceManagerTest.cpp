@@ -472,7 +472,7 @@ TEST_F(UIResourceKindsTest, TexturesAndIconsByName) {
 
   // Skeleton data and UI particles fall back to the (absent) built-in resources.
   int skeletonCalls = 0;
-  manager->LoadUISkeleton("hero", SkeletonLoadCallback([&](engine::SkeletonDataAsset* data) {
+  manager->LoadUISpine("hero", SkeletonLoadCallback([&](engine::SkeletonDataAsset* data) {
                             ++skeletonCalls;
                             EXPECT_EQ(data, nullptr);
                           }),
