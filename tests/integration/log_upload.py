@@ -4,7 +4,7 @@ devserver and the network output switched on in the stored log settings, the run
 reach the devserver as web-form posts of JSON "trace" records; with a log server that accepts
 connections and never answers, the run still quits as soon as one whose server answers.
 
-    log_upload.py --build BUILD_DIR
+    log_upload.py --build BUILD_DIR [--work DIR]
 """
 import argparse
 import base64
@@ -71,6 +71,9 @@ def settings_with_log_server(work, base_settings, tag, url):
     with open(base_settings, encoding="utf-8") as f:
         settings = json.load(f)
     settings["LogServerUrl"] = url
+    settings["LogServerAppId"] = "main-road"
+    # The runs install a few megabytes; a build machine's nearly full disk must not stop them first.
+    settings["FreeDiskMegabytes"] = 100000
     path = os.path.join(work, tag + "-settings.json")
     main_road.write_atomic(path, json.dumps(settings).encode())
     return path
@@ -98,7 +101,7 @@ def check_records(records):
     if not records:
         raise main_road.RoadFailure("no log record reached the devserver")
     texts = json.dumps(records)
-    for expected in ('"trace"', "PLOG_LEVEL_", "[Flog]"):
+    for expected in ('"trace"', '"main-road"', "PLOG_LEVEL_", "[Flog]"):
         if expected not in texts:
             raise main_road.RoadFailure("the log records hold no %s: %s" % (expected, texts[:300]))
 
@@ -106,10 +109,13 @@ def check_records(records):
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--build", required=True)
+    parser.add_argument("--work", help="keep the runs' files in this folder")
     args = parser.parse_args()
     build = os.path.abspath(args.build)
     client = os.path.join(build, "app", "club-client")
-    with tempfile.TemporaryDirectory(prefix="club-log-upload-") as work:
+    with tempfile.TemporaryDirectory(prefix="club-log-upload-") as temporary:
+        work = os.path.abspath(args.work) if args.work else temporary
+        os.makedirs(work, exist_ok=True)
         content = main_road.make_content(build, work)
         server = main_road.Devserver(work, content, main_road.make_login_response(work))
         silent = SilentServer()
