@@ -4,7 +4,7 @@
 
 namespace club {
 
-void AnimCache::OnLoaded(LoaderGroup* group) {
+void AnimCache::OnGroupLoaded(LoaderGroup* group) {
   std::string key;
   BaseLoader* main = LoadedMain(group, key);
   if (main == nullptr) return;

@@ -7,9 +7,9 @@ namespace club {
 // Animation controllers of parts by key.
 class AnimCache : public ResourceCache<AnimCache> {
  public:
-  CacheAssetKind AssetKind() const override { return Asset_Anim; }
+  CacheAssetType AssetKind() const override { return Asset_Anim; }
   // The first loader's copy as a controller, named "_t_<key>", becomes the template.
-  void OnLoaded(LoaderGroup* group) override;
+  void OnGroupLoaded(LoaderGroup* group) override;
 };
 
 }  // namespace club

@@ -4,7 +4,7 @@
 
 namespace club {
 
-void AnimClipCache::OnLoaded(LoaderGroup* group) {
+void AnimClipCache::OnGroupLoaded(LoaderGroup* group) {
   std::string key;
   BaseLoader* main = LoadedMain(group, key);
   if (main == nullptr) return;

@@ -7,10 +7,10 @@ namespace club {
 // Animation clips of parts by key.
 class AnimClipCache : public ResourceCache<AnimClipCache> {
  public:
-  CacheAssetKind AssetKind() const override { return Asset_Anim; }
+  CacheAssetType AssetKind() const override { return Asset_Anim; }
   // Copies the first loader's main asset and warns "clip instantiate is error!!!" when it is no
   // animation clip; it stores nothing, so the copy is destroyed again.
-  void OnLoaded(LoaderGroup* group) override;
+  void OnGroupLoaded(LoaderGroup* group) override;
 };
 
 }  // namespace club

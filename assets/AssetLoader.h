@@ -120,7 +120,7 @@ class AssetLoader : public TessorEngine::Utility::MonoBehaviourSingle<AssetLoade
       engine::Console::LogError("DefaultAssetProvider not loaded.");
       return nullptr;
     }
-    return provider->Find<T>(groupName, assetName);
+    return provider->GetDefaultAsset<T>(groupName, assetName);
   }
 
   // Paths no root serves are remembered (and fail at once, logged once) up to this many, the least

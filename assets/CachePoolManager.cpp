@@ -43,7 +43,7 @@ bool CachePoolManager::Release(PooledItem* item) {
   if (!engine::IsAlive(item) || !item->isUsing) return false;
   TemplateCache* cache = FindCache(item->objKey);
   if (cache == nullptr) return false;
-  cache->Release(item);
+  cache->Return(item);
   return true;
 }
 

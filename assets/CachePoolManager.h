@@ -46,7 +46,7 @@ class CachePoolManager : public engine::MonoBehaviour {
   template <class T>
   T* Spawn(const std::string& key, engine::GameObject* templateObject, engine::Transform* parent,
            const engine::Vector3& localPosition, const engine::Quaternion& rotation) {
-    PooledItem* item = GetCache(key, templateObject).Spawn(parent, localPosition, rotation);
+    PooledItem* item = GetCache(key, templateObject).Take(parent, localPosition, rotation);
     if (item == nullptr) return nullptr;
     if (T* typed = dynamic_cast<T*>(item)) return typed;
     Release(item);

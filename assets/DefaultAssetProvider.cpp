@@ -7,21 +7,26 @@
 
 namespace club {
 
-engine::Object* DefaultAssetProvider::Find(const std::string& groupName, const std::string& assetName,
-                                           const engine::TypeInfo* type) const {
-  const auto group = groupDict_.find(groupName);
-  if (group == groupDict_.end() || group->second >= defaultAssetGroups.size() ||
-      defaultAssetGroups[group->second].groupName != groupName) {
-    engine::Console::LogWarning("Not found default asset group:" + groupName);
-    return nullptr;
-  }
-  for (const auto& asset : defaultAssetGroups[group->second].defaultAssets) {
+engine::Object* DefaultAssetProvider::DefaultAssetGroup::GetAsset(const std::string& assetName,
+                                                                  const engine::TypeInfo* type) const {
+  for (const auto& asset : defaultAssets) {
     if (!asset || asset->IsDestroyed() || asset->GetName() != assetName) continue;
     const engine::TypeInfo* exact = engine::TypeRegistry::Instance().TypeOf(asset.get());
     if (type == nullptr || exact == type) return asset.get();
   }
   engine::Console::LogWarning("Not found default asset:" + assetName);
   return nullptr;
+}
+
+engine::Object* DefaultAssetProvider::GetDefaultAsset(const std::string& groupName, const std::string& assetName,
+                                                      const engine::TypeInfo* type) const {
+  const auto group = groupDict_.find(groupName);
+  if (group == groupDict_.end() || group->second >= defaultAssetGroups.size() ||
+      defaultAssetGroups[group->second].groupName != groupName) {
+    engine::Console::LogWarning("Not found default asset group:" + groupName);
+    return nullptr;
+  }
+  return defaultAssetGroups[group->second].GetAsset(assetName, type);
 }
 
 void DefaultAssetProvider::ReadFields(const nlohmann::json& fields, engine::AssetResolver& resolver) {

@@ -19,17 +19,24 @@ class DefaultAssetProvider : public engine::DataAsset {
     std::string groupName;
     // Held like any stored reference of an asset.
     std::vector<std::shared_ptr<engine::Object>> defaultAssets;
+
+    // The first asset of that name and exactly that type (a derived type does not match); a
+    // warning when there is none.
+    engine::Object* GetAsset(const std::string& assetName, const engine::TypeInfo* type) const;
+    template <class T>
+    T* GetAsset(const std::string& assetName) const {
+      return dynamic_cast<T*>(GetAsset(assetName, engine::TypeRegistry::Instance().Of<T>()));
+    }
   };
 
   DefaultAssetProvider() : engine::DataAsset("DefaultAssetProvider") {}
 
-  // The first object of the group with that name and exactly that type; warnings when the group or
-  // the object is missing.
-  engine::Object* Find(const std::string& groupName, const std::string& assetName,
-                       const engine::TypeInfo* type) const;
+  // The group's GetAsset; a warning when there is no group of that name.
+  engine::Object* GetDefaultAsset(const std::string& groupName, const std::string& assetName,
+                                  const engine::TypeInfo* type) const;
   template <class T>
-  T* Find(const std::string& groupName, const std::string& assetName) const {
-    return dynamic_cast<T*>(Find(groupName, assetName, engine::TypeRegistry::Instance().Of<T>()));
+  T* GetDefaultAsset(const std::string& groupName, const std::string& assetName) const {
+    return dynamic_cast<T*>(GetDefaultAsset(groupName, assetName, engine::TypeRegistry::Instance().Of<T>()));
   }
 
   void ReadFields(const nlohmann::json& fields, engine::AssetResolver& resolver) override;

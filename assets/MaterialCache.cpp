@@ -4,7 +4,7 @@
 
 namespace club {
 
-void MaterialCache::OnLoaded(LoaderGroup* group) {
+void MaterialCache::OnGroupLoaded(LoaderGroup* group) {
   std::string key;
   BaseLoader* main = LoadedMain(group, key);
   if (main == nullptr) return;

@@ -16,7 +16,7 @@ TemplateCache::TemplateCache(std::string key, engine::GameObject* templateObject
   }
 }
 
-PooledItem* TemplateCache::Spawn(engine::Transform* parent, const engine::Vector3& localPosition,
+PooledItem* TemplateCache::Take(engine::Transform* parent, const engine::Vector3& localPosition,
                                  const engine::Quaternion& rotation) {
   PooledItem* item = nullptr;
   while (item == nullptr && !parked_.empty()) {
@@ -39,12 +39,12 @@ PooledItem* TemplateCache::Spawn(engine::Transform* parent, const engine::Vector
 }
 
 engine::GameObject* TemplateCache::SpawnObject(engine::Transform* parent) {
-  return Spawn(parent, engine::Vector3::Zero(), engine::Quaternion::Identity())->GetGameObject();
+  return Take(parent, engine::Vector3::Zero(), engine::Quaternion::Identity())->GetGameObject();
 }
 
 engine::GameObject* TemplateCache::Preload(engine::Transform* parent, const engine::Vector3& localPosition,
                                            const engine::Quaternion& rotation) {
-  PooledItem* item = Spawn(parent, localPosition, rotation);
+  PooledItem* item = Take(parent, localPosition, rotation);
   item->GetGameObject()->SetActive(false);
   parked_.emplace_back(item);
   return item->GetGameObject();
@@ -54,7 +54,7 @@ bool TemplateCache::IsParked(const PooledItem* item) const {
   return std::any_of(parked_.begin(), parked_.end(), [item](const engine::Ref<PooledItem>& p) { return p.Get() == item; });
 }
 
-void TemplateCache::Release(PooledItem* item) {
+void TemplateCache::Return(PooledItem* item) {
   if (!engine::IsAlive(item)) return;
   if (IsParked(item)) {
     // Parking it twice would hand one row to two lists.

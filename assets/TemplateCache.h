@@ -23,7 +23,11 @@ class TemplateCache {
   // The last parked item, or a new copy (with a plain PooledItem when the template has none), told
   // its key, placed under the parent at the local position with the world rotation, and active.
   // Throws std::logic_error when a copy is needed and the template is gone.
-  PooledItem* Spawn(engine::Transform* parent, const engine::Vector3& localPosition, const engine::Quaternion& rotation);
+  PooledItem* Take(engine::Transform* parent, const engine::Vector3& localPosition, const engine::Quaternion& rotation);
+  // The pool's older name of Take.
+  PooledItem* Spawn(engine::Transform* parent, const engine::Vector3& localPosition, const engine::Quaternion& rotation) {
+    return Take(parent, localPosition, rotation);
+  }
   // At the parent's origin, unrotated.
   engine::GameObject* SpawnObject(engine::Transform* parent);
   // Spawned and parked at once; it stays under the parent and counts as out until its next despawn.
@@ -31,7 +35,9 @@ class TemplateCache {
                               const engine::Quaternion& rotation);
   // Despawns the item and parks it under "CachePool"; without such an object the item stays where
   // it is, active and unparked. An item that is already parked is skipped with a warning.
-  void Release(PooledItem* item);
+  void Return(PooledItem* item);
+  // The pool's older name of Return.
+  void Release(PooledItem* item) { Return(item); }
   // Destroys every parked item.
   void Clear();
 

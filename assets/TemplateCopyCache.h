@@ -121,6 +121,20 @@ class TemplateCopyCache : public TessorEngine::Utility::MonoBehaviourSingle<T> {
  protected:
   explicit TemplateCopyCache(std::int32_t capacity) { SetCapacity(capacity); }
 
+  // A released cache hands nothing out again, so its parked copies go with it (the copies in use
+  // belong to their receivers). Safe to repeat.
+  void OnRelease() override {
+    for (const std::string& key : parked_.Keys()) {
+      std::vector<engine::Ref<engine::GameObject>> copies;
+      if (auto* list = parked_.GetList(key, false)) copies = std::move(*list);
+      for (const auto& copy : copies) {
+        if (engine::GameObject* object = copy.Get()) engine::Destroy(object);
+      }
+      parked_.RemoveKey(key);
+    }
+    idle_.clear();
+  }
+
  private:
   using Copies = MultiMap<std::string, engine::Ref<engine::GameObject>,
                           DestroyOverCapPolicy<engine::GameObject>>;

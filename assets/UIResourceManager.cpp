@@ -351,7 +351,7 @@ bool UIResourceManager::HasAsset(const std::string& path) {
   return loader != nullptr && loader->HasAsset(path);
 }
 
-void UIResourceManager::LoadUISkeleton(const std::string& name, const SkeletonLoadCallback& callback,
+void UIResourceManager::LoadUISpine(const std::string& name, const SkeletonLoadCallback& callback,
                                        engine::GameObject* owner) {
   if (name.empty()) return;
   AssetLoader* loader = AssetLoader::Instance();

@@ -80,7 +80,7 @@ class UIResourceManager : public TessorEngine::Utility::MonoBehaviourSingle<UIRe
   static void LoadTexture2D(const std::string& name, engine::GameObject* owner, const TextureLoadCallback& callback,
                             engine::Texture* shownTexture);
   // The built-in fallback of that name on failure.
-  void LoadUISkeleton(const std::string& name, const SkeletonLoadCallback& callback, engine::GameObject* owner);
+  void LoadUISpine(const std::string& name, const SkeletonLoadCallback& callback, engine::GameObject* owner);
   void LoadUIParticle(const std::string& name, const TemplateLoadCallback& callback, engine::GameObject* owner);
 
   // The late-binding atlas request: loads the atlas of the tag at once, held by this object.

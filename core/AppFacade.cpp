@@ -26,6 +26,7 @@
 #include "panels/UIConfigManager.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Console.h"
+#include "platform/engine/TypeRegistry.h"
 #include "platform/engine/web/WebRequest.h"
 #include "script/LuaManager.h"
 #include "services/AdManager.h"
@@ -125,6 +126,13 @@ std::shared_ptr<ClubFramework::UIInfo> CopyUIInfo(const ConfUIInfo& source) {
   return info;
 }
 
+// The engine finds a component by type name only among the types it knows.
+template <class T>
+void RegisterManagerType(const char* fullName) {
+  engine::TypeRegistry& types = engine::TypeRegistry::Instance();
+  if (types.Of<T>() == nullptr) types.Register<T, engine::MonoBehaviour>(fullName, "club");
+}
+
 template <class T>
 void AddEmptySync(AppFacade& facade, const char* name) {
   facade.AddManagerSync<T>(name, std::make_shared<SyncManagerWrapper>());
@@ -142,12 +150,30 @@ bool AppFacade::Exists() {
   return Holder() != nullptr;
 }
 
+void AppFacade::RegisterManagerTypes() {
+  RegisterManagerType<FirebaseManager>("FirebaseManager");
+  RegisterManagerType<ClubFramework::LuaManager>("ClubFramework.LuaManager");
+  RegisterManagerType<club::ObjectPoolManager>("ObjectPoolManager");
+  RegisterManagerType<club::GameConfigManager>("GameConfigManager");
+  RegisterManagerType<club::LocalDatabaseManager>("LocalDatabaseManager");
+  RegisterManagerType<club::NetManagertoLua>("NetManagertoLua");
+  RegisterManagerType<ClubFramework::PanelManager>("ClubFramework.PanelManager");
+  RegisterManagerType<ClubFramework::GameManager>("ClubFramework.GameManager");
+  RegisterManagerType<FaceUnityManager>("FaceUnityManager");
+  RegisterManagerType<PermissionManager>("PermissionManager");
+  RegisterManagerType<AdManager>("AdManager");
+  RegisterManagerType<AgoraManager>("AgoraManager");
+  RegisterManagerType<AudioMgr>("AudioMgr");
+  RegisterManagerType<TdManager>("TdManager");
+}
+
 void AppFacade::ResetForTests() {
   Holder().reset();
 }
 
 // Each step starts in a frame of its own; a registration whose start-up spans frames is waited for.
 engine::Task AppFacade::StartUp() {
+  RegisterManagerTypes();
   if (Assets::GetInstance() == nullptr) engine::Console::LogWarning("Assets.GetInstance() faild");
   AddEmptySync<FirebaseManager>(*this, ManagerNames::Firebase);
   co_await AddManager<ClubFramework::LuaManager>(

@@ -39,6 +39,10 @@ class AppFacade : public ManagerContainer {
   static bool Exists();
   // Drops the facade (tests: each player gets a fresh one).
   static void ResetForTests();
+  // Makes the managers' component types known to the engine by their full names, so that a
+  // component look-up by name ("GameManager", "ClubFramework.LuaManager") finds them. The start-up
+  // calls it; repeating it changes nothing.
+  static void RegisterManagerTypes();
 
   // The start-up sequence, one step per frame at the earliest; the started flag is set at its end.
   // An error thrown by a step (a missing configuration record) ends it there.

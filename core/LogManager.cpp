@@ -10,6 +10,7 @@
 #include "core/LogClientNoThread.h"
 #include "core/LogHelper.h"
 #include "core/TimeSource.h"
+#include "core/UnhandledExceptionHook.h"
 #include "platform/engine/Console.h"
 #include "platform/engine/LaunchSettings.h"
 #include "platform/engine/PlayerPrefs.h"
@@ -279,8 +280,10 @@ void LogManager::Init(const InitOptions& options) {
     engine::Console::LogError("LogManager.Init: cannot create " + folder.string() + ": " + error.message());
   filePathBase_ = folder / LogFileBaseName;
 
+  // The no-thread form keeps no main thread (its id is 0, which no thread has), so nothing is
+  // echoed to the console.
   shared_->mainThread.store(std::this_thread::get_id());
-  shared_->mainThreadKnown.store(true, std::memory_order_release);
+  shared_->mainThreadKnown.store(!options.noThread, std::memory_order_release);
 
   // The file log opens before the upload client starts, so that the client's own complaints
   // (an invalid server address) reach it.
@@ -334,6 +337,10 @@ void LogManager::ApplyCapture(bool on) {
     engine::Console::RemoveHandler(captureHandler_);
     captureHandler_ = 0;
   }
+  if (unhandledHandler_ != 0) {
+    UnhandledExceptionHook::Remove(unhandledHandler_);
+    unhandledHandler_ = 0;
+  }
   if (!on) return;
   // Runs on the logging thread; only the shared part is touched.
   std::weak_ptr<Shared> weak = shared_;
@@ -347,6 +354,13 @@ void LogManager::ApplyCapture(bool on) {
       return;
     }
     shared->Log(LevelOf(message.type), message.text + "=>" + message.detail, LogSource::UnityLog);
+  });
+  // Runs on the worker thread that failed.
+  unhandledHandler_ = UnhandledExceptionHook::Add([weak](std::string_view message, std::string_view trace) {
+    if (const auto shared = weak.lock()) {
+      shared->Log(PLOG_LEVEL_EXCEPTION, std::string(message) + "=>" + std::string(trace),
+                  LogSource::UnhandledException);
+    }
   });
 }
 

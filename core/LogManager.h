@@ -127,7 +127,7 @@ class LogManager : public TessorEngine::Utility::MonoBehaviourSingle<LogManager>
   };
   // Sets up the file log ("club_current.log" in the log folder, unless noThread), the upload client
   // (the no-thread form when noThread), the mode table and the masks, and records the calling
-  // thread as the main thread (the console echo needs it).
+  // thread as the main thread (the console echo needs it; noThread turns the echo off).
   void Init(const InitOptions& options);
   // Replaces the mode table by the listed ids (all enabled) and sets the masks and the capture flag.
   void Configure(const std::vector<std::int32_t>& enabledModes, std::int32_t levelMask,
@@ -164,6 +164,7 @@ class LogManager : public TessorEngine::Utility::MonoBehaviourSingle<LogManager>
   std::string captureKey_;
   bool capture_ = false;
   int captureHandler_ = 0;
+  int unhandledHandler_ = 0;
 };
 
 }  // namespace club

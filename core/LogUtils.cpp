@@ -96,9 +96,10 @@ void LogUtils::RegisterLogger(std::shared_ptr<ILogSink> sink) {
 
 void LogUtils::UpdateTime() {
   const DateTime now = DateTime::Now();
+  // The engine's game time is single precision: its shortest form prints a 0.02 s frame as 0.02.
   GetState().timePrefix =
       fmt::format("{}:{}:{}:{} {} {}", now.Hour(), now.Minute(), now.Second(), now.Millisecond(),
-                  engine::Time::GetTime(), engine::Time::GetFrameCount());
+                  static_cast<float>(engine::Time::GetTime()), engine::Time::GetFrameCount());
 }
 
 std::string LogUtils::BuildLine(const std::vector<LogValue>& values) {

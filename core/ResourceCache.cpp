@@ -26,7 +26,7 @@ std::string ResourceCachePaths::PathPrefix(CacheItemType itemType) {
   }
 }
 
-std::string ResourceCachePaths::KindName(CacheAssetKind kind) {
+std::string ResourceCachePaths::KindName(CacheAssetType kind) {
   switch (kind) {
     case Asset_Bone:
       return "bone";
@@ -43,7 +43,7 @@ std::string ResourceCachePaths::KindName(CacheAssetKind kind) {
   }
 }
 
-std::string ResourceCachePaths::KindExtension(CacheAssetKind kind) {
+std::string ResourceCachePaths::KindExtension(CacheAssetType kind) {
   const std::string& bundle = ResourcesSetting::BundleExtension;
   const bool local = LocalMode();
   switch (kind) {
@@ -62,7 +62,7 @@ std::string ResourceCachePaths::KindExtension(CacheAssetKind kind) {
 }
 
 std::vector<std::string> ResourceCachePaths::BuildPaths(const std::string& key, const std::string& prefix,
-                                                        CacheAssetKind kind) {
+                                                        CacheAssetType kind) {
   if (prefix.empty()) return {key + KindExtension(kind)};
   return {prefix + KindName(kind) + "/" + key + KindExtension(kind)};
 }

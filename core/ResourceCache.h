@@ -26,7 +26,7 @@
 namespace club {
 
 // The kind of part a typed cache keeps; Asset_Num is the base's own (none of the others).
-enum CacheAssetKind : std::int32_t {
+enum CacheAssetType : std::int32_t {
   Asset_Bone = 0,
   Asset_Material = 1,
   Asset_Mesh = 2,
@@ -49,12 +49,12 @@ class ResourceCachePaths {
   // "Assets/Arts/export/item/" (local mode) or "item/", and the same for characters and objects.
   static std::string PathPrefix(CacheItemType itemType);
   // "bone", "material", "mesh", "animation", "object"; empty for any other kind.
-  static std::string KindName(CacheAssetKind kind);
+  static std::string KindName(CacheAssetType kind);
   // The file ending of the kind: the project file's in local mode, else the bundle's.
-  static std::string KindExtension(CacheAssetKind kind);
+  static std::string KindExtension(CacheAssetType kind);
   // One path: key and ending without a prefix, else prefix, kind folder, "/", key and ending.
   static std::vector<std::string> BuildPaths(const std::string& key, const std::string& prefix,
-                                             CacheAssetKind kind);
+                                             CacheAssetType kind);
 };
 
 // The base of the typed caches of character and item parts (T derives from ResourceCache<T>). One
@@ -84,7 +84,7 @@ class ResourceCache : public engine::MonoBehaviour {
 
   // Stores the loaded template of a finished group (the first loader's copy as a scene object,
   // named "_t_<key>"); typed caches store their own kind.
-  virtual void OnLoaded(LoaderGroup* group) { StoreLoadedObject(group, true, false); }
+  virtual void OnGroupLoaded(LoaderGroup* group) { StoreLoadedObject(group, true, false); }
 
   // A parked object of the key, else the template (or a new copy of it), recording the owner.
   virtual engine::Object* Get(const std::string& key, engine::GameObject* owner, bool instantiate) {
@@ -103,7 +103,7 @@ class ResourceCache : public engine::MonoBehaviour {
     StartCoroutine(LoadRoutine(key, ResourceCachePaths::PathPrefix(itemType), std::move(callback)));
   }
 
-  virtual CacheAssetKind AssetKind() const { return Asset_Num; }
+  virtual CacheAssetType AssetKind() const { return Asset_Num; }
 
   // Forgets an owner of the key; false without an owner or with an empty key.
   virtual bool Unregister(const std::string& key, engine::GameObject* owner) {
@@ -128,7 +128,7 @@ class ResourceCache : public engine::MonoBehaviour {
     LoaderGroupCallback onLoaded([self, key](LoaderGroup* group) {
       ResourceCache* cache = self.Get();
       if (cache == nullptr) return;
-      cache->OnLoaded(group);
+      cache->OnGroupLoaded(group);
       // A failed key is loaded again by the next request (its loaders may reset soon after).
       if (group->HasError()) cache->ForgetRequest(key, group);
     });

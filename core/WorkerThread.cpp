@@ -4,18 +4,30 @@
 #include <utility>
 
 #include "core/LogHook.h"
+#include "core/UnhandledExceptionHook.h"
 
 namespace club {
 
 namespace {
 
+// An exception that ends the body is unhandled: the capture takes it when one is installed, the
+// log hook otherwise.
+void ReportUnhandled(const std::string& name, const std::string& message) {
+  try {
+    if (UnhandledExceptionHook::Raise(message, "thread " + name)) return;
+  } catch (const std::exception&) {
+    // The capture failed too: the thread's own line below still tells.
+  }
+  LogHook::Exception("thread " + name + " failed: " + message);
+}
+
 void RunBody(const std::string& name, const WorkerThread::Body& body, std::stop_token stop) {
   try {
     body(std::move(stop));
   } catch (const std::exception& error) {
-    LogHook::Exception("thread " + name + " failed: " + error.what());
+    ReportUnhandled(name, error.what());
   } catch (...) {
-    LogHook::Exception("thread " + name + " failed with an unknown exception");
+    ReportUnhandled(name, "unknown exception");
   }
 }
 

@@ -73,6 +73,7 @@ list(APPEND CLUB_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/LogFileWriter.cpp
   ${CMAKE_CURRENT_LIST_DIR}/LogHelper.cpp
   ${CMAKE_CURRENT_LIST_DIR}/LogHook.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/UnhandledExceptionHook.cpp
   ${CMAKE_CURRENT_LIST_DIR}/LogManager.cpp
   ${CMAKE_CURRENT_LIST_DIR}/LogUploadRecord.cpp
   ${CMAKE_CURRENT_LIST_DIR}/LocalDatabaseManager.cpp

@@ -106,6 +106,7 @@ void LuaBehaviour::OnDisable() {
 }
 
 void LuaBehaviour::OnDestroy() {
+  PanelManager::ForgetDestroyedBehaviour(this);
   const std::string name = LuaName();
   if (club::LuaCallAdapter* adapter = PanelManager::callLuaFuncAdapter) {
     CallGuarded([&] { adapter->CallLuaFunc(name + ".OnDestroy"); }, this);

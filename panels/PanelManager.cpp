@@ -617,6 +617,8 @@ void PanelManager::UnregisterImageGrayNotice(const std::string& name) { RemoveNa
 // ---- the registry and widget addressing -----------------------------------------------------------
 
 std::int32_t PanelManager::AddLuaBehaviour(LuaBehaviour* behaviour) {
+  // A null entry would match every empty slot and a dead one would never count as free.
+  if (!engine::IsAlive(behaviour)) return LuaBehaviour::INVALID_ID;
   for (std::size_t i = 0; i < registry_.size(); ++i) {
     if (registry_[i].Get() == behaviour) return static_cast<std::int32_t>(i);
   }
@@ -631,6 +633,21 @@ std::int32_t PanelManager::AddLuaBehaviour(LuaBehaviour* behaviour) {
   }
   registry_.emplace_back(behaviour);
   return static_cast<std::int32_t>(registry_.size() - 1);
+}
+
+void PanelManager::ForgetDestroyedBehaviour(LuaBehaviour* behaviour) {
+  const auto slot = std::find_if(registry_.begin(), registry_.end(),
+                                 [behaviour](const engine::Ref<LuaBehaviour>& entry) { return entry.Get() == behaviour; });
+  // Not registered, or emptied by the manager's own destroy.
+  if (slot == registry_.end()) return;
+  slot->Reset();
+  ++freeSlots_;
+  const std::string name = ObjectName(behaviour);
+  if (GetLuaBehaviourByName(name) != nullptr || !IsAlive() || !HasInstance()) return;
+  PanelManager* manager = Instance();
+  if (!manager->panelStates_.contains(name)) return;
+  manager->RecordState(name, false);
+  manager->panelStates_.erase(name);
 }
 
 LuaBehaviour* PanelManager::GetLuaBehaviourByID(std::int32_t panelId) {

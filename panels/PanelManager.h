@@ -112,8 +112,12 @@ class PanelManager : public TessorEngine::Utility::MonoBehaviourSingle<PanelMana
   void RegisterImageGrayNotice(const std::string& name);
   void UnregisterImageGrayNotice(const std::string& name);
 
-  // The registry (index = panel id).
+  // The registry (index = panel id). A missing or destroyed behaviour takes no slot (-1).
   static std::int32_t AddLuaBehaviour(LuaBehaviour* behaviour);
+  // A registered behaviour whose object is being destroyed without the manager (a script's or the
+  // engine's destroy): its slot is emptied for reuse and, when it was the panel of its name, the
+  // panel's recorded state is dropped, so that a later ShowPanel loads it anew.
+  static void ForgetDestroyedBehaviour(LuaBehaviour* behaviour);
 
   // Widget addressing.
   static LuaBehaviour* GetLuaBehaviourByID(std::int32_t panelId);

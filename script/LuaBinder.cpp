@@ -57,6 +57,7 @@ void LuaBinder::Bind(bridge::LuaState& L) {
   YQPlayerWrap::Register(L);
   UIListViewWrap::Register(L);
   UIPageDotMgrWrap::Register(L);
+  VibrationWrap::Register(L);
   UIRecycleScrollViewAssisterWrap::Register(L);
   QGradBlurAnimWrap::Register(L);
   CoinAnimationCSMonoBehaviourWrap::Register(L);

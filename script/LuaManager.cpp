@@ -12,7 +12,6 @@
 #include "core/AppConfig.h"
 #include "core/AppFacade.h"
 #include "core/DebugLog.h"
-#include "core/LogHelper.h"
 #include "core/ManagerNames.h"
 #include "core/TypeNames.h"
 #include "core/Util.h"
@@ -254,7 +253,8 @@ engine::Task LuaManager::LoadLuaBundlesRoutine(std::int32_t mode) {
   // refused.
   for (std::string& line : lines) {
     if (!club::LuaBundleLoader::IsSafeListLine(line)) {
-      club::LogHelper::Warning("ab_files.txt: refused bundle name " + line);
+      // Straight to the console: a refused name explains missing code in release builds too.
+      engine::Console::LogWarning("ab_files.txt: refused bundle name " + line);
       continue;
     }
     bundleLines_.push_back(std::move(line));

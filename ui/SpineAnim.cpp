@@ -28,7 +28,7 @@ void SpineAnim::SetSpine(const std::string& name, Callback callback) {
   UIResourceManager* resources = UIResourceManager::Instance();
   if (resources == nullptr) return;
   engine::Ref<SpineAnim> self(this);
-  resources->LoadUISkeleton(name, SkeletonLoadCallback([self](engine::SkeletonDataAsset* asset) {
+  resources->LoadUISpine(name, SkeletonLoadCallback([self](engine::SkeletonDataAsset* asset) {
                               if (SpineAnim* component = self.Get()) component->DataArrived(asset);
                             }),
                             GetGameObject());

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/Util.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Component.h"
@@ -10,6 +11,7 @@
 #include "platform/engine/MonoBehaviour.h"
 #include "platform/engine/PlayerPrefs.h"
 #include "platform/engine/RectTransform.h"
+#include "platform/engine/Vibration.h"
 #include "platform/engine/Screen.h"
 #include "platform/engine/Task.h"
 #include "platform/engine/Time.h"
@@ -195,6 +197,14 @@ void engine_TextAnchorWrap::Register(bridge::LuaState& L) {
   L.EnumValue("LowerRight", TextAnchor::LowerRight);
   L.Function("IntToEnum", &bridge::IntToEnum);
   L.EndEnum();
+}
+
+void VibrationWrap::Register(bridge::LuaState& L) {
+  L.BeginStaticLibrary("Vibration");
+  L.Function("HasVibrator", Fixed<&engine::Vibration::HasVibrator>);
+  L.Function("Vibrate", bridge::Overloads<bridge::Case<&club::Util::Vibrate>,
+                                          bridge::Case<[](int milliseconds) { engine::Vibration::Vibrate(milliseconds); }>>);
+  L.EndStaticLibrary();
 }
 
 void engine_PlayerPrefsWrap::Register(bridge::LuaState& L) {

@@ -53,5 +53,10 @@ struct engine_PlayerPrefsWrap {
 struct engine_WebFormWrap {
   static void Register(bridge::LuaState& L);
 };
+// The vibration package's static library, in the global module: HasVibrator(), Vibrate() (one
+// vibration of the default length, when the device has a vibrator) and Vibrate(milliseconds).
+struct VibrationWrap {
+  static void Register(bridge::LuaState& L);
+};
 
 }  // namespace club::bindings

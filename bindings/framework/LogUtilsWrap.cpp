@@ -1,6 +1,12 @@
 #include "bindings/framework/FrameworkWraps.h"
 #include "core/LogUtils.h"
+#include "platform/bridge/Int64Value.h"
+#include "platform/bridge/ObjectTable.h"
 #include "platform/engine/Console.h"
+
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace club::bindings {
 
@@ -8,40 +14,67 @@ namespace {
 
 using bridge::Fixed;
 
-// Every argument as a log value: nil stays empty, strings and numbers are their text, booleans
-// "True"/"False", other values their Lua type name.
-std::vector<LogValue> ValueList(lua_State* L) {
+// The text of one Lua value as the logger prints it; nothing for nil. Strings and numbers are
+// their text, booleans "True"/"False", 64-bit integers their digits, bridge objects their text
+// (engine objects "name (Class)"); tables and functions their type name.
+std::optional<std::string> ValueText(lua_State* L, bridge::LuaState& state, int idx) {
+  switch (lua_type(L, idx)) {
+    case LUA_TNIL:
+      return std::nullopt;
+    case LUA_TSTRING:
+    case LUA_TNUMBER: {
+      std::size_t length = 0;
+      lua_pushvalue(L, idx);
+      const char* text = lua_tolstring(L, -1, &length);
+      std::string value(text, length);
+      lua_pop(L, 1);
+      return value;
+    }
+    case LUA_TBOOLEAN:
+      return std::string(lua_toboolean(L, idx) ? "True" : "False");
+    case LUA_TUSERDATA:
+      if (const auto number = bridge::Int64Value::Get(L, idx)) return number->ToString();
+      if (const bridge::ObjectSlot* slot = state.SlotAt(L, idx)) {
+        return slot->cls->toText != nullptr ? slot->cls->toText(slot->ptr, *slot->cls) : slot->cls->fullName;
+      }
+      break;
+    default:
+      break;
+  }
+  return std::string(lua_typename(L, lua_type(L, idx)));
+}
+
+// Every argument as a log value, nil as an empty entry; a host array or list becomes the list of
+// its elements' texts.
+std::vector<LogValue> ValueList(lua_State* L, bridge::LuaState& state) {
   std::vector<LogValue> values;
   const int count = lua_gettop(L);
   values.reserve(static_cast<std::size_t>(count));
   for (int i = 1; i <= count; ++i) {
-    switch (lua_type(L, i)) {
-      case LUA_TNIL:
-        values.push_back(LogValue::Nil());
-        break;
-      case LUA_TSTRING:
-      case LUA_TNUMBER: {
-        std::size_t length = 0;
-        lua_pushvalue(L, i);
-        const char* text = lua_tolstring(L, -1, &length);
-        values.push_back(LogValue::Text(std::string(text, length)));
+    const bridge::ObjectSlot* slot = lua_type(L, i) == LUA_TUSERDATA ? state.SlotAt(L, i) : nullptr;
+    if (slot != nullptr && slot->cls->pushSequence != nullptr) {
+      slot->cls->pushSequence(L, state, i);
+      const int table = lua_gettop(L);
+      std::vector<std::optional<std::string>> elements;
+      const auto length = static_cast<int>(lua_objlen(L, table));
+      for (int n = 1; n <= length; ++n) {
+        lua_rawgeti(L, table, n);
+        elements.push_back(ValueText(L, state, lua_gettop(L)));
         lua_pop(L, 1);
-        break;
       }
-      case LUA_TBOOLEAN:
-        values.push_back(LogValue::Text(lua_toboolean(L, i) ? "True" : "False"));
-        break;
-      default:
-        values.push_back(LogValue::Text(lua_typename(L, lua_type(L, i))));
-        break;
+      lua_pop(L, 1);
+      values.push_back(LogValue::List(std::move(elements)));
+      continue;
     }
+    const auto text = ValueText(L, state, i);
+    values.push_back(text ? LogValue::Text(*text) : LogValue::Nil());
   }
   return values;
 }
 
 template <void (*Write)(const std::vector<LogValue>&)>
-int ValuesBody(lua_State* L, bridge::LuaState&) {
-  Write(ValueList(L));
+int ValuesBody(lua_State* L, bridge::LuaState& state) {
+  Write(ValueList(L, state));
   return 0;
 }
 

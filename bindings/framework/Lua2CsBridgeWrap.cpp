@@ -61,22 +61,23 @@ class PushedRecord {
   int base_;
 };
 
-// The count and conversions of a bound host call with its arguments and two out placeholders.
-void CheckCount(lua_State* L, int expected) {
-  if (lua_gettop(L) != expected) throw bridge::HostFailure(bridge::texts::NoOverload(lua_gettop(L)));
+// A raw read takes its keys alone, or its keys and the two out placeholders.
+void CheckCount(lua_State* L, int keys) {
+  const int count = lua_gettop(L);
+  if (count != keys && count != keys + 2) throw bridge::HostFailure(bridge::texts::NoOverload(count));
 }
 
-// A raw read of one key (position 1), then the two out placeholders.
+// A raw read of one key (position 1).
 template <class Key, auto Read>
 int OneKeyReadBody(lua_State* L, bridge::LuaState& state) {
-  CheckCount(L, 3);
+  CheckCount(L, 1);
   const Key key = bridge::Stack<Key>::Get(L, state, 1);
   PushedRecord pushed(L);
   return pushed.Results(Read(key, pushed));
 }
 
 int GetISheetDataBody(lua_State* L, bridge::LuaState& state) {
-  CheckCount(L, 4);
+  CheckCount(L, 2);
   const auto key = bridge::Stack<std::uint32_t>::Get(L, state, 1);
   const bool flag = bridge::Stack<bool>::Get(L, state, 2);
   PushedRecord pushed(L);

@@ -15,6 +15,8 @@ class TypeInfo;
 
 namespace bridge {
 
+class LuaState;
+
 // The C++ qualified name with dots ("ClubFramework.PanelManager"), as scripts would see the type.
 std::string QualifiedTypeName(const std::type_info& type);
 
@@ -61,6 +63,9 @@ struct ClassInfo {
   engine::Object* (*toEngineObject)(void* ptr) = nullptr;
   bool (*reportsNull)(const void* ptr) = nullptr;  // "equal to null" (destroyed engine objects)
   std::string (*toText)(const void* ptr, const ClassInfo& cls) = nullptr;
+  // Arrays and lists: pushes a new sequence table (from 1) of the elements of the container at idx
+  // (an absolute index); may throw the frame's failure.
+  int (*pushSequence)(lua_State* L, LuaState& state, int idx) = nullptr;
   // Delegates: whether the type has a creator that builds it from a Lua function.
   bool hasCreator = false;
 

@@ -188,19 +188,24 @@ inline constexpr std::string_view kInvalidReference = "trying to index an invali
 // for dictionaries: `stringItems`), members otherwise, through the class's "get_Item"/"set_Item".
 void InstallItemAccess(LuaState& state, int classRef, bool stringItems);
 
-// The container behind the proxy at 1, or the invalid-reference failure.
+// The container behind the proxy at idx (1: the self), or the invalid-reference failure.
 template <class C>
-C& ContainerSelf(lua_State* L, LuaState& state) {
+C& ContainerAt(lua_State* L, LuaState& state, int idx) {
   bool ok = false;
-  C* self = CastObject<C>(L, state, 1, nullptr, ok);
+  C* self = CastObject<C>(L, state, idx, nullptr, ok);
   if (!ok || self == nullptr) throw HostFailure(std::string(kInvalidReference));
   return *self;
 }
 
-// A sequence table of the elements (ToTable of arrays and lists).
 template <class C>
-int SequenceToTable(lua_State* L, LuaState& state) {
-  const auto& items = ContainerSelf<C>(L, state).items;
+C& ContainerSelf(lua_State* L, LuaState& state) {
+  return ContainerAt<C>(L, state, 1);
+}
+
+// A sequence table of the elements of the array or list at idx.
+template <class C>
+int PushSequence(lua_State* L, LuaState& state, int idx) {
+  const auto& items = ContainerAt<C>(L, state, idx).items;
   lua_createtable(L, static_cast<int>(items.size()), 0);
   int i = 0;
   for (const auto& item : items) {
@@ -208,6 +213,12 @@ int SequenceToTable(lua_State* L, LuaState& state) {
     lua_rawseti(L, -2, ++i);
   }
   return 1;
+}
+
+// ToTable of arrays and lists.
+template <class C>
+int SequenceToTable(lua_State* L, LuaState& state) {
+  return PushSequence<C>(L, state, 1);
 }
 
 // Iterator closure: upvalues 3 the container proxy, 4 the next index.
@@ -333,6 +344,7 @@ void RegisterArray(LuaState& state, std::string_view luaName, std::string_view f
   state.Function("__len", &Guarded<&detail::SequenceLength<A>>);
   state.Function("__tostring", &ObjectToString);
   state.EndClass();
+  state.ClassOf<A>()->pushSequence = &detail::PushSequence<A>;
   detail::InstallItemAccess(state, ref, false);
 }
 
@@ -359,6 +371,7 @@ void RegisterList(LuaState& state, std::string_view luaName, std::string_view fu
   state.Function("__tostring", &ObjectToString);
   state.Variable("Count", Get<&C::GetCount>, nullptr);
   state.EndClass();
+  state.ClassOf<C>()->pushSequence = &detail::PushSequence<C>;
   detail::InstallItemAccess(state, ref, false);
 }
 

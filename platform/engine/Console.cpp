@@ -176,7 +176,8 @@ void Console::LogException(std::exception_ptr error, const Object* context) {
 }
 
 void Console::Write(LogType type, std::string_view text, const Object* context, std::string_view detail) {
-  if (!GetState().enabled.load(std::memory_order_relaxed)) return;
+  // Exceptions pass a switched-off logger: a failure is never lost with the scripts' chatter.
+  if (type != LogType::Exception && !GetState().enabled.load(std::memory_order_relaxed)) return;
   LogMessage message;
   message.type = type;
   message.text = std::string(text);

@@ -62,8 +62,8 @@ class Console {
   static void SetEcho(bool on);
   static bool GetEcho();
 
-  // The logger's enabled flag, on by default: while it is off every message is dropped, before the
-  // echo and every handler.
+  // The logger's enabled flag, on by default: while it is off every message but an exception is
+  // dropped, before the echo and every handler.
   static void SetLogEnabled(bool on);
   static bool GetLogEnabled();
 };

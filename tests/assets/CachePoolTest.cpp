@@ -49,8 +49,8 @@ TEST_F(CachePoolTest, SpawnsReuseTheRowReleasedLast) {
   auto row = LuaRow("Row");
   engine::GameObject* list = engine::GameObject::Create("list");
   TemplateCache& cache = manager->GetCache("rows", row.get());
-  PooledItem* first = cache.Spawn(list->GetTransform(), {1, 2, 0}, engine::Quaternion::Identity());
-  PooledItem* second = cache.Spawn(list->GetTransform(), {}, engine::Quaternion::Identity());
+  PooledItem* first = cache.Take(list->GetTransform(), {1, 2, 0}, engine::Quaternion::Identity());
+  PooledItem* second = cache.Take(list->GetTransform(), {}, engine::Quaternion::Identity());
   EXPECT_NE(first, second);
   EXPECT_TRUE(first->isUsing);
   EXPECT_EQ(first->objKey, "rows");
@@ -59,25 +59,25 @@ TEST_F(CachePoolTest, SpawnsReuseTheRowReleasedLast) {
   EXPECT_EQ(first->GetTransform()->GetLocalPosition(), engine::Vector3(1, 2, 0));
   EXPECT_EQ(Calls(), "enable:rows,enable:rows");
 
-  cache.Release(first);
-  cache.Release(second);
+  cache.Return(first);
+  cache.Return(second);
   EXPECT_FALSE(second->isUsing);
   EXPECT_FALSE(second->GetGameObject()->ActiveSelf());
   EXPECT_EQ(second->GetTransform()->GetParent(), manager->Root());
   EXPECT_EQ(cache.ParkedCount(), 2u);
-  EXPECT_EQ(cache.Spawn(list->GetTransform(), {}, engine::Quaternion::Identity()), second);
+  EXPECT_EQ(cache.Take(list->GetTransform(), {}, engine::Quaternion::Identity()), second);
   EXPECT_TRUE(second->GetGameObject()->ActiveSelf());
 
   // A second release of a parked row is refused with a warning: one row never serves two lists.
-  cache.Release(second);
+  cache.Return(second);
   EXPECT_EQ(cache.ParkedCount(), 2u);
   const std::size_t warnings = console.Count(engine::LogType::Warning);
-  cache.Release(second);
+  cache.Return(second);
   EXPECT_EQ(cache.ParkedCount(), 2u);
   EXPECT_EQ(console.Count(engine::LogType::Warning), warnings + 1);
-  EXPECT_EQ(cache.Spawn(nullptr, {}, engine::Quaternion::Identity()), second);
-  EXPECT_EQ(cache.Spawn(nullptr, {}, engine::Quaternion::Identity()), first);
-  EXPECT_NE(cache.Spawn(nullptr, {}, engine::Quaternion::Identity()), second) << "the stack held it once";
+  EXPECT_EQ(cache.Take(nullptr, {}, engine::Quaternion::Identity()), second);
+  EXPECT_EQ(cache.Take(nullptr, {}, engine::Quaternion::Identity()), first);
+  EXPECT_NE(cache.Take(nullptr, {}, engine::Quaternion::Identity()), second) << "the stack held it once";
   static_cast<LuaPooledItem*>(second)->ItemRefresh(bridge::Variant(std::string("d")), 3);
   EXPECT_EQ(Calls(),
             "enable:rows,enable:rows,disable,disable,enable:rows,disable,enable:rows,enable:rows,enable:rows,refresh:d:3");
@@ -89,18 +89,18 @@ TEST_F(CachePoolTest, SpawnsReuseTheRowReleasedLast) {
 TEST_F(CachePoolTest, PlainTemplatesMissingFunctionsAndFailingScripts) {
   // No pooled item on the template: a plain one is added and nothing calls Lua.
   auto plain = engine::GameObject::CreateTemplate("plain");
-  PooledItem* item = manager->GetCache("plain", plain.get()).Spawn(nullptr, {}, engine::Quaternion::Identity());
+  PooledItem* item = manager->GetCache("plain", plain.get()).Take(nullptr, {}, engine::Quaternion::Identity());
   EXPECT_EQ(dynamic_cast<LuaPooledItem*>(item), nullptr);
   EXPECT_EQ(item->objKey, "plain");
   // A table without the functions still spawns.
   auto quiet = LuaRow("Quiet");
-  PooledItem* silent = manager->GetCache("quiet", quiet.get()).Spawn(nullptr, {}, engine::Quaternion::Identity());
+  PooledItem* silent = manager->GetCache("quiet", quiet.get()).Take(nullptr, {}, engine::Quaternion::Identity());
   EXPECT_TRUE(silent->isUsing);
   EXPECT_EQ(silent->objKey, "quiet");
   EXPECT_EQ(Calls(), "");
   // A failing function is logged; the spawn completes.
   auto broken = LuaRow("Broken");
-  PooledItem* faulty = manager->GetCache("broken", broken.get()).Spawn(nullptr, {}, engine::Quaternion::Identity());
+  PooledItem* faulty = manager->GetCache("broken", broken.get()).Take(nullptr, {}, engine::Quaternion::Identity());
   EXPECT_TRUE(faulty->isUsing);
   EXPECT_TRUE(faulty->GetGameObject()->ActiveSelf());
   static_cast<LuaPooledItem*>(faulty)->Refresh(bridge::Variant(1.0), 0);

@@ -23,7 +23,7 @@ namespace club {
 // A cache with the base's own template hook, over the bone folder.
 class TestPartCache : public ResourceCache<TestPartCache> {
  public:
-  CacheAssetKind AssetKind() const override { return Asset_Bone; }
+  CacheAssetType AssetKind() const override { return Asset_Bone; }
 };
 
 namespace test {
@@ -181,7 +181,7 @@ TEST_F(ResourceCacheTest, PathsFollowTheKindTheItemTypeAndTheLoadMode) {
   struct Case {
     std::int32_t mode;
     CacheItemType item;
-    CacheAssetKind kind;
+    CacheAssetType kind;
     const char* path;
   };
   for (const Case& c : {
@@ -292,7 +292,7 @@ TEST_F(ResourceCacheTest, TypedCachesStoreTheirOwnKinds) {
   for (const char* path : {"clips/jump.bundle", "item/bone/arm.bundle"}) {
     done = false;
     auto group = LoaderGroup::Create({path}, LoaderGroupCallback([&](LoaderGroup* finished) {
-                                       AnimClipCache::Instance()->OnLoaded(finished);
+                                       AnimClipCache::Instance()->OnGroupLoaded(finished);
                                        done = true;
                                      }),
                                      false, AssetType_Player, Type_Default, false,
@@ -318,7 +318,7 @@ TEST_F(ResourceCacheTest, MaterialCacheLoadsTheDependenciesBeforeItsMaterial) {
       LoaderGroupCallback([&](LoaderGroup* finished) {
         // Before the material: nothing of the dependencies is loaded yet.
         EXPECT_EQ(finished->GetLoader(1)->MainAsset(), nullptr);
-        MaterialCache::Instance()->OnLoaded(finished);
+        MaterialCache::Instance()->OnGroupLoaded(finished);
         done = true;
       }),
       false, AssetType_Player, Type_Default, false, std::vector<std::any>{std::string("coat")});

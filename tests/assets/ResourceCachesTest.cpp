@@ -104,6 +104,19 @@ TEST_F(ResourceCachesTest, ClearAllKeepsTheParkedCopiesOfKeysStillInUse) {
   EXPECT_TRUE(particles->IdleKeys().empty());
 }
 
+// The release at quit: a released cache's parked copies go with it; copies in use stay with their
+// receivers.
+TEST_F(ResourceCachesTest, ReleasingACacheDestroysItsParkedCopies) {
+  ParticleCache* particles = ParticleCache::Instance();
+  const Copies bombs = Take(particles, "bomb", 2);
+  ASSERT_EQ(bombs.size(), 2u);
+  particles->Recycle("bomb", bombs[0].Get());
+  ParticleCache::ReleaseSingle();
+  Tick();
+  EXPECT_FALSE(bombs[0]) << "the parked copy";
+  EXPECT_TRUE(bombs[1]) << "the copy in use";
+}
+
 TEST_F(ResourceCachesTest, AFailedTemplateEmptyKeyOrFailingReceiverStrandsNothing) {
   struct Case {
     const char* name;

@@ -479,7 +479,7 @@ TEST_F(UIResourceKindsTest, TexturesAndIconsByName) {
 
   // Skeleton data and UI particles fall back to the (absent) built-in resources.
   int skeletonCalls = 0;
-  manager->LoadUISkeleton("hero", SkeletonLoadCallback([&](engine::SkeletonDataAsset* data) {
+  manager->LoadUISpine("hero", SkeletonLoadCallback([&](engine::SkeletonDataAsset* data) {
                             ++skeletonCalls;
                             EXPECT_EQ(data, nullptr);
                           }),
@@ -629,12 +629,12 @@ TEST(DefaultAssetProviderTest, GroupsAddedAfterLoadingLeaveTheLoadedOnesFindable
   provider.OnAfterLoad();
   // Enough groups to move the list more than once.
   for (int i = 0; i < 64; ++i) provider.defaultAssetGroups.push_back({"late" + std::to_string(i), {}});
-  EXPECT_EQ(provider.Find<engine::Texture2D>("ui", "star"), texture);
-  EXPECT_EQ(provider.Find<engine::Texture2D>("late3", "star"), nullptr) << "not loaded";
+  EXPECT_EQ(provider.GetDefaultAsset<engine::Texture2D>("ui", "star"), texture);
+  EXPECT_EQ(provider.GetDefaultAsset<engine::Texture2D>("late3", "star"), nullptr) << "not loaded";
   EXPECT_EQ(console.CountContaining("Not found default asset group:late3"), 1u);
   // A loaded position that now holds another group finds nothing rather than the wrong group.
   provider.defaultAssetGroups.erase(provider.defaultAssetGroups.begin());
-  EXPECT_EQ(provider.Find<engine::Texture2D>("ui", "star"), nullptr);
+  EXPECT_EQ(provider.GetDefaultAsset<engine::Texture2D>("ui", "star"), nullptr);
   engine::DestroyImmediate(texture);
 }
 

@@ -176,6 +176,23 @@ TEST_F(AppFacadeTest, AStoppedServiceInGameReachesTheScripts) {
   EXPECT_EQ(Lua("Stopped"), "Closed|Back soon|Reconnect;title|content|Reconnect;");
 }
 
+// The panel manager's component look-up by name finds the managers beside it on the facade's object.
+TEST_F(AppFacadeTest, ThePanelManagerFindsTheManagersOnItsObjectByName) {
+  WriteTables(DefaultTables());
+  RunStartUp();
+  ASSERT_TRUE(facade->IsStarted());
+  const std::pair<const char*, const char*> lookups[] = {
+      {"GameManager", "GameManager (ClubFramework.GameManager)"},
+      {"NetManagertoLua", "GameManager (NetManagertoLua)"},
+      {"ClubFramework.LuaManager", "GameManager (ClubFramework.LuaManager)"},
+      {"ClubFramework.PanelManager", "GameManager (ClubFramework.PanelManager)"},
+      {"NoSuchManager", "nil"},
+  };
+  for (const auto& [name, text] : lookups) {
+    EXPECT_EQ(Lua("Lua2CsBridge.GetPanelManager():GetComponent('" + std::string(name) + "')"), text) << name;
+  }
+}
+
 TEST_F(AppFacadeTest, TheDebugButtonOpensTheDebugPanel) {
   WriteTables(DefaultTables());
   RunStartUp();

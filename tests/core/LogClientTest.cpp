@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <fstream>
 #include <functional>
 #include <memory>
 #include <regex>
+#include <mutex>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -19,6 +22,7 @@
 #include "core/LogHelper.h"
 #include "core/LogManager.h"
 #include "core/ThreadReaper.h"
+#include "core/WorkerThread.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/GameObject.h"
 #include "tests/core/CoreFixture.h"
@@ -274,6 +278,28 @@ TEST_F(LogClientTest, ARefusedServerFailsThePostAndKeepsTheRecord) {
   EXPECT_NE(FileLog().find("LogClient post failed: ConnectFailure"), std::string::npos);
 }
 
+// The frame-driven part of the client: its behaviour hands the engine's reachability over when it
+// gets its target and then at every frame, each kind of reachability as reachable or not.
+TEST_F(LogClientTest, TheBehaviourCopiesTheReachabilityAtOnceAndEveryFrame) {
+  engine::Application::SetInternetReachability(engine::NetworkReachability::ReachableViaLocalAreaNetwork);
+  auto reachable = std::make_shared<std::atomic<bool>>(false);
+  auto* behaviour = engine::GameObject::Create("holder")->AddComponent<LogClientBehaviour>();
+  behaviour->SetTarget(reachable);
+  EXPECT_TRUE(reachable->load()) << "at once";
+  const std::pair<engine::NetworkReachability, bool> states[] = {
+      {engine::NetworkReachability::NotReachable, false},
+      {engine::NetworkReachability::ReachableViaCarrierDataNetwork, true},
+      {engine::NetworkReachability::NotReachable, false},
+      {engine::NetworkReachability::ReachableViaLocalAreaNetwork, true},
+  };
+  for (const auto& [state, expected] : states) {
+    engine::Application::SetInternetReachability(state);
+    EXPECT_NE(reachable->load(), expected) << "not before the frame";
+    player.Tick(1, 0.02f);
+    EXPECT_EQ(reachable->load(), expected) << static_cast<int>(state);
+  }
+}
+
 TEST_F(LogClientTest, NothingIsPostedUntilTheInternetIsReachable) {
   server.SetReply("/log", {200, R"({"code":200})"});
   engine::Application::SetInternetReachability(engine::NetworkReachability::NotReachable);
@@ -403,14 +429,20 @@ TEST_F(LogClientTest, OnIosTheCacheFolderIsKeptOutOfBackups) {
   without.Stop();
 }
 
+// The records handed to the upload client, read once the threads that log are joined.
+struct Recorder : ILogUploader {
+  void Init(const std::string&, const std::string&, const NoBackupCallback&) override {}
+  void SetDeviceInfo(std::string, std::string) override {}
+  void Log(const std::string& type, const Pairs& pairs) override {
+    const std::lock_guard lock(mutex);
+    records.emplace_back(type, pairs);
+  }
+  void Stop() override {}
+  std::mutex mutex;
+  std::vector<std::pair<std::string, Pairs>> records;
+};
+
 TEST_F(LogClientTest, TheLogManagerSendsTraceRecordsWithTheLevelName) {
-  struct Recorder : ILogUploader {
-    void Init(const std::string&, const std::string&, const NoBackupCallback&) override {}
-    void SetDeviceInfo(std::string, std::string) override {}
-    void Log(const std::string& type, const Pairs& pairs) override { records.emplace_back(type, pairs); }
-    void Stop() override {}
-    std::vector<std::pair<std::string, Pairs>> records;
-  };
   auto recorder = std::make_shared<Recorder>();
   LogManager& logs = *LogManager::GetInstance();
   logs.Configure({}, -1, LogManager::LogOutput_Mode_Net, false);
@@ -422,6 +454,27 @@ TEST_F(LogClientTest, TheLogManagerSendsTraceRecordsWithTheLevelName) {
   EXPECT_EQ(recorder->records[0].first, "trace");
   EXPECT_EQ(recorder->records[0].second,
             (Pairs{{"level", "PLOG_LEVEL_WARNING"}, {"content", "[Flog]disk low"}}));
+}
+
+// An exception that ends a worker thread is captured as an unhandled exception while the capture
+// is on, and is the thread's own failure line otherwise.
+TEST_F(LogClientTest, TheCaptureTakesExceptionsThatEndAWorkerThread) {
+  auto recorder = std::make_shared<Recorder>();
+  LogManager& logs = *LogManager::GetInstance();
+  logs.SetUploader(recorder);
+  const auto failOnce = [] {
+    WorkerThread worker("breaker", [](std::stop_token) { throw std::runtime_error("worker broke"); });
+    ASSERT_TRUE(worker.WaitFinished(std::chrono::seconds(5)));
+    worker.Release();
+  };
+  logs.Configure({}, -1, LogManager::LogOutput_Mode_Net, true);
+  failOnce();
+  logs.Configure({}, -1, LogManager::LogOutput_Mode_Net, false);
+  failOnce();
+  EXPECT_EQ(recorder->records,
+            (std::vector<std::pair<std::string, Pairs>>{
+                {"trace", {{"level", "PLOG_LEVEL_EXCEPTION"}, {"content", "[UnhandledException]worker broke=>thread breaker"}}},
+                {"trace", {{"level", "PLOG_LEVEL_EXCEPTION"}, {"content", "[Flog]thread breaker failed: worker broke"}}}}));
 }
 
 }  // namespace

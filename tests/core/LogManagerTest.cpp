@@ -129,6 +129,20 @@ TEST_F(LogManagerTest, TheCaptureTakesEngineLinesButNotItsOwnEcho) {
   EXPECT_EQ(text.find("after capture"), std::string::npos);
 }
 
+// The no-thread form keeps no main thread: nothing is echoed, even in a debug build.
+TEST_F(LogManagerTest, OnlyTheThreadedFormEchoesToTheConsole) {
+  for (const bool noThread : {false, true}) {
+    LogManager::InitOptions options;
+    options.appId = "club-client";
+    options.noThread = noThread;
+    logs().Init(options);
+    logs().SetDebugBuild(true);
+    console.Clear();
+    LogHelper::Warning("echoed?");
+    EXPECT_EQ(console.CountContaining(engine::LogType::Warning, "echoed?"), noThread ? 0u : 1u) << noThread;
+  }
+}
+
 TEST_F(LogManagerTest, WorkersLogThroughTheSharedPartWithoutEcho) {
   std::thread([] {
     for (int i = 0; i < 100; ++i) LogHelper::Warning("worker " + std::to_string(i));

@@ -91,6 +91,17 @@ TEST_F(LogUtilsTest, TimePrefixAndDurations) {
   EXPECT_EQ(notes.back(), "0:0:1:0 1 4 step 125 625");
 }
 
+// The game time is the engine's single-precision clock, printed in its shortest form.
+TEST_F(LogUtilsTest, TheTimePrefixPrintsAFrameOfTwentyMillisecondsAsSuch) {
+  player.Tick(1, 0.02f);
+  EngineClock::Sample();
+  LogUtils::UpdateTime();
+  LogUtils::RegisterLogType({Log});
+  LogUtils::Debug({LogValue::Text("t")});
+  const std::string line = console.Texts(engine::LogType::Log).back();
+  EXPECT_TRUE(line.ends_with(" 0.02 1 t")) << line;
+}
+
 TEST_F(LogUtilsTest, DebugLogIsSilentWhileTheSwitchIsOff) {
   static_assert(!DebugLog::Enabled());
   DebugLog::Log("a");

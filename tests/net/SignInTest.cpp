@@ -12,6 +12,7 @@
 #include <fstream>
 
 #include <sstream>
+#include <stdexcept>
 
 #include "config/GameConfigManager.h"
 #include "config/records/RecordCodec.h"
@@ -1092,10 +1093,13 @@ TEST_F(SignInTest, SettingsLogSwitchDebugButtonAndToken) {
   EXPECT_FALSE(engine::Console::GetLogEnabled());
   console.Clear();
   engine::Console::LogError("while off");
+  engine::Console::LogException(std::runtime_error("failed while off"));
   Lua()->DoString("Lua2CsBridge.GetNetManager():ToggleLog() Lua2CsBridge.GetNetManager():CheatDragonMin()", "=on");
   EXPECT_TRUE(engine::Console::GetLogEnabled());
   engine::Console::LogError("while on");
   EXPECT_EQ(console.Texts(engine::LogType::Error), std::vector<std::string>{"while on"});
+  EXPECT_EQ(console.Texts(engine::LogType::Exception), std::vector<std::string>{"failed while off"})
+      << "a failure is never dropped";
   EXPECT_FALSE(game->isDebug);
   engine::Console::SetLogEnabled(true);
   FirebaseManager::ResetForTests();

@@ -130,6 +130,46 @@ TEST_F(PanelManagerTest, DestroyByExactNameOrShortNameAndSlotReuse) {
   EXPECT_EQ(Open("p_a"), 0);
 }
 
+// A panel whose object is destroyed without the manager (a script's destroy, an engine destroy) is
+// forgotten: its slot is reused and showing it again loads it anew and calls back.
+TEST_F(PanelManagerTest, APanelDestroyedOutsideTheManagerIsForgotten) {
+  for (const char* name : {"p_aPanel", "p_bPanel", "p_cPanel"}) AddPanel(PanelRecord(name, 1, 1));
+  const struct {
+    const char* name;
+    void (*destroy)(engine::GameObject*);
+  } cases[] = {
+      {"p_a", [](engine::GameObject* panel) { engine::DestroyImmediate(panel); }},
+      {"p_b", [](engine::GameObject* panel) { engine::Destroy(panel); }},
+  };
+  for (const auto& c : cases) {
+    const std::string full = std::string(c.name) + "Panel";
+    const int id = Open(c.name);
+    ASSERT_GE(id, 0) << c.name;
+    c.destroy(Object(full));
+    player.Tick(1);
+    EXPECT_EQ(manager->GetActivePanelNames(), nullptr) << c.name;
+    EXPECT_EQ(Open("p_c"), id) << c.name << ": the emptied slot is reused";
+    manager->DestroyPanel("p_cPanel");
+    EXPECT_EQ(Open(c.name), id) << c.name << ": loaded anew, with its callback";
+    EXPECT_EQ(std::count(requested.begin(), requested.end(), full), 2) << c.name;
+    manager->DestroyAllPanel();
+  }
+}
+
+// A missing or destroyed behaviour takes no slot; the next panel still gets the first one.
+TEST_F(PanelManagerTest, OnlyALiveBehaviourTakesASlot) {
+  AddPanel(PanelRecord("p_aPanel", 1, 1));
+  EXPECT_EQ(PanelManager::AddLuaBehaviour(nullptr), LuaBehaviour::INVALID_ID);
+  engine::GameObject* holder = engine::GameObject::Create("holder");
+  auto* dead = holder->AddComponent<LuaBehaviour>();
+  ASSERT_EQ(dead->PanelId, 0);
+  const std::shared_ptr<engine::Object> keep = dead->shared_from_this();  // readable once destroyed
+  engine::DestroyImmediate(holder);
+  EXPECT_EQ(PanelManager::AddLuaBehaviour(dead), LuaBehaviour::INVALID_ID);
+  EXPECT_EQ(Open("p_a"), 0) << "the destroyed behaviour's slot is free again";
+  EXPECT_EQ(PanelManager::GetLuaBehaviourByID(1), nullptr);
+}
+
 TEST_F(PanelManagerTest, PeriodicCheckDestroysHiddenPanelsPastTheirDeleteTime) {
   AddPanel(PanelRecord("p_aPanel", 1, 1, true, 10));
   AddPanel(PanelRecord("p_keepPanel", 1, 1, false, 10));

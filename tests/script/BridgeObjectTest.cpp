@@ -107,14 +107,19 @@ TEST_F(BridgeObjectTest, RawReadsHandScriptsTheBytesOfMappedRecords) {
       {"Lua2CsBridge.GetXMLData('', nil, nil)", ":", 0},
   };
   for (const Read& read : reads) {
-    SCOPED_TRACE(read.call);
-    console.Clear();
-    Run(std::string("t, bytes = ") + read.call);
-    EXPECT_EQ(Result("select('#', " + std::string(read.call) + ")"), "2");
-    EXPECT_EQ(Result("type(t) .. type(bytes)"), "stringstring");
-    EXPECT_EQ(Result("t .. ':' .. hex(bytes)"), read.expected);
-    EXPECT_EQ(console.CountContaining(engine::LogType::Warning, "GetISheetData Failed"),
-              DebugLog::Enabled() ? read.warnings : 0u);
+    // With the two placeholders, and with the keys alone.
+    const std::string withSlots = read.call;
+    const std::string keysAlone = withSlots.substr(0, withSlots.size() - std::string(", nil, nil)").size()) + ")";
+    for (const std::string& call : {withSlots, keysAlone}) {
+      SCOPED_TRACE(call);
+      console.Clear();
+      Run("t, bytes = " + call);
+      EXPECT_EQ(Result("select('#', " + call + ")"), "2");
+      EXPECT_EQ(Result("type(t) .. type(bytes)"), "stringstring");
+      EXPECT_EQ(Result("t .. ':' .. hex(bytes)"), read.expected);
+      EXPECT_EQ(console.CountContaining(engine::LogType::Warning, "GetISheetData Failed"),
+                DebugLog::Enabled() ? read.warnings : 0u);
+    }
   }
   // The host's out values agree.
   std::string typeName;
@@ -174,7 +179,8 @@ TEST_F(BridgeObjectTest, RawReadsSurviveAFinalizerThatDropsTheTables) {
 TEST_F(BridgeObjectTest, BridgeObjectMembersFromScripts) {
   EXPECT_EQ(Result("Lua2CsBridge.GetPlatform()"), "2");
   EXPECT_EQ(ErrorOf("Lua2CsBridge.GetPlatform(1)"), "no overload for method takes '1' arguments");
-  EXPECT_EQ(ErrorOf("Lua2CsBridge.GetXMLData('x')"), "no overload for method takes '1' arguments");
+  EXPECT_EQ(ErrorOf("Lua2CsBridge.GetXMLData('x', nil)"), "no overload for method takes '2' arguments");
+  EXPECT_EQ(ErrorOf("Lua2CsBridge.GetXMLData()"), "no overload for method takes '0' arguments");
   // The raw reads' wrong arguments are Lua errors.
   const std::pair<const char*, const char*> misuses[] = {
       {"Lua2CsBridge.GetXMLData({}, nil, nil)", "bad argument #1 to 'GetXMLData' (string expected, got table)"},
@@ -444,6 +450,30 @@ TEST_F(BridgeObjectTest, LogUtilsFromScripts) {
   EXPECT_EQ(ErrorOf("LogUtils.RegisterLogger()"), "no overload for method takes '0' arguments");
   Run("LogUtils.UpdateTime() LogUtils.InitLogWithDuration() LogUtils.FlushFile() "
       "LogUtils.RegisterLogger(nil)");
+}
+
+// What scripts hand the logger, as it prints it: host lists as their elements, objects as their
+// text, nils skipped, and no arguments as an empty line.
+TEST_F(BridgeObjectTest, LogUtilsPrintsEachKindOfValue) {
+  Run("LogUtils.RegisterLogType(engine.LogType.Log) "
+      "list = System.Collections.Generic.List_string.New() list:Add('1') list:Add('2') "
+      "go = engine.GameObject.New('holder')");
+  const struct {
+    const char* chunk;
+    const char* line;
+  } cases[] = {
+      {"LogUtils.Debug('a', list, 'b')", "a [ 1 2 ] b"},
+      {"LogUtils.Debug(System.Collections.Generic.List_string.New())", "[ ]"},
+      {"LogUtils.Debug(go)", "holder (engine.GameObject)"},
+      {"LogUtils.Debug(nil, 'x')", "x"},
+      {"LogUtils.Debug(1.5, true, false, nil, 'z')", "1.5 True False z"},
+      {"LogUtils.Debug()", ""},
+  };
+  for (const auto& c : cases) {
+    console.Clear();
+    Run(c.chunk);
+    EXPECT_EQ(console.Texts(engine::LogType::Log), std::vector<std::string>{c.line}) << c.chunk;
+  }
 }
 
 TEST_F(BridgeObjectTest, GameManagerFromScripts) {

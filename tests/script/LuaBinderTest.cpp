@@ -113,8 +113,6 @@ const std::vector<std::string> kWholeList = {
 const std::set<std::string> kNotBuiltYet = {
     // The Agora video SDK's own classes are not bound: no script uses them.
     "agora_gaming_rtc.OnTextureSizeModifyHandler",
-    // The phone's vibration has no host class on this desktop host.
-    "Vibration",
     // The list view's click relay has no binding table yet.
     "RecycleScrollView.ClickEventListener"};
 

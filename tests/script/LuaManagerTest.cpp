@@ -4,6 +4,7 @@
 #include <stdlib.h>
 
 #include "platform/bridge/LuaLooper.h"
+#include "platform/engine/Application.h"
 #include "platform/engine/PlayerPrefs.h"
 #include "script/LuaBundleLoader.h"
 #include "script/LuaSettings.h"
@@ -214,9 +215,13 @@ TEST_F(LuaManagerTest, OpenZbsDebuggerStoresTheAddressAsText) {
   EXPECT_EQ(Result("hacked"), "nil");
 }
 
-// Bundle mode: the list under AssetBundle/<variant>/ab_files.txt; unsafe names are refused.
+// Bundle mode: the list under AssetBundle/<variant>/ab_files.txt; unsafe names are refused, with a
+// warning in release builds too.
 TEST_F(LuaManagerTest, TheBundleListIsReadAndUnsafeNamesAreRefused) {
   AppConfig::LuaBundleMode = true;
+  const bool debugBuild = engine::Application::IsDebugBuild();
+  engine::Application::SetDebugBuild(false);
+  LogManager::GetInstance()->SetDebugBuild(false);
   const std::string variant = Util::IsArm64bit() ? "lua64" : "lua32";
   const std::filesystem::path list =
       std::filesystem::path(Util::DataPath() + "/AssetBundle/" + variant) / "ab_files.txt";
@@ -227,6 +232,7 @@ TEST_F(LuaManagerTest, TheBundleListIsReadAndUnsafeNamesAreRefused) {
   Start();
   EXPECT_EQ(lua->GetBundleLines(),
             (std::vector<std::string>{variant + "/Lua_Common", variant + "/Lua_Logic"}));
+  engine::Application::SetDebugBuild(debugBuild);
   EXPECT_EQ(console.CountContaining(engine::LogType::Warning, "ab_files.txt: refused bundle name"), 3u);
   EXPECT_TRUE(lua->GetLoader()->GetSearchPaths().empty());
   // No code: Main.lua is missing and the start-up went on.

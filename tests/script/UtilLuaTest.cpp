@@ -255,6 +255,23 @@ TEST_F(UtilLuaTest, PathsPlatformAndVersions) {
   EXPECT_EQ(console.Count(), lines);
 }
 
+// The vibration package's library: the default vibration, a length of the script's, and the
+// refusals a script can provoke.
+TEST_F(UtilLuaTest, VibrationFromScripts) {
+  engine::Vibration::SetHasVibrator(true);
+  engine::Vibration::ClearRecorded();
+  EXPECT_EQ(Result("Vibration.HasVibrator()"), "true");
+  Run("Vibration.Vibrate() Vibration.Vibrate(40) Vibration.Vibrate(0) Vibration.Vibrate(-5)");
+  EXPECT_EQ(engine::Vibration::GetRecorded(), (std::vector<int>{300, 40}));
+  EXPECT_EQ(ErrorOf("Vibration.Vibrate('long')"), "bad argument #1 to 'Vibrate' (number expected, got string)");
+  EXPECT_EQ(ErrorOf("Vibration.HasVibrator(1)"), "no overload for method takes '1' arguments");
+  engine::Vibration::SetHasVibrator(false);
+  Run("Vibration.Vibrate() Vibration.Vibrate(40)");
+  EXPECT_EQ(engine::Vibration::GetRecorded().size(), 2u);
+  engine::Vibration::SetHasVibrator(true);
+  engine::Vibration::ClearRecorded();
+}
+
 TEST_F(UtilLuaTest, ScreenshotsAndTheUtilObject) {
   const std::filesystem::path saved = std::filesystem::path(ResourcePaths::PersistentRoot() + "/Screenshot.png");
   EXPECT_EQ(Result("Util.CaptureScreenshotEx(Rect.New(0, 0, 4, 3)).Length > 8"), "true");

@@ -189,7 +189,10 @@ Object* Resources::Load(std::string_view path, const TypeInfo* type) {
     bool asSprite = false;
     if (type != nullptr) {
       const TypeInfo* kindType = AssetKindType(kind);
-      const bool fits = kindType != nullptr && kindType->IsSubclassOf(*type);
+      // A file's kind names a base class: a data file may hold any subclass of the data asset, which
+      // the test after loading decides.
+      const bool fits =
+          kindType != nullptr && (kindType->IsSubclassOf(*type) || type->IsSubclassOf(*kindType));
       asSprite =
           !fits && kind == AssetKind::Texture2D && spriteType != nullptr && spriteType->IsSubclassOf(*type);
       if (!fits && !asSprite) continue;

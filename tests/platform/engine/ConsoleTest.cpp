@@ -55,21 +55,22 @@ TEST(Console, MainThreadHandlersGetWorkerMessagesAtTheNextFrame) {
   EXPECT_FALSE(console.Contains("nested"));
 }
 
-TEST(Console, ADisabledLoggerDropsEveryMessageUntilItIsOnAgain) {
+TEST(Console, ADisabledLoggerDropsEveryMessageButExceptionsUntilItIsOnAgain) {
   engine::Player player;
   test_support::ConsoleCapture console(true);
   testing::internal::CaptureStderr();
   engine::Console::SetLogEnabled(false);
   EXPECT_FALSE(engine::Console::GetLogEnabled());
   engine::Console::LogError("dropped on main");
-  engine::Console::LogException(std::runtime_error("dropped exception"));
+  engine::Console::LogException(std::runtime_error("failure while off"));
   std::jthread([] { engine::Console::LogWarning("dropped on worker"); }).join();
   player.Tick(1);
   engine::Console::SetLogEnabled(true);
   engine::Console::Log("kept");
   const std::string echoed = testing::internal::GetCapturedStderr();
-  EXPECT_EQ(console.Texts(), (std::vector<std::string>{"kept"}));
+  EXPECT_EQ(console.Texts(), (std::vector<std::string>{"failure while off", "kept"}));
   EXPECT_EQ(echoed.find("dropped"), std::string::npos) << echoed;
+  EXPECT_NE(echoed.find("failure while off"), std::string::npos) << echoed;
   EXPECT_NE(echoed.find("Log: kept"), std::string::npos) << echoed;
 }
 

@@ -4,6 +4,7 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/assets/AssetBundle.h"
+#include "platform/engine/assets/DataAsset.h"
 #include "platform/engine/assets/Resources.h"
 #include "platform/engine/assets/SceneLoading.h"
 #include "platform/engine/assets/Material.h"
@@ -110,6 +111,18 @@ TEST_F(BuiltinResources, LoadByPathSyncAndAsync) {
   player.Tick(1);
   ASSERT_TRUE(request->IsDone());
   EXPECT_EQ(request->GetAsset()->GetName(), "hello");
+}
+
+// A data file is found by the class it holds or any of that class's bases, and by no other class.
+TEST_F(BuiltinResources, ADataFileLoadsAsTheSubclassItHolds) {
+  assets_test::RegisterTestTypes();
+  assets_test::AssetSources(dir.Path())
+      .WriteJson("data/items.asset", {{"type", "test.ItemTable"}, {"fields", {{"items", {"sword"}}}}});
+  auto* table = Resources::Load<assets_test::ItemTable>("data/items");
+  ASSERT_NE(table, nullptr);
+  EXPECT_EQ(table->items, std::vector<std::string>{"sword"});
+  EXPECT_EQ(Resources::Load<DataAsset>("data/items"), table);
+  EXPECT_EQ(Resources::Load<TextAsset>("data/items"), nullptr);
 }
 
 TEST_F(BuiltinResources, PathsThatLeaveTheFolderAreRefused) {
