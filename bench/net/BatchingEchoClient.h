@@ -47,7 +47,9 @@ class BatchingEchoClient {
   bool Pass() {
     if (queued_ > 0 && !WriteQueued()) return false;
     pollfd entry{fd_, static_cast<short>(POLLIN | (queued_ > 0 ? POLLOUT : 0)), 0};
-    if (::poll(&entry, 1, 1000) < 0 && errno != EINTR) return false;
+    // Frames are always out: a second without a byte back means the echo is gone.
+    const int ready = ::poll(&entry, 1, 1000);
+    if (ready <= 0) return ready < 0 && errno == EINTR;
     if ((entry.revents & POLLIN) == 0) return (entry.revents & (POLLERR | POLLHUP)) == 0;
     return ReadAvailable();
   }
