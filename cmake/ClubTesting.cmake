@@ -30,13 +30,18 @@ endfunction()
 
 # club_add_bench(NAME <target> SOURCES ... LIBS ...)
 # In an unsanitized build every benchmark program is also a test labelled "bench" that runs each
-# benchmark once for a moment, so that none can rot unseen (`ctest --preset release-bench`).
+# benchmark once for a moment, so that none can rot unseen (`ctest --preset release-bench`), and
+# checks the ratio counters of that run against bench/ratio_ceilings.txt (bench/ratio_guard.py).
 function(club_add_bench)
   cmake_parse_arguments(B "" "NAME" "SOURCES;LIBS" ${ARGN})
   add_executable(${B_NAME} ${B_SOURCES})
   target_link_libraries(${B_NAME} PRIVATE ${B_LIBS} benchmark::benchmark benchmark::benchmark_main club_warnings)
   if(CLUB_BUILD_TESTS AND NOT CLUB_SANITIZE)
-    add_test(NAME bench.${B_NAME} COMMAND ${B_NAME} --benchmark_min_time=0.01
+    add_test(NAME bench.${B_NAME}
+             COMMAND /usr/bin/python3 "${PROJECT_SOURCE_DIR}/bench/ratio_guard.py"
+                     --ceilings "${PROJECT_SOURCE_DIR}/bench/ratio_ceilings.txt" --program ${B_NAME}
+                     --run $<TARGET_FILE:${B_NAME}> --min-time 0.01
+                     --out "${CMAKE_CURRENT_BINARY_DIR}/${B_NAME}.json"
              WORKING_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}")
     set_tests_properties(bench.${B_NAME} PROPERTIES LABELS bench)
   endif()

@@ -3,12 +3,19 @@
 // script's factory through the list's binding table, against moving the same number of rectangle
 // transforms by hand. The differences are the list's own cost per frame (the edge checks, the
 // recycling through the pools and the content length) and what the script calls add to it.
+//
+// Also: a frame that scrolls a list of 200 and of 20,000 rows by 100 rows (back and forth, so that
+// every frame moves as far), its time over the 200-row list's as `vs_200_rows` (near 1 while the
+// frame's cost does not grow with the rows); and the resident memory after 1,000 such scroll frames
+// over that after the first ten (`grown_KiB`, near 0 while nothing grows per frame).
 #include <benchmark/benchmark.h>
 
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "bench/support/Baseline.h"
+#include "bench/support/ResidentMemory.h"
 #include "bench/support/ScriptHost.h"
 #include "platform/bridge/Stack.h"
 #include "platform/engine/Engine.h"
@@ -74,6 +81,63 @@ void BM_ListFrameWhileScrolling(benchmark::State& state) {
   ScrollFrames(state, scene);
 }
 BENCHMARK(BM_ListFrameWhileScrolling)->Unit(benchmark::kMicrosecond);
+
+constexpr float kRowSize = 110;
+constexpr int kRowsPerFrame = 100;
+
+// A list of `rows` rows with the host factory, and a scroll that moves it by 100 rows a frame,
+// turning back at either end.
+class JumpingScroll {
+ public:
+  explicit JumpingScroll(int rows) : end_(static_cast<float>(rows) * kRowSize - 2000) {
+    RecycleScrollView::OrvaneLVInitParam tuning;
+    tuning.mItemDefaultWithPaddingSize = kRowSize;
+    scene_.list->InitListView(
+        rows,
+        RecycleScrollView::ItemFactory([](OrvaneListViewTwo* list, int index) -> OrvanelistVItem2* {
+          OrvanelistVItem2* item = list->NewListViewItem("Row");
+          item->SetUserIntData1(index);
+          return item;
+        }),
+        &tuning);
+    scene_.list->Update();
+  }
+
+  void Frame() {
+    const float step = kRowSize * kRowsPerFrame;
+    if (scrolled_ + step * direction_ > end_ || scrolled_ + step * direction_ < 0) direction_ = -direction_;
+    scrolled_ += step * direction_;
+    scene_.content->SetAnchoredPosition({0, scrolled_});
+    scene_.list->Update();
+  }
+
+ private:
+  Scene scene_;
+  float end_;
+  float scrolled_ = 0;
+  float direction_ = 1;
+};
+
+void BM_ListFrameScrolling100Rows(benchmark::State& state) {
+  engine::Player player;
+  JumpingScroll scroll(static_cast<int>(state.range(0)));
+  const double seconds = club::bench::TimedLoop(state, [&] { scroll.Frame(); });
+  if (state.range(0) == 200) club::bench::RecordBaseline("jump/200", seconds);
+  club::bench::ReportRatio(state, "jump/200", seconds, "vs_200_rows");
+}
+BENCHMARK(BM_ListFrameScrolling100Rows)->Arg(200)->Arg(20000)->Unit(benchmark::kMicrosecond);
+
+// One iteration: 1,000 scroll frames of a 20,000-row list on a fresh list.
+void BM_ListScrollsResidentGrowth(benchmark::State& state) {
+  double grown = 0;
+  for (auto _ : state) {
+    engine::Player player;
+    JumpingScroll scroll(20000);
+    grown = club::bench::ResidentGrowthKiB(10, 1000, [&] { scroll.Frame(); });
+  }
+  state.counters["grown_KiB"] = grown;
+}
+BENCHMARK(BM_ListScrollsResidentGrowth)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_ListFrameWhileScrollingLuaFactory(benchmark::State& state) {
   club::bench::ScriptHost host(R"(

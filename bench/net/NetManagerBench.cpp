@@ -1,9 +1,11 @@
 // Messages (64 B, 1 KiB, 64 KiB) per second from NetManager's send to a C++ handler, through a byte
 // echo on loopback (the socket worker writes, reads and queues; the main thread sends and drains as
-// fast as it can), against a plain blocking socket that writes and reads back the same framed
-// bytes to the same echo. Both keep the same number of messages in flight. The NetManager rows
-// carry `rate_vs_plain`: their message rate as a share of the plain socket's of the same size,
-// measured earlier in this run.
+// fast as it can), against two plain sockets that write and read back the same framed bytes to the
+// same echo with the same number of messages in flight: one that batches (every queued frame in one
+// sendmsg, all that is available read and cut into frames: the physical limit) and a blocking one
+// that writes and reads one frame at a time. The NetManager rows carry `rate_vs_batching` and
+// `rate_vs_plain`: their message rate as a share of each plain socket's of the same size, measured
+// earlier in this run.
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -14,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/net/BatchingEchoClient.h"
 #include "bench/net/LoopbackEcho.h"
 #include "bench/support/Baseline.h"
 #include "core/CryptoUtil.h"
@@ -73,23 +76,54 @@ void NetManagerSendToHandler(benchmark::State& state) {
     ++counted;
     while (received < counted) net.UpdateNetwork(0.0f);
   });
+  club::bench::ReportRateRatio(state, "batching/" + std::to_string(state.range(0)), perMessage, "rate_vs_batching");
   club::bench::ReportRateRatio(state, "plain/" + std::to_string(state.range(0)), perMessage, "rate_vs_plain");
   state.SetItemsProcessed(state.iterations());
   state.SetBytesProcessed(state.iterations() * state.range(0));
   net.DisconnectServer();
 }
 
-// The same frames, written and read back by one plain blocking socket.
+// The frame the client puts on the wire for a message of this size.
+Bytes WireFrame(std::size_t size) {
+  return bench_net::Frame(club::CryptoUtil::EncryptPacket(club::NetEnvelope::Encode(kRequest, Payload(size))));
+}
+
+// The same frames, written and read back by one plain blocking socket a frame at a time.
 void PlainSocketEcho(benchmark::State& state) {
   const auto size = static_cast<std::size_t>(state.range(0));
-  const Bytes body = club::CryptoUtil::EncryptPacket(club::NetEnvelope::Encode(kRequest, Payload(size)));
   club::bench::RecordBaseline("plain/" + std::to_string(size),
-                              bench_net::RunPlainEcho(state, bench_net::Frame(body), kInFlight,
+                              bench_net::RunPlainEcho(state, WireFrame(size), kInFlight,
                                                       static_cast<std::int64_t>(size)));
+}
+
+// The same frames through one plain socket that batches its writes and reads; one message per
+// iteration, counted as the client's are.
+void BatchingSocketEcho(benchmark::State& state) {
+  const auto size = static_cast<std::size_t>(state.range(0));
+  bench_net::TcpEchoServer echo;
+  bench_net::BatchingEchoClient client(echo.Port(), WireFrame(size), kInFlight);
+  if (!client.Connected()) {
+    state.SkipWithError("connect failed");
+    return;
+  }
+  std::int64_t counted = 0;
+  bool failed = false;
+  const double perMessage = club::bench::TimedLoop(state, [&] {
+    ++counted;
+    while (!failed && client.Received() < counted) failed = !client.Pass();
+  });
+  if (failed) {
+    state.SkipWithError("echo failed");
+    return;
+  }
+  club::bench::RecordBaseline("batching/" + std::to_string(size), perMessage);
+  state.SetItemsProcessed(state.iterations());
+  state.SetBytesProcessed(state.iterations() * state.range(0));
 }
 
 }  // namespace
 
-// The baseline first: the ratios need its times.
+// The baselines first: the ratios need their times.
+BENCHMARK(BatchingSocketEcho)->Arg(64)->Arg(1024)->Arg(65536)->UseRealTime()->MinTime(2.0);
 BENCHMARK(PlainSocketEcho)->Arg(64)->Arg(1024)->Arg(65536)->UseRealTime()->MinTime(2.0);
 BENCHMARK(NetManagerSendToHandler)->Arg(64)->Arg(1024)->Arg(65536)->UseRealTime()->MinTime(2.0);

@@ -1,9 +1,16 @@
 // One save of 200 stored preferences against the bare atomic write (temp file, fsync, rename) of
 // the same bytes: the difference is what building the file costs on top of the physical write.
+// Also 100 and 10,000 keys written once each into an empty store, the time per key over the
+// 100-key run's as `vs_100_keys` (near 1 while a write's cost does not grow with the keys).
+#include <chrono>
 #include <fstream>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include <benchmark/benchmark.h>
+
+#include "bench/support/Baseline.h"
 
 #include "platform/engine/AtomicFileWriter.h"
 #include "platform/engine/LaunchSettings.h"
@@ -62,5 +69,27 @@ void BM_AtomicWriteSameBytes(benchmark::State& state) {
   state.counters["bytes"] = static_cast<double>(bytes.size());
 }
 BENCHMARK(BM_AtomicWriteSameBytes)->Unit(benchmark::kMicrosecond);
+
+void BM_PrefsWriteKeysOnce(benchmark::State& state) {
+  Folder folder;
+  const auto count = static_cast<int>(state.range(0));
+  std::vector<std::string> keys;
+  for (int i = 0; i < count; ++i) keys.push_back("QV.Setting" + std::to_string(i));
+  double seconds = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    engine::PlayerPrefs::DeleteAll();
+    const auto start = std::chrono::steady_clock::now();
+    state.ResumeTiming();
+    for (int i = 0; i < count; ++i) engine::PlayerPrefs::SetInt(keys[static_cast<std::size_t>(i)], i);
+    state.PauseTiming();
+    seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    state.ResumeTiming();
+  }
+  club::bench::ReportPerItemRatio(state, "write keys", seconds / static_cast<double>(state.iterations()), count, 100,
+                                  "vs_100_keys");
+  engine::PlayerPrefs::Unload();
+}
+BENCHMARK(BM_PrefsWriteKeysOnce)->Arg(100)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -9,6 +9,11 @@
 // worth of content adds, as a share of the whole 1x start-up; it stays about the same from 10x to
 // 100x while the growth is linear (at 10x it is a small difference of two runs: read it over
 // several repetitions).
+//
+// Also the main road's peak resident memory: the client on the installed sample content, with the
+// lobby, its table list and its news on screen for two seconds, against the same client for the
+// same time on an empty data folder with no content to start (`vs_no_content`, and both peaks in
+// MiB, from wait4).
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -42,6 +47,7 @@ constexpr std::int64_t kScales[] = {1, 10, 100};
 struct ChildRun {
   int status = -1;
   double cpuSeconds = 0.0;
+  double peakResidentMiB = 0.0;
 };
 
 double CpuSeconds(const rusage& usage) {
@@ -72,6 +78,7 @@ ChildRun RunChild(std::vector<std::string> args, const fs::path& log) {
     if (errno != EINTR) throw std::runtime_error("wait4 failed for " + args[0]);
   }
   run.cpuSeconds = CpuSeconds(usage);
+  run.peakResidentMiB = static_cast<double>(usage.ru_maxrss) / 1024.0;  // ru_maxrss is in KiB
   return run;
 }
 
@@ -190,13 +197,14 @@ class Prepared {
     fs::create_directories(folder);
   }
 
-  // One run to the lobby; the client's CPU seconds. A guest signs in when `pressGuest`.
-  double CheckedClientRun(const fs::path& dataFolder, bool pressGuest) const {
+  // One run to the lobby, staying there `linger` seconds; the client's CPU seconds and peak. A
+  // guest signs in when `pressGuest`.
+  ChildRun CheckedClientRun(const fs::path& dataFolder, bool pressGuest, int linger = 0) const {
     const fs::path report = work_ / "report.json";
     std::vector<std::string> args = {CLUB_CLIENT,  "--data-dir",   dataFolder.string(),
                                      "--config",   (work_ / "client-settings.json").string(),
                                      "--seconds",  "60",
-                                     "--quit-after", "p_lobbyPanel:0",
+                                     "--quit-after", "p_lobbyPanel:" + std::to_string(linger),
                                      "--report",   report.string()};
     if (pressGuest) args.insert(args.end(), {"--press", "p_loginPanel/btnGuest"});
     const fs::path log = work_ / "client.log";
@@ -209,7 +217,21 @@ class Prepared {
     if (!facts["watched"]["p_lobbyPanel"].value("shown", false)) {
       throw std::runtime_error("the lobby never showed (see " + log.string() + ")");
     }
-    return run.cpuSeconds;
+    return run;
+  }
+
+  // The same client for `seconds` on an empty data folder, with no content to start or update;
+  // its peak resident memory in MiB.
+  double NoContentPeakMiB(int seconds) const {
+    const fs::path empty = work_ / "empty";
+    FreshDataFolder(empty);
+    const fs::path log = work_ / "client-no-content.log";
+    const ChildRun run = RunChild({CLUB_CLIENT, "--data-dir", empty.string(), "--config",
+                                   (work_ / "client-settings.json").string(), "--no-update", "--seconds",
+                                   std::to_string(seconds)},
+                                  log);
+    if (!WIFEXITED(run.status)) throw std::runtime_error("club-client died (see " + log.string() + ")");
+    return run.peakResidentMiB;
   }
 
  private:
@@ -248,7 +270,7 @@ void TimeStartUps(benchmark::State& state, const std::string& name, bool firstSt
     double total = 0.0;
     for (auto _ : state) {
       if (firstStart) Prepared::FreshDataFolder(folder);
-      const double cpu = content.CheckedClientRun(folder, firstStart);
+      const double cpu = content.CheckedClientRun(folder, firstStart).cpuSeconds;
       state.SetIterationTime(cpu);
       total += cpu;
     }
@@ -273,5 +295,29 @@ void Scales(benchmark::internal::Benchmark* bench) {
 
 BENCHMARK(BM_StartUpInstalled)->Apply(Scales);
 BENCHMARK(BM_StartUpFirstInstall)->Apply(Scales);
+
+// The main road's peak resident memory on the installed sample content against none. One
+// iteration is one run of each.
+void BM_PeakResidentOnContent(benchmark::State& state) {
+  constexpr int kLinger = 2;
+  try {
+    Prepared& content = PreparedFor(kScales[0]);
+    double peak = 0;
+    double bare = 0;
+    for (auto _ : state) {
+      const ChildRun run = content.CheckedClientRun(content.InstalledDataFolder(), false, kLinger);
+      peak = run.peakResidentMiB;
+      // About as long as the content run: its start-up, then the lobby for kLinger seconds.
+      bare = content.NoContentPeakMiB(kLinger + 1);
+      state.SetIterationTime(run.cpuSeconds);
+    }
+    state.counters["peak_MiB"] = peak;
+    state.counters["no_content_MiB"] = bare;
+    state.counters["vs_no_content"] = bare > 0 ? peak / bare : 0.0;
+  } catch (const std::exception& error) {
+    state.SkipWithError(error.what());
+  }
+}
+BENCHMARK(BM_PeakResidentOnContent)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
