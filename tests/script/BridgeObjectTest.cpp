@@ -1,7 +1,9 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "config/GameConfigManager.h"
 #include "config/GroupFileStream.h"
@@ -464,6 +466,14 @@ TEST_F(BridgeObjectTest, LuaManagerFromScripts) {
   // InitStart hands back a task that has not run.
   Run("task = lm:InitStart(true)");
   EXPECT_EQ(Result("task:IsDone()"), "false");
+  // The flag is a boolean only: a number or a text is the type error, another count the count error.
+  for (const auto& [call, error] : std::vector<std::pair<const char*, const char*>>{
+           {"lm:InitStart(1)", "bad argument #2 to 'InitStart' (boolean expected, got number)"},
+           {"lm:InitStart('true')", "bad argument #2 to 'InitStart' (boolean expected, got string)"},
+           {"lm:InitStart()", "no overload for method takes '1' arguments"},
+           {"lm:InitStart(true, 1)", "no overload for method takes '3' arguments"}}) {
+    EXPECT_EQ(ErrorOf(call), error) << call;
+  }
   EXPECT_EQ(Result("lm == lm"), "true");
   // Close from a script: the state is released after the call, at the next frame.
   Run("lm:Close() after = 'still running'");

@@ -40,7 +40,7 @@ const std::vector<std::string> kWholeList = {
     // The newcomer guide's overlay, which the sample game's first-run guide drives.
     "MaskImage",
     // The list types that the UI components' fields take.
-    "List_int", "List_float", "List_AnimationCurve", "List_RegionEntry",
+    "List_int", "List_float", "List_AnimationCurve", "List_CharRegion",
     // The value-tweening package's modules come here; no script of the game tweens values through
     // the host yet, so there is none.
     // The engine: what the scripts and the panel operations use.
@@ -48,7 +48,7 @@ const std::vector<std::string> kWholeList = {
     "engine.Behaviour", "engine.MonoBehaviour", "engine.Time", "engine.Application", "engine.Screen",
     "engine.Debug", "engine.PlayerPrefs", "engine.LogType", "engine.TextAnchor", "engine.WebForm",
     "engine.JavaClass", "engine.JavaObject",
-    "engine.UI.Graphic", "engine.UI.Text", "engine.UI.Image", "engine.UI.RawImage", "engine.UI.Selectable",
+    "engine.UI.Graphic", "engine.UI.MaskableGraphic", "engine.UI.Text", "engine.UI.Image", "engine.UI.RawImage", "engine.UI.Selectable",
     "engine.UI.Button", "engine.UI.Toggle", "engine.UI.CanvasGroup",
     // The framework; the panel manager's table of control factories comes with it.
     "ClubFramework.LuaBehaviour", "ClubFramework.GameManager", "ClubFramework.LuaManager",
@@ -75,8 +75,9 @@ const std::vector<std::string> kWholeList = {
     // Pooled objects and the game socket.
     // The instance's callback constructor is in its class table and again, under the same path, in
     // the sub-table; the live list of a type's instances comes with the class.
-    "Tessor.Common.ObjectInstance", "Tessor.Common.ObjectInstance.ObjectLoadedComplete",
+    "Tessor.Common.ObjectType", "Tessor.Common.ObjectInstance", "Tessor.Common.ObjectInstance.ObjectLoadedComplete",
     "Tessor.Common.List_Tessor_Common_ObjectInstance", "Tessor.Common.ObjectManager",
+    "Tessor.Common.ObjectManager.State",
     "Tessor.Common.ObjectInstance.ObjectLoadedComplete",
     "Tessor.Engine.QVNetwork.GameSocketClient",
     // The general callback constructors, named by their shape, then the collection types.
@@ -87,7 +88,7 @@ const std::vector<std::string> kWholeList = {
     "System.Func_RecycleScrollView_OrvaneListViewTwo_int_RecycleScrollView_OrvanelistVItem2",
     "System.Action_RecycleScrollView_OrvaneListViewTwo_RecycleScrollView_OrvanelistVItem2",
     "System.Action_RecycleScrollView_OrvanelistVItem2_object", "System.Action_YQResult",
-    "System.Action_YQPassportHandlerType_YQPassportResult", "System.Action_YQScreenInfo",
+    "System.Action_YQPassportHandlerType_YQPassportResult", "System.Action_YQSize",
     "System.Collections.Generic.Dictionary_string_object", "System.Collections.Generic.Dictionary_string_string",
     "System.Collections.Generic.List_GameObject", "System.Collections.Generic.List_string",
     "System.Collections.Generic.List_CustomProduct", "System.Collections.Generic.Dictionary_string_GameObject",

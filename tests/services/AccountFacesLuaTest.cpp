@@ -82,14 +82,16 @@ TEST_F(AccountFacesTest, ArgumentsAreCheckedByCountThenKind) {
   const std::string webView = texts::InvalidArguments("CustomSDK_Utils", "ShowWebView");
   const std::string nullReference(texts::kNullReference);
   ExpectErrors({
-      // The text form of the login, which does nothing; any other argument list fits no form.
+      // The text form of the login (a string, a number or nil), which does nothing; any other
+      // argument list fits no form.
       {"CustomSDK_Passport.Login(sdk, 'token')", ""},
       {"CustomSDK_Passport.Login(nil, 'token')", ""},
+      {"CustomSDK_Passport.Login(sdk, 10)", ""},
+      {"CustomSDK_Passport.Login(sdk, nil)", ""},
       {"CustomSDK_Passport.Login(sdk)", login},
-      {"CustomSDK_Passport.Login(sdk, 10)", login},
       {"CustomSDK_Passport.Login(sdk, {})", login},
+      {"CustomSDK_Passport.Login(sdk, true)", login},
       {"CustomSDK_Passport.Login(sdk, 'a', 'b')", login},
-      {"CustomSDK_Passport.Login(sdk, nil)", nullReference},
       {"CustomSDK_Passport.Login('sdk', 'token')", "bad argument #1 to 'Login' (CustomSDK expected, got string)"},
       {"CustomSDK_Passport.ResetAccount(sdk, 'text')", ""},
       {"CustomSDK_Passport.ResetAccount(sdk, 'a', 'b')", reset},
