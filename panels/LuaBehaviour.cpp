@@ -329,7 +329,8 @@ void LuaBehaviour::RemoveToggleChange(std::int32_t index) {
 void LuaBehaviour::AddDropDownChange(std::int32_t index, const System::Action_int& callback) {
   if (!callback || PanelId == INVALID_ID) return;
   auto& dropdown = RequireBehaviour<engine::UI::Dropdown>(index, "LuaBehaviour.AddDropDownChange");
-  BindChange(dropdownCallbacks_, &dropdown, ObjectName(&dropdown), callback, "LuaBehaviour.AddDropDownChange");
+  BindChange(dropdownCallbacks_, &dropdown, ObjectName(&dropdown), callback,
+             "LuaBehaviour.AddDropDownChange");
 }
 
 void LuaBehaviour::RemoveDropDownChange(std::int32_t index) {
@@ -359,9 +360,11 @@ void LuaBehaviour::RemoveOnValueChanged(std::int32_t index) {
   if (input != nullptr) UnbindAll(inputCallbacks_, input, ObjectName(input), kChangeOf);
 }
 
-void LuaBehaviour::InitDropdownView(std::int32_t index, const std::vector<std::string>* texts, std::int32_t selected) {
+void LuaBehaviour::InitDropdownView(std::int32_t index, const std::vector<std::string>* texts,
+                                    std::int32_t selected) {
   auto& dropdown = RequireBehaviour<engine::UI::Dropdown>(index, "LuaBehaviour.InitDropdownView");
-  if (texts == nullptr) throw engine::NullReferenceError("LuaBehaviour.InitDropdownView: the list of texts is null");
+  if (texts == nullptr)
+    throw engine::NullReferenceError("LuaBehaviour.InitDropdownView: the list of texts is null");
   dropdown.ClearOptions();
   dropdown.AddOptions(*texts);
   if (selected >= 0 && static_cast<std::size_t>(selected) < texts->size()) dropdown.SetValue(selected);
@@ -401,23 +404,28 @@ void LuaBehaviour::SetWarpContentCellSize(std::int32_t index, float width, float
 }
 
 void LuaBehaviour::InsertItem(std::int32_t index, std::int32_t dataIndex) {
-  if (auto* list = RequireList<club::UIWarpContent>(index, "LuaBehaviour.InsertItem")) list->InsertItem(dataIndex);
+  if (auto* list = RequireList<club::UIWarpContent>(index, "LuaBehaviour.InsertItem"))
+    list->InsertItem(dataIndex);
 }
 
 void LuaBehaviour::RemoveItem(std::int32_t index, std::int32_t dataIndex) {
-  if (auto* list = RequireList<club::UIWarpContent>(index, "LuaBehaviour.RemoveItem")) list->RemoveItem(dataIndex);
+  if (auto* list = RequireList<club::UIWarpContent>(index, "LuaBehaviour.RemoveItem"))
+    list->RemoveItem(dataIndex);
 }
 
 void LuaBehaviour::JumpToIndex(std::int32_t index, std::int32_t dataIndex) {
-  if (auto* list = RequireList<club::UIWarpContent>(index, "LuaBehaviour.JumpToIndex")) list->JumpToIndex(dataIndex);
+  if (auto* list = RequireList<club::UIWarpContent>(index, "LuaBehaviour.JumpToIndex"))
+    list->JumpToIndex(dataIndex);
 }
 
 void LuaBehaviour::JumpToIndexNew(std::int32_t index, std::int32_t dataIndex) {
-  if (auto* list = RequireList<club::UIWarpContent>(index, "LuaBehaviour.JumpToIndexNew")) list->JumpToIndexNew(dataIndex);
+  if (auto* list = RequireList<club::UIWarpContent>(index, "LuaBehaviour.JumpToIndexNew"))
+    list->JumpToIndexNew(dataIndex);
 }
 
 void LuaBehaviour::JumpToPosByPercent(std::int32_t index, float fraction) {
-  if (auto* list = RequireList<club::UIWarpContent>(index, "LuaBehaviour.JumpToPosByPercent")) list->JumpToPosByPercent(fraction);
+  if (auto* list = RequireList<club::UIWarpContent>(index, "LuaBehaviour.JumpToPosByPercent"))
+    list->JumpToPosByPercent(fraction);
 }
 
 void LuaBehaviour::InitWarpMultiContent(std::int32_t index, const std::vector<std::int32_t>& templateIndexes,
@@ -429,20 +437,24 @@ void LuaBehaviour::InitWarpMultiContent(std::int32_t index, const std::vector<st
 }
 
 void LuaBehaviour::ClearWarpMultiContent(std::int32_t index) {
-  if (auto* list = RequireList<club::UIWarpMultiContent>(index, "LuaBehaviour.ClearWarpMultiContent")) list->Clear();
+  if (auto* list = RequireList<club::UIWarpMultiContent>(index, "LuaBehaviour.ClearWarpMultiContent"))
+    list->Clear();
 }
 
 void LuaBehaviour::JumpToIndex_Bottom_MultiWarp(std::int32_t index, std::int32_t dataIndex, bool notify,
                                                 const System::Action& onEnd) {
-  if (auto* list = RequireList<club::UIWarpMultiContent>(index, "LuaBehaviour.JumpToIndex_Bottom_MultiWarp")) list->JumpToIndexBottom(dataIndex, notify, onEnd);
+  if (auto* list = RequireList<club::UIWarpMultiContent>(index, "LuaBehaviour.JumpToIndex_Bottom_MultiWarp"))
+    list->JumpToIndexBottom(dataIndex, notify, onEnd);
 }
 
 void LuaBehaviour::InsertItemBytemplateIdx(std::int32_t index, std::int32_t dataIndex, std::int32_t templateIndex) {
-  if (auto* list = RequireList<club::UIWarpMultiContent>(index, "LuaBehaviour.InsertItemBytemplateIdx")) list->InsertItemByTemplateIndex(dataIndex, templateIndex);
+  if (auto* list = RequireList<club::UIWarpMultiContent>(index, "LuaBehaviour.InsertItemBytemplateIdx"))
+    list->InsertItemByTemplateIndex(dataIndex, templateIndex);
 }
 
 void LuaBehaviour::RemoveItemBydataIndex(std::int32_t index, std::int32_t dataIndex) {
-  if (auto* list = RequireList<club::UIWarpMultiContent>(index, "LuaBehaviour.RemoveItemBydataIndex")) list->RemoveItemByDataIndex(dataIndex);
+  if (auto* list = RequireList<club::UIWarpMultiContent>(index, "LuaBehaviour.RemoveItemBydataIndex"))
+    list->RemoveItemByDataIndex(dataIndex);
 }
 
 void LuaBehaviour::InitWarpLoopContent(std::int32_t index, std::int32_t count,
@@ -456,7 +468,8 @@ void LuaBehaviour::InitWarpLoopContent(std::int32_t index, std::int32_t count,
 }
 
 void LuaBehaviour::ClearWarpLoopContent(std::int32_t index) {
-  if (auto* list = RequireList<club::UIWarpLoopContent>(index, "LuaBehaviour.ClearWarpLoopContent")) list->Clear();
+  if (auto* list = RequireList<club::UIWarpLoopContent>(index, "LuaBehaviour.ClearWarpLoopContent"))
+    list->Clear();
 }
 
 void LuaBehaviour::SetWarpLoopContentMoveDuration(std::int32_t index, float seconds) {
@@ -464,7 +477,8 @@ void LuaBehaviour::SetWarpLoopContentMoveDuration(std::int32_t index, float seco
 }
 
 void LuaBehaviour::SetWarpLoopContentIndex(std::int32_t index, std::int32_t cellIndex, bool immediate) {
-  if (auto* list = RequireList<club::UIWarpLoopContent>(index, "LuaBehaviour.SetWarpLoopContentIndex")) list->SetIndex(cellIndex, immediate);
+  if (auto* list = RequireList<club::UIWarpLoopContent>(index, "LuaBehaviour.SetWarpLoopContentIndex"))
+    list->SetIndex(cellIndex, immediate);
 }
 
 void LuaBehaviour::OnClick() {

@@ -101,7 +101,8 @@ void PanelManager::ExButtonRemoveClick(const WidgetAddress& at) {
 bool PanelManager::OnValueChanged(const WidgetAddress& at, const System::Action_string& callback) {
   LuaBehaviour* behaviour = at.Behaviour();
   if (behaviour == nullptr) return false;
-  if (behaviour->GetBehaviour<engine::UI::InputField>(at.widgetId) != nullptr) behaviour->OnValueChanged(at.widgetId, callback);
+  if (behaviour->GetBehaviour<engine::UI::InputField>(at.widgetId) != nullptr)
+    behaviour->OnValueChanged(at.widgetId, callback);
   return true;
 }
 

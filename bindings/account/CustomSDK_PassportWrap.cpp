@@ -62,12 +62,12 @@ void CustomSDK_PassportWrap::Register(bridge::LuaState& L) {
                CustomSDK_Passport::AddPassportHandler(Facade(sdk), PassportHandlerOf(std::move(callback)));
              }>);
   // A text (string, number or nil), else a login type object.
-  L.Function("Login", bridge::Overloads<Case<[](CustomSDK* sdk, LoginText token) {
-                                           CustomSDK_Passport::Login(Facade(sdk), token.text);
-                                         }, 2>,
-                                         Case<[](CustomSDK* sdk, LoginType type) {
-                                           CustomSDK_Passport::Login(Facade(sdk), type);
-                                         }, 2>>);
+  L.Function(
+      "Login",
+      bridge::Overloads<
+          Case<[](CustomSDK* sdk, LoginText token) { CustomSDK_Passport::Login(Facade(sdk), token.text); },
+               2>,
+          Case<[](CustomSDK* sdk, LoginType type) { CustomSDK_Passport::Login(Facade(sdk), type); }, 2>>);
   L.Function("Logout", Fixed<[](CustomSDK* sdk) { CustomSDK_Passport::Logout(Facade(sdk)); }>);
   L.Function("ResetAccount",
              bridge::Overloads<Case<[](CustomSDK* sdk) { CustomSDK_Passport::ResetAccount(Facade(sdk)); }>,

@@ -27,7 +27,9 @@
 // so that a script can pass a map's entries on but not change them in place.
 template <>
 struct bridge::Stack<club::CharRegion> {
-  static bool Test(lua_State* L, LuaState& state, int idx) { return detail::TestObject<club::CharRegion>(L, state, idx); }
+  static bool Test(lua_State* L, LuaState& state, int idx) {
+    return detail::TestObject<club::CharRegion>(L, state, idx);
+  }
   static club::CharRegion Get(lua_State* L, LuaState& state, int idx) {
     const club::CharRegion* entry = detail::GetObject<club::CharRegion>(L, state, idx);
     if (entry == nullptr) throw engine::NullReferenceError(std::string(texts::kNullReference));

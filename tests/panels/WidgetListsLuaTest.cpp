@@ -369,7 +369,8 @@ TEST_F(WidgetListsLuaTest, TheBehavioursListForwardsAndTheirForms) {
     const char* error;
   };
   for (const Case& c : {
-           Case{"B:InitWarpContent(0)", "invalid arguments to method: ClubFramework.LuaBehaviour.InitWarpContent"},
+           Case{"B:InitWarpContent(0)",
+                "invalid arguments to method: ClubFramework.LuaBehaviour.InitWarpContent"},
            Case{"B:InitWarpMultiContent(2)",
                 "invalid arguments to method: ClubFramework.LuaBehaviour.InitWarpMultiContent"},
            Case{"B:InitWarpLoopContent(3)",
@@ -387,7 +388,9 @@ TEST_F(WidgetListsLuaTest, TheBehavioursListForwardsAndTheirForms) {
            Case{"PM.InitWarpContent(0, 0, 'Row', 3, nil)", "boolean expected, got nil"},
            // The panel manager's forms do nothing for missing lists, lists of another kind and
            // missing panels.
-           Case{"PM.JumpToIndex(0, 6, 1) PM.ClearWarpLoopContent(9, 3) PM.InitWarpContent(0, 2, 'Row', 3, true)", ""},
+           Case{"PM.JumpToIndex(0, 6, 1) PM.ClearWarpLoopContent(9, 3) PM.InitWarpContent(0, 2, 'Row', 3, "
+                "true)",
+                ""},
        }) {
     const std::string error = ErrorOf(c.call);
     EXPECT_NE(error.find(c.error), std::string::npos) << c.call << ": " << error;
@@ -425,26 +428,33 @@ TEST_F(WidgetListsLuaTest, MembersThatNeedTheirWidgetRaiseForAMissingOne) {
     const char* error;
   };
   for (const Case& c : {
-           Case{"B:AddButtonClick(6, function() end)", "LuaBehaviour.AddButtonClick: no Button at widget id 6"},
+           Case{"B:AddButtonClick(6, function() end)",
+                "LuaBehaviour.AddButtonClick: no Button at widget id 6"},
            Case{"B:AddExButtonClick(4, function() end)",
                 "LuaBehaviour.AddExButtonClick: no VoiceButtonEX at widget id 4"},
-           Case{"B:AddToggleChange(99, function() end)", "LuaBehaviour.AddToggleChange: no Toggle at widget id 99"},
+           Case{"B:AddToggleChange(99, function() end)",
+                "LuaBehaviour.AddToggleChange: no Toggle at widget id 99"},
            Case{"B:AddDropDownChange(4, function() end)",
                 "LuaBehaviour.AddDropDownChange: no Dropdown at widget id 4"},
-           Case{"B:AddSliderChange(5, function() end)", "LuaBehaviour.AddSliderChange: no Slider at widget id 5"},
-           Case{"B:OnValueChanged(-1, function() end)", "LuaBehaviour.OnValueChanged: no InputField at widget id -1"},
+           Case{"B:AddSliderChange(5, function() end)",
+                "LuaBehaviour.AddSliderChange: no Slider at widget id 5"},
+           Case{"B:OnValueChanged(-1, function() end)",
+                "LuaBehaviour.OnValueChanged: no InputField at widget id -1"},
            Case{"B:InitDropdownView(4, System.Collections.Generic.List_string.New(), 0)",
                 "LuaBehaviour.InitDropdownView: no Dropdown at widget id 4"},
            Case{"B:InitDropdownView(5, nil, 0)", "LuaBehaviour.InitDropdownView: the list of texts is null"},
-           Case{"B:ClearWarpMultiContent(0)", "LuaBehaviour.ClearWarpMultiContent: no UIWarpMultiContent at widget id 0"},
-           Case{"B:ClearWarpLoopContent(99)", "LuaBehaviour.ClearWarpLoopContent: no UIWarpLoopContent at widget id 99"},
+           Case{"B:ClearWarpMultiContent(0)",
+                "LuaBehaviour.ClearWarpMultiContent: no UIWarpMultiContent at widget id 0"},
+           Case{"B:ClearWarpLoopContent(99)",
+                "LuaBehaviour.ClearWarpLoopContent: no UIWarpLoopContent at widget id 99"},
            Case{"B:SetWarpLoopContentIndex(0, 1, true)",
                 "LuaBehaviour.SetWarpLoopContentIndex: no UIWarpLoopContent at widget id 0"},
            Case{"B:InsertItem(2, 1)", "LuaBehaviour.InsertItem: no UIWarpContent at widget id 2"},
            Case{"B:RemoveItem(3, 1)", "LuaBehaviour.RemoveItem: no UIWarpContent at widget id 3"},
            Case{"B:JumpToIndex(6, 1)", "LuaBehaviour.JumpToIndex: no UIWarpContent at widget id 6"},
            Case{"B:JumpToIndexNew(1, 1)", "LuaBehaviour.JumpToIndexNew: no UIWarpContent at widget id 1"},
-           Case{"B:JumpToPosByPercent(99, 0.5)", "LuaBehaviour.JumpToPosByPercent: no UIWarpContent at widget id 99"},
+           Case{"B:JumpToPosByPercent(99, 0.5)",
+                "LuaBehaviour.JumpToPosByPercent: no UIWarpContent at widget id 99"},
            Case{"B:JumpToIndex_Bottom_MultiWarp(0, 1)",
                 "LuaBehaviour.JumpToIndex_Bottom_MultiWarp: no UIWarpMultiContent at widget id 0"},
            Case{"B:JumpToIndex_Bottom_MultiWarp(3, 1, true, nil)",
@@ -535,7 +545,8 @@ TEST_F(WidgetListsLuaTest, TheBehavioursRegistriesAndPropertiesFromLua) {
   // Emptying the options puts the dropdown at 0 (the engine's rule); the selection equal to the
   // count is not taken.
   EXPECT_EQ(dropdown->GetValue(), 0);
-  EXPECT_NE(ErrorOf("B:InitDropdownView(5, {'x'}, 0)").find("System.Collections.Generic.List_string expected, got table"),
+  EXPECT_NE(ErrorOf("B:InitDropdownView(5, {'x'}, 0)")
+                .find("System.Collections.Generic.List_string expected, got table"),
             std::string::npos);
   EXPECT_EQ(dropdown->GetOptions().size(), 2u);
 

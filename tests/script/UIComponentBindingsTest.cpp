@@ -205,7 +205,8 @@ TEST_F(UIComponentBindingsTest, TheAtlasFontIsAMaskableGraphic) {
   Run("font.maskable = false");
   EXPECT_FALSE(font->GetMaskable());
   EXPECT_FALSE(engine::UI::Clipping::ScreenClipRect(*font, nullptr, clip));
-  EXPECT_TRUE(engine::UI::Clipping::ScreenClipRect(*holder, nullptr, clip)) << "a plain graphic stays clipped";
+  EXPECT_TRUE(engine::UI::Clipping::ScreenClipRect(*holder, nullptr, clip))
+      << "a plain graphic stays clipped";
   EXPECT_NE(ErrorOf("font.maskable = 1").find("boolean expected, got number"), std::string::npos);
 }
 

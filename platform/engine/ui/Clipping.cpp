@@ -38,7 +38,8 @@ bool AnyMaskOn(const GameObject* object, bool includeGraphicMasks) {
 }  // namespace
 
 bool Clipping::ScreenClipRect(const Graphic& graphic, const ScreenCamera* camera, Rect& clip) {
-  if (const auto* maskable = dynamic_cast<const MaskableGraphic*>(&graphic); maskable && !maskable->GetMaskable()) {
+  if (const auto* maskable = dynamic_cast<const MaskableGraphic*>(&graphic);
+      maskable && !maskable->GetMaskable()) {
     return false;
   }
   bool clipped = false;
