@@ -385,8 +385,13 @@ TEST_F(BridgeObjectTest, LogUtilsFromScripts) {
   Run("LogUtils.RegisterLogType(engine.LogType.Warning, engine.LogType.Error)");
   EXPECT_EQ(LogUtils::GetTypeMask(), (1 << 2) | (1 << 0));
   console.Clear();
-  Run("LogUtils.Warn('w', 1, true, nil)");
-  EXPECT_EQ(console.CountContaining(engine::LogType::Warning, "w"), 1u);
+  // One line: the values' texts joined by one space, null entries left out; errors and warnings
+  // both reach the console's warning log.
+  Run("LogUtils.Warn('w', 1, 2.5, nil, 'x') LogUtils.Error(nil, 'e') LogUtils.Debug('not registered')");
+  EXPECT_EQ(console.Texts(engine::LogType::Warning), (std::vector<std::string>{"w 1 2.5 x", "e"}));
+  EXPECT_EQ(console.Count(engine::LogType::Log), 0u);
+  Run("LogUtils.RegisterLogType(engine.LogType.Log) LogUtils.Debug(nil, 'x', -3)");
+  EXPECT_EQ(console.Texts(engine::LogType::Log), (std::vector<std::string>{"x -3"}));
   EXPECT_EQ(ErrorOf("LogUtils.UpdateTime(1)"), "no overload for method takes '1' arguments");
   EXPECT_EQ(ErrorOf("LogUtils.RegisterLogger()"), "no overload for method takes '0' arguments");
   Run("LogUtils.UpdateTime() LogUtils.InitLogWithDuration() LogUtils.FlushFile() "
