@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -11,6 +12,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/PlayerPrefs.h"
 #include "tests/platform/engine/web/LoopbackServers.h"
+#include "tests/support/ConsoleCapture.h"
 #include "tests/update/DamagedPackage.h"
 #include "tests/update/UpdateFixture.h"
 #include "update/PackageFiles.h"
@@ -111,9 +113,21 @@ class ZipUpdaterTest : public UpdateFixture {
 TEST_F(ZipUpdaterTest, DownloadsChecksAndUnpacksThePackageAndStoresTheVersion) {
   const fs::path stale = fs::path(ResourcePaths::PersistentRoot() + "/temp/") / "androidBundle_10139999.7z";
   WriteFile(stale, "old partial");
+  test_support::ConsoleCapture console(false);
   const auto result = Run();
   ASSERT_TRUE(result);
   EXPECT_EQ(*result, std::make_pair(true, 0));
+  // A progress warning every frame of the unpacking, the last one with the final count.
+  std::vector<std::string> progress;
+  for (const std::string& text : console.Texts(engine::LogType::Warning)) {
+    if (text.find("progress[0]:") != std::string::npos) progress.push_back(text);
+  }
+  ASSERT_FALSE(progress.empty());
+  const std::vector<std::string> counts = console.Texts(engine::LogType::Log);
+  const auto total = std::find_if(counts.begin(), counts.end(),
+                                  [](const std::string& text) { return text.find(" count progress[0]:") == 0; });
+  ASSERT_NE(total, counts.end());
+  EXPECT_EQ(progress.back(), total->substr(std::string(" count ").size()));
   EXPECT_EQ(engine::PlayerPrefs::GetInt(ServiceManager::ResVersionKey, 0), 10140001);
   EXPECT_EQ(Read(BundleDir() + "AssetBundle/lua64/lua_logic.bundle"),
             Read(out() / "stage" / "10140001" / "AssetBundle" / "lua64" / "lua_logic.bundle"));
