@@ -40,6 +40,13 @@ std::string Pattern(std::size_t size, int seed = 0) {
 using test_support::WriteFile;
 using test_support::ReadFile;
 
+// Waits (20 s at most) until the background downloader's queue has run out.
+void WaitIdle(const club::BackgroundPackageDownloader& downloader) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (downloader.IsDownloading() && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+}
+
 bool WaitDone(const HttpFileDownloader& downloader) {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
   while (!downloader.IsDone()) {
@@ -322,9 +329,7 @@ TEST_F(DownloaderTest, BackgroundDownloaderFetchesEachEntryToItsPathAndGivesUpAf
   ASSERT_TRUE(downloader->Enqueue({nginx_->HttpUrl("/bg/b.7z"), "b.7z", b.size() + 1}));  // wrong size
   ASSERT_TRUE(downloader->Enqueue({nginx_->HttpUrl("/bg/b.7z"), "b2.7z", b.size()}));
   EXPECT_TRUE(downloader->StartWorker(true));
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  while (downloader->IsDownloading() && std::chrono::steady_clock::now() < deadline)
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  WaitIdle(*downloader);
   ASSERT_FALSE(downloader->IsDownloading());
   EXPECT_EQ(downloader->Progress(), 1.0f);
   EXPECT_TRUE(ReadFile(local_.Path() / "bg" / "a" / "a.7z") == a);
@@ -425,9 +430,7 @@ TEST_F(DownloaderTest, TheBackgroundDownloaderTakesFileListEntries) {
     ASSERT_TRUE(downloader->Enqueue(entry));
   }
   downloader->StartWorker(false);
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  while (downloader->IsDownloading() && std::chrono::steady_clock::now() < deadline)
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  WaitIdle(*downloader);
   ASSERT_EQ(downloader->Finished().size(), 2u);
   const std::string platform = club::ResourcesSetting::PlatformFolder();
   EXPECT_TRUE(ReadFile(local_.Path() / "list" / (platform + "_000000a1_3000.7z")) == a);
@@ -443,9 +446,7 @@ TEST_F(DownloaderTest, TheBackgroundDownloaderCountsAsDownloadingUntilItsFirstAt
   downloader->SetDirectory((local_.Path() / "bg").string());
   ASSERT_TRUE(downloader->Enqueue({nginx_->HttpUrl("/bg/c.7z"), "c.7z", 100}));
   downloader->StartWorker(false);
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  while (downloader->IsDownloading() && std::chrono::steady_clock::now() < deadline)
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  WaitIdle(*downloader);
   EXPECT_FALSE(downloader->IsDownloading());
   EXPECT_EQ(downloader->Finished().size(), 1u);
   engine::DestroyImmediate(downloader->GetGameObject());
