@@ -469,7 +469,7 @@ TEST_F(WidgetListsLuaTest, MembersThatNeedTheirWidgetRaiseForAMissingOne) {
   }
   auto* dropdown = panel->GetBehaviour<engine::UI::Dropdown>(5);
   dropdown->AddOptions({"kept"});
-  EXPECT_NE(ErrorOf("B:InitDropdownView(5, nil, 0)"), "");
+  EXPECT_NE(ErrorOf("B:InitDropdownView(5, nil, 0)").find("the list of texts is null"), std::string::npos);
   EXPECT_EQ(dropdown->GetOptions().size(), 1u) << "a null list leaves the options";
   // Nothing was registered: the real widgets take their first callback without a key clash.
   Run("B:AddButtonClick(4, function() end) B:AddDropDownChange(5, function() end)");

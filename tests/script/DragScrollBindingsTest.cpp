@@ -150,7 +150,8 @@ TEST_F(DragScrollBindingsTest, TheDragRelayCallsPositionCallbacksSetFromLua) {
   EXPECT_NE(ErrorOf("drager:SetBeginDragEvent(OrvanePressAndDragScript.OnDragEventHandler(function() end))")
                 .find("expected"),
             std::string::npos);
-  EXPECT_EQ(ErrorOf("drager.missing = 1").empty(), false);
+  EXPECT_EQ(ErrorOf("drager.missing = 1"),
+            "field or property missing does not exist in OrvaneUIDragerScript");
 }
 
 TEST_F(DragScrollBindingsTest, GoToFromLuaMovesOnlyForADirectChildAfterStart) {

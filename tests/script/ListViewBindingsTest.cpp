@@ -79,7 +79,7 @@ TEST_F(ListViewBindingsTest, RecordsReadTheirDefaultsAndRefuseArguments) {
   EXPECT_EQ(Result("tostring(c.mItemPrefab) .. c.mPadding .. c.mInitCreateCount .. c.mStartPosOffset"), "nil000");
   Run("c.mInitCreateCount = 4; c.mPadding = 2.5");
   EXPECT_EQ(Result("c.mInitCreateCount .. ' ' .. c.mPadding"), "4 2.5");
-  EXPECT_NE(ErrorOf("c.mPadding = 'wide'"), "");
+  EXPECT_EQ(ErrorOf("c.mPadding = 'wide'"), "bad argument #2 to 'mPadding' (number expected, got string)");
 }
 
 TEST_F(ListViewBindingsTest, ItemFieldsRoundTripAndEdgesFollowTheList) {
@@ -264,7 +264,7 @@ TEST_F(ListViewBindingsTest, AScriptDrivesTheListViewThroughItsTable) {
   EXPECT_EQ(ErrorOf("lv:ResetListView(true, 1)"),
             "invalid arguments to method: RecycleScrollView.OrvaneListViewTwo.ResetListView");
   Run("lv:UpdateListView(300, 300, 200, 200)");
-  EXPECT_NE(ErrorOf("lv:UpdateListView(300, 300, 200)"), "");
+  EXPECT_EQ(ErrorOf("lv:UpdateListView(300, 300, 200)"), "no overload for method takes '4' arguments");
 }
 
 TEST_F(ListViewBindingsTest, SnapAndDragMembersTakeScriptCallbacks) {

@@ -130,7 +130,8 @@ TEST_F(UIComponentBindingsTest, RollingNumbersFromScripts) {
       {"OrvaneScrollNumberAnimationScript.GetStringLengthInText(nil, '1')", "the text is null"},
   });
   text->SetText("");
-  EXPECT_NE(ErrorOf("roller:NumberScrollChange(label, 5)"), "");
+  EXPECT_EQ(ErrorOf("roller:NumberScrollChange(label, 5)"),
+            "OrvaneNumberConverter.ConvertFrom(\"\"): the text is empty");
 }
 
 TEST_F(UIComponentBindingsTest, TheWheelFromScripts) {
