@@ -559,7 +559,7 @@ TEST_F(WidgetListsLuaTest, TheBehavioursRegistriesAndPropertiesFromLua) {
   auto* loose = engine::GameObject::Create("loose")->AddComponent<ClubFramework::ControlLuaBehaviour>();
   SetGlobal("loose", static_cast<LuaBehaviour*>(loose));
   EXPECT_EQ(Result("loose.PanelId"), "-1");
-  EXPECT_NE(ErrorOf("B.PanelId = 3"), "");
+  EXPECT_EQ(ErrorOf("B.PanelId = 3"), "property ClubFramework.LuaBehaviour.PanelId is read-only");
 }
 
 }  // namespace
