@@ -43,7 +43,7 @@ std::unique_ptr<AtlasSlot> AtlasSlot::Create(std::string name, std::int32_t x, s
 void AtlasSlot::Recycle(std::unique_ptr<AtlasSlot> slot) {
   if (!slot) return;
   auto& spares = Spares();
-  if (spares.size() < SpareLimit) spares.push_back(std::move(slot));
+  if (spares.size() <= SpareLimit) spares.push_back(std::move(slot));
 }
 
 std::size_t AtlasSlot::SpareCount() {

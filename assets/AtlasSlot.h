@@ -13,7 +13,7 @@ namespace club {
 // Records come from a small process-wide store of spares. Main thread only.
 class AtlasSlot {
  public:
-  // The most spare records the store keeps.
+  // The store takes a record back while it holds this many or fewer (so it keeps one more).
   static constexpr std::size_t SpareLimit = 20;
 
   // A record with the next id (from a process-wide counter starting at 1), not drawn, count -1.

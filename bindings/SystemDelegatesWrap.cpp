@@ -40,7 +40,7 @@ void SystemDelegatesWrap::Register(bridge::LuaState& L) {
   Add<RecycleScrollView::ItemValueAction>(L, "Action_RecycleScrollView_OrvanelistVItem2_object");
   Add<System::Action_YQResult>(L, "Action_YQResult");
   Add<System::Action_YQPassportHandlerType_YQPassportResult>(L, "Action_YQPassportHandlerType_YQPassportResult");
-  Add<System::Action_YQScreenInfo>(L, "Action_YQScreenInfo");
+  Add<System::Action_YQSize>(L, "Action_YQSize");
 }
 
 void SystemCollectionsWrap::Register(bridge::LuaState& L) {

@@ -29,6 +29,10 @@ class AppConfig {
   // The HTTPS service of the remote configuration; replaced from the server-address reply.
   static inline std::string ServiceHost = "127.0.0.1";
   static inline std::int32_t ServicePort = 443;
+  // The same two values under the names of the update road, which sets them as the HTTP services'
+  // address.
+  static inline std::string& HttpHost = ServiceHost;
+  static inline std::int32_t& HttpPort = ServicePort;
   // The game server's socket.
   static inline std::string SocketHost = "127.0.0.1";
   static inline std::int32_t SocketPort = 8101;

@@ -2,7 +2,9 @@
 
 #include <any>
 #include <cstdint>
+#include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace TessorEngine::ClientEvents {
@@ -22,6 +24,7 @@ class ClientEvent {
     eventId_ = id;
     delay_ = delay;
     args_ = std::move(args);
+    scriptParams_.reset();
   }
   // Back to the free state: no args, id -1, delay 0.
   void Reset() { Set(-1, 0.0f, std::nullopt); }
@@ -31,6 +34,11 @@ class ClientEvent {
   std::any GetParameter(std::int32_t index) const;
   const std::optional<Args>& GetParams() const { return args_; }
   std::int32_t GetLength() const { return args_ ? static_cast<std::int32_t>(args_->size()) : 0; }
+  // The arguments in the form scripts hold them, made once per delivery by the script binding so
+  // that every script call of one delivery gets the same array; dropped with the arguments. The
+  // holder keeps it alive after the record is reused.
+  const std::shared_ptr<void>& GetScriptParams() const { return scriptParams_; }
+  void SetScriptParams(std::shared_ptr<void> params) { scriptParams_ = std::move(params); }
 
   // The argument when it holds exactly a T, else T's default.
   template <class T>
@@ -54,6 +62,7 @@ class ClientEvent {
   std::int32_t eventId_ = -1;
   float delay_ = 0.0f;
   std::optional<Args> args_;
+  std::shared_ptr<void> scriptParams_;
 };
 
 }  // namespace TessorEngine::ClientEvents

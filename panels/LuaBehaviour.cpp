@@ -296,9 +296,8 @@ void LuaBehaviour::BindChange(std::map<std::string, Bound<Callback>>& registry, 
 
 void LuaBehaviour::AddButtonClick(std::int32_t index, const System::Action& callback) {
   if (!callback) return;
-  engine::UI::Button* button = GetBehaviour<engine::UI::Button>(index);
-  if (button == nullptr) return;
-  BindClick(button, ControlKey(button, index), callback, "LuaBehaviour.AddButtonClick");
+  auto& button = RequireBehaviour<engine::UI::Button>(index, "LuaBehaviour.AddButtonClick");
+  BindClick(&button, ControlKey(&button, index), callback, "LuaBehaviour.AddButtonClick");
 }
 
 void LuaBehaviour::RemoveButtonClick(std::int32_t index) {
@@ -308,9 +307,8 @@ void LuaBehaviour::RemoveButtonClick(std::int32_t index) {
 
 void LuaBehaviour::AddExButtonClick(std::int32_t index, const System::Action& callback) {
   if (!callback) return;
-  club::VoiceButtonEX* button = GetBehaviour<club::VoiceButtonEX>(index);
-  if (button == nullptr) return;
-  BindClick(button, ObjectName(button), callback, "LuaBehaviour.AddExButtonClick");
+  auto& button = RequireBehaviour<club::VoiceButtonEX>(index, "LuaBehaviour.AddExButtonClick");
+  BindClick(&button, ObjectName(&button), callback, "LuaBehaviour.AddExButtonClick");
 }
 
 void LuaBehaviour::RemoveExButtonClick(std::int32_t index) {
@@ -320,9 +318,8 @@ void LuaBehaviour::RemoveExButtonClick(std::int32_t index) {
 
 void LuaBehaviour::AddToggleChange(std::int32_t index, const System::Action_bool& callback) {
   if (!callback || PanelId == INVALID_ID) return;
-  engine::UI::Toggle* toggle = GetBehaviour<engine::UI::Toggle>(index);
-  if (toggle == nullptr) return;
-  BindChange(toggleCallbacks_, toggle, ControlKey(toggle, index), callback, "LuaBehaviour.AddToggleChange");
+  auto& toggle = RequireBehaviour<engine::UI::Toggle>(index, "LuaBehaviour.AddToggleChange");
+  BindChange(toggleCallbacks_, &toggle, ControlKey(&toggle, index), callback, "LuaBehaviour.AddToggleChange");
 }
 
 void LuaBehaviour::RemoveToggleChange(std::int32_t index) {
@@ -332,9 +329,9 @@ void LuaBehaviour::RemoveToggleChange(std::int32_t index) {
 
 void LuaBehaviour::AddDropDownChange(std::int32_t index, const System::Action_int& callback) {
   if (!callback || PanelId == INVALID_ID) return;
-  engine::UI::Dropdown* dropdown = GetBehaviour<engine::UI::Dropdown>(index);
-  if (dropdown == nullptr) return;
-  BindChange(dropdownCallbacks_, dropdown, ObjectName(dropdown), callback, "LuaBehaviour.AddDropDownChange");
+  auto& dropdown = RequireBehaviour<engine::UI::Dropdown>(index, "LuaBehaviour.AddDropDownChange");
+  BindChange(dropdownCallbacks_, &dropdown, ObjectName(&dropdown), callback,
+             "LuaBehaviour.AddDropDownChange");
 }
 
 void LuaBehaviour::RemoveDropDownChange(std::int32_t index) {
@@ -344,9 +341,8 @@ void LuaBehaviour::RemoveDropDownChange(std::int32_t index) {
 
 void LuaBehaviour::AddSliderChange(std::int32_t index, const System::Action_float& callback) {
   if (!callback || PanelId == INVALID_ID) return;
-  engine::UI::Slider* slider = GetBehaviour<engine::UI::Slider>(index);
-  if (slider == nullptr) return;
-  BindChange(sliderCallbacks_, slider, ObjectName(slider), callback, "LuaBehaviour.AddSliderChange");
+  auto& slider = RequireBehaviour<engine::UI::Slider>(index, "LuaBehaviour.AddSliderChange");
+  BindChange(sliderCallbacks_, &slider, ObjectName(&slider), callback, "LuaBehaviour.AddSliderChange");
 }
 
 void LuaBehaviour::RemoveSliderChange(std::int32_t index) {
@@ -356,9 +352,8 @@ void LuaBehaviour::RemoveSliderChange(std::int32_t index) {
 
 void LuaBehaviour::OnValueChanged(std::int32_t index, const System::Action_string& callback) {
   if (!callback || PanelId == INVALID_ID) return;
-  engine::UI::InputField* input = GetBehaviour<engine::UI::InputField>(index);
-  if (input == nullptr) return;
-  BindChange(inputCallbacks_, input, ObjectName(input), callback, "LuaBehaviour.OnValueChanged");
+  auto& input = RequireBehaviour<engine::UI::InputField>(index, "LuaBehaviour.OnValueChanged");
+  BindChange(inputCallbacks_, &input, ObjectName(&input), callback, "LuaBehaviour.OnValueChanged");
 }
 
 void LuaBehaviour::RemoveOnValueChanged(std::int32_t index) {
@@ -366,17 +361,28 @@ void LuaBehaviour::RemoveOnValueChanged(std::int32_t index) {
   if (input != nullptr) UnbindAll(inputCallbacks_, input, ObjectName(input), kChangeOf);
 }
 
-void LuaBehaviour::InitDropdownView(std::int32_t index, const std::vector<std::string>& texts, std::int32_t selected) {
-  engine::UI::Dropdown* dropdown = GetBehaviour<engine::UI::Dropdown>(index);
-  if (dropdown == nullptr) return;
-  dropdown->ClearOptions();
-  dropdown->AddOptions(texts);
-  if (selected >= 0 && static_cast<std::size_t>(selected) < texts.size()) dropdown->SetValue(selected);
+void LuaBehaviour::InitDropdownView(std::int32_t index, const std::vector<std::string>* texts,
+                                    std::int32_t selected) {
+  auto& dropdown = RequireBehaviour<engine::UI::Dropdown>(index, "LuaBehaviour.InitDropdownView");
+  if (texts == nullptr)
+    throw engine::NullReferenceError("LuaBehaviour.InitDropdownView: the list of texts is null");
+  dropdown.ClearOptions();
+  dropdown.AddOptions(*texts);
+  if (selected >= 0 && static_cast<std::size_t>(selected) < texts->size()) dropdown.SetValue(selected);
 }
 
 template <class List>
 List* LuaBehaviour::GetList(std::int32_t index) const {
   return PanelId == INVALID_ID ? nullptr : GetBehaviour<List>(index);
+}
+
+template <class List>
+List* LuaBehaviour::RequireList(std::int32_t index, const char* member) const {
+  return PanelId == INVALID_ID ? nullptr : &RequireBehaviour<List>(index, member);
+}
+
+void LuaBehaviour::ThrowMissing(const char* member, const std::string& kind, std::int32_t index) {
+  throw engine::NullReferenceError(fmt::format("{0}: no {1} at widget id {2}", member, kind, index));
 }
 
 void LuaBehaviour::InitWarpContent(std::int32_t index, std::int32_t count, bool resetPosition,
@@ -399,23 +405,28 @@ void LuaBehaviour::SetWarpContentCellSize(std::int32_t index, float width, float
 }
 
 void LuaBehaviour::InsertItem(std::int32_t index, std::int32_t dataIndex) {
-  if (auto* list = GetList<club::UIWarpContent>(index)) list->InsertItem(dataIndex);
+  if (auto* list = RequireList<club::UIWarpContent>(index, "LuaBehaviour.InsertItem"))
+    list->InsertItem(dataIndex);
 }
 
 void LuaBehaviour::RemoveItem(std::int32_t index, std::int32_t dataIndex) {
-  if (auto* list = GetList<club::UIWarpContent>(index)) list->RemoveItem(dataIndex);
+  if (auto* list = RequireList<club::UIWarpContent>(index, "LuaBehaviour.RemoveItem"))
+    list->RemoveItem(dataIndex);
 }
 
 void LuaBehaviour::JumpToIndex(std::int32_t index, std::int32_t dataIndex) {
-  if (auto* list = GetList<club::UIWarpContent>(index)) list->JumpToIndex(dataIndex);
+  if (auto* list = RequireList<club::UIWarpContent>(index, "LuaBehaviour.JumpToIndex"))
+    list->JumpToIndex(dataIndex);
 }
 
 void LuaBehaviour::JumpToIndexNew(std::int32_t index, std::int32_t dataIndex) {
-  if (auto* list = GetList<club::UIWarpContent>(index)) list->JumpToIndexNew(dataIndex);
+  if (auto* list = RequireList<club::UIWarpContent>(index, "LuaBehaviour.JumpToIndexNew"))
+    list->JumpToIndexNew(dataIndex);
 }
 
 void LuaBehaviour::JumpToPosByPercent(std::int32_t index, float fraction) {
-  if (auto* list = GetList<club::UIWarpContent>(index)) list->JumpToPosByPercent(fraction);
+  if (auto* list = RequireList<club::UIWarpContent>(index, "LuaBehaviour.JumpToPosByPercent"))
+    list->JumpToPosByPercent(fraction);
 }
 
 void LuaBehaviour::InitWarpMultiContent(std::int32_t index, const std::vector<std::int32_t>& templateIndexes,
@@ -427,20 +438,24 @@ void LuaBehaviour::InitWarpMultiContent(std::int32_t index, const std::vector<st
 }
 
 void LuaBehaviour::ClearWarpMultiContent(std::int32_t index) {
-  if (auto* list = GetList<club::UIWarpMultiContent>(index)) list->Clear();
+  if (auto* list = RequireList<club::UIWarpMultiContent>(index, "LuaBehaviour.ClearWarpMultiContent"))
+    list->Clear();
 }
 
 void LuaBehaviour::JumpToIndex_Bottom_MultiWarp(std::int32_t index, std::int32_t dataIndex, bool notify,
                                                 const System::Action& onEnd) {
-  if (auto* list = GetList<club::UIWarpMultiContent>(index)) list->JumpToIndexBottom(dataIndex, notify, onEnd);
+  if (auto* list = RequireList<club::UIWarpMultiContent>(index, "LuaBehaviour.JumpToIndex_Bottom_MultiWarp"))
+    list->JumpToIndexBottom(dataIndex, notify, onEnd);
 }
 
 void LuaBehaviour::InsertItemBytemplateIdx(std::int32_t index, std::int32_t dataIndex, std::int32_t templateIndex) {
-  if (auto* list = GetList<club::UIWarpMultiContent>(index)) list->InsertItemByTemplateIndex(dataIndex, templateIndex);
+  if (auto* list = RequireList<club::UIWarpMultiContent>(index, "LuaBehaviour.InsertItemBytemplateIdx"))
+    list->InsertItemByTemplateIndex(dataIndex, templateIndex);
 }
 
 void LuaBehaviour::RemoveItemBydataIndex(std::int32_t index, std::int32_t dataIndex) {
-  if (auto* list = GetList<club::UIWarpMultiContent>(index)) list->RemoveItemByDataIndex(dataIndex);
+  if (auto* list = RequireList<club::UIWarpMultiContent>(index, "LuaBehaviour.RemoveItemBydataIndex"))
+    list->RemoveItemByDataIndex(dataIndex);
 }
 
 void LuaBehaviour::InitWarpLoopContent(std::int32_t index, std::int32_t count,
@@ -454,7 +469,8 @@ void LuaBehaviour::InitWarpLoopContent(std::int32_t index, std::int32_t count,
 }
 
 void LuaBehaviour::ClearWarpLoopContent(std::int32_t index) {
-  if (auto* list = GetList<club::UIWarpLoopContent>(index)) list->Clear();
+  if (auto* list = RequireList<club::UIWarpLoopContent>(index, "LuaBehaviour.ClearWarpLoopContent"))
+    list->Clear();
 }
 
 void LuaBehaviour::SetWarpLoopContentMoveDuration(std::int32_t index, float seconds) {
@@ -462,7 +478,8 @@ void LuaBehaviour::SetWarpLoopContentMoveDuration(std::int32_t index, float seco
 }
 
 void LuaBehaviour::SetWarpLoopContentIndex(std::int32_t index, std::int32_t cellIndex, bool immediate) {
-  if (auto* list = GetList<club::UIWarpLoopContent>(index)) list->SetIndex(cellIndex, immediate);
+  if (auto* list = RequireList<club::UIWarpLoopContent>(index, "LuaBehaviour.SetWarpLoopContentIndex"))
+    list->SetIndex(cellIndex, immediate);
 }
 
 void LuaBehaviour::OnClick() {

@@ -77,6 +77,10 @@ class LuaBehaviour : public engine::MonoBehaviour {
   // The entry at the index when it is a T (warned when it is not), or null.
   template <class T>
   T* GetBehaviour(std::int32_t index) const;
+  // The entry at the index as a T; a missing entry or one of another kind is a NullReferenceError
+  // naming the member, for the members that cannot go on without their widget.
+  template <class T>
+  T& RequireBehaviour(std::int32_t index, const char* member) const;
   engine::GameObject* GetGameObjectById(std::int32_t index) const;
   std::size_t GetBehaviourCount() const { return behaviourCache_.size(); }
 
@@ -93,10 +97,13 @@ class LuaBehaviour : public engine::MonoBehaviour {
   void RemoveSliderChange(std::int32_t index);
   void OnValueChanged(std::int32_t index, const System::Action_string& callback);
   void RemoveOnValueChanged(std::int32_t index);
-  void InitDropdownView(std::int32_t index, const std::vector<std::string>& texts, std::int32_t selected);
+  // A missing dropdown or a null list of texts is a NullReferenceError.
+  void InitDropdownView(std::int32_t index, const std::vector<std::string>* texts, std::int32_t selected);
 
-  // The recycling lists of the panel, by component index: nothing while PanelId is INVALID_ID or
-  // when the entry is no list of that kind.
+  // The recycling lists of the panel, by component index: nothing while PanelId is INVALID_ID. The
+  // set-ups and setters (Init..., SetViewCount, SetWarpContentCellSize,
+  // SetWarpLoopContentMoveDuration) do nothing when the entry is no list of that kind; the other
+  // members raise a NullReferenceError then.
   void InitWarpContent(std::int32_t index, std::int32_t count, bool resetPosition,
                        const club::UIWarpContent::InitializeItemHandler& onItem);
   void SetViewCount(std::int32_t index, std::int32_t viewCount);
@@ -160,12 +167,16 @@ class LuaBehaviour : public engine::MonoBehaviour {
   // The list of the kind at the index, while this behaviour has a panel id.
   template <class List>
   List* GetList(std::int32_t index) const;
+  // The same, but a missing list (while the behaviour has a panel id) is a NullReferenceError.
+  template <class List>
+  List* RequireList(std::int32_t index, const char* member) const;
   std::string ControlKey(const engine::Component* control, std::int32_t index) const;
 
   bool started_ = false;
 
  private:
   void WarnType(const engine::Component* entry, const std::string& requested) const;
+  [[noreturn]] static void ThrowMissing(const char* member, const std::string& kind, std::int32_t index);
 
   std::vector<engine::Ref<engine::Object>> objects_;
   engine::Ref<engine::UI::CanvasGroup> canvasGroup_;
@@ -188,6 +199,13 @@ T* LuaBehaviour::GetBehaviour(std::int32_t index) const {
   if (auto* typed = dynamic_cast<T*>(entry)) return typed;
   WarnType(entry, club::SimpleTypeName(typeid(T)));
   return nullptr;
+}
+
+template <class T>
+T& LuaBehaviour::RequireBehaviour(std::int32_t index, const char* member) const {
+  T* found = GetBehaviour<T>(index);
+  if (found == nullptr) ThrowMissing(member, club::SimpleTypeName(typeid(T)), index);
+  return *found;
 }
 
 }  // namespace ClubFramework

@@ -4,7 +4,10 @@
 
 #include "panels/PanelManager.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/ui/InputField.h"
+#include "platform/engine/ui/Text.h"
 #include "ui/EventTriggerListener.h"
+#include "ui/VoiceButtonEX.h"
 
 namespace ClubFramework {
 
@@ -86,6 +89,8 @@ void PanelManager::OnValueChangeVec3(std::int32_t panelId, std::int32_t widgetId
 }
 
 void PanelManager::ExButtonAddClick(const WidgetAddress& at, const System::Action& callback) {
+  // A missing button is no error here, where the behaviour's own member raises.
+  if (at.Get<club::VoiceButtonEX>() == nullptr) return;
   if (LuaBehaviour* behaviour = at.Behaviour()) behaviour->AddExButtonClick(at.widgetId, callback);
 }
 
@@ -96,7 +101,8 @@ void PanelManager::ExButtonRemoveClick(const WidgetAddress& at) {
 bool PanelManager::OnValueChanged(const WidgetAddress& at, const System::Action_string& callback) {
   LuaBehaviour* behaviour = at.Behaviour();
   if (behaviour == nullptr) return false;
-  behaviour->OnValueChanged(at.widgetId, callback);
+  if (behaviour->GetBehaviour<engine::UI::InputField>(at.widgetId) != nullptr)
+    behaviour->OnValueChanged(at.widgetId, callback);
   return true;
 }
 

@@ -62,6 +62,8 @@ std::string PanelManager::GetButtonValue(const WidgetAddress& at) {
 }
 
 void PanelManager::ButtonAddClick(const WidgetAddress& at, const System::Action& callback) {
+  // A missing button is no error here, where the behaviour's own member raises.
+  if (at.Get<Button>() == nullptr) return;
   if (LuaBehaviour* behaviour = at.Behaviour()) behaviour->AddButtonClick(at.widgetId, callback);
 }
 
@@ -96,6 +98,7 @@ bool PanelManager::GetToggleValue(const WidgetAddress& at) {
 }
 
 void PanelManager::AddToggleChange(const WidgetAddress& at, const System::Action_bool& callback) {
+  if (at.Get<Toggle>() == nullptr) return;
   if (LuaBehaviour* behaviour = at.Behaviour()) behaviour->AddToggleChange(at.widgetId, callback);
 }
 
@@ -148,6 +151,7 @@ void PanelManager::ChangeSliderValue(const WidgetAddress& at, float target, floa
 }
 
 void PanelManager::AddSliderChange(const WidgetAddress& at, const System::Action_float& callback) {
+  if (at.Get<Slider>() == nullptr) return;
   if (LuaBehaviour* behaviour = at.Behaviour()) behaviour->AddSliderChange(at.widgetId, callback);
 }
 
@@ -189,7 +193,7 @@ void PanelManager::InitDropdownValue(const WidgetAddress& at, const std::shared_
   LuaBehaviour* behaviour = at.owner.ControlBehaviour();
   if (behaviour == nullptr || behaviour->GetBehaviour<Dropdown>(at.widgetId) == nullptr) return;
   if (!options) throw std::invalid_argument("PanelManager.InitDropdownValue: the option list is null");
-  behaviour->InitDropdownView(at.widgetId, options->items, selected);
+  behaviour->InitDropdownView(at.widgetId, &options->items, selected);
 }
 
 std::string PanelManager::GetCurDropdowmValue(const WidgetAddress& at) {
@@ -199,7 +203,10 @@ std::string PanelManager::GetCurDropdowmValue(const WidgetAddress& at) {
 }
 
 void PanelManager::AddDropdownChange(const WidgetAddress& at, const System::Action_int& callback) {
-  if (LuaBehaviour* behaviour = at.owner.ControlBehaviour()) behaviour->AddDropDownChange(at.widgetId, callback);
+  LuaBehaviour* behaviour = at.owner.ControlBehaviour();
+  if (behaviour != nullptr && behaviour->GetBehaviour<Dropdown>(at.widgetId) != nullptr) {
+    behaviour->AddDropDownChange(at.widgetId, callback);
+  }
 }
 
 void PanelManager::RemoveDropdownChange(const WidgetAddress& at) {

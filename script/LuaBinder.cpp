@@ -113,6 +113,7 @@ void LuaBinder::Bind(bridge::LuaState& L) {
   engine_JavaObjectWrap::Register(L);
   L.BeginModule("UI");
   engine_UI_GraphicWrap::Register(L);
+  engine_UI_MaskableGraphicWrap::Register(L);
   engine_UI_TextWrap::Register(L);
   engine_UI_ImageWrap::Register(L);
   engine_UI_RawImageWrap::Register(L);

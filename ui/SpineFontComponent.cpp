@@ -16,7 +16,7 @@ using engine::UI::UIVertex;
 SpineFontComponent::SpineFontComponent() : regionMap(std::make_shared<RegionList>()) {}
 
 SpineFontComponent::SpineFontComponent(const SpineFontComponent& other)
-    : engine::UI::Graphic(other),
+    : engine::UI::MaskableGraphic(other),
       atlasAsset(other.atlasAsset),
       regionMap(other.regionMap ? std::make_shared<RegionList>(*other.regionMap) : nullptr),
       alignment(other.alignment),
@@ -33,7 +33,7 @@ void SpineFontComponent::SetContent(std::optional<std::string> text) {
 
 const std::string* SpineFontComponent::GetRegionName(char16_t c) const {
   if (!regionMap) return nullptr;
-  for (const RegionEntry& entry : regionMap->items) {
+  for (const CharRegion& entry : regionMap->items) {
     if (entry.c == c) return &entry.region;
   }
   return nullptr;

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "platform/bridge/Containers.h"
-#include "platform/engine/ui/Graphic.h"
+#include "platform/engine/ui/MaskableGraphic.h"
 #include "platform/engine/ui/TextGenerator.h"
 
 namespace skeleton {
@@ -16,7 +16,7 @@ struct AtlasRegion;
 namespace club {
 
 // Which atlas region draws a character.
-struct RegionEntry {
+struct CharRegion {
   char16_t c = 0;
   std::string region;
 };
@@ -26,9 +26,9 @@ struct RegionEntry {
 // pivot and placed horizontally by the anchor's column, optionally shrunk to the object's width.
 // Characters without a mapped region, regions missing from the atlas, or no atlas at all are left
 // out of the line.
-class SpineFontComponent : public engine::UI::Graphic {
+class SpineFontComponent : public engine::UI::MaskableGraphic {
  public:
-  using RegionList = bridge::HostList<RegionEntry>;
+  using RegionList = bridge::HostList<CharRegion>;
 
   SpineFontComponent();
   // Copies take their own copy of the character map.

@@ -663,7 +663,7 @@ void RegisterSpineFont() {
         f["atlasAsset"] = w.Asset(c.atlasAsset.get());
         json map = json::array();
         if (c.regionMap) {
-          for (const RegionEntry& entry : c.regionMap->items)
+          for (const CharRegion& entry : c.regionMap->items)
             map.push_back({{"c", static_cast<int>(entry.c)}, {"region", entry.region}});
         }
         f["regionMap"] = std::move(map);
@@ -716,7 +716,7 @@ void RegisterUIComponentTypes() {
   types.Register<FontGradient, engine::UI::BaseMeshEffect>("FontGradient");
   types.Register<TessorLua::UI::Extension::OrvaneTextGradientColorScript, engine::UI::BaseMeshEffect>(
       "TessorLua.UI.Extension.OrvaneTextGradientColorScript");
-  types.Register<SpineFontComponent, engine::UI::Graphic>("SpineFontComponent");
+  types.Register<SpineFontComponent, engine::UI::MaskableGraphic>("SpineFontComponent");
   types.Register<CircleImage, engine::UI::Image>("CircleImage");
   types.Register<OrvaneImgMirrorScript, engine::UI::BaseMeshEffect>("OrvaneImgMirrorScript");
   types.Register<OrvaneMirrorScript, engine::UI::BaseMeshEffect>("OrvaneMirrorScript");

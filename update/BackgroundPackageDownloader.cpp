@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <condition_variable>
 
+#include <fmt/format.h>
+
+#include "assets/ResourcesSetting.h"
 #include "core/LogHelper.h"
 #include "platform/engine/GameObject.h"
 
@@ -38,6 +41,13 @@ bool BackgroundPackageDownloader::Enqueue(const BackgroundDownloadEntry& entry) 
   shared_->queue.back().Attempts = 0;
   shared_->totalBytes += entry.Size;
   return true;
+}
+
+bool BackgroundPackageDownloader::Enqueue(const std::shared_ptr<OrvaneDataInfo>& entry) {
+  if (!entry) return false;
+  return Enqueue(BackgroundDownloadEntry{
+      entry->DataPath, fmt::format("{0}_{1:08x}_{2}.7z", ResourcesSetting::PlatformFolder(), entry->CRC, entry->Size),
+      entry->Size});
 }
 
 bool BackgroundPackageDownloader::StartWorker(bool flag) {

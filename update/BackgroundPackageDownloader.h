@@ -13,6 +13,7 @@
 #include "core/WorkerThread.h"
 #include "platform/engine/MonoBehaviour.h"
 #include "update/ChunkedHttpDownloader.h"
+#include "update/OrvaneDLInfo.h"
 
 namespace club {
 
@@ -39,6 +40,10 @@ class BackgroundPackageDownloader : public engine::MonoBehaviour {
 
   void SetDirectory(const std::string& folder);
   bool Enqueue(const BackgroundDownloadEntry& entry);
+  // A file-list entry (false for none): its DataPath is the URL, and it goes to
+  // "{PlatformFolder}_{CRC as 8 hex digits}_{Size}.7z" in the target folder, so that entries of
+  // different content never share a file.
+  bool Enqueue(const std::shared_ptr<OrvaneDataInfo>& entry);
   // Keeps the flag; starts the worker once per component. Returns the flag.
   bool StartWorker(bool flag);
   // True until the first download attempt has run, then while the queue holds entries.

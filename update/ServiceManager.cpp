@@ -248,12 +248,12 @@ void ServiceManager::ApplyData(const nlohmann::ordered_json& data) {
   }
   if (const auto it = data.find("http_addr");
       it != data.end() && it->is_string() && !it->get_ref<const std::string&>().empty()) {
-    AppConfig::ServiceHost = it->get<std::string>();
+    AppConfig::HttpHost = it->get<std::string>();
   } else {
     WarnField("http_addr");
   }
   if (const auto it = data.find("http_port"); it != data.end() && PortOf(*it)) {
-    AppConfig::ServicePort = *PortOf(*it);
+    AppConfig::HttpPort = *PortOf(*it);
   } else {
     WarnField("http_port");
   }

@@ -59,8 +59,9 @@ struct UpdateTextCodes {
   static constexpr int UpdateEnd = 10008;
   static constexpr int Download = 10009;
   static constexpr int Unzip = 10010;
-  static constexpr int CopyLocalRes = 10011;
-  static constexpr int Cancel = 10012;
+  // "Connect failed!" and "Reconnect failed!": the network's texts in the same table.
+  static constexpr int ConnectFailed = 10011;
+  static constexpr int ReconnectFailed = 10012;
   static constexpr int Reconnect = 10013;
   static constexpr int Ok = 10014;
 };

@@ -262,12 +262,18 @@ engine::Task ZipUpdater::UnzipZip(std::string packagePath) {
   }
   UpdateUIControl* ui = UpdateUIControl::Instance();
   ui->ShowTextByCode({UpdateTextCodes::Unzip});
+  // One progress step a frame while the extraction runs, then the last count shown once more.
+  const auto showProgress = [this, ui, count] {
+    ui->SetUpdateState(UpdateCtrlState::CC_UnzipFile,
+                       {fmt::format(" {0}:{1}", extraction_->ExtractedFiles(), count)});
+  };
   while (true) {
-    const std::string text = fmt::format(" {0}:{1}", extraction_->ExtractedFiles(), count);
-    ui->SetUpdateState(UpdateCtrlState::CC_UnzipFile, {text});
+    showProgress();
+    LogHelper::Warning(fmt::format("progress[0]:{0}", extraction_->ExtractedFiles()));
     if (extraction_->IsDone()) break;
     co_await engine::NextFrame{};
   }
+  showProgress();
   LogHelper::Log(fmt::format("unzip time = {0}s!!!!!!", extraction_->ElapsedSeconds()));
   LogHelper::Log(fmt::format(" count progress[0]:{0}", extraction_->ExtractedFiles()));
   if (!extraction_->Succeeded()) {

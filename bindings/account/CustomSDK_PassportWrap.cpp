@@ -4,6 +4,27 @@
 #include "services/account/YQPlayer.h"
 
 namespace club::bindings {
+namespace {
+// The login's text: a Lua string or number (its Lua text), nil for no text. The plain string
+// argument refuses numbers when overloads are chosen, so the login's own kind takes them.
+struct LoginText {
+  std::string text;
+};
+}  // namespace
+}  // namespace club::bindings
+
+template <>
+struct bridge::Stack<club::bindings::LoginText> {
+  static bool Test(lua_State* L, LuaState&, int idx) noexcept {
+    const int type = lua_type(L, idx);
+    return type == LUA_TSTRING || type == LUA_TNUMBER || type == LUA_TNIL;
+  }
+  static club::bindings::LoginText Get(lua_State* L, LuaState& state, int idx) {
+    return {Stack<std::string>::Get(L, state, idx)};
+  }
+};
+
+namespace club::bindings {
 
 namespace {
 
@@ -40,13 +61,13 @@ void CustomSDK_PassportWrap::Register(bridge::LuaState& L) {
              Fixed<[](CustomSDK* sdk, Action_YQPassportHandlerType_YQPassportResult callback) {
                CustomSDK_Passport::AddPassportHandler(Facade(sdk), PassportHandlerOf(std::move(callback)));
              }>);
-  // A login type object, else a text (a number is neither).
-  L.Function("Login", bridge::Overloads<Case<[](CustomSDK* sdk, LoginType type) {
-                                           CustomSDK_Passport::Login(Facade(sdk), type);
-                                         }, 2>,
-                                         Case<[](CustomSDK* sdk, Text token) {
-                                           CustomSDK_Passport::Login(Facade(sdk), token.value_or(""));
-                                         }, 2>>);
+  // A text (string, number or nil), else a login type object.
+  L.Function(
+      "Login",
+      bridge::Overloads<
+          Case<[](CustomSDK* sdk, LoginText token) { CustomSDK_Passport::Login(Facade(sdk), token.text); },
+               2>,
+          Case<[](CustomSDK* sdk, LoginType type) { CustomSDK_Passport::Login(Facade(sdk), type); }, 2>>);
   L.Function("Logout", Fixed<[](CustomSDK* sdk) { CustomSDK_Passport::Logout(Facade(sdk)); }>);
   L.Function("ResetAccount",
              bridge::Overloads<Case<[](CustomSDK* sdk) { CustomSDK_Passport::ResetAccount(Facade(sdk)); }>,

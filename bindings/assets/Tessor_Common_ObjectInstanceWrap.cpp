@@ -34,11 +34,14 @@ void Tessor_Common_ObjectInstanceWrap::Register(bridge::LuaState& L) {
   using bridge::Get;
   using bridge::Set;
   L.RegisterDelegate<Loaded>("Tessor.Common.ObjectInstance.ObjectLoadedComplete");
-  L.RegisterEnum<ObjectType>("Tessor.Common.ObjectType", {{"Unknown", ObjectType::Unknown},
-                                                            {"Monster", ObjectType::Monster},
-                                                            {"DragonCaveModel", ObjectType::DragonCaveModel},
-                                                            {"CityDragonModel", ObjectType::CityDragonModel},
-                                                            {"Other", ObjectType::Other}});
+  // The values scripts pass to the manager; no number converts to one.
+  L.BeginEnum<ObjectType>("ObjectType", "Tessor.Common.ObjectType");
+  L.EnumValue("Unknown", ObjectType::Unknown);
+  L.EnumValue("Monster", ObjectType::Monster);
+  L.EnumValue("DragonCaveModel", ObjectType::DragonCaveModel);
+  L.EnumValue("CityDragonModel", ObjectType::CityDragonModel);
+  L.EnumValue("Other", ObjectType::Other);
+  L.EndEnum();
   L.BeginClass<I, engine::MonoBehaviour>("ObjectInstance", "Tessor.Common.ObjectInstance");
   L.Function("SetAutoRemove", Fixed<&I::SetAutoRemove>);
   L.Function("SetParent", Fixed<&I::SetParent>);

@@ -45,9 +45,6 @@ void Tessor_Common_ObjectManagerWrap::Register(bridge::LuaState& L) {
   using bridge::Case;
   using bridge::Fixed;
   RegisterInstanceList(L);
-  L.RegisterEnum<State>("Tessor.Common.ObjectManager.State", {{"State_Real", State::State_Real},
-                                                               {"State_Failed", State::State_Failed},
-                                                               {"State_All", State::State_All}});
   L.BeginClass<M, TessorEngine::Utility::MonoBehaviourSingle<M>>("ObjectManager", "Tessor.Common.ObjectManager");
   // Chosen by the count: at once, or armed after the delay (detaching unless told otherwise).
   L.Function("AddCache",
@@ -75,6 +72,14 @@ void Tessor_Common_ObjectManagerWrap::Register(bridge::LuaState& L) {
   L.Function("__eq", &bridge::EngineEquals);
   L.Function("__tostring", &bridge::ObjectToString);
   L.EndClass();
+  // The lists a count or a listing asks for, reached as the class's own table of values.
+  L.BeginModule("ObjectManager");
+  L.BeginEnum<State>("State", "Tessor.Common.ObjectManager.State");
+  L.EnumValue("State_Real", State::State_Real);
+  L.EnumValue("State_Failed", State::State_Failed);
+  L.EnumValue("State_All", State::State_All);
+  L.EndEnum();
+  L.EndModule();
 }
 
 }  // namespace club::bindings

@@ -8,6 +8,7 @@
 #include "platform/engine/ui/CanvasGroup.h"
 #include "platform/engine/ui/Graphic.h"
 #include "platform/engine/ui/Image.h"
+#include "platform/engine/ui/MaskableGraphic.h"
 #include "platform/engine/ui/RawImage.h"
 #include "platform/engine/ui/Selectable.h"
 #include "platform/engine/ui/Text.h"
@@ -30,6 +31,16 @@ void engine_UI_GraphicWrap::Register(bridge::LuaState& L) {
              Set<[](Graphic& g, engine::Color color) { g.SetColor(color); }>);
   L.Variable("raycastTarget", Get<[](Graphic& g) { return g.GetRaycastTarget(); }>,
              Set<[](Graphic& g, bool on) { g.SetRaycastTarget(on); }>);
+  L.EndClass();
+}
+
+void engine_UI_MaskableGraphicWrap::Register(bridge::LuaState& L) {
+  using engine::UI::MaskableGraphic;
+  L.BeginClass<MaskableGraphic, Graphic>("MaskableGraphic");
+  L.Function("__eq", &bridge::EngineEquals);
+  L.Function("__tostring", &bridge::ObjectToString);
+  L.Variable("maskable", Get<[](MaskableGraphic& g) { return g.GetMaskable(); }>,
+             Set<[](MaskableGraphic& g, bool on) { g.SetMaskable(on); }>);
   L.EndClass();
 }
 

@@ -9,6 +9,9 @@ namespace club::bindings {
 struct engine_UI_GraphicWrap {
   static void Register(bridge::LuaState& L);
 };
+struct engine_UI_MaskableGraphicWrap {
+  static void Register(bridge::LuaState& L);
+};
 struct engine_UI_TextWrap {
   static void Register(bridge::LuaState& L);
 };

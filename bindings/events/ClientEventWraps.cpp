@@ -62,13 +62,19 @@ int PushEventBody(lua_State* L, bridge::LuaState& state) {
   return 0;
 }
 
-std::shared_ptr<bridge::ObjectArray> ParamsCopy(ClientEvent* event) {
+// The event's own parameter array for scripts: made on the first call of a delivery, the same
+// object on every later one.
+std::shared_ptr<bridge::ObjectArray> Params(ClientEvent* event) {
+  if (const std::shared_ptr<void>& held = event->GetScriptParams()) {
+    return std::static_pointer_cast<bridge::ObjectArray>(held);
+  }
   const std::optional<ClientEvent::Args>& args = event->GetParams();
   if (!args) return nullptr;
-  auto copy = std::make_shared<bridge::ObjectArray>();
-  copy->items.reserve(args->size());
-  for (const std::any& value : *args) copy->items.push_back(ArgumentToScript(value));
-  return copy;
+  auto array = std::make_shared<bridge::ObjectArray>();
+  array->items.reserve(args->size());
+  for (const std::any& value : *args) array->items.push_back(ArgumentToScript(value));
+  event->SetScriptParams(array);
+  return array;
 }
 
 }  // namespace
@@ -121,7 +127,7 @@ void TessorEngine_ClientEvents_ClientEventWrap::Register(bridge::LuaState& L) {
   L.Function("GetParameter", Fixed<[](ClientEvent* event, std::int32_t index) {
                return ArgumentToScript(event->GetParameter(index));
              }>);
-  L.Function("GetParams", Fixed<&ParamsCopy>);
+  L.Function("GetParams", Fixed<&Params>);
   L.Function("GetLength", Fixed<&ClientEvent::GetLength>);
   L.Function("New", bridge::New<ClientEvent>);
   L.Function("__tostring", &bridge::ObjectToString);

@@ -52,10 +52,10 @@ void ClubFramework_LuaBehaviourWrap::Register(bridge::LuaState& L) {
   L.Function("AddToggleChange",
              bridge::Fixed<[](LuaBehaviour* b, I index, System::Action_bool cb) { b->AddToggleChange(index, cb); }>);
   L.Function("RemoveToggleChange", bridge::Fixed<[](LuaBehaviour* b, I index) { b->RemoveToggleChange(index); }>);
-  // The host list of texts only (a Lua table is refused); no list does nothing.
-  L.Function("InitDropdownView", bridge::Fixed<[](LuaBehaviour* b, I index, std::shared_ptr<Texts> texts,
-                                                   I selected) {
-               if (texts) b->InitDropdownView(index, texts->items, selected);
+  // The host list of texts only (a Lua table is refused).
+  L.Function("InitDropdownView",
+             bridge::Fixed<[](LuaBehaviour* b, I index, std::shared_ptr<Texts> texts, I selected) {
+               b->InitDropdownView(index, texts ? &texts->items : nullptr, selected);
              }>);
   L.Function("AddDropDownChange",
              bridge::Fixed<[](LuaBehaviour* b, I index, System::Action_int cb) { b->AddDropDownChange(index, cb); }>);

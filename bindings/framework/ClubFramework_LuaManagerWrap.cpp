@@ -13,10 +13,9 @@ std::shared_ptr<engine::Task> Start(LuaManager* manager, std::int32_t mode) {
 
 void ClubFramework_LuaManagerWrap::Register(bridge::LuaState& L) {
   L.BeginClass<LuaManager, engine::MonoBehaviour>("LuaManager");
+  // Scripts pass the read-the-list-from-file flag as a boolean only.
   L.Function("InitStart",
-             bridge::Overloads<
-                 bridge::Case<[](LuaManager* m, bool fromFile) { return Start(m, fromFile ? 1 : 0); }, 2>,
-                 bridge::Case<[](LuaManager* m, std::int32_t mode) { return Start(m, mode); }, 2>>);
+             bridge::Fixed<[](LuaManager* m, bool fromFile) { return Start(m, fromFile ? 1 : 0); }>);
   L.Function("InitDebugLib", bridge::Fixed<&LuaManager::InitDebugLib>);
   L.Function("OpenZbsDebugger",
              bridge::Overloads<bridge::Case<[](LuaManager* m) { m->OpenZbsDebugger("localhost"); }>,

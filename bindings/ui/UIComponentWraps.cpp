@@ -26,15 +26,17 @@
 // A character-map entry has no table of its own: it crosses as an object value holding a copy,
 // so that a script can pass a map's entries on but not change them in place.
 template <>
-struct bridge::Stack<club::RegionEntry> {
-  static bool Test(lua_State* L, LuaState& state, int idx) { return detail::TestObject<club::RegionEntry>(L, state, idx); }
-  static club::RegionEntry Get(lua_State* L, LuaState& state, int idx) {
-    const club::RegionEntry* entry = detail::GetObject<club::RegionEntry>(L, state, idx);
+struct bridge::Stack<club::CharRegion> {
+  static bool Test(lua_State* L, LuaState& state, int idx) {
+    return detail::TestObject<club::CharRegion>(L, state, idx);
+  }
+  static club::CharRegion Get(lua_State* L, LuaState& state, int idx) {
+    const club::CharRegion* entry = detail::GetObject<club::CharRegion>(L, state, idx);
     if (entry == nullptr) throw engine::NullReferenceError(std::string(texts::kNullReference));
     return *entry;
   }
-  static void Push(lua_State* L, LuaState& state, const club::RegionEntry& value) {
-    auto copy = std::make_shared<club::RegionEntry>(value);
+  static void Push(lua_State* L, LuaState& state, const club::CharRegion& value) {
+    auto copy = std::make_shared<club::CharRegion>(value);
     state.PushObject(L, copy.get(), copy);
   }
 };
@@ -126,7 +128,7 @@ void OrvaneScrollNumberAnimationScriptWrap::Register(bridge::LuaState& L) {
 
 void SpineFontComponentWrap::Register(bridge::LuaState& L) {
   using F = SpineFontComponent;
-  L.BeginClass<F, engine::UI::Graphic>("SpineFontComponent");
+  L.BeginClass<F, engine::UI::MaskableGraphic>("SpineFontComponent");
   L.Function("DrawRegion", Fixed<[](F* font, engine::UI::VertexHelper* vh, skeleton::AtlasRegion* region,
                                     engine::Vector2 pos, float scale) {
                if (vh == nullptr) throw engine::NullReferenceError("DrawRegion: the mesh builder is null");
@@ -237,7 +239,7 @@ void UIComponentListsWrap::Register(bridge::LuaState& L) {
   bridge::RegisterList<float>(L, "List_float", "System.Collections.Generic.List<float>");
   bridge::RegisterList<std::shared_ptr<tween::AnimationCurve>>(
       L, "List_AnimationCurve", "System.Collections.Generic.List<engine.AnimationCurve>");
-  bridge::RegisterList<RegionEntry>(L, "List_RegionEntry", "System.Collections.Generic.List<RegionEntry>");
+  bridge::RegisterList<CharRegion>(L, "List_CharRegion", "System.Collections.Generic.List<CharRegion>");
 }
 
 }  // namespace club::bindings

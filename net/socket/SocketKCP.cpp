@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <stdexcept>
 #include <string>
 #include <system_error>
 
@@ -21,8 +22,6 @@ namespace {
 
 // The transports' log channel.
 constexpr std::int32_t kLogChannel = -2;
-// SocketReceive's bound on messages taken in one call.
-constexpr int kReceiveTurns = 1025;
 
 void LogFailure(const std::string& text) {
   LogHelper::ErrorFormat(kLogChannel, text);
@@ -170,7 +169,7 @@ int SocketKCP::SocketReceive(std::span<std::uint8_t> buffer, int offset, int siz
     total += n;
     offset += n;
     size -= n;
-    if (turn == kReceiveTurns) {
+    if (turn == receiveTurns_) {
       LogHelper::Error("SocketReceive loopCheck break!");
       break;
     }
@@ -273,7 +272,8 @@ void SocketKCP::LogRefusalCount(std::uint32_t now) {
 int SocketKCP::KcpCallBack(const char* buffer, int length, ikcpcb*, void* user) {
   try {
     auto* transport = static_cast<SocketKCP*>(user);
-    if (transport == nullptr || buffer == nullptr || length < 0) return -1;
+    if (transport == nullptr) throw std::invalid_argument("the block has no transport");
+    if (buffer == nullptr || length < 0) throw std::invalid_argument("no datagram");
     const int fd = transport->fd_.load();
     if (fd < 0 || !PollFd(fd, POLLOUT, 0)) return -1;
     const ssize_t sent = ::send(fd, buffer, static_cast<std::size_t>(length), MSG_NOSIGNAL);

@@ -24,6 +24,9 @@ class SocketKCP final : public SocketBase {
  public:
   // The staging buffer for messages taken from KCP, and the largest message taken.
   static constexpr int TempBytesLength = 32768;
+  // SocketReceive's bound on turns (messages or their parts) in one call, so that a stream of tiny
+  // messages cannot hold the worker.
+  static constexpr int ReceiveTurns = 1025;
 
   SocketKCP();
   SocketKCP(const SocketKCP&) = delete;
@@ -56,6 +59,9 @@ class SocketKCP final : public SocketBase {
   int NativeHandle() const { return fd_.load(); }
   std::uint32_t ConversationId() const { return conversation_; }
   const std::vector<std::uint8_t>& TempBytes() const { return m_TempBytes; }
+  // Tests: a lower bound on turns (KCP's receive window keeps fewer than ReceiveTurns messages
+  // waiting at once).
+  void SetReceiveTurnsForTests(int turns) { receiveTurns_ = turns; }
 
  private:
   std::uint32_t NextConversationId();
@@ -75,6 +81,7 @@ class SocketKCP final : public SocketBase {
   // Of the message in m_TempBytes: bytes already served and its whole size.
   int servedBytes_ = 0;
   int messageBytes_ = 0;
+  int receiveTurns_ = ReceiveTurns;
   // Datagrams are received apart from m_TempBytes, so that a message still being served is never
   // overwritten.
   std::vector<std::uint8_t> datagram_;

@@ -27,7 +27,7 @@ struct Action_YQPassportHandlerType_YQPassportResult
   using Callback::Callback;
 };
 // A screen-size change.
-struct Action_YQScreenInfo : bridge::Callback<void(std::shared_ptr<club::YQScreenInfo>)> {
+struct Action_YQSize : bridge::Callback<void(std::shared_ptr<club::YQScreenInfo>)> {
   using Callback::Callback;
 };
 

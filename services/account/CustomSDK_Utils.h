@@ -41,7 +41,7 @@ class CustomSDK_Utils {
                                    const System::Action_bool& /*callback*/) {}
   static void Authorized(CustomSDK* /*sdk*/, AuthorizationType /*type*/, const System::Action_bool& /*callback*/) {}
   static void AddHeadsetConnectHandler(CustomSDK* /*sdk*/, const System::Action_bool& /*callback*/) {}
-  static void AddScreenChangeHandler(CustomSDK* /*sdk*/, const System::Action_YQScreenInfo& /*callback*/) {}
+  static void AddScreenChangeHandler(CustomSDK* /*sdk*/, const System::Action_YQSize& /*callback*/) {}
   static void AddSilentModeHandler(CustomSDK* /*sdk*/, const System::Action_bool& /*callback*/) {}
 
   // What a web-view request carried (whether a facade and a callback came, not the objects).

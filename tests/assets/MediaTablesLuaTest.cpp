@@ -142,9 +142,12 @@ TEST_F(MediaTablesLuaTest, PreLoadingFillsTheDiskCacheAndNilUrlsAreRefusedOrIgno
                 {"LoadWebImageMgr.LoadImage(nil, first, note)", std::string(texts::kNullReference)},
                 {"V:LoadVideo(first)", texts::NoOverload(2)},
                 {"LoadWebVideoMgr.LoadVideo(nil, first, note)", std::string(texts::kNullReference)}});
-  EXPECT_NE(ErrorOf("M:LoadImage(first, 5)"), "");
-  EXPECT_NE(ErrorOf("M:PreLoadImage(5)"), "");
-  EXPECT_NE(ErrorOf("V:LoadVideo(first, {})"), "");
+  EXPECT_EQ(ErrorOf("M:LoadImage(first, 5)"),
+            "bad argument #3 to 'LoadImage' (System.Action_Texture2D expected, got number)");
+  EXPECT_EQ(ErrorOf("M:PreLoadImage(5)"),
+            "bad argument #2 to 'PreLoadImage' (string[] expected, got number)");
+  EXPECT_EQ(ErrorOf("V:LoadVideo(first, {})"),
+            "bad argument #3 to 'LoadVideo' (System.Action_string expected, got table)");
   EXPECT_EQ(Eval("joined()"), "");
 }
 
@@ -232,7 +235,8 @@ TEST_F(VideoTablesLuaTest, PigVedioPlaysAShippedVideoAndShowsItsSurfaceAtTheFirs
                 {"pig:OnVideoEvent(media, nil, video.ErrorCode.None)", std::string(texts::kNullReference)},
                 {"pig:OnVideoEvent(media, video.EventType.Started, nil)", std::string(texts::kNullReference)},
                 {"PigVedio.Play(nil, 'intro', true)", std::string(texts::kNullReference)}});
-  EXPECT_NE(ErrorOf("pig:OnVideoEvent(media, 3, video.ErrorCode.None)"), "");
+  EXPECT_EQ(ErrorOf("pig:OnVideoEvent(media, 3, video.ErrorCode.None)"),
+            "bad argument #3 to 'OnVideoEvent' (video.EventType expected, got number)");
 }
 
 TEST_F(VideoTablesLuaTest, RobotVideoReportsThreeEventsOnlyToAFunctionAndGivesNoTimeBeforeAReadyPlayer) {
@@ -263,7 +267,7 @@ TEST_F(VideoTablesLuaTest, RobotVideoReportsThreeEventsOnlyToAFunctionAndGivesNo
   EXPECT_EQ(Eval("log[1]"), "3");
   Run("robot.timeMs = 1.1");
   EXPECT_FLOAT_EQ(robot->timeMs, 1.1f);
-  EXPECT_NE(ErrorOf("robot:Seek('x')"), "");
+  EXPECT_EQ(ErrorOf("robot:Seek('x')"), "bad argument #2 to 'Seek' (number expected, got string)");
   EXPECT_EQ(ErrorOf("robot:AddDisplayUgui()"), texts::NoOverload(1));
   Run("robot:AddDisplayUgui(nil)");
 }
@@ -302,7 +306,8 @@ TEST_F(VideoTablesLuaTest, TheAVComponentReportsFourCodesAndTakesFourOrFiveArgum
   Run("av.mediaPlayer = nil");
   EXPECT_EQ(ErrorOf("av:Play() av:Stop() av:RePlay(false) av:Seek(1)"), "");
   EXPECT_EQ(Eval("av:GetTimeMs()"), "0");
-  EXPECT_NE(ErrorOf("av:LoadVideo(2, 'video/intro.mp4', false)"), "");
+  EXPECT_EQ(ErrorOf("av:LoadVideo(2, 'video/intro.mp4', false)"),
+            "OrvaneAVComponentScript has no media player");
   Run("av:SetVideoPath('video/intro.mp4') av:ResetMediaPlayer()");
   EXPECT_NE(av->mediaPlayer.Get(), nullptr);
   EXPECT_EQ(Eval("av.videoPath"), "video/intro.mp4");

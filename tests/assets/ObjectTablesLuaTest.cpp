@@ -18,8 +18,6 @@ namespace {
 namespace texts = bridge::texts;
 using Tessor::Common::ObjectInstance;
 using Tessor::Common::ObjectManager;
-using Tessor::Common::ObjectType;
-using State = ObjectManager::State;
 using Rows = std::vector<std::pair<std::string, std::string>>;
 
 class ObjectTablesTest : public InstancesFixture {
@@ -27,20 +25,15 @@ class ObjectTablesTest : public InstancesFixture {
   void SetUp() override {
     StartWithContent();
     ClubFramework::LuaBinder::Bind(lua);
-    // Scripts hold enumeration values they were handed; these stand for them.
-    SetGlobal("Monster", ObjectType::Monster);
-    SetGlobal("Other", ObjectType::Other);
-    SetGlobal("Real", State::State_Real);
-    SetGlobal("Failed", State::State_Failed);
-    SetGlobal("All", State::State_All);
-    Run("M = Lua2CsBridge.ClubObjectMgr() I = Tessor.Common.ObjectInstance");
+    // The enumeration values as scripts read them from their tables.
+    Run(R"(
+      local Type, State = Tessor.Common.ObjectType, Tessor.Common.ObjectManager.State
+      Monster, Other = Type.Monster, Type.Other
+      Real, Failed, All = State.State_Real, State.State_Failed, State.State_All
+      M = Lua2CsBridge.ClubObjectMgr() I = Tessor.Common.ObjectInstance
+    )");
   }
 
-  template <class T>
-  void SetGlobal(const char* name, const T& value) {
-    bridge::Stack<T>::Push(lua.GetMain(), lua, value);
-    lua_setglobal(lua.GetMain(), name);
-  }
   template <class T>
   T Global(const char* name) {
     lua_State* L = lua.GetMain();
@@ -68,8 +61,11 @@ class ObjectTablesTest : public InstancesFixture {
 TEST_F(ObjectTablesTest, TablesInModuleCommonWithTheirBasesAndNames) {
   ExpectRows({{"rawequal(M, Tessor.Common.ObjectManager.GetInstance())", "true"},
               {"Tessor.Common.ObjectInstance.ObjectLoadedComplete ~= nil", "true"},
-              {"Tessor.Common.ObjectType", "nil"},
-              {"Tessor.Common.ObjectManager.State", "nil"}});
+              {"Tessor.Common.ObjectType.Unknown", "Unknown"},
+              {"Tessor.Common.ObjectType.CityDragonModel", "CityDragonModel"},
+              {"Tessor.Common.ObjectType.IntToEnum", "nil"},
+              {"Tessor.Common.ObjectManager.State.State_Failed", "State_Failed"},
+              {"Tessor.Common.ObjectManager.State.IntToEnum", "nil"}});
   EXPECT_EQ(bridge::conformance::BaseName(lua, "Tessor.Common.ObjectManager"),
             "TessorEngine.Utility.MonoBehaviourSingle<Tessor.Common.ObjectManager>");
   const std::vector<std::string> instanceNames = bridge::conformance::Names(lua, "Tessor.Common.ObjectInstance");

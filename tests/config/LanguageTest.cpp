@@ -13,6 +13,7 @@
 #include "tests/core/FreshSingleton.h"
 #include "tests/core/LogCapture.h"
 #include "tests/support/ConsoleCapture.h"
+#include "update/UpdateCtrlState.h"
 
 namespace club::test {
 namespace {
@@ -281,6 +282,8 @@ TEST(SystemLanguageTest, TextsByIndexUpdateCodeAndMessageCodeInEveryLanguage) {
   EXPECT_EQ(SystemLanguage::GetTextByUpdateCode(-22508, "English"),
             "Failed to get updated configuration resource, please check the network\xEF\xBC\x81");
   EXPECT_EQ(SystemLanguage::GetTextByMessageCode(10014, "English"), "OK");
+  EXPECT_EQ(SystemLanguage::GetTextByMessageCode(UpdateTextCodes::ConnectFailed, "English"), "Connect failed!");
+  EXPECT_EQ(SystemLanguage::GetTextByMessageCode(UpdateTextCodes::ReconnectFailed, "English"), "Reconnect failed!");
   EXPECT_EQ(SystemLanguage::GetTextByMessageCode(10015, "English"), "NOTICE");
   EXPECT_EQ(SystemLanguage::GetTextByIndex(4, "ChineseTraditional"), "斷開連接");
   EXPECT_EQ(SystemLanguage::GetTextByIndex(1, "French"), "Mise à jour");

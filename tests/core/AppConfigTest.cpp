@@ -23,6 +23,11 @@ TEST_F(AppConfigTest, RemoteConfigUrlLeavesOutPort80Only) {
   EXPECT_EQ(AppConfig::RemoteConfigUrl(), "https://svc.example:443/client/config?keys=bod_ndefz_diluno");
   AppConfig::ServicePort = 80;
   EXPECT_EQ(AppConfig::RemoteConfigUrl(), "https://svc.example/client/config?keys=bod_ndefz_diluno");
+  // The update road's names are the same two values.
+  AppConfig::HttpHost = "http.example";
+  AppConfig::HttpPort = 8443;
+  EXPECT_EQ(AppConfig::RemoteConfigUrl(), "https://http.example:8443/client/config?keys=bod_ndefz_diluno");
+  AppConfig::ServiceHost = "svc.example";
   AppConfig::ServicePort = 8443;
   EXPECT_EQ(AppConfig::RemoteConfigUrl(), "https://svc.example:8443/client/config?keys=bod_ndefz_diluno");
 }

@@ -204,6 +204,9 @@ TEST_F(ClientEventTablesTest, HostListenersAndRaisersMeetScripts) {
            add(type(e:GetParameter(4))) add(type(e:GetParameter(7)))
            H.PushEvent(22, e:GetParameter(7))
            held = e:GetParams()
+           -- The array itself: every call of the delivery gives it, with what a script wrote in it.
+           held[5] = 'written'
+           add(tostring(rawequal(held, e:GetParams())) .. ':' .. e:GetParams()[5])
          end))");
   hub->PushImmediateEvent(21, ClientEvent::Args{std::any(std::int32_t{-22530}), std::any(std::uint32_t{7}),
                                                 std::any(true), std::any(std::string("SDKLogout")),
@@ -214,8 +217,9 @@ TEST_F(ClientEventTablesTest, HostListenersAndRaisersMeetScripts) {
   EXPECT_NE(seen.find(",2.5,nil,"), std::string::npos) << seen;
   EXPECT_NE(seen.find(",nil,System.Object,"), std::string::npos) << seen;
   EXPECT_NE(seen.find("userdata,userdata"), std::string::npos) << seen;
+  EXPECT_EQ(seen.substr(seen.rfind(',') + 1), "true:written") << seen;
   EXPECT_EQ(reportCode, 42);
-  // The copy of the parameters stays readable after the dispatch.
+  // The array stays readable after the dispatch, when the record has been reset.
   EXPECT_EQ(Eval("held.Length"), "8");
   EXPECT_EQ(Eval("held[3]"), "SDKLogout");
   EXPECT_EQ(console.Count(engine::LogType::Error), 0u);

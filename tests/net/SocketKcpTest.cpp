@@ -257,6 +257,55 @@ TEST_F(SocketKcpTest, MessagesAreServedWholeOverAsManyReceivesAsNeeded) {
   EXPECT_EQ(got, (Bytes{1, 2, 3, 4, 5, 6, 7, 8, 0, 0}));
 }
 
+// One receive takes at most the bound's number of turns and logs that it stopped; the next
+// receive goes on with the following message.
+TEST_F(SocketKcpTest, AReceiveStopsAfterItsTurnLimit) {
+  SocketKCP transport;
+  transport.SetReceiveTurnsForTests(3);
+  KcpPeer peer;
+  ConnectTransport(transport, peer.Port());
+  transport.SocketSend(Bytes{9}, 0, 1, 0);
+  std::uint32_t now = 0;
+  ASSERT_TRUE(RunUntil(transport, peer, now, [&] { return peer.Take().has_value(); }));
+  for (std::uint8_t i = 1; i <= 5; ++i) peer.Send(Bytes{i});
+  ASSERT_TRUE(RunUntil(transport, peer, now, [&] { return transport.SocketPollRead(); }));
+  std::this_thread::sleep_for(20ms);
+  for (int i = 0; i < 8; ++i) transport.Tick(now);
+  Bytes got(10, 0);
+  ASSERT_EQ(transport.SocketReceive(got, 0, 10, 0), 3);
+  EXPECT_EQ(console.CountContaining(engine::LogType::Error, "SocketReceive loopCheck break!"), 1u);
+  ASSERT_EQ(transport.SocketReceive(got, 3, 7, 0), 2);
+  EXPECT_EQ(got, (Bytes{1, 2, 3, 4, 5, 0, 0, 0, 0, 0}));
+  EXPECT_EQ(console.CountContaining(engine::LogType::Error, "SocketReceive loopCheck break!"), 1u);
+}
+
+// The output callback that KCP calls gives -1 for what it cannot send, logging what failed: no
+// transport behind the block, no datagram, a peer that refuses datagrams; a closed transport
+// sends nothing.
+TEST_F(SocketKcpTest, AFailingOutputCallbackGivesMinusOneAndLogs) {
+  const char datagram[24] = {};
+  EXPECT_EQ(SocketKCP::KcpCallBack(datagram, 24, nullptr, nullptr), -1);
+  EXPECT_TRUE(console.Contains("KcpCallBack error the block has no transport"));
+  SocketKCP transport;
+  int port = 0;
+  ::close(BoundUdpSocket(port));  // nobody behind the port: the loopback refuses the datagrams
+  ConnectTransport(transport, port);
+  EXPECT_EQ(SocketKCP::KcpCallBack(nullptr, 24, nullptr, &transport), -1);
+  EXPECT_TRUE(console.Contains("KcpCallBack error no datagram"));
+  console.Clear();
+  int result = 0;
+  for (int i = 0; i < 50 && result != -1; ++i) {
+    result = SocketKCP::KcpCallBack(datagram, 24, nullptr, &transport);
+    std::this_thread::sleep_for(2ms);
+  }
+  EXPECT_EQ(result, -1) << "the refusal reaches a later send";
+  EXPECT_EQ(console.CountContaining(engine::LogType::Error, "KcpCallBack error "), 1u);
+  transport.Close();
+  console.Clear();
+  EXPECT_EQ(SocketKCP::KcpCallBack(datagram, 24, nullptr, &transport), -1);
+  EXPECT_EQ(console.Count(), 0u);
+}
+
 TEST_F(SocketKcpTest, AMessageLongerThanTheStagingBufferIsNeverTaken) {
   SocketKCP transport;
   KcpPeer peer;
@@ -353,8 +402,9 @@ class LossyRelay {
     ::close(back_);
   }
   int Port() const { return port_; }
-  int Dropped() const { return dropped_; }
-  int Reordered() const { return reordered_; }
+  // Per direction: to the server (true) or back to the client (false).
+  int Dropped(bool toServer) const { return dropped_[toServer ? 0 : 1]; }
+  int Reordered(bool toServer) const { return reordered_[toServer ? 0 : 1]; }
 
  private:
   struct Held {
@@ -388,11 +438,11 @@ class LossyRelay {
         if (toServer) client_ = from;
         Bytes datagram(buffer.begin(), buffer.begin() + n);
         if (chance(random) < drop_) {
-          ++dropped_;
+          ++dropped_[side];
           continue;
         }
         if (chance(random) < reorder_) {
-          ++reordered_;
+          ++reordered_[side];
           held.push_back({std::move(datagram), toServer});
           continue;
         }
@@ -422,8 +472,8 @@ class LossyRelay {
   sockaddr_in client_{};
   double drop_;
   double reorder_;
-  std::atomic<int> dropped_{0};
-  std::atomic<int> reordered_{0};
+  std::atomic<int> dropped_[2] = {0, 0};
+  std::atomic<int> reordered_[2] = {0, 0};
   std::jthread thread_;
 };
 
@@ -506,7 +556,11 @@ TEST_P(SocketKcpEndToEndTest, FramesComeBackWholeAndInOrder) {
   for (std::size_t i = 0; i < sent.size(); ++i) EXPECT_EQ(client.frames[i], sent[i]) << "frame " << i;
   EXPECT_EQ(client.notices, std::vector<std::int32_t>{kConnected});
   if (relay) {
-    EXPECT_GT(relay->Dropped() + relay->Reordered(), 0);
+    // Both directions lost and reordered datagrams, and the frames still came back whole.
+    for (const bool toServer : {true, false}) {
+      EXPECT_GT(relay->Dropped(toServer), 0) << (toServer ? "to the server" : "to the client");
+      EXPECT_GT(relay->Reordered(toServer), 0) << (toServer ? "to the server" : "to the client");
+    }
   }
   client.DisconnectServer();
   EXPECT_FALSE(client.isAlive());

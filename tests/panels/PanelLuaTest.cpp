@@ -135,7 +135,7 @@ TEST_F(PanelLuaTest, ScriptsBuildTheHostListOfTexts) {
   EXPECT_EQ(Result("texts:Contains('one') and texts:IndexOf('two')"), "2");
   EXPECT_EQ(Result("table.concat(texts:ToTable(), ',')"), "zero,one,two");
   EXPECT_EQ(Result("tostring(texts)"), "System.Collections.Generic.List_string");
-  EXPECT_NE(ErrorOf("texts:Add({})"), "");
+  EXPECT_EQ(ErrorOf("texts:Add({})"), "bad argument #2 to 'Add' (string expected, got table)");
 }
 
 // A panel whose Lua table is missing entirely still opens, with every call skipped.
@@ -273,8 +273,9 @@ TEST_F(PanelLuaTest, TheSingleInstanceMembersThroughThePanelManagersClass) {
   EXPECT_EQ(ErrorOf("PM:ReleaseSingle()"), "no overload for method takes '1' arguments");
   EXPECT_EQ(ErrorOf("PM.Create(nil, nil)"),
             "invalid arguments to method: TessorEngine.Utility.MonoBehaviourSingle<ClubFramework.PanelManager>.Create");
-  EXPECT_NE(ErrorOf("PM.Create(5)"), "");
-  EXPECT_NE(ErrorOf("PM.Instance = nil"), "");
+  EXPECT_EQ(ErrorOf("PM.Create(5)"),
+            "bad argument #1 to 'Create' (System.Action_ClubFramework_PanelManager expected, got number)");
+  EXPECT_EQ(ErrorOf("PM.Instance = nil"), "property ClubFramework.PanelManager.Instance is read-only");
 
   // Released: nil and the error on every read, twice from Create, no callback.
   Run("PM.Release(first)");

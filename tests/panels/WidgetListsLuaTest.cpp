@@ -369,7 +369,8 @@ TEST_F(WidgetListsLuaTest, TheBehavioursListForwardsAndTheirForms) {
     const char* error;
   };
   for (const Case& c : {
-           Case{"B:InitWarpContent(0)", "invalid arguments to method: ClubFramework.LuaBehaviour.InitWarpContent"},
+           Case{"B:InitWarpContent(0)",
+                "invalid arguments to method: ClubFramework.LuaBehaviour.InitWarpContent"},
            Case{"B:InitWarpMultiContent(2)",
                 "invalid arguments to method: ClubFramework.LuaBehaviour.InitWarpMultiContent"},
            Case{"B:InitWarpLoopContent(3)",
@@ -385,9 +386,11 @@ TEST_F(WidgetListsLuaTest, TheBehavioursListForwardsAndTheirForms) {
            Case{"PM.InitWarpMultiContent(0, 2, 'Row', {1, 'x'})", "int[] expected, got string"},
            Case{"PM.JumpToIndex(0, 0)", "no overload for method takes '2' arguments"},
            Case{"PM.InitWarpContent(0, 0, 'Row', 3, nil)", "boolean expected, got nil"},
-           // Missing lists, lists of another kind and missing panels do nothing.
-           Case{"B:JumpToIndex(6, 1) B:ClearWarpLoopContent(99) B:RemoveItemBydataIndex(0, 1)", ""},
-           Case{"PM.JumpToIndex(0, 6, 1) PM.ClearWarpLoopContent(9, 3) PM.InitWarpContent(0, 2, 'Row', 3, true)", ""},
+           // The panel manager's forms do nothing for missing lists, lists of another kind and
+           // missing panels.
+           Case{"PM.JumpToIndex(0, 6, 1) PM.ClearWarpLoopContent(9, 3) PM.InitWarpContent(0, 2, 'Row', 3, "
+                "true)",
+                ""},
        }) {
     const std::string error = ErrorOf(c.call);
     EXPECT_NE(error.find(c.error), std::string::npos) << c.call << ": " << error;
@@ -416,6 +419,77 @@ TEST_F(WidgetListsLuaTest, TheBehavioursListForwardsAndTheirForms) {
   EXPECT_EQ(grid->viewCount, 7);
 }
 
+// The behaviour's members that cannot go on without their widget raise a script error for a
+// missing widget or one of another kind, and register nothing; the panel manager's forms of the
+// same bindings stay silent, and a behaviour without panel id neither registers nor raises.
+TEST_F(WidgetListsLuaTest, MembersThatNeedTheirWidgetRaiseForAMissingOne) {
+  struct Case {
+    const char* call;
+    const char* error;
+  };
+  for (const Case& c : {
+           Case{"B:AddButtonClick(6, function() end)",
+                "LuaBehaviour.AddButtonClick: no Button at widget id 6"},
+           Case{"B:AddExButtonClick(4, function() end)",
+                "LuaBehaviour.AddExButtonClick: no VoiceButtonEX at widget id 4"},
+           Case{"B:AddToggleChange(99, function() end)",
+                "LuaBehaviour.AddToggleChange: no Toggle at widget id 99"},
+           Case{"B:AddDropDownChange(4, function() end)",
+                "LuaBehaviour.AddDropDownChange: no Dropdown at widget id 4"},
+           Case{"B:AddSliderChange(5, function() end)",
+                "LuaBehaviour.AddSliderChange: no Slider at widget id 5"},
+           Case{"B:OnValueChanged(-1, function() end)",
+                "LuaBehaviour.OnValueChanged: no InputField at widget id -1"},
+           Case{"B:InitDropdownView(4, System.Collections.Generic.List_string.New(), 0)",
+                "LuaBehaviour.InitDropdownView: no Dropdown at widget id 4"},
+           Case{"B:InitDropdownView(5, nil, 0)", "LuaBehaviour.InitDropdownView: the list of texts is null"},
+           Case{"B:ClearWarpMultiContent(0)",
+                "LuaBehaviour.ClearWarpMultiContent: no UIWarpMultiContent at widget id 0"},
+           Case{"B:ClearWarpLoopContent(99)",
+                "LuaBehaviour.ClearWarpLoopContent: no UIWarpLoopContent at widget id 99"},
+           Case{"B:SetWarpLoopContentIndex(0, 1, true)",
+                "LuaBehaviour.SetWarpLoopContentIndex: no UIWarpLoopContent at widget id 0"},
+           Case{"B:InsertItem(2, 1)", "LuaBehaviour.InsertItem: no UIWarpContent at widget id 2"},
+           Case{"B:RemoveItem(3, 1)", "LuaBehaviour.RemoveItem: no UIWarpContent at widget id 3"},
+           Case{"B:JumpToIndex(6, 1)", "LuaBehaviour.JumpToIndex: no UIWarpContent at widget id 6"},
+           Case{"B:JumpToIndexNew(1, 1)", "LuaBehaviour.JumpToIndexNew: no UIWarpContent at widget id 1"},
+           Case{"B:JumpToPosByPercent(99, 0.5)",
+                "LuaBehaviour.JumpToPosByPercent: no UIWarpContent at widget id 99"},
+           Case{"B:JumpToIndex_Bottom_MultiWarp(0, 1)",
+                "LuaBehaviour.JumpToIndex_Bottom_MultiWarp: no UIWarpMultiContent at widget id 0"},
+           Case{"B:JumpToIndex_Bottom_MultiWarp(3, 1, true, nil)",
+                "LuaBehaviour.JumpToIndex_Bottom_MultiWarp: no UIWarpMultiContent at widget id 3"},
+           Case{"B:InsertItemBytemplateIdx(0, 1, 0)",
+                "LuaBehaviour.InsertItemBytemplateIdx: no UIWarpMultiContent at widget id 0"},
+           Case{"B:RemoveItemBydataIndex(0, 1)",
+                "LuaBehaviour.RemoveItemBydataIndex: no UIWarpMultiContent at widget id 0"},
+       }) {
+    const std::string error = ErrorOf(c.call);
+    EXPECT_NE(error.find(c.error), std::string::npos) << c.call << ": " << error;
+  }
+  auto* dropdown = panel->GetBehaviour<engine::UI::Dropdown>(5);
+  dropdown->AddOptions({"kept"});
+  EXPECT_NE(ErrorOf("B:InitDropdownView(5, nil, 0)").find("the list of texts is null"), std::string::npos);
+  EXPECT_EQ(dropdown->GetOptions().size(), 1u) << "a null list leaves the options";
+  // Nothing was registered: the real widgets take their first callback without a key clash.
+  Run("B:AddButtonClick(4, function() end) B:AddDropDownChange(5, function() end)");
+  EXPECT_EQ(panel->GetBehaviour<engine::UI::Button>(4)->GetOnClick().GetListenerCount(), 1);
+  // The panel manager's forms of the registrations stay silent for a missing widget.
+  EXPECT_EQ(ErrorOf("PM.ButtonAddClick(0, 6, function() end) PM.AddToggleChange(0, 99, function() end) "
+                    "PM.AddSliderChange(0, 4, function() end) PM.AddDropdownChange(0, 4, function() end) "
+                    "PM.ExButtonAddClick(0, 4, function() end) PM.OnValueChanged(0, 5, function() end)"),
+            "");
+  // Without panel id the change registrations and the lists do nothing; the clicks still raise.
+  auto* loose = engine::GameObject::Create("loose")->AddComponent<ClubFramework::ControlLuaBehaviour>();
+  SetGlobal("loose", static_cast<LuaBehaviour*>(loose));
+  EXPECT_EQ(ErrorOf("loose:AddToggleChange(0, function() end) loose:AddSliderChange(0, function() end) "
+                    "loose:AddDropDownChange(0, function() end) loose:OnValueChanged(0, function() end) "
+                    "loose:JumpToIndex(0, 1) loose:ClearWarpLoopContent(0)"),
+            "");
+  EXPECT_NE(ErrorOf("loose:AddButtonClick(0, function() end)").find("LuaBehaviour.AddButtonClick: no Button"),
+            std::string::npos);
+}
+
 // The behaviour's other members as a panel script calls them: the click throttle, the object and
 // sprite records, click bindings and their clearing, dropdown options, the properties.
 TEST_F(WidgetListsLuaTest, TheBehavioursRegistriesAndPropertiesFromLua) {
@@ -434,7 +508,7 @@ TEST_F(WidgetListsLuaTest, TheBehavioursRegistriesAndPropertiesFromLua) {
 
   auto* button = panel->GetBehaviour<engine::UI::Button>(4);
   ASSERT_NE(button, nullptr);
-  EXPECT_EQ(ErrorOf("B:AddButtonClick(4, nil) B:AddButtonClick(99, nil) B:AddButtonClick(6, function() end)"), "");
+  EXPECT_EQ(ErrorOf("B:AddButtonClick(4, nil) B:AddButtonClick(99, nil)"), "");
   EXPECT_EQ(button->GetOnClick().GetListenerCount(), 0);
   Run("B:AddButtonClick(4, function() add('old') end)");
   EXPECT_NE(ErrorOf("B:AddButtonClick(4, function() add('twice') end)").find("btnOkcomid:4"), std::string::npos);
@@ -471,9 +545,9 @@ TEST_F(WidgetListsLuaTest, TheBehavioursRegistriesAndPropertiesFromLua) {
   // Emptying the options puts the dropdown at 0 (the engine's rule); the selection equal to the
   // count is not taken.
   EXPECT_EQ(dropdown->GetValue(), 0);
-  EXPECT_NE(ErrorOf("B:InitDropdownView(5, {'x'}, 0)").find("System.Collections.Generic.List_string expected, got table"),
+  EXPECT_NE(ErrorOf("B:InitDropdownView(5, {'x'}, 0)")
+                .find("System.Collections.Generic.List_string expected, got table"),
             std::string::npos);
-  EXPECT_EQ(ErrorOf("B:InitDropdownView(5, nil, 0) B:InitDropdownView(4, texts, 0)"), "");
   EXPECT_EQ(dropdown->GetOptions().size(), 2u);
 
   Run("B.delete_time = 1.1 LB.GameEventID_Game_UIFadePlay = 3020");
@@ -485,7 +559,7 @@ TEST_F(WidgetListsLuaTest, TheBehavioursRegistriesAndPropertiesFromLua) {
   auto* loose = engine::GameObject::Create("loose")->AddComponent<ClubFramework::ControlLuaBehaviour>();
   SetGlobal("loose", static_cast<LuaBehaviour*>(loose));
   EXPECT_EQ(Result("loose.PanelId"), "-1");
-  EXPECT_NE(ErrorOf("B.PanelId = 3"), "");
+  EXPECT_EQ(ErrorOf("B.PanelId = 3"), "property ClubFramework.LuaBehaviour.PanelId is read-only");
 }
 
 }  // namespace

@@ -213,7 +213,8 @@ TEST_F(WidgetPicturesLuaTest, BubbleTextsFollowMarkersAndIconsByName) {
   Run("PM.SetTextValueAutoSize(0, 3, 'one\\\\ntwo \\\\q')");
   EXPECT_EQ(label->GetText(), "one\ntwo \\q") << "only the line breaks are read";
   EXPECT_GT(bubble->GetSizeDelta().y, 160.0f) << "the bubble fits the text";
-  EXPECT_NE(ErrorOf("PM.SetTextValueAutoSize(0, 3, nil)"), "");
+  EXPECT_EQ(ErrorOf("PM.SetTextValueAutoSize(0, 3, nil)"),
+            "PanelManager.SetTextValueAutoSize: the text is null");
   EXPECT_EQ(ErrorOf("PM.SetTextValueAutoSize(0, 4, 'x') PM.SetTextValueAutoSize(0, 0, 1, 'x')"), "");
 
   engine::GameObject* hero = engine::GameObject::Create("hero");

@@ -1,6 +1,9 @@
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "config/GameConfigManager.h"
 #include "config/GroupFileStream.h"
@@ -444,8 +447,13 @@ TEST_F(BridgeObjectTest, LogUtilsFromScripts) {
   Run("LogUtils.RegisterLogType(engine.LogType.Warning, engine.LogType.Error)");
   EXPECT_EQ(LogUtils::GetTypeMask(), (1 << 2) | (1 << 0));
   console.Clear();
-  Run("LogUtils.Warn('w', 1, true, nil)");
-  EXPECT_EQ(console.CountContaining(engine::LogType::Warning, "w"), 1u);
+  // One line: the values' texts joined by one space, null entries left out; errors and warnings
+  // both reach the console's warning log.
+  Run("LogUtils.Warn('w', 1, 2.5, nil, 'x') LogUtils.Error(nil, 'e') LogUtils.Debug('not registered')");
+  EXPECT_EQ(console.Texts(engine::LogType::Warning), (std::vector<std::string>{"w 1 2.5 x", "e"}));
+  EXPECT_EQ(console.Count(engine::LogType::Log), 0u);
+  Run("LogUtils.RegisterLogType(engine.LogType.Log) LogUtils.Debug(nil, 'x', -3)");
+  EXPECT_EQ(console.Texts(engine::LogType::Log), (std::vector<std::string>{"x -3"}));
   EXPECT_EQ(ErrorOf("LogUtils.UpdateTime(1)"), "no overload for method takes '1' arguments");
   EXPECT_EQ(ErrorOf("LogUtils.RegisterLogger()"), "no overload for method takes '0' arguments");
   Run("LogUtils.UpdateTime() LogUtils.InitLogWithDuration() LogUtils.FlushFile() "
@@ -549,6 +557,14 @@ TEST_F(BridgeObjectTest, LuaManagerFromScripts) {
   // InitStart hands back a task that has not run.
   Run("task = lm:InitStart(true)");
   EXPECT_EQ(Result("task:IsDone()"), "false");
+  // The flag is a boolean only: a number or a text is the type error, another count the count error.
+  for (const auto& [call, error] : std::vector<std::pair<const char*, const char*>>{
+           {"lm:InitStart(1)", "bad argument #2 to 'InitStart' (boolean expected, got number)"},
+           {"lm:InitStart('true')", "bad argument #2 to 'InitStart' (boolean expected, got string)"},
+           {"lm:InitStart()", "no overload for method takes '1' arguments"},
+           {"lm:InitStart(true, 1)", "no overload for method takes '3' arguments"}}) {
+    EXPECT_EQ(ErrorOf(call), error) << call;
+  }
   EXPECT_EQ(Result("lm == lm"), "true");
   // Close from a script: the state is released after the call, at the next frame.
   Run("lm:Close() after = 'still running'");

@@ -127,7 +127,8 @@ TEST_F(CallAdapterTest, TheBinderBuildsTheModuleTree) {
   )");
   EXPECT_EQ(Result("table.concat(got, ' ')"), "self%21 a+b c");
   EXPECT_EQ(Result("type(System.Action_int(function() end))"), "userdata");
-  EXPECT_NE(ErrorOf("System.Action_int(5)"), "");
+  EXPECT_EQ(ErrorOf("System.Action_int(5)"),
+            "bad argument #1 to 'Action_int' (function expected, got number)");
 }
 
 }  // namespace

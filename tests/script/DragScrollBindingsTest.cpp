@@ -115,8 +115,9 @@ TEST_F(DragScrollBindingsTest, WrongCountsSelvesAndDestroyedRelaysAreRefused) {
   MakeRelay();
   EXPECT_EQ(ErrorOf("relay:OnDrag()"), "no overload for method takes '1' arguments");
   EXPECT_EQ(ErrorOf("relay:OnDrag(nil, nil)"), "no overload for method takes '3' arguments");
-  EXPECT_NE(ErrorOf("OrvanePressAndDragScript.OnDrag(nil, nil)"), "");
-  EXPECT_NE(ErrorOf("OrvanePressAndDragScript.OnDrag(theSlider, nil)"), "");
+  EXPECT_EQ(ErrorOf("OrvanePressAndDragScript.OnDrag(nil, nil)"), std::string(bridge::texts::kNullReference));
+  EXPECT_EQ(ErrorOf("OrvanePressAndDragScript.OnDrag(theSlider, nil)"),
+            "bad argument #1 to 'OnDrag' (OrvanePressAndDragScript expected, got engine.UI.Selectable)");
   EXPECT_EQ(Result("relay == relay"), "true");
   engine::DestroyImmediate(relay);
   for (const char* name : {"mOnBeginDragHandler", "mOnDragHandler", "mOnEndDragHandler", "slider"}) {
@@ -149,7 +150,8 @@ TEST_F(DragScrollBindingsTest, TheDragRelayCallsPositionCallbacksSetFromLua) {
   EXPECT_NE(ErrorOf("drager:SetBeginDragEvent(OrvanePressAndDragScript.OnDragEventHandler(function() end))")
                 .find("expected"),
             std::string::npos);
-  EXPECT_EQ(ErrorOf("drager.missing = 1").empty(), false);
+  EXPECT_EQ(ErrorOf("drager.missing = 1"),
+            "field or property missing does not exist in OrvaneUIDragerScript");
 }
 
 TEST_F(DragScrollBindingsTest, GoToFromLuaMovesOnlyForADirectChildAfterStart) {
@@ -169,8 +171,9 @@ TEST_F(DragScrollBindingsTest, GoToFromLuaMovesOnlyForADirectChildAfterStart) {
   player.Tick(10);
   EXPECT_FLOAT_EQ(content->GetAnchoredPosition().y, 550);
   EXPECT_EQ(ErrorOf("jump:GoTo(7)"), "no overload for method takes '2' arguments");
-  EXPECT_NE(ErrorOf("jump:GoTo({}, 1)"), "");
-  EXPECT_NE(ErrorOf("OrvaneScrollViewHasJunpScript.GoTo(nil, 7, 1)"), "");
+  EXPECT_EQ(ErrorOf("jump:GoTo({}, 1)"), "bad argument #2 to 'GoTo' (number expected, got table)");
+  EXPECT_EQ(ErrorOf("OrvaneScrollViewHasJunpScript.GoTo(nil, 7, 1)"),
+            std::string(bridge::texts::kNullReference));
 }
 
 TEST_F(DragScrollBindingsTest, GetGameObjectFindsEntriesThroughItsThreeForms) {

@@ -153,9 +153,12 @@ TEST_F(ListBindingsTest, ASimpleListReportsEveryRowBeforeTheCallReturns) {
   EXPECT_EQ(ErrorOf("lv:InitListViewContent(3)"), bridge::texts::NoOverload(2));
   EXPECT_NE(ErrorOf("UIListView.InitListViewContent(nil, 3, nil)").find(bridge::texts::kNullReference),
             std::string::npos);
-  EXPECT_NE(ErrorOf("lv:InitListViewContent('many', nil)"), "");
-  EXPECT_NE(ErrorOf("lv:InitListViewContent(3, 5)"), "");
-  EXPECT_NE(ErrorOf("lv.m_Content = 'content'"), "");
+  EXPECT_EQ(ErrorOf("lv:InitListViewContent('many', nil)"),
+            "bad argument #2 to 'InitListViewContent' (number expected, got string)");
+  EXPECT_EQ(ErrorOf("lv:InitListViewContent(3, 5)"),
+            "bad argument #3 to 'InitListViewContent' (System.Action_int_string expected, got number)");
+  EXPECT_EQ(ErrorOf("lv.m_Content = 'content'"),
+            "bad argument #2 to 'm_Content' (engine.GameObject expected, got string)");
   auto* bare = GameObject::Create("Bare")->AddComponent<UIListView>();
   SetGlobal("bare", bare);
   EXPECT_NE(ErrorOf("bare:InitListViewContent(1, nil)").find("m_ItemPerfab"), std::string::npos);
@@ -195,7 +198,8 @@ TEST_F(ListBindingsTest, PageDotsFromScripts) {
   EXPECT_EQ(Result("dots.m_MaxLimit .. ' ' .. dots.m_Dots.Count"), "3 3");
   EXPECT_EQ(Result("dots.m_DotPerfab.activeSelf"), "false");
   EXPECT_EQ(ErrorOf("dots:SetSelect()"), bridge::texts::NoOverload(1));
-  EXPECT_NE(ErrorOf("dots.m_MaxLimit = 'five'"), "");
+  EXPECT_EQ(ErrorOf("dots.m_MaxLimit = 'five'"),
+            "bad argument #2 to 'm_MaxLimit' (number expected, got string)");
   Run("dots.m_Dots = nil");
   EXPECT_NE(ErrorOf("dots:InitListViewContent(2)").find("m_Dots"), std::string::npos);
   EXPECT_EQ(ErrorOf("dots:SetSelect(2)").find("m_Dots") != std::string::npos, true);
@@ -220,8 +224,9 @@ TEST_F(ListBindingsTest, APageViewCallsBackBeforeTheCallReturns) {
   EXPECT_EQ(Result("pages[#pages] .. ' ' .. pv.m_speed"), "-4 2.5");
   EXPECT_EQ(ErrorOf("pv:Init()"), bridge::texts::NoOverload(1));
   EXPECT_EQ(ErrorOf("pv:JumpTo(1, 2)"), bridge::texts::NoOverload(3));
-  EXPECT_NE(ErrorOf("pv:Init(7)"), "");
-  EXPECT_NE(ErrorOf("pv:OnBeginDrag({})"), "");
+  EXPECT_EQ(ErrorOf("pv:Init(7)"), "bad argument #2 to 'Init' (System.Action_int expected, got number)");
+  EXPECT_EQ(ErrorOf("pv:OnBeginDrag({})"),
+            "bad argument #2 to 'OnBeginDrag' (engine.UI.PointerEventData expected, got table)");
 
   // Without a scroll view, Init fails with the host's null reference.
   auto* bare = GameObject::Create("Bare")->AddComponent<UIPageView>();
@@ -255,8 +260,11 @@ TEST_F(ListBindingsTest, TheAssistersDeferredStepsRunAfterTheScriptAndFailOnlyIn
   UIRecycleScrollViewAssister* other = MakeAssister("other");
   Run("other.m_ListViewInitParam = assister.m_ListViewInitParam");
   EXPECT_EQ(other->m_ListViewInitParam, assister->m_ListViewInitParam);
-  EXPECT_NE(ErrorOf("other.m_ListViewInitParam = RecycleScrollView.OrvaneLVInitParam.New()"), "");
-  EXPECT_NE(ErrorOf("other.m_ListViewInitParam = 3"), "");
+  EXPECT_NE(ErrorOf("other.m_ListViewInitParam = RecycleScrollView.OrvaneLVInitParam.New()")
+                .find("ListViewInitParam expected, got RecycleScrollView.OrvaneLVInitParam"),
+            std::string::npos);
+  EXPECT_NE(ErrorOf("other.m_ListViewInitParam = 3").find("ListViewInitParam expected, got number"),
+            std::string::npos);
   console.Clear();
   Run("other.m_ListViewInitParam = nil; other:InitListViewContent(5, nil)");
   player.Tick(1);
@@ -269,7 +277,8 @@ TEST_F(ListBindingsTest, TheAssistersDeferredStepsRunAfterTheScriptAndFailOnlyIn
   EXPECT_EQ(ErrorOf("assister:InitListViewContent(3)"), bridge::texts::NoOverload(2));
   EXPECT_EQ(ErrorOf("assister:MovePanelToItemIndex(3)"), bridge::texts::NoOverload(2));
   EXPECT_EQ(ErrorOf("assister:UpdateListViewInfo(1)"), bridge::texts::NoOverload(2));
-  EXPECT_NE(ErrorOf("assister:OnSelectItem('f')"), "");
+  EXPECT_EQ(ErrorOf("assister:OnSelectItem('f')"),
+            "bad argument #2 to 'OnSelectItem' (System.Action_int expected, got string)");
   EXPECT_NE(ErrorOf("UIRecycleScrollViewAssister.OnSelectItem(nil, nil)").find(bridge::texts::kNullReference),
             std::string::npos);
   auto* alone = GameObject::Create("Alone")->AddComponent<UIRecycleScrollViewAssister>();

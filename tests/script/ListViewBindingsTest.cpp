@@ -79,7 +79,7 @@ TEST_F(ListViewBindingsTest, RecordsReadTheirDefaultsAndRefuseArguments) {
   EXPECT_EQ(Result("tostring(c.mItemPrefab) .. c.mPadding .. c.mInitCreateCount .. c.mStartPosOffset"), "nil000");
   Run("c.mInitCreateCount = 4; c.mPadding = 2.5");
   EXPECT_EQ(Result("c.mInitCreateCount .. ' ' .. c.mPadding"), "4 2.5");
-  EXPECT_NE(ErrorOf("c.mPadding = 'wide'"), "");
+  EXPECT_EQ(ErrorOf("c.mPadding = 'wide'"), "bad argument #2 to 'mPadding' (number expected, got string)");
 }
 
 TEST_F(ListViewBindingsTest, ItemFieldsRoundTripAndEdgesFollowTheList) {
@@ -179,10 +179,13 @@ TEST_F(ListViewBindingsTest, AScriptDrivesTheListViewThroughItsTable) {
   // Before InitListView: no content or scroll view, and the viewport sizes are missing objects.
   EXPECT_EQ(Result("tostring(lv.ContainerTrans) .. ' ' .. tostring(lv.ScrollRect)"), "nil nil");
   for (const char* name : {"ViewPortSize", "ViewPortWidth", "ViewPortHeight"}) {
-    EXPECT_NE(ErrorOf(std::string("return lv.") + name), "") << name;
+    EXPECT_EQ(ErrorOf(std::string("return lv.") + name), "the list view has no viewport before InitListView")
+        << name;
   }
-  EXPECT_NE(ErrorOf("lv.ArrangeType = 1"), "") << "a number is no arrangement";
-  EXPECT_NE(ErrorOf("lv.ArrangeType = nil"), "");
+  EXPECT_EQ(ErrorOf("lv.ArrangeType = 1"),
+            "bad argument #2 to 'ArrangeType' (RecycleScrollView.ListArrangement expected, got number)")
+      << "a number is no arrangement";
+  EXPECT_EQ(ErrorOf("lv.ArrangeType = nil"), std::string(bridge::texts::kNullReference));
   EXPECT_EQ(Result("lv.ArrangeType == RecycleScrollView.ListArrangement.TopToBottom"), "true") << "left unchanged";
 
   Run(R"(
@@ -214,13 +217,14 @@ TEST_F(ListViewBindingsTest, AScriptDrivesTheListViewThroughItsTable) {
   EXPECT_EQ(Result("lv:GetShownItemNearestItemIndex(9).ItemIndex"), "4");
   EXPECT_EQ(Result("tostring(lv:GetShownItemByIndex(-1)) .. tostring(lv:GetShownItemByIndex(lv.ShownItemCount))"),
             "nilnil");
-  EXPECT_NE(ErrorOf("lv:GetShownItemByIndexWithoutCheck(lv.ShownItemCount)"), "");
+  EXPECT_NE(ErrorOf("lv:GetShownItemByIndexWithoutCheck(lv.ShownItemCount)").find("out of range"),
+            std::string::npos);
   EXPECT_EQ(Result("lv:GetShownItemByIndexWithoutCheck(1).ItemIndex"), "1");
   EXPECT_EQ(Result("lv:GetIndexInShownItemList(lv:GetShownItemByItemIndex(2)) .. lv:GetIndexInShownItemList(nil)"),
             "2-1");
   EXPECT_EQ(Result("lv.ItemList.Count .. ' ' .. lv.ItemList[0].ItemIndex"), "5 0");
   EXPECT_EQ(Result("tostring(lv:NewListViewItem('Nope'))"), "nil");
-  EXPECT_NE(ErrorOf("lv:NewListViewItem(nil)"), "");
+  EXPECT_EQ(ErrorOf("lv:NewListViewItem(nil)"), "the template name (a dictionary key) is null");
 
   // The walk: nothing for a nil callback; the value reaches the callback as the script's table.
   Run(R"(
@@ -238,7 +242,7 @@ TEST_F(ListViewBindingsTest, AScriptDrivesTheListViewThroughItsTable) {
     local c = lv:GetItemCornerPosInViewPort(it, RecycleScrollView.ItemCorner.LeftTop)
     return a.x == b.x and a.y == b.y and c.y - a.y == 100
   end)())"), "true");
-  EXPECT_NE(ErrorOf("lv:GetItemCornerPosInViewPort(nil)"), "");
+  EXPECT_EQ(ErrorOf("lv:GetItemCornerPosInViewPort(nil)"), "the list item is null");
   EXPECT_EQ(ErrorOf("lv:GetItemCornerPosInViewPort()"),
             "invalid arguments to method: RecycleScrollView.OrvaneListViewTwo.GetItemCornerPosInViewPort");
 
@@ -260,7 +264,7 @@ TEST_F(ListViewBindingsTest, AScriptDrivesTheListViewThroughItsTable) {
   EXPECT_EQ(ErrorOf("lv:ResetListView(true, 1)"),
             "invalid arguments to method: RecycleScrollView.OrvaneListViewTwo.ResetListView");
   Run("lv:UpdateListView(300, 300, 200, 200)");
-  EXPECT_NE(ErrorOf("lv:UpdateListView(300, 300, 200)"), "");
+  EXPECT_EQ(ErrorOf("lv:UpdateListView(300, 300, 200)"), "no overload for method takes '4' arguments");
 }
 
 TEST_F(ListViewBindingsTest, SnapAndDragMembersTakeScriptCallbacks) {
@@ -288,10 +292,11 @@ TEST_F(ListViewBindingsTest, SnapAndDragMembersTakeScriptCallbacks) {
   list->OnEndDrag(data);
   EXPECT_EQ(Result("ends .. ' ' .. tostring(lv.IsDraging)"), "1 false");
   EXPECT_EQ(Result("tostring(lv.mOnDragingAction)"), "nil");
-  EXPECT_NE(ErrorOf("lv:OnBeginDrag(nil)"), "") << "a missing pointer event";
-  EXPECT_NE(ErrorOf("lv:OnDrag(nil)"), "");
-  EXPECT_NE(ErrorOf("lv:OnEndDrag(nil)"), "");
-  EXPECT_NE(ErrorOf("lv:OnDrag({})"), "");
+  EXPECT_EQ(ErrorOf("lv:OnBeginDrag(nil)"), "the pointer event is null") << "a missing pointer event";
+  EXPECT_EQ(ErrorOf("lv:OnDrag(nil)"), "the pointer event is null");
+  EXPECT_EQ(ErrorOf("lv:OnEndDrag(nil)"), "the pointer event is null");
+  EXPECT_EQ(ErrorOf("lv:OnDrag({})"),
+            "bad argument #2 to 'OnDrag' (engine.UI.PointerEventData expected, got table)");
 
   // A target move reports the nearest item; the two-argument form takes the default cap.
   Run("lv:SetSnapTargetItemIndex(3)");
@@ -318,7 +323,7 @@ TEST_F(ListViewBindingsTest, ADestroyedListViewReadsAsNil) {
     const std::string expected = std::string("attempt to index ") + name + " on a nil value";
     EXPECT_NE(ErrorOf(std::string("return lv.") + name).find(expected), std::string::npos) << name;
   }
-  EXPECT_NE(ErrorOf("lv:RefreshAllShownItem()"), "");
+  EXPECT_EQ(ErrorOf("lv:RefreshAllShownItem()"), std::string(bridge::texts::kDestroyedObject));
 }
 
 TEST_F(ListViewBindingsTest, TablesRegisterTheirMembersInOrder) {

@@ -42,16 +42,16 @@ const std::vector<std::string> kWholeList = {
     // The newcomer guide's overlay, which the sample game's first-run guide drives.
     "MaskImage",
     // The list types that the UI components' fields take.
-    "List_int", "List_float", "List_AnimationCurve", "List_RegionEntry",
+    "List_int", "List_float", "List_AnimationCurve", "List_CharRegion",
     // The value-tweening package's modules come here; no script of the game tweens values through
     // the host yet, so there is none.
     // The engine: what the scripts and the panel operations use.
     "engine.Object", "engine.GameObject", "engine.Component", "engine.Transform", "engine.RectTransform",
     "engine.Behaviour", "engine.MonoBehaviour", "engine.Time", "engine.Application", "engine.Screen",
     "engine.Debug", "engine.PlayerPrefs", "engine.LogType", "engine.TextAnchor", "engine.WebForm",
-    "engine.JavaClass", "engine.JavaObject",
-    "engine.UI.Graphic", "engine.UI.Text", "engine.UI.Image", "engine.UI.RawImage", "engine.UI.Selectable",
-    "engine.UI.Button", "engine.UI.Toggle", "engine.UI.CanvasGroup",
+    "engine.JavaClass", "engine.JavaObject", "engine.UI.Graphic", "engine.UI.MaskableGraphic",
+    "engine.UI.Text", "engine.UI.Image", "engine.UI.RawImage", "engine.UI.Selectable", "engine.UI.Button",
+    "engine.UI.Toggle", "engine.UI.CanvasGroup",
     // The framework; the panel manager's table of control factories comes with it.
     "ClubFramework.LuaBehaviour", "ClubFramework.GameManager", "ClubFramework.LuaManager",
     "ClubFramework.Dictionary_string_UIControlFunc", "ClubFramework.PanelManager",
@@ -60,9 +60,9 @@ const std::vector<std::string> kWholeList = {
     "QVNetwork.NetManager.MsgLuaCallbackDelegate", "QVNetwork.NetManager.MsgCallbackDelegate",
     // Client events, HTTP and the single-instance bases of the managers.
     "TessorEngine.ClientEvents.ClientEvent", "TessorEngine.ClientEvents.ClientEventHelper",
-    "TessorEngine.ClientEvents.ClientEventManager", "TessorEngine.ClientEvents.ClientEventManager.EventDelegate",
-    "TessorEngine.Http.HttpAccessorManager", "TessorEngine.Http.HttpAccessor",
-    "TessorEngine.Http.HttpAccessor.ResponseDelegate",
+    "TessorEngine.ClientEvents.ClientEventManager",
+    "TessorEngine.ClientEvents.ClientEventManager.EventDelegate", "TessorEngine.Http.HttpAccessorManager",
+    "TessorEngine.Http.HttpAccessor", "TessorEngine.Http.HttpAccessor.ResponseDelegate",
     "TessorEngine.Utility.MonoBehaviourSingle_ClubFramework_PanelManager",
     "TessorEngine.Utility.MonoBehaviourSingle_FaceUnityManager",
     "TessorEngine.Utility.MonoBehaviourSingle_AgoraManager",
@@ -77,19 +77,20 @@ const std::vector<std::string> kWholeList = {
     // Pooled objects and the game socket.
     // The instance's callback constructor is in its class table and again, under the same path, in
     // the sub-table; the live list of a type's instances comes with the class.
-    "Tessor.Common.ObjectInstance", "Tessor.Common.ObjectInstance.ObjectLoadedComplete",
-    "Tessor.Common.List_Tessor_Common_ObjectInstance", "Tessor.Common.ObjectManager",
-    "Tessor.Common.ObjectInstance.ObjectLoadedComplete",
-    "Tessor.Engine.QVNetwork.GameSocketClient",
+    "Tessor.Common.ObjectType", "Tessor.Common.ObjectInstance",
+    "Tessor.Common.ObjectInstance.ObjectLoadedComplete", "Tessor.Common.List_Tessor_Common_ObjectInstance",
+    "Tessor.Common.ObjectManager", "Tessor.Common.ObjectManager.State",
+    "Tessor.Common.ObjectInstance.ObjectLoadedComplete", "Tessor.Engine.QVNetwork.GameSocketClient",
     // The general callback constructors, named by their shape, then the collection types.
     "System.Action", "System.Action_int", "System.Action_float", "System.Action_bool", "System.Action_string",
-    "System.Action_int_int", "System.Action_int_int_int", "System.Action_float_float", "System.Action_int_string",
-    "System.Action_string_string", "System.Action_GameObject", "System.Action_Texture2D", "System.Func_bool", "System.Func_int",
-    "System.Func_float", "System.Func_string",
+    "System.Action_int_int", "System.Action_int_int_int", "System.Action_float_float",
+    "System.Action_int_string", "System.Action_string_string", "System.Action_GameObject",
+    "System.Action_Texture2D", "System.Func_bool", "System.Func_int", "System.Func_float",
+    "System.Func_string",
     "System.Func_RecycleScrollView_OrvaneListViewTwo_int_RecycleScrollView_OrvanelistVItem2",
     "System.Action_RecycleScrollView_OrvaneListViewTwo_RecycleScrollView_OrvanelistVItem2",
     "System.Action_RecycleScrollView_OrvanelistVItem2_object", "System.Action_YQResult",
-    "System.Action_YQPassportHandlerType_YQPassportResult", "System.Action_YQScreenInfo",
+    "System.Action_YQPassportHandlerType_YQPassportResult", "System.Action_YQSize",
     "System.Collections.Generic.Dictionary_string_object", "System.Collections.Generic.Dictionary_string_string",
     "System.Collections.Generic.List_GameObject", "System.Collections.Generic.List_string",
     "System.Collections.Generic.List_CustomProduct", "System.Collections.Generic.List_Product",
@@ -99,14 +100,14 @@ const std::vector<std::string> kWholeList = {
     // The recycling list view, with its settings' enumerations and list types.
     "RecycleScrollView.OrvaneListViewTwo", "RecycleScrollView.OrvanelistVItem2",
     "RecycleScrollView.OrvaneItemPrefabConfInfo", "RecycleScrollView.OrvaneLVInitParam",
-    "RecycleScrollView.ClickEventListener", "RecycleScrollView.ListArrangement", "RecycleScrollView.ItemCorner",
-    "RecycleScrollView.List_OrvanelistVItem2", "RecycleScrollView.List_OrvaneItemPrefabConfInfo",
-    "com.Tarvos.plugin.tools.UnityPluginTools",
+    "RecycleScrollView.ClickEventListener", "RecycleScrollView.ListArrangement",
+    "RecycleScrollView.ItemCorner", "RecycleScrollView.List_OrvanelistVItem2",
+    "RecycleScrollView.List_OrvaneItemPrefabConfInfo", "com.Tarvos.plugin.tools.UnityPluginTools",
     // Modules named after classes, with the constructors of the classes' callback types (for the
     // classes bound above, again under the path their table already holds them at).
-    "UIWarpContent", "UIWarpContent.OnInitializeItem", "UIWarpMultiContent", "UIWarpMultiContent.OnInitializeItem",
-    "UIWarpLoopContent", "UIWarpLoopContent.OnInitializeItem", "UIWarpLoopContent.OnSelectIndex",
-    "SpinRoot.OnFinishCallback", "OrvaneAniFinishHandler.OnFinishCallback",
+    "UIWarpContent", "UIWarpContent.OnInitializeItem", "UIWarpMultiContent",
+    "UIWarpMultiContent.OnInitializeItem", "UIWarpLoopContent", "UIWarpLoopContent.OnInitializeItem",
+    "UIWarpLoopContent.OnSelectIndex", "SpinRoot.OnFinishCallback", "OrvaneAniFinishHandler.OnFinishCallback",
     "OrvanePressAndDragScript.OnDragEventHandler", "ServiceManager.ServiceDelegate"};
 
 // The entries of the list whose binding tables are not built yet. Shrink it as they land.

@@ -57,7 +57,7 @@ TEST_F(UIBindingsTest, ScriptsReadAndWriteTheWidgets) {
   EXPECT_EQ(Result("type(engine.UI.Button) .. type(engine.UI.Toggle.SetIsOnWithoutNotify)"), "tablefunction");
   // Base members through the class chain; a wrong kind of value is a Lua error, not a crash.
   EXPECT_EQ(Result("label.gameObject.name .. tostring(sound:IsInteractable())"), "labelfalse");
-  EXPECT_NE(ErrorOf("label.fontSize = 'big'"), "");
+  EXPECT_EQ(ErrorOf("label.fontSize = 'big'"), "bad argument #2 to 'fontSize' (number expected, got string)");
 }
 
 }  // namespace

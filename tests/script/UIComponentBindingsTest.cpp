@@ -10,6 +10,9 @@
 #include "platform/engine/media/Animator.h"
 #include "platform/engine/media/ParticleSystem.h"
 #include "platform/engine/ui/Canvas.h"
+#include "platform/engine/ui/Clipping.h"
+#include "platform/engine/ui/Image.h"
+#include "platform/engine/ui/Mask.h"
 #include "platform/engine/ui/Text.h"
 #include "platform/engine/ui/VertexHelper.h"
 #include "platform/skeleton/Atlas.h"
@@ -127,7 +130,8 @@ TEST_F(UIComponentBindingsTest, RollingNumbersFromScripts) {
       {"OrvaneScrollNumberAnimationScript.GetStringLengthInText(nil, '1')", "the text is null"},
   });
   text->SetText("");
-  EXPECT_NE(ErrorOf("roller:NumberScrollChange(label, 5)"), "");
+  EXPECT_EQ(ErrorOf("roller:NumberScrollChange(label, 5)"),
+            "OrvaneNumberConverter.ConvertFrom(\"\"): the text is empty");
 }
 
 TEST_F(UIComponentBindingsTest, TheWheelFromScripts) {
@@ -187,6 +191,24 @@ TEST_F(UIComponentBindingsTest, TheWheelFromScripts) {
   engine::DestroyImmediate(wheel);
   ExpectErrors({{"return wheel.EndAngle", "attempt to index EndAngle on a nil value"},
                 {"wheel.EndAngle = 1", "attempt to index EndAngle on a nil value"}});
+}
+
+// The atlas font is a maskable graphic: masks above clip it until a script takes it out.
+TEST_F(UIComponentBindingsTest, TheAtlasFontIsAMaskableGraphic) {
+  engine::UI::Canvas* canvas = ui_test::MakeCanvas();
+  auto* holder = ui_test::MakeUi<engine::UI::Image>("Holder", canvas->GetGameObject(), {0, 0, 50, 20});
+  holder->GetGameObject()->AddComponent<engine::UI::RectMask2D>();
+  auto* font = ui_test::MakeUi<SpineFontComponent>("Font", holder->GetGameObject(), {0, 0, 100, 20});
+  Global<SpineFontComponent>("font", font->GetGameObject());
+  engine::Rect clip;
+  EXPECT_EQ(Result("font.maskable"), "true");
+  EXPECT_TRUE(engine::UI::Clipping::ScreenClipRect(*font, nullptr, clip));
+  Run("font.maskable = false");
+  EXPECT_FALSE(font->GetMaskable());
+  EXPECT_FALSE(engine::UI::Clipping::ScreenClipRect(*font, nullptr, clip));
+  EXPECT_TRUE(engine::UI::Clipping::ScreenClipRect(*holder, nullptr, clip))
+      << "a plain graphic stays clipped";
+  EXPECT_NE(ErrorOf("font.maskable = 1").find("boolean expected, got number"), std::string::npos);
 }
 
 TEST_F(UIComponentBindingsTest, TheAtlasFontFromScripts) {
@@ -249,7 +271,7 @@ TEST_F(UIComponentBindingsTest, TheAtlasFontFromScripts) {
   EXPECT_FLOAT_EQ(font->GetMesh().vertices.at(1).position.x, 0);  // right-aligned: the line ends at 0
 
   // Entries cross as values: a new map made from another map's entry draws only that glyph.
-  Run("local map = List_RegionEntry.New(); map:Add(font.regionMap[1]); other.regionMap = map; "
+  Run("local map = List_CharRegion.New(); map:Add(font.regionMap[1]); other.regionMap = map; "
       "other.content = '122'");
   engine::UI::Canvas::ForceUpdateCanvases();
   EXPECT_EQ(other->GetMesh().vertices.size(), 12u);
@@ -270,7 +292,7 @@ TEST_F(UIComponentBindingsTest, TheAtlasFontFromScripts) {
       {"font.DrawRegion(nil, vh, region, Vector2.New(0, 0), 1)", "object reference not set"},
       {"font.DrawRegion(label, vh, region, Vector2.New(0, 0), 1)", "SpineFontComponent expected"},
       {"font.mainTexture = nil", "SpineFontComponent.mainTexture is read-only"},
-      {"List_RegionEntry.New():Add(nil)", "object reference not set"},
+      {"List_CharRegion.New():Add(nil)", "object reference not set"},
   });
   // Without an atlas, or with one that has no material, the texture is the host's failure, not the
   // nil-object text.

@@ -82,15 +82,18 @@ TEST_F(AccountFacesTest, ArgumentsAreCheckedByCountThenKind) {
   const std::string webView = texts::InvalidArguments("CustomSDK_Utils", "ShowWebView");
   const std::string nullReference(texts::kNullReference);
   ExpectErrors({
-      // The text form of the login, which does nothing; any other argument list fits no form.
+      // The text form of the login (a string, a number or nil), which does nothing; any other
+      // argument list fits no form.
       {"CustomSDK_Passport.Login(sdk, 'token')", ""},
       {"CustomSDK_Passport.Login(nil, 'token')", ""},
+      {"CustomSDK_Passport.Login(sdk, 10)", ""},
+      {"CustomSDK_Passport.Login(sdk, nil)", ""},
       {"CustomSDK_Passport.Login(sdk)", login},
-      {"CustomSDK_Passport.Login(sdk, 10)", login},
       {"CustomSDK_Passport.Login(sdk, {})", login},
+      {"CustomSDK_Passport.Login(sdk, true)", login},
       {"CustomSDK_Passport.Login(sdk, 'a', 'b')", login},
-      {"CustomSDK_Passport.Login(sdk, nil)", nullReference},
-      {"CustomSDK_Passport.Login('sdk', 'token')", "bad argument #1 to 'Login' (CustomSDK expected, got string)"},
+      {"CustomSDK_Passport.Login('sdk', 'token')",
+       "bad argument #1 to 'Login' (CustomSDK expected, got string)"},
       {"CustomSDK_Passport.ResetAccount(sdk, 'text')", ""},
       {"CustomSDK_Passport.ResetAccount(sdk, 'a', 'b')", reset},
       {"CustomSDK_Passport.ResetAccount()", reset},
@@ -99,9 +102,11 @@ TEST_F(AccountFacesTest, ArgumentsAreCheckedByCountThenKind) {
       {"CustomSDK_Passport.IsConnected(sdk)", texts::NoOverload(1)},
       {"CustomSDK_Passport.SwitchAccount(sdk, nil, true)", nullReference},
       {"CustomSDK_Passport.EnterGame(sdk, YQPlayer.New())", ""},
-      {"CustomSDK_Passport.EnterGame(sdk, YQUser.New())", "bad argument #2 to 'EnterGame' (YQPlayer expected, got YQUser)"},
+      {"CustomSDK_Passport.EnterGame(sdk, YQUser.New())",
+       "bad argument #2 to 'EnterGame' (YQPlayer expected, got YQUser)"},
       {"CustomSDK_Passport.AddPassportHandler(sdk, 5)",
-       "bad argument #2 to 'AddPassportHandler' (System.Action_YQPassportHandlerType_YQPassportResult expected, got "
+       "bad argument #2 to 'AddPassportHandler' (System.Action_YQPassportHandlerType_YQPassportResult "
+       "expected, got "
        "number)"},
       // A count error names the count given; a nil facade is a facade.
       {"CustomSDK_Event.TraceCompleteTutorial()", texts::NoOverload(0)},
@@ -109,30 +114,37 @@ TEST_F(AccountFacesTest, ArgumentsAreCheckedByCountThenKind) {
       {"CustomSDK_Event.TraceCompleteTutorial(sdk, sdk)", texts::NoOverload(2)},
       {"CustomSDK_Event.TraceCompleteTutorial(CustomSDK.New())", ""},
       // Enumerations are host objects: numbers are refused and nil is a null reference.
-      {"CustomSDK_Event.TraceEvent(sdk, 1, 'e', nil)", "bad argument #2 to 'TraceEvent' (EventChannel expected, got number)"},
+      {"CustomSDK_Event.TraceEvent(sdk, 1, 'e', nil)",
+       "bad argument #2 to 'TraceEvent' (EventChannel expected, got number)"},
       {"CustomSDK_Event.TraceEvent(sdk, nil, 'e', nil)", nullReference},
-      {"CustomSDK_Utils.HasGranted(sdk, 0, nil)", "bad argument #2 to 'HasGranted' (AuthorizationKind expected, got number)"},
+      {"CustomSDK_Utils.HasGranted(sdk, 0, nil)",
+       "bad argument #2 to 'HasGranted' (AuthorizationKind expected, got number)"},
       {"CustomSDK_Utils.RequestAuthorization(sdk, 0, nil)",
        "bad argument #2 to 'RequestAuthorization' (AuthorizationType expected, got number)"},
       {"CustomSDK_Utils.ShowFAQs(sdk, AccountSdkEnum.IntToEnum(3))", ""},
-      {"CustomSDK_Utils.ShowFAQs(sdk, 3)", "bad argument #2 to 'ShowFAQs' (AccountSdkEnum expected, got number)"},
+      {"CustomSDK_Utils.ShowFAQs(sdk, 3)",
+       "bad argument #2 to 'ShowFAQs' (AccountSdkEnum expected, got number)"},
       // Dictionaries are host dictionaries of the named kind, never Lua tables.
       {"CustomSDK_Event.SetUserProperties(sdk, {})",
-       "bad argument #2 to 'SetUserProperties' (System.Collections.Generic.Dictionary_string_string expected, got "
+       "bad argument #2 to 'SetUserProperties' (System.Collections.Generic.Dictionary_string_string "
+       "expected, got "
        "table)"},
       {"CustomSDK_Event.SetUserProperties(sdk, CustomSDK_Event.BIAttrs(sdk))",
-       "bad argument #2 to 'SetUserProperties' (System.Collections.Generic.Dictionary_string_string expected, got "
+       "bad argument #2 to 'SetUserProperties' (System.Collections.Generic.Dictionary_string_string "
+       "expected, got "
        "System.Collections.Generic.Dictionary_string_object)"},
       {"CustomSDK_Event.SetCrashlyticsProperties(sdk, CustomSDK_Event.BIAttrs(sdk))", ""},
       {"CustomSDK_Event.SetCrashlyticsProperties(sdk, nil)", ""},
       // 64-bit integers, flags, texts and callbacks.
       {"CustomSDK_Event.SetSessionTimeout(sdk, int64.new(30000))", ""},
       {"CustomSDK_Event.SetSessionTimeout(sdk, 30000)", ""},
-      {"CustomSDK_Event.SetSessionTimeout(sdk, 'soon')", "bad argument #2 to 'SetSessionTimeout' (long expected, got string)"},
+      {"CustomSDK_Event.SetSessionTimeout(sdk, 'soon')",
+       "bad argument #2 to 'SetSessionTimeout' (long expected, got string)"},
       {"CustomSDK_Event.TraceRTBIEvent(sdk, 'e', 'yes', nil, nil)",
        "bad argument #3 to 'TraceRTBIEvent' (boolean expected, got string)"},
       {"CustomSDK_Event.SetMBIProperty(sdk, 5, nil)", ""},
-      {"CustomSDK_Event.SetTracerUserId(sdk, {})", "bad argument #2 to 'SetTracerUserId' (string expected, got table)"},
+      {"CustomSDK_Event.SetTracerUserId(sdk, {})",
+       "bad argument #2 to 'SetTracerUserId' (string expected, got table)"},
       {"CustomSDK_Push.RegistNotifications(sdk, 'f')",
        "bad argument #2 to 'RegistNotifications' (System.Action_bool expected, got string)"},
       {"CustomSDK_Push.SendLocalNotification(sdk, nil)", ""},
@@ -142,17 +154,21 @@ TEST_F(AccountFacesTest, ArgumentsAreCheckedByCountThenKind) {
       // The web view: a link and at most three more; its kinds are checked in order.
       {"CustomSDK_Utils.ShowWebView(sdk)", webView},
       {"CustomSDK_Utils.ShowWebView(sdk, 'l', false, '#000000', nil, 'x')", webView},
-      {"CustomSDK_Utils.ShowWebView(sdk, 'l', 'no')", "bad argument #3 to 'ShowWebView' (boolean expected, got string)"},
+      {"CustomSDK_Utils.ShowWebView(sdk, 'l', 'no')",
+       "bad argument #3 to 'ShowWebView' (boolean expected, got string)"},
       {"CustomSDK_Utils.ShowWebView(sdk, 'l', false, '#000000', 5)",
        "bad argument #5 to 'ShowWebView' (System.Action_YQResult expected, got number)"},
-      {"CustomSDK_Utils.ShowWebView(5, 'l')", "bad argument #1 to 'ShowWebView' (CustomSDK expected, got number)"},
+      {"CustomSDK_Utils.ShowWebView(5, 'l')",
+       "bad argument #1 to 'ShowWebView' (CustomSDK expected, got number)"},
       // The Facebook class: members with a dot, a constructor without arguments.
       {"CustomSDK_facebook.New(1)", texts::InvalidCtorArguments("CustomSDK_facebook")},
       {"CustomSDK_facebook.New(nil)", texts::InvalidCtorArguments("CustomSDK_facebook")},
       {"CustomSDK_facebook.appLinkCallback()", ""},
       {"CustomSDK_facebook.appLinkCallback(CustomSDK_facebook.New())", texts::NoOverload(1)},
-      {"CustomSDK_facebook.Friends(1)", "bad argument #1 to 'Friends' (System.Action_string expected, got number)"},
-      {"CustomSDK_facebook.deeplinkURL = {}", "bad argument #2 to 'deeplinkURL' (string expected, got table)"},
+      {"CustomSDK_facebook.Friends(1)",
+       "bad argument #1 to 'Friends' (System.Action_string expected, got number)"},
+      {"CustomSDK_facebook.deeplinkURL = {}",
+       "bad argument #2 to 'deeplinkURL' (string expected, got table)"},
   });
   EXPECT_TRUE(shown.empty()) << "refused calls reach no host member";
   // A failure of the host operation is a Lua error too.

@@ -8,16 +8,19 @@
 #include <fstream>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include "platform/engine/Application.h"
 #include "platform/engine/LaunchSettings.h"
 #include "tests/platform/engine/web/LoopbackServers.h"
 #include "tests/support/FileBytes.h"
+#include "tests/support/LoopbackHttpServer.h"
 #include "tests/support/LoopbackPort.h"
 #include "tests/support/TempDir.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Player.h"
+#include "assets/ResourcesSetting.h"
 #include "update/BackgroundPackageDownloader.h"
 #include "update/ChunkedHttpDownloader.h"
 #include "update/HttpFileDownloader.h"
@@ -36,6 +39,13 @@ std::string Pattern(std::size_t size, int seed = 0) {
 
 using test_support::WriteFile;
 using test_support::ReadFile;
+
+// Waits (20 s at most) until the background downloader's queue has run out.
+void WaitIdle(const club::BackgroundPackageDownloader& downloader) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (downloader.IsDownloading() && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+}
 
 bool WaitDone(const HttpFileDownloader& downloader) {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
@@ -317,15 +327,13 @@ TEST_F(DownloaderTest, BackgroundDownloaderFetchesEachEntryToItsPathAndGivesUpAf
   EXPECT_EQ(club::BackgroundPackageDownloader::Instance(), downloader);
   downloader->SetRetryDelayForTests(std::chrono::milliseconds(5));
   downloader->SetDirectory((local_.Path() / "bg").string());
-  EXPECT_FALSE(downloader->Enqueue({}));
+  EXPECT_FALSE(downloader->Enqueue(club::BackgroundDownloadEntry{}));
   ASSERT_TRUE(downloader->Enqueue({nginx_->HttpUrl("/bg/a.7z"), "a/a.7z", a.size()}));
   ASSERT_TRUE(downloader->Enqueue({nginx_->HttpUrl("/bg/missing.7z"), "m.7z", 10}));      // 404: no retry
   ASSERT_TRUE(downloader->Enqueue({nginx_->HttpUrl("/bg/b.7z"), "b.7z", b.size() + 1}));  // wrong size
   ASSERT_TRUE(downloader->Enqueue({nginx_->HttpUrl("/bg/b.7z"), "b2.7z", b.size()}));
   EXPECT_TRUE(downloader->StartWorker(true));
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  while (downloader->IsDownloading() && std::chrono::steady_clock::now() < deadline)
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  WaitIdle(*downloader);
   ASSERT_FALSE(downloader->IsDownloading());
   EXPECT_EQ(downloader->Progress(), 1.0f);
   EXPECT_TRUE(ReadFile(local_.Path() / "bg" / "a" / "a.7z") == a);
@@ -355,6 +363,8 @@ TEST_F(DownloaderTest, TheChunkedDownloadersProbeDecidesOnARetry) {
   const std::vector<Case> cases = {
       {nginx_->HttpUrl("/chunked/a.7z"), bytes.size(), true, true},
       {nginx_->HttpUrl("/chunked/a.7z"), bytes.size() + 1, false, true},
+      // An expected size of 0 is a size like any other: the file's length does not match it.
+      {nginx_->HttpUrl("/chunked/a.7z"), 0, false, true},
       {nginx_->HttpUrl("/status/403.7z"), 10, false, true},
       {nginx_->HttpUrl("/chunked/missing.7z"), 10, false, false},
       {nginx_->HttpUrl("/status/304.7z"), 10, false, false},
@@ -377,6 +387,61 @@ TEST_F(DownloaderTest, TheChunkedDownloadersProbeDecidesOnARetry) {
   }
 }
 
+// The probe is a GET: a fresh file is its body (one request to a server that answers GET alone), a
+// resume asks for the rest by a ranged request, and a probe that is not answered in time ends the
+// retries.
+TEST_F(DownloaderTest, TheChunkedDownloadersProbeIsAGetWhoseBodyIsAFreshFile) {
+  const std::string bytes = Pattern(40000, 7);
+  test_support::TempDir served;
+  WriteFile(served.Path() / "pkg" / "a.7z", bytes);
+  test_support::LoopbackHttpServer server(served.Path());
+  const auto path = local_.Path() / "probe" / "a.7z";
+  club::ChunkedHttpDownloader downloader;
+  bool retry = false;
+  ASSERT_TRUE(downloader.HttpDownloadFile(server.Url("/pkg/a.7z"), path, bytes.size(), retry, false, false));
+  EXPECT_EQ(server.Requests("/pkg/a.7z"), 1);
+  EXPECT_TRUE(ReadFile(path) == bytes);
+
+  Serve("/probe/b.7z", bytes);
+  WriteFile(path, bytes.substr(0, 15000));
+  ASSERT_TRUE(downloader.HttpDownloadFile(nginx_->HttpUrl("/probe/b.7z"), path, bytes.size(), retry, true, true));
+  EXPECT_TRUE(ReadFile(path) == bytes) << "resumed from the partial file";
+
+  server.SetHang(true);
+  downloader.SetTimeoutMsForTests(1000);
+  const auto started = std::chrono::steady_clock::now();
+  EXPECT_FALSE(downloader.HttpDownloadFile(server.Url("/pkg/a.7z"), path, bytes.size(), retry, false, false));
+  EXPECT_FALSE(retry) << "a probe without an answer in time";
+  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(8));
+  server.SetHang(false);
+}
+
+// File-list entries go each to a file named by their content, so two packages never share one.
+TEST_F(DownloaderTest, TheBackgroundDownloaderTakesFileListEntries) {
+  const std::string a = Pattern(3000, 8);
+  const std::string b = Pattern(2000, 9);
+  Serve("/list/a.7z", a);
+  Serve("/list/b.7z", b);
+  engine::Player player;
+  auto* downloader = club::BackgroundPackageDownloader::Instance();
+  downloader->SetDirectory((local_.Path() / "list").string());
+  EXPECT_FALSE(downloader->Enqueue(std::shared_ptr<club::OrvaneDataInfo>()));
+  for (const auto& [url, crc, size] : {std::tuple{"/list/a.7z", 0xa1u, a.size()}, {"/list/b.7z", 0xb2u, b.size()}}) {
+    auto entry = std::make_shared<club::OrvaneDataInfo>();
+    entry->DataPath = nginx_->HttpUrl(url);
+    entry->CRC = crc;
+    entry->Size = static_cast<std::uint32_t>(size);
+    ASSERT_TRUE(downloader->Enqueue(entry));
+  }
+  downloader->StartWorker(false);
+  WaitIdle(*downloader);
+  ASSERT_EQ(downloader->Finished().size(), 2u);
+  const std::string platform = club::ResourcesSetting::PlatformFolder();
+  EXPECT_TRUE(ReadFile(local_.Path() / "list" / (platform + "_000000a1_3000.7z")) == a);
+  EXPECT_TRUE(ReadFile(local_.Path() / "list" / (platform + "_000000b2_2000.7z")) == b);
+  engine::DestroyImmediate(downloader->GetGameObject());
+}
+
 TEST_F(DownloaderTest, TheBackgroundDownloaderCountsAsDownloadingUntilItsFirstAttemptHasRun) {
   engine::Player player;
   auto* downloader = club::BackgroundPackageDownloader::Instance();
@@ -385,9 +450,7 @@ TEST_F(DownloaderTest, TheBackgroundDownloaderCountsAsDownloadingUntilItsFirstAt
   downloader->SetDirectory((local_.Path() / "bg").string());
   ASSERT_TRUE(downloader->Enqueue({nginx_->HttpUrl("/bg/c.7z"), "c.7z", 100}));
   downloader->StartWorker(false);
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  while (downloader->IsDownloading() && std::chrono::steady_clock::now() < deadline)
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  WaitIdle(*downloader);
   EXPECT_FALSE(downloader->IsDownloading());
   EXPECT_EQ(downloader->Finished().size(), 1u);
   engine::DestroyImmediate(downloader->GetGameObject());

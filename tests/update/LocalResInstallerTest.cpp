@@ -8,12 +8,16 @@
 
 #include "core/CryptoUtil.h"
 #include "platform/archive/SevenZipReader.h"
+#include "config/SystemLanguage.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/LaunchSettings.h"
+#include "platform/java/JavaRuntime.h"
 #include "platform/engine/PlayerPrefs.h"
 #include "tests/update/DamagedPackage.h"
 #include "tests/update/UpdateFixture.h"
+#include "services/UnityPluginTools.h"
 #include "update/LocalResInstaller.h"
+#include "update/OrvaneLanguchGameHotUpdate.h"
 #include "update/UpdateCon.h"
 
 namespace club::test {
@@ -134,6 +138,27 @@ TEST_F(LocalResInstallerTest, ADamagedArchiveLeavesTheEarlierInstallWhole) {
   EXPECT_EQ(engine::PlayerPrefs::GetInt(ServiceManager::ClientVersionKey, 0), 113);
   EXPECT_FALSE(fs::exists(ResourcePaths::PersistentRoot() + "staging"));
   EXPECT_TRUE(console.Contains("first install failed"));
+}
+
+// The first install needs more than 499 MB free: with 499 it copies nothing and shows the no-space
+// box; with 500 it installs.
+TEST_F(LocalResInstallerTest, TheFirstInstallNeedsMoreThan499MegabytesFree) {
+  OrvaneLanguchGameHotUpdate* screen = MakeScreen();
+  for (const auto& [megabytes, installs] : {std::pair{499, false}, std::pair{500, true}}) {
+    SCOPED_TRACE(megabytes);
+    engine::LaunchSettings::SetSettings(
+        {{"PackagedFilesDir", packagedDir.string()}, {"FreeDiskMegabytes", megabytes}});
+    java::JavaRuntime::Reset();
+    AndroidNativeToolsBridge::ResetForTests();
+    com::Tarvos::plugin::tools::UnityPluginTools::ResetForTests();
+    EXPECT_EQ(Install(), installs);
+    EXPECT_EQ(engine::PlayerPrefs::HasKey(ServiceManager::ResVersionKey), installs);
+    if (!installs) {
+      EXPECT_TRUE(screen->MsgBox().Shown());
+      EXPECT_EQ(screen->Body().text, SystemLanguage::GetTextByUpdateCode(LocalResInstaller::NoSpace).value());
+      EXPECT_FALSE(fs::exists(ResourcePaths::PersistentArchivePath())) << "nothing was copied";
+    }
+  }
 }
 
 TEST_F(LocalResInstallerTest, TheFailureBoxButtonDoesNothingOnceTheInstallerIsGone) {

@@ -36,8 +36,8 @@ TEST_F(ServiceManagerTest, RequestAndGoodReplyApplyAddressesCipherAndControl) {
   EXPECT_EQ(codes, std::vector<int>{0});
   EXPECT_EQ(AppConfig::SocketHost, "10.0.0.7");
   EXPECT_EQ(AppConfig::SocketPort, 9101);
-  EXPECT_EQ(AppConfig::ServiceHost, "svc.example");
-  EXPECT_EQ(AppConfig::ServicePort, 8443);
+  EXPECT_EQ(AppConfig::HttpHost, "svc.example");
+  EXPECT_EQ(AppConfig::HttpPort, 8443);
   EXPECT_TRUE(CryptoUtil::Enabled);
   EXPECT_FALSE(service()->m_OnServiceConfLoaded);  // told once, then dropped
   EXPECT_EQ(engine::PlayerPrefs::GetInt("QV.UpdateCtrl"), 7);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -115,6 +116,17 @@ TEST_F(ZipUpdaterTest, DownloadsChecksAndUnpacksThePackageAndStoresTheVersion) {
   const auto result = Run();
   ASSERT_TRUE(result);
   EXPECT_EQ(*result, std::make_pair(true, 0));
+  // A progress warning every frame of the unpacking, the last one with the final count.
+  std::vector<std::string> progress;
+  for (const std::string& text : console.Texts(engine::LogType::Warning)) {
+    if (text.find("progress[0]:") != std::string::npos) progress.push_back(text);
+  }
+  ASSERT_FALSE(progress.empty());
+  const std::vector<std::string> counts = console.Texts(engine::LogType::Log);
+  const auto total = std::find_if(counts.begin(), counts.end(),
+                                  [](const std::string& text) { return text.find(" count progress[0]:") == 0; });
+  ASSERT_NE(total, counts.end());
+  EXPECT_EQ(progress.back(), total->substr(std::string(" count ").size()));
   EXPECT_EQ(engine::PlayerPrefs::GetInt(ServiceManager::ResVersionKey, 0), 10140001);
   EXPECT_EQ(Read(BundleDir() + "AssetBundle/lua64/lua_logic.bundle"),
             Read(out() / "stage" / "10140001" / "AssetBundle" / "lua64" / "lua_logic.bundle"));
@@ -226,6 +238,33 @@ TEST_F(ZipUpdaterTest, APackageWithADamagedLastEntryLeavesTheInstalledContentWho
             1u);
 }
 
+// The file list goes in with the package: when it cannot be written (here a folder of the package
+// stands where it goes), the road fails like a package that does not unpack and installs nothing.
+TEST_F(ZipUpdaterTest, AFileListThatCannotBeWrittenLeavesTheInstalledContentWhole) {
+  fs::create_directories(BundleDir());
+  fs::copy(out() / "stage" / "10140000", BundleDir(), fs::copy_options::recursive);
+  WriteFile(UpdateCon::LocalFileListPath(), "{\"FileList\":[]}");
+  const auto installed = Tree(BundleDir());
+  const fs::path folder = content_->Path() / "blocking";
+  fs::remove_all(folder);
+  fs::copy(out() / "stage" / "10140001", folder, fs::copy_options::recursive);
+  WriteFile(folder / "filelist.txt" / "blocker", "x");
+  const fs::path archive = content_->Path() / "blocking.7z";
+  fs::remove(archive);
+  const std::string command =
+      "cd '" + folder.string() + "' && 7zz a -bd -y '" + archive.string() + "' . > /dev/null";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  const std::string package = Read(archive);
+  WriteFile(Served(), package);
+  WriteFile(nginx.Root() / "114" / "10140001" / "readme.xml", ReadmeOf(package, 10140001));
+  const auto result = Run();
+  ASSERT_TRUE(result);
+  EXPECT_EQ(*result, std::make_pair(false, ZipUpdater::UnpackFailed));
+  EXPECT_TRUE(Tree(BundleDir()) == installed);
+  EXPECT_EQ(engine::PlayerPrefs::GetInt(ServiceManager::ResVersionKey, 0), 10140000);
+  EXPECT_EQ(console.CountContaining(engine::LogType::Error, "save file list failed: "), 1u);
+}
+
 // Whatever keeps the unpacking from starting ends the road at once with -22514. Here an earlier
 // install, killed during its move, cannot be undone (a file now stands where its folder was), so the
 // staging folder cannot be cleared for this package; the earlier journal stays for the next start.
@@ -248,6 +287,26 @@ TEST_F(ZipUpdaterTest, AMissingReadmeAsksAgainAndDownloadsNothing) {
   EXPECT_FALSE(Run([this] { return console.Contains("load readme file"); }));
   EXPECT_TRUE(console.Contains("load readme file"));
   EXPECT_FALSE(fs::exists(ResourcePaths::PersistentRoot() + "/temp/"));
+}
+
+// A readme that is there but does not read is no readme: the road asks for it again and downloads
+// nothing.
+TEST_F(ZipUpdaterTest, AnUnreadableReadmeAsksAgainAndDownloadsNothing) {
+  const fs::path readme = nginx.Root() / "114" / "10140001" / "readme.xml";
+  for (const char* text : {"<ReadMeFile><packageSize>", "<ReadMeFile><packageSize>big</packageSize></ReadMeFile>",
+                           "<ReadMeFile><version>-1</version></ReadMeFile>"}) {
+    SCOPED_TRACE(text);
+    WriteFile(readme, text);
+    console.Clear();
+    std::optional<std::pair<bool, int>> result;
+    ZipUpdater* updater = Start(result);
+    ASSERT_TRUE(TickUntil([this] { return console.Contains("load readme file is error!!!!!"); }));
+    player.Tick(30);
+    EXPECT_FALSE(result);
+    EXPECT_FALSE(console.Contains("load readme file success"));
+    EXPECT_FALSE(fs::exists(ResourcePaths::PersistentRoot() + "/temp/"));
+    engine::DestroyImmediate(updater->GetGameObject());
+  }
 }
 
 // The boxes' buttons drive the road: the refused package's button fetches it again from byte 0, the

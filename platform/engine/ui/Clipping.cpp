@@ -5,6 +5,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/ui/Graphic.h"
 #include "platform/engine/ui/Mask.h"
+#include "platform/engine/ui/MaskableGraphic.h"
 #include "platform/engine/ui/RectTransformUtility.h"
 
 namespace engine::UI {
@@ -37,6 +38,10 @@ bool AnyMaskOn(const GameObject* object, bool includeGraphicMasks) {
 }  // namespace
 
 bool Clipping::ScreenClipRect(const Graphic& graphic, const ScreenCamera* camera, Rect& clip) {
+  if (const auto* maskable = dynamic_cast<const MaskableGraphic*>(&graphic);
+      maskable && !maskable->GetMaskable()) {
+    return false;
+  }
   bool clipped = false;
   float xMin = 0, yMin = 0, xMax = 0, yMax = 0;
   for (const GameObject* at = graphic.GetGameObject(); at != nullptr; at = at->GetParent()) {

@@ -20,6 +20,7 @@
 #include "platform/engine/ui/InputField.h"
 #include "platform/engine/ui/LayoutElement.h"
 #include "platform/engine/ui/Mask.h"
+#include "platform/engine/ui/MaskableGraphic.h"
 #include "platform/engine/ui/ScrollRect.h"
 #include "platform/engine/ui/Scrollbar.h"
 #include "platform/engine/ui/Shadow.h"
@@ -69,6 +70,7 @@ void RegisterUITypes() {
     types.Register<CanvasGroup, Behaviour>("engine.UI.CanvasGroup");
     types.Register<CanvasScaler, MonoBehaviour>("engine.UI.CanvasScaler");
     types.Register<Graphic, MonoBehaviour>("engine.UI.Graphic");
+    types.Register<MaskableGraphic, Graphic>("engine.UI.MaskableGraphic");
     types.Register<Image, Graphic>("engine.UI.Image");
     types.Register<RawImage, Graphic>("engine.UI.RawImage");
     types.Register<Text, Graphic>("engine.UI.Text");
