@@ -29,6 +29,7 @@
 #include "core/TickClock.h"
 #include "core/TimeSource.h"
 #include "net/socket/NetManager.h"
+#include "platform/engine/Utf8.h"
 #include "platform/engine/AtomicFileWriter.h"
 #include "platform/engine/Console.h"
 #include "platform/engine/Engine.h"
@@ -42,6 +43,16 @@
 namespace club {
 
 namespace {
+
+// ---- paths from scripts ----
+
+// The system's file calls take a path up to its first zero byte, so such a path would act on
+// another file: refused instead.
+void RefuseZeroByte(std::string_view member, std::string_view path) {
+  if (path.find('\0') != std::string_view::npos) {
+    throw std::invalid_argument("Util." + std::string(member) + ": the path holds a zero byte");
+  }
+}
 
 // ---- number texts ----
 
@@ -268,8 +279,14 @@ float StoredVolume(const std::string& key) {
   return Util::DefaultVolume;
 }
 
+// A volume is stored in [0, 1], where the read side and the sound manager take it; a value that is
+// no number is refused rather than stored to be reset on the next read.
 void StoreVolume(const std::string& key, float volume) {
-  LocalDatabaseManager::SetStringDatabase(key, CompositeFormat::FormatNumber(volume, "N2"));
+  if (!std::isfinite(volume)) {
+    const char* text = std::isnan(volume) ? "NaN" : volume > 0 ? "Infinity" : "-Infinity";
+    throw std::invalid_argument("Util." + key + ": the volume " + text + " is no finite number");
+  }
+  LocalDatabaseManager::SetStringDatabase(key, CompositeFormat::FormatNumber(std::clamp(volume, 0.0f, 1.0f), "N2"));
 }
 
 // ---- pools ----
@@ -372,6 +389,7 @@ std::string Util::md5(std::string_view text) {
 }
 
 std::string Util::md5file(const std::string& path) {
+  RefuseZeroByte("md5file", path);
   try {
     return Md5::FileHex(path);
   } catch (const std::exception& error) {
@@ -392,10 +410,11 @@ std::string Util::GetSecurityMd5String(std::string_view a, std::string_view b) {
 }
 
 std::uint32_t Util::ComputeCRC32(const std::filesystem::path& path) {
+  RefuseZeroByte("ComputeCRC32", path.native());
   std::error_code error;
   if (!std::filesystem::is_regular_file(path, error)) return 0;
   std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), &std::fclose);
-  if (!file) throw std::system_error(errno, std::generic_category(), "cannot open " + path.string());
+  if (!file) throw std::system_error(errno, std::generic_category(), "cannot open " + engine::Excerpt(path.native()));
   Crc32 crc;
   std::vector<std::uint8_t> buffer(1 << 16);
   for (;;) {
@@ -474,21 +493,28 @@ std::string Util::AppContentBundlePath() { return ResourcePaths::BuiltinBundleDi
 std::string Util::GetRelativePath() { return "file://" + DataPath(); }
 
 std::string Util::GetFileText(const std::string& path) {
+  RefuseZeroByte("GetFileText", path);
   std::error_code error;
-  if (!std::filesystem::is_regular_file(path, error)) throw std::runtime_error("Could not find file '" + path + "'.");
+  if (!std::filesystem::is_regular_file(path, error)) {
+    throw std::runtime_error("Could not find file '" + engine::Excerpt(path) + "'.");
+  }
   std::ifstream in(path, std::ios::binary);
-  if (!in) throw std::runtime_error("Could not open file '" + path + "': " + std::strerror(errno));
+  if (!in) throw std::runtime_error("Could not open file '" + engine::Excerpt(path) + "': " + std::strerror(errno));
   std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) throw std::runtime_error("Could not read file '" + path + "'.");
+  if (in.bad()) throw std::runtime_error("Could not read file '" + engine::Excerpt(path) + "'.");
   return TextOfBytes(bytes);
 }
 
 bool Util::IsFileExistByPath(const std::string& path) {
+  RefuseZeroByte("IsFileExistByPath", path);
   std::error_code error;
   return std::filesystem::is_regular_file(path, error);
 }
 
-bool Util::IsFileExist(const std::string& name) { return IsFileExistByPath(ResourcePaths::PersistentRoot() + name); }
+bool Util::IsFileExist(const std::string& name) {
+  RefuseZeroByte("IsFileExist", name);
+  return IsFileExistByPath(ResourcePaths::PersistentRoot() + name);
+}
 
 std::vector<std::uint8_t> Util::CaptureScreenshotEx(engine::Rect rect, bool save) {
   if (!std::isfinite(rect.x) || !std::isfinite(rect.y) || !std::isfinite(rect.width) || !std::isfinite(rect.height)) {

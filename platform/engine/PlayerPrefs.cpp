@@ -9,6 +9,8 @@
 #include <map>
 #include <optional>
 #include <sstream>
+#include <stdexcept>
+#include <string>
 #include <variant>
 #include <vector>
 
@@ -195,7 +197,17 @@ T GetAs(const std::string& key, T fallback) {
   return fallback;
 }
 
-void Set(const std::string& key, Value value) {
+// Every value is in one file that each save rewrites: one oversized entry would make every later
+// save slow, so sizes are bounded where values come in.
+void Set(const char* member, const std::string& key, Value value) {
+  const auto refuse = [member](const char* what, std::size_t size, std::size_t limit) {
+    throw std::invalid_argument(std::string("PlayerPrefs.") + member + ": the " + what + " is " + std::to_string(size) +
+                                " bytes long, above the limit of " + std::to_string(limit));
+  };
+  if (key.size() > PlayerPrefs::kMaxKeySize) refuse("key", key.size(), PlayerPrefs::kMaxKeySize);
+  if (const std::string* text = std::get_if<std::string>(&value); text != nullptr && text->size() > PlayerPrefs::kMaxValueSize) {
+    refuse("value", text->size(), PlayerPrefs::kMaxValueSize);
+  }
   Store& store = Loaded();
   store.values[key] = std::move(value);
   store.changed = true;
@@ -204,13 +216,13 @@ void Set(const std::string& key, Value value) {
 }  // namespace
 
 void PlayerPrefs::SetString(const std::string& key, std::string value) {
-  Set(key, std::move(value));
+  Set("SetString", key, std::move(value));
 }
 void PlayerPrefs::SetInt(const std::string& key, std::int32_t value) {
-  Set(key, value);
+  Set("SetInt", key, value);
 }
 void PlayerPrefs::SetFloat(const std::string& key, float value) {
-  Set(key, value);
+  Set("SetFloat", key, value);
 }
 
 std::string PlayerPrefs::GetString(const std::string& key, std::string fallback) {

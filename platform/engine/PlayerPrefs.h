@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -18,6 +19,11 @@ namespace engine {
 // the file atomically; a crash loses only unsaved changes.
 class PlayerPrefs {
  public:
+  // The longest key and text value a setter takes, in bytes; a longer one throws
+  // std::invalid_argument naming the setter, and nothing is stored.
+  static constexpr std::size_t kMaxKeySize = 1024;
+  static constexpr std::size_t kMaxValueSize = 64 * 1024;
+
   static void SetString(const std::string& key, std::string value);
   static void SetInt(const std::string& key, std::int32_t value);
   static void SetFloat(const std::string& key, float value);

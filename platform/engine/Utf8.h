@@ -14,4 +14,9 @@ std::size_t DecodeUtf8(std::string_view text, std::size_t i, char32_t& codePoint
 std::u16string Utf8ToUtf16(std::string_view text);
 std::string Utf16ToUtf8(std::u16string_view units);
 
+// A value echoed in an error text: whole up to kExcerptLimit bytes, else its start (cut at a
+// character boundary) and "... (N bytes)", so that a 1 MiB key or path does not make a 1 MiB text.
+inline constexpr std::size_t kExcerptLimit = 200;
+std::string Excerpt(std::string_view text);
+
 }  // namespace engine

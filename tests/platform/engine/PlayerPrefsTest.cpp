@@ -1,7 +1,10 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <functional>
 #include <sstream>
+#include <stdexcept>
+#include <string>
 #include <vector>
 
 #include <unistd.h>
@@ -65,6 +68,36 @@ TEST_F(PlayerPrefsTest, KindsKeysAndDefaults) {
   EXPECT_FALSE(PlayerPrefs::HasKey("volume"));
   PlayerPrefs::DeleteAll();
   EXPECT_FALSE(PlayerPrefs::HasKey("UserLangSave"));
+}
+
+// Each save rewrites every entry: an oversized key or text is refused by name and not stored, and
+// the limits themselves are taken.
+TEST_F(PlayerPrefsTest, OversizedKeysAndTextsAreRefusedAndNotStored) {
+  const std::string longKey(PlayerPrefs::kMaxKeySize + 1, 'k');
+  const std::string longText(PlayerPrefs::kMaxValueSize + 1, 'v');
+  struct Case {
+    std::function<void()> write;
+    std::string key;
+    std::string text;
+  };
+  for (const Case& c : {Case{[&] { PlayerPrefs::SetString(longKey, "v"); }, longKey,
+                             "PlayerPrefs.SetString: the key is 1025 bytes long, above the limit of 1024"},
+                        Case{[&] { PlayerPrefs::SetInt(longKey, 1); }, longKey,
+                             "PlayerPrefs.SetInt: the key is 1025 bytes long, above the limit of 1024"},
+                        Case{[&] { PlayerPrefs::SetFloat(longKey, 1); }, longKey,
+                             "PlayerPrefs.SetFloat: the key is 1025 bytes long, above the limit of 1024"},
+                        Case{[&] { PlayerPrefs::SetString("k", longText); }, "k",
+                             "PlayerPrefs.SetString: the value is 65537 bytes long, above the limit of 65536"}}) {
+    try {
+      c.write();
+      ADD_FAILURE() << "stored: " << c.text;
+    } catch (const std::invalid_argument& error) {
+      EXPECT_EQ(error.what(), c.text);
+    }
+    EXPECT_FALSE(PlayerPrefs::HasKey(c.key)) << c.text;
+  }
+  PlayerPrefs::SetString(std::string(PlayerPrefs::kMaxKeySize, 'k'), std::string(PlayerPrefs::kMaxValueSize, 'v'));
+  EXPECT_EQ(PlayerPrefs::GetString(std::string(PlayerPrefs::kMaxKeySize, 'k')).size(), PlayerPrefs::kMaxValueSize);
 }
 
 TEST_F(PlayerPrefsTest, SavedValuesSurviveARestartExactly) {
