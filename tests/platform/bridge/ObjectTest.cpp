@@ -168,6 +168,20 @@ TEST_F(BridgeTest, DestroyedEngineObjects) {
             bridge::texts::InvalidCast("Test.Item", "engine.Object"));
 }
 
+// A proxy whose __gc a script ran by hand no longer holds its object; it still has a text form,
+// so that building a message with it does not raise.
+TEST_F(BridgeTest, AReleasedProxyHasATextForm) {
+  Run("item = Test.Item.New() getmetatable(item).__gc(item)");
+  EXPECT_EQ(Eval("'x' .. tostring(item)"), "xTest.Item: released");
+  EXPECT_EQ(Eval("tostring(Test.Item.New())"), "Item()");
+}
+
+// A member name that is no member is echoed by its start only.
+TEST_F(BridgeTest, AnUnknownMemberIsEchoedByItsStart) {
+  EXPECT_EQ(ErrorOf("Test.Item.New()[string.rep('k', 2^20)] = 1"),
+            "field or property " + std::string(200, 'k') + "... (1048576 bytes) does not exist in Test.Item");
+}
+
 TEST_F(BridgeTest, OutOfRangeIndexIsALuaError) {
   std::string error = ErrorOf("P.At({1, 2}, 5)");
   EXPECT_FALSE(error.empty());
