@@ -245,7 +245,9 @@ OrvanelistVItem2* OrvaneListViewTwo::GetShownItemByIndex(int index) {
 OrvanelistVItem2* OrvaneListViewTwo::GetShownItemByIndexWithoutCheck(int index) {
   PruneDestroyed();
   if (index < 0 || index >= static_cast<int>(shown_.size())) {
-    throw std::out_of_range("Index was out of range. Must be non-negative and less than the size of the collection.");
+    throw std::out_of_range("OrvaneListViewTwo.GetShownItemByIndexWithoutCheck: the position " + std::to_string(index) +
+                            " is out of range (shown items: " + std::to_string(shown_.size()) +
+                            "). Index was out of range. Must be non-negative and less than the size of the collection.");
   }
   return shown_[static_cast<std::size_t>(index)].Get();
 }
