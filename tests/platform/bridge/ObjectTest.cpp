@@ -1,3 +1,5 @@
+#include <new>
+
 #include "tests/platform/bridge/BridgeFixture.h"
 
 #include "platform/bridge/Conformance.h"
@@ -180,6 +182,16 @@ TEST_F(BridgeTest, AReleasedProxyHasATextForm) {
 TEST_F(BridgeTest, AnUnknownMemberIsEchoedByItsStart) {
   EXPECT_EQ(ErrorOf("Test.Item.New()[string.rep('k', 2^20)] = 1"),
             "field or property " + std::string(200, 'k') + "... (1048576 bytes) does not exist in Test.Item");
+}
+
+// std::bad_alloc's own text names nothing a script author can act on.
+TEST_F(BridgeTest, AFailedAllocationNamesTheMember) {
+  lua->BeginModule("");
+  lua->BeginStaticLibrary("Grower");
+  lua->Function("Grow", bridge::Fixed<[](int) -> int { throw std::bad_alloc(); }>);
+  lua->EndStaticLibrary();
+  lua->EndModule();
+  EXPECT_EQ(ErrorOf("Grower.Grow(1)"), "Grower.Grow: not enough memory (std::bad_alloc)");
 }
 
 TEST_F(BridgeTest, OutOfRangeIndexIsALuaError) {
