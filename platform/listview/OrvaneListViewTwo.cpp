@@ -180,6 +180,12 @@ void OrvaneListViewTwo::ResetListView(bool resetPos) {
 void OrvaneListViewTwo::ApplyCount(int count) {
   itemTotalCount_ = count;
   if (count < 0) mSupportScrollBar = false;
+  if (count > kMaxSizedItems && mSupportScrollBar) {
+    mSupportScrollBar = false;
+    Console::LogWarning("ListView: " + std::to_string(count) + " items are more than the " +
+                            std::to_string(kMaxSizedItems) + " whose sizes a scroll bar can keep; SupportScrollBar is off",
+                        this);
+  }
   if (sizeKeeper_) sizeKeeper_->SetCount(mSupportScrollBar ? count : 0);
 }
 
