@@ -33,6 +33,7 @@
 #include "platform/engine/AtomicFileWriter.h"
 #include "platform/engine/Console.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/PlayerPrefs.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/Vibration.h"
 #include "platform/engine/assets/Texture2D.h"
@@ -619,12 +620,16 @@ void Util::ClipBoard(const std::string& text) { ClipboardUtil::SetText(text); }
 bool Util::GetLocalData_Bool(const std::string& key) {
   return !LocalDatabaseManager::ExistKey(key) || LocalDatabaseManager::GetBoolDatabase(key);
 }
-void Util::SetLocalData_Bool(const std::string& key, bool value) { LocalDatabaseManager::SetBoolDatabase(key, value); }
+void Util::SetLocalData_Bool(const std::string& key, bool value) {
+  engine::PlayerPrefs::CheckSizes("Util.SetLocalData_Bool", key);
+  LocalDatabaseManager::SetBoolDatabase(key, value);
+}
 
 std::string Util::GetLocalData_String(const std::string& key) {
   return LocalDatabaseManager::ExistKey(key) ? LocalDatabaseManager::GetStringDatabase(key) : std::string();
 }
 void Util::SetLocalData_String(const std::string& key, const std::string& value) {
+  engine::PlayerPrefs::CheckSizes("Util.SetLocalData_String", key, value);
   LocalDatabaseManager::SetStringDatabase(key, value);
 }
 
@@ -632,6 +637,7 @@ std::int32_t Util::GetLocalData_Int(const std::string& key) {
   return LocalDatabaseManager::ExistKey(key) ? LocalDatabaseManager::GetIntDatabase(key) : -1;
 }
 void Util::SetLocalData_Int(const std::string& key, std::int32_t value) {
+  engine::PlayerPrefs::CheckSizes("Util.SetLocalData_Int", key);
   LocalDatabaseManager::SetIntDatabase(key, value);
 }
 

@@ -197,17 +197,7 @@ T GetAs(const std::string& key, T fallback) {
   return fallback;
 }
 
-// Every value is in one file that each save rewrites: one oversized entry would make every later
-// save slow, so sizes are bounded where values come in.
-void Set(const char* member, const std::string& key, Value value) {
-  const auto refuse = [member](const char* what, std::size_t size, std::size_t limit) {
-    throw std::invalid_argument(std::string("PlayerPrefs.") + member + ": the " + what + " is " + std::to_string(size) +
-                                " bytes long, above the limit of " + std::to_string(limit));
-  };
-  if (key.size() > PlayerPrefs::kMaxKeySize) refuse("key", key.size(), PlayerPrefs::kMaxKeySize);
-  if (const std::string* text = std::get_if<std::string>(&value); text != nullptr && text->size() > PlayerPrefs::kMaxValueSize) {
-    refuse("value", text->size(), PlayerPrefs::kMaxValueSize);
-  }
+void Set(const std::string& key, Value value) {
   Store& store = Loaded();
   store.values[key] = std::move(value);
   store.changed = true;
@@ -215,14 +205,23 @@ void Set(const char* member, const std::string& key, Value value) {
 
 }  // namespace
 
+void PlayerPrefs::CheckSizes(std::string_view setter, std::string_view key, std::string_view value) {
+  const auto refuse = [setter](const char* what, std::size_t size, std::size_t limit) {
+    throw std::invalid_argument(std::string(setter) + ": the " + what + " is " + std::to_string(size) +
+                                " bytes long, above the limit of " + std::to_string(limit));
+  };
+  if (key.size() > kMaxKeySize) refuse("key", key.size(), kMaxKeySize);
+  if (value.size() > kMaxValueSize) refuse("value", value.size(), kMaxValueSize);
+}
+
 void PlayerPrefs::SetString(const std::string& key, std::string value) {
-  Set("SetString", key, std::move(value));
+  Set(key, std::move(value));
 }
 void PlayerPrefs::SetInt(const std::string& key, std::int32_t value) {
-  Set("SetInt", key, value);
+  Set(key, value);
 }
 void PlayerPrefs::SetFloat(const std::string& key, float value) {
-  Set("SetFloat", key, value);
+  Set(key, value);
 }
 
 std::string PlayerPrefs::GetString(const std::string& key, std::string fallback) {

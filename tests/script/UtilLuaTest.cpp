@@ -189,16 +189,23 @@ TEST_F(UtilLuaTest, VolumesThatAreNoNumberAreRefusedAndOthersHeldToTheirRange) {
   EXPECT_EQ(LocalDatabaseManager::GetStringDatabase("MusicVolume"), "1.00");
 }
 
-// The stored preferences are one file rewritten on every write: an oversized key or value is
-// refused with the store's limit, through every setter scripts have.
+// The stored preferences are one file rewritten on every write: an oversized key or value from a
+// script is refused, by every setter scripts have, and nothing is stored.
 TEST_F(UtilLuaTest, OversizedPreferencesAreRefused) {
-  const std::string key = "PlayerPrefs.SetString: the key is 1048576 bytes long, above the limit of 1024";
-  const std::string value = "PlayerPrefs.SetString: the value is 1048576 bytes long, above the limit of 65536";
+  const std::string key = ": the key is 1048576 bytes long, above the limit of 1024";
+  const std::string value = ": the value is 1048576 bytes long, above the limit of 65536";
   for (const auto& [code, text] : std::initializer_list<std::pair<std::string, std::string>>{
-           {"Util.SetLocalData_String(string.rep('k', 2^20), 'v')", key},
-           {"Util.SetLocalData_String('k', string.rep('v', 2^20))", value},
-           {"Util.SetLocalData_Int(string.rep('k', 2^20), 1)",
-            "PlayerPrefs.SetInt: the key is 1048576 bytes long, above the limit of 1024"}}) {
+           {"Util.SetLocalData_String(string.rep('k', 2^20), 'v')", "Util.SetLocalData_String" + key},
+           {"Util.SetLocalData_String('k', string.rep('v', 2^20))", "Util.SetLocalData_String" + value},
+           {"Util.SetLocalData_Int(string.rep('k', 2^20), 1)", "Util.SetLocalData_Int" + key},
+           {"Util.SetLocalData_Bool(string.rep('k', 2^20), true)", "Util.SetLocalData_Bool" + key},
+           {"LocalDatabaseManager.SetStringDatabase('k', string.rep('v', 2^20))",
+            "LocalDatabaseManager.SetStringDatabase" + value},
+           {"LocalDatabaseManager.SetIntDatabase(string.rep('k', 2^20), 1)", "LocalDatabaseManager.SetIntDatabase" + key},
+           {"LocalDatabaseManager.SetBoolDatabase(string.rep('k', 2^20), 1)",
+            "LocalDatabaseManager.SetBoolDatabase" + key},
+           {"engine.PlayerPrefs.SetString('k', string.rep('v', 2^20))", "PlayerPrefs.SetString" + value},
+           {"engine.PlayerPrefs.SetInt(string.rep('k', 2^20), 1)", "PlayerPrefs.SetInt" + key}}) {
     EXPECT_EQ(ErrorOf(code), text) << code;
   }
   EXPECT_FALSE(LocalDatabaseManager::ExistKey("k"));

@@ -1,7 +1,6 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
-#include <functional>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -70,34 +69,27 @@ TEST_F(PlayerPrefsTest, KindsKeysAndDefaults) {
   EXPECT_FALSE(PlayerPrefs::HasKey("UserLangSave"));
 }
 
-// Each save rewrites every entry: an oversized key or text is refused by name and not stored, and
-// the limits themselves are taken.
-TEST_F(PlayerPrefsTest, OversizedKeysAndTextsAreRefusedAndNotStored) {
-  const std::string longKey(PlayerPrefs::kMaxKeySize + 1, 'k');
-  const std::string longText(PlayerPrefs::kMaxValueSize + 1, 'v');
+// What scripts may store is bounded by size, the limits themselves taken; the host's own values (an
+// update document can be larger) are not held to it.
+TEST_F(PlayerPrefsTest, SizeChecksNameTheSetterAndTheHostStoresLargerValues) {
   struct Case {
-    std::function<void()> write;
-    std::string key;
+    std::size_t key;
+    std::size_t value;
     std::string text;
   };
-  for (const Case& c : {Case{[&] { PlayerPrefs::SetString(longKey, "v"); }, longKey,
-                             "PlayerPrefs.SetString: the key is 1025 bytes long, above the limit of 1024"},
-                        Case{[&] { PlayerPrefs::SetInt(longKey, 1); }, longKey,
-                             "PlayerPrefs.SetInt: the key is 1025 bytes long, above the limit of 1024"},
-                        Case{[&] { PlayerPrefs::SetFloat(longKey, 1); }, longKey,
-                             "PlayerPrefs.SetFloat: the key is 1025 bytes long, above the limit of 1024"},
-                        Case{[&] { PlayerPrefs::SetString("k", longText); }, "k",
-                             "PlayerPrefs.SetString: the value is 65537 bytes long, above the limit of 65536"}}) {
+  for (const Case& c : {Case{1025, 0, "Lua.Set: the key is 1025 bytes long, above the limit of 1024"},
+                        Case{1, 65537, "Lua.Set: the value is 65537 bytes long, above the limit of 65536"},
+                        Case{1024, 65536, ""}}) {
+    std::string error;
     try {
-      c.write();
-      ADD_FAILURE() << "stored: " << c.text;
-    } catch (const std::invalid_argument& error) {
-      EXPECT_EQ(error.what(), c.text);
+      PlayerPrefs::CheckSizes("Lua.Set", std::string(c.key, 'k'), std::string(c.value, 'v'));
+    } catch (const std::invalid_argument& failure) {
+      error = failure.what();
     }
-    EXPECT_FALSE(PlayerPrefs::HasKey(c.key)) << c.text;
+    EXPECT_EQ(error, c.text);
   }
-  PlayerPrefs::SetString(std::string(PlayerPrefs::kMaxKeySize, 'k'), std::string(PlayerPrefs::kMaxValueSize, 'v'));
-  EXPECT_EQ(PlayerPrefs::GetString(std::string(PlayerPrefs::kMaxKeySize, 'k')).size(), PlayerPrefs::kMaxValueSize);
+  PlayerPrefs::SetString("QV.UpdateCtrlRes", std::string(PlayerPrefs::kMaxValueSize * 2, 'x'));
+  EXPECT_EQ(PlayerPrefs::GetString("QV.UpdateCtrlRes").size(), PlayerPrefs::kMaxValueSize * 2);
 }
 
 TEST_F(PlayerPrefsTest, SavedValuesSurviveARestartExactly) {
