@@ -280,14 +280,15 @@ float StoredVolume(const std::string& key) {
   return Util::DefaultVolume;
 }
 
-// A volume is stored in [0, 1], where the read side and the sound manager take it; a value that is
-// no number is refused rather than stored to be reset on the next read.
+// What the read side takes back is a finite number: a volume that is no number is refused rather
+// than stored to be reset on the next read, and a negative one, no volume at all, is stored as 0.
+// Larger ones stay, since scripts choose their own scale.
 void StoreVolume(const std::string& key, float volume) {
   if (!std::isfinite(volume)) {
     const char* text = std::isnan(volume) ? "NaN" : volume > 0 ? "Infinity" : "-Infinity";
     throw std::invalid_argument("Util." + key + ": the volume " + text + " is no finite number");
   }
-  LocalDatabaseManager::SetStringDatabase(key, CompositeFormat::FormatNumber(std::clamp(volume, 0.0f, 1.0f), "N2"));
+  LocalDatabaseManager::SetStringDatabase(key, CompositeFormat::FormatNumber(std::max(volume, 0.0f), "N2"));
 }
 
 // ---- pools ----

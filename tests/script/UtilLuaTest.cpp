@@ -174,9 +174,9 @@ TEST_F(UtilLuaTest, PathsWithAZeroByteAreRefusedAndLongPathsAreCutInTexts) {
             "Could not find file '" + path.substr(0, 200) + "... (" + std::to_string(path.size()) + " bytes)'.");
 }
 
-// A volume is kept where the read side and the sound manager take it: what is no number is
-// refused, the rest held to 0 .. 1.
-TEST_F(UtilLuaTest, VolumesThatAreNoNumberAreRefusedAndOthersHeldToTheirRange) {
+// A volume is kept as the read side takes it back: what is no number is refused, a negative one
+// stored as 0.
+TEST_F(UtilLuaTest, VolumesThatAreNoNumberAreRefusedAndNegativeOnesStoredAsZero) {
   for (const char* name : {"MusicVolume", "SFXVolume"}) {
     for (const auto& [value, text] : std::initializer_list<std::pair<const char*, const char*>>{
              {"1/0", "Infinity"}, {"-1/0", "-Infinity"}, {"0/0", "NaN"}}) {
@@ -184,9 +184,9 @@ TEST_F(UtilLuaTest, VolumesThatAreNoNumberAreRefusedAndOthersHeldToTheirRange) {
                 std::string("Util.") + name + ": the volume " + text + " is no finite number");
     }
     EXPECT_EQ(Result(std::string("(function() Util.") + name + " = -5 return Util." + name + " end)()"), "0");
-    EXPECT_EQ(Result(std::string("(function() Util.") + name + " = 7 return Util." + name + " end)()"), "1");
+    EXPECT_EQ(Result(std::string("(function() Util.") + name + " = 7 return Util." + name + " end)()"), "7");
   }
-  EXPECT_EQ(LocalDatabaseManager::GetStringDatabase("MusicVolume"), "1.00");
+  EXPECT_EQ(LocalDatabaseManager::GetStringDatabase("MusicVolume"), "7.00");
 }
 
 // The stored preferences are one file rewritten on every write: an oversized key or value from a
