@@ -8,6 +8,8 @@
 #include <stdexcept>
 #include <vector>
 
+#include "platform/engine/Utf8.h"
+
 namespace club {
 
 Md5::Md5() : context_(EVP_MD_CTX_new()) {
@@ -50,11 +52,11 @@ std::string Md5::Hex(std::string_view bytes, bool upperCase) {
 std::string Md5::FileHex(const std::filesystem::path& path) {
   std::error_code error;
   if (std::filesystem::is_directory(path, error)) {
-    throw std::runtime_error("Access to the path '" + path.string() + "' is denied (a folder).");
+    throw std::runtime_error("Access to the path '" + engine::Excerpt(path.native()) + "' is denied (a folder).");
   }
   std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), &std::fclose);
   if (!file) {
-    throw std::runtime_error("Could not open file '" + path.string() + "': " + std::strerror(errno));
+    throw std::runtime_error("Could not open file '" + engine::Excerpt(path.native()) + "': " + std::strerror(errno));
   }
   Md5 md5;
   std::vector<std::uint8_t> buffer(1 << 16);

@@ -184,15 +184,25 @@ std::int64_t OrvaneNumberConverter::ConvertFrom(std::string_view text) {
   return static_cast<std::int64_t>(product);
 }
 
+namespace {
+void CheckGridCount(const char* member, int n) {
+  if (n < 0) throw std::invalid_argument(fmt::format("OrvaneNumberConverter.{}: the count {} is negative", member, n));
+  if (n > OrvaneNumberConverter::kMaxGridCount) {
+    throw std::invalid_argument(fmt::format("OrvaneNumberConverter.{}: the count {} is above the limit of {}", member,
+                                            n, OrvaneNumberConverter::kMaxGridCount));
+  }
+}
+}  // namespace
+
 std::vector<engine::Vector3> OrvaneNumberConverter::CalculateGrid(int n) {
-  if (n < 0) throw std::invalid_argument("OrvaneNumberConverter.CalculateGrid: a negative count");
+  CheckGridCount("CalculateGrid", n);
   std::vector<engine::Vector3> grid(static_cast<std::size_t>(n));
   for (int i = 0; i < n; ++i) grid[static_cast<std::size_t>(i)] = {0, 0, -7.0f * static_cast<float>(i)};
   return grid;
 }
 
 std::vector<engine::Vector3> OrvaneNumberConverter::CalculateGridFast(int n) {
-  if (n < 0) throw std::invalid_argument("OrvaneNumberConverter.CalculateGridFast: a negative count");
+  CheckGridCount("CalculateGridFast", n);
   std::vector<engine::Vector3> grid(static_cast<std::size_t>(n));
   for (std::size_t i = 0; i < grid.size(); ++i) {
     grid[i] = i % 2 == 0 ? engine::Vector3{0, 0, -4.0f * static_cast<float>(i)}

@@ -21,11 +21,15 @@ namespace club {
 // Turns large amounts into short display texts (12.34K, 1.20M), into texts with thousands
 // separators, and back into numbers. Everything but SetAudio and SetText is class-wide; main
 // thread only. Bad input (an empty text, a number part that does not read, a value beyond the
-// 64-bit range, an empty unit list, a negative count) throws std::invalid_argument.
+// 64-bit range, an empty unit list, a negative grid count or one above kMaxGridCount) throws
+// std::invalid_argument.
 class OrvaneNumberConverter {
  public:
   // The letters of thousands, millions, billions, trillions and quadrillions; replaceable.
   static std::vector<char16_t> units;
+  // The most positions a grid is made with: 100,000 rows 7 units apart reach 700,000 units,
+  // beyond any screen, and take 1.2 MB; a larger count is refused instead of allocated.
+  static constexpr int kMaxGridCount = 100'000;
 
   // Below 10^digits the comma form of v; else the abbreviation ("-2.50M").
   static std::string ConvertTo(std::int64_t v, int digits = 3);

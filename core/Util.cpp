@@ -29,9 +29,11 @@
 #include "core/TickClock.h"
 #include "core/TimeSource.h"
 #include "net/socket/NetManager.h"
+#include "platform/engine/Utf8.h"
 #include "platform/engine/AtomicFileWriter.h"
 #include "platform/engine/Console.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/PlayerPrefs.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/Vibration.h"
 #include "platform/engine/assets/Texture2D.h"
@@ -42,6 +44,16 @@
 namespace club {
 
 namespace {
+
+// ---- paths from scripts ----
+
+// The system's file calls take a path up to its first zero byte, so such a path would act on
+// another file: refused instead.
+void RefuseZeroByte(std::string_view member, std::string_view path) {
+  if (path.find('\0') != std::string_view::npos) {
+    throw std::invalid_argument("Util." + std::string(member) + ": the path holds a zero byte");
+  }
+}
 
 // ---- number texts ----
 
@@ -268,8 +280,15 @@ float StoredVolume(const std::string& key) {
   return Util::DefaultVolume;
 }
 
+// What the read side takes back is a finite number: a volume that is no number is refused rather
+// than stored to be reset on the next read, and a negative one, no volume at all, is stored as 0.
+// Larger ones stay, since scripts choose their own scale.
 void StoreVolume(const std::string& key, float volume) {
-  LocalDatabaseManager::SetStringDatabase(key, CompositeFormat::FormatNumber(volume, "N2"));
+  if (!std::isfinite(volume)) {
+    const char* text = std::isnan(volume) ? "NaN" : volume > 0 ? "Infinity" : "-Infinity";
+    throw std::invalid_argument("Util." + key + ": the volume " + text + " is no finite number");
+  }
+  LocalDatabaseManager::SetStringDatabase(key, CompositeFormat::FormatNumber(std::max(volume, 0.0f), "N2"));
 }
 
 // ---- pools ----
@@ -372,6 +391,7 @@ std::string Util::md5(std::string_view text) {
 }
 
 std::string Util::md5file(const std::string& path) {
+  RefuseZeroByte("md5file", path);
   try {
     return Md5::FileHex(path);
   } catch (const std::exception& error) {
@@ -392,10 +412,11 @@ std::string Util::GetSecurityMd5String(std::string_view a, std::string_view b) {
 }
 
 std::uint32_t Util::ComputeCRC32(const std::filesystem::path& path) {
+  RefuseZeroByte("ComputeCRC32", path.native());
   std::error_code error;
   if (!std::filesystem::is_regular_file(path, error)) return 0;
   std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), &std::fclose);
-  if (!file) throw std::system_error(errno, std::generic_category(), "cannot open " + path.string());
+  if (!file) throw std::system_error(errno, std::generic_category(), "cannot open " + engine::Excerpt(path.native()));
   Crc32 crc;
   std::vector<std::uint8_t> buffer(1 << 16);
   for (;;) {
@@ -474,21 +495,28 @@ std::string Util::AppContentBundlePath() { return ResourcePaths::BuiltinBundleDi
 std::string Util::GetRelativePath() { return "file://" + DataPath(); }
 
 std::string Util::GetFileText(const std::string& path) {
+  RefuseZeroByte("GetFileText", path);
   std::error_code error;
-  if (!std::filesystem::is_regular_file(path, error)) throw std::runtime_error("Could not find file '" + path + "'.");
+  if (!std::filesystem::is_regular_file(path, error)) {
+    throw std::runtime_error("Could not find file '" + engine::Excerpt(path) + "'.");
+  }
   std::ifstream in(path, std::ios::binary);
-  if (!in) throw std::runtime_error("Could not open file '" + path + "': " + std::strerror(errno));
+  if (!in) throw std::runtime_error("Could not open file '" + engine::Excerpt(path) + "': " + std::strerror(errno));
   std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) throw std::runtime_error("Could not read file '" + path + "'.");
+  if (in.bad()) throw std::runtime_error("Could not read file '" + engine::Excerpt(path) + "'.");
   return TextOfBytes(bytes);
 }
 
 bool Util::IsFileExistByPath(const std::string& path) {
+  RefuseZeroByte("IsFileExistByPath", path);
   std::error_code error;
   return std::filesystem::is_regular_file(path, error);
 }
 
-bool Util::IsFileExist(const std::string& name) { return IsFileExistByPath(ResourcePaths::PersistentRoot() + name); }
+bool Util::IsFileExist(const std::string& name) {
+  RefuseZeroByte("IsFileExist", name);
+  return IsFileExistByPath(ResourcePaths::PersistentRoot() + name);
+}
 
 std::vector<std::uint8_t> Util::CaptureScreenshotEx(engine::Rect rect, bool save) {
   if (!std::isfinite(rect.x) || !std::isfinite(rect.y) || !std::isfinite(rect.width) || !std::isfinite(rect.height)) {
@@ -593,12 +621,16 @@ void Util::ClipBoard(const std::string& text) { ClipboardUtil::SetText(text); }
 bool Util::GetLocalData_Bool(const std::string& key) {
   return !LocalDatabaseManager::ExistKey(key) || LocalDatabaseManager::GetBoolDatabase(key);
 }
-void Util::SetLocalData_Bool(const std::string& key, bool value) { LocalDatabaseManager::SetBoolDatabase(key, value); }
+void Util::SetLocalData_Bool(const std::string& key, bool value) {
+  engine::PlayerPrefs::CheckSizes("Util.SetLocalData_Bool", key);
+  LocalDatabaseManager::SetBoolDatabase(key, value);
+}
 
 std::string Util::GetLocalData_String(const std::string& key) {
   return LocalDatabaseManager::ExistKey(key) ? LocalDatabaseManager::GetStringDatabase(key) : std::string();
 }
 void Util::SetLocalData_String(const std::string& key, const std::string& value) {
+  engine::PlayerPrefs::CheckSizes("Util.SetLocalData_String", key, value);
   LocalDatabaseManager::SetStringDatabase(key, value);
 }
 
@@ -606,6 +638,7 @@ std::int32_t Util::GetLocalData_Int(const std::string& key) {
   return LocalDatabaseManager::ExistKey(key) ? LocalDatabaseManager::GetIntDatabase(key) : -1;
 }
 void Util::SetLocalData_Int(const std::string& key, std::int32_t value) {
+  engine::PlayerPrefs::CheckSizes("Util.SetLocalData_Int", key);
   LocalDatabaseManager::SetIntDatabase(key, value);
 }
 

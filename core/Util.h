@@ -155,7 +155,8 @@ class Util {
 
   // ---- stored preferences ----
 
-  // True, "" and -1 for a key that is not stored.
+  // True, "" and -1 for a key that is not stored. The setters refuse a key or text beyond the
+  // sizes scripts may store (engine::PlayerPrefs::CheckSizes).
   static bool GetLocalData_Bool(const std::string& key);
   static void SetLocalData_Bool(const std::string& key, bool value);
   static std::string GetLocalData_String(const std::string& key);

@@ -693,7 +693,12 @@ void NetManagertoLua::GetLogSetting(bool& log, bool& warning, bool& error, bool&
 std::string NetManagertoLua::GetStringFormat(const std::string& format,
                                              const std::vector<CompositeFormat::Value>* values) {
   if (values == nullptr) return format;
-  return CompositeFormat::Format(format, *values);
+  try {
+    return CompositeFormat::Format(format, *values);
+  } catch (const std::invalid_argument& error) {
+    // The formatter's text names no member: the script author learns which call failed.
+    throw std::invalid_argument(std::string("NetManagertoLua.GetStringFormat: ") + error.what());
+  }
 }
 
 void NetManagertoLua::SDKPay(const std::string& /*productId*/, const bridge::FunctionHolder& callback) {

@@ -129,7 +129,9 @@ void AgoraManager::Join(const std::string& channelName, std::int32_t uid, const 
   if (!rtcEngine_) return;
   // The SDK takes the uid unsigned: one it cannot take is refused before anything changes, so the
   // manager stays joinable.
-  if (uid < 0) throw std::overflow_error(kUInt32Overflow);
+  if (uid < 0) {
+    throw std::overflow_error("AgoraManager.Join: the uid " + std::to_string(uid) + " does not fit (" + kUInt32Overflow + ")");
+  }
   rtcEngine_->SetClientRole(CallSdk::ClientRole::Broadcaster);
   rtcEngine_->EnableAudio();
   rtcEngine_->EnableVideo();

@@ -1,11 +1,15 @@
 #include "services/UnityPluginTools.h"
 
 #include <memory>
+#include <stdexcept>
+#include <string>
 
 #include "core/Md5.h"
 #include "platform/engine/Application.h"
+#include "platform/engine/Utf8.h"
 #include "platform/java/DesktopJavaClasses.h"
 #include "platform/java/JavaRuntime.h"
+#include "platform/java/JavaValue.h"
 
 namespace com::Tarvos::plugin::tools {
 
@@ -56,7 +60,13 @@ bool UnityPluginTools::AssetFileExist(const std::string& path) {
 
 void UnityPluginTools::CopyAssetsFile(const std::string& source, const std::string& destination) {
   if (source.empty() || destination.empty()) return;
-  Java().nativeTools.Call("copyAssetsFile", Java().activity, source, destination);
+  try {
+    Java().nativeTools.Call("copyAssetsFile", Java().activity, source, destination);
+  } catch (const java::JavaException& error) {
+    // The Java side's text starts with its exception class: the script author learns the member.
+    throw std::runtime_error("UnityPluginTools.CopyAssetsFile: cannot copy '" + engine::Excerpt(source) + "' to '" +
+                             engine::Excerpt(destination) + "': " + error.what());
+  }
 }
 
 std::int32_t UnityPluginTools::GetNetState() {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include <fmt/format.h>
 
@@ -21,12 +22,13 @@ UIPageDotMgr::DotList& UIPageDotMgr::Dots() {
 }
 
 void UIPageDotMgr::LateUpdate() {
-  if (m_ItemCount < m_MaxLimit - 1 || !m_Dots) return;
+  // Scripts may write any limit: compared in 64 bits so that the smallest one cannot overflow.
+  if (static_cast<std::int64_t>(m_ItemCount) < static_cast<std::int64_t>(m_MaxLimit) - 1 || !m_Dots) return;
   const int selected = GetRealIndex(m_CurrentSelect);
   for (std::size_t i = 0; i < m_Dots->items.size(); ++i) {
     engine::GameObject* dot = m_Dots->items[i].Get();
     if (dot == nullptr) continue;
-    const float distance = static_cast<float>(std::abs(static_cast<int>(i) - selected));
+    const float distance = static_cast<float>(std::abs(static_cast<std::int64_t>(i) - selected));
     const float scale = std::clamp(1.0f - 0.125f * distance, 0.4f, 1.0f);
     dot->GetTransform()->SetLocalScale({scale, scale, 1});
   }
@@ -72,10 +74,15 @@ engine::GameObject* UIPageDotMgr::GetDotItem() {
 int UIPageDotMgr::GetRealIndex(int index) const {
   if (index < 0) return -1;
   if (m_ItemCount <= m_MaxLimit) return index;
-  const int half = m_MaxLimit / 2;
-  if (index < half) return index;
-  if (m_ItemCount - index < m_MaxLimit - half) return index + m_MaxLimit - m_ItemCount;
-  return half;
+  // The page and the limit come from scripts: worked out in 64 bits, where no sum of them overflows.
+  const std::int64_t page = index;
+  const std::int64_t limit = m_MaxLimit;
+  const std::int64_t half = limit / 2;
+  if (page < half) return index;
+  if (m_ItemCount - page < limit - half) {
+    return static_cast<int>(std::clamp<std::int64_t>(page + limit - m_ItemCount, INT32_MIN, INT32_MAX));
+  }
+  return static_cast<int>(half);
 }
 
 void UIPageDotMgr::SetSelect(int index) {

@@ -266,7 +266,8 @@ void UIWarpContent::JumpToIndexNew(int index) {
   engine::UI::ScrollRect* scroll = scrollRect.Get();
   engine::RectTransform* viewport = scroll != nullptr ? scroll->GetViewRect() : nullptr;
   if (rect == nullptr || viewport == nullptr) return;
-  const int k = std::max(index - 1, 0);
+  // The index comes from scripts: held within the list before it is counted with.
+  const int k = std::clamp(index, 1, std::max(itemCount_, 1)) - 1;
   const float distance = std::abs((cellWidth + cellWidthSpace) * static_cast<float>(k));
   const float width = viewport->GetSizeDelta().x;
   const float wanted = distance > width ? -(cellWidth + distance - width) : 0;

@@ -1,9 +1,12 @@
+#include <cstdint>
 #include <memory>
 
 #include "assets/ObjectManager.h"
 #include "bindings/assets/ObjectInstanceList.h"
 #include "bindings/assets/ObjectWraps.h"
 #include "platform/bridge/Containers.h"
+#include "platform/bridge/HostFailure.h"
+#include "platform/bridge/Texts.h"
 
 namespace club::bindings {
 
@@ -26,11 +29,18 @@ int ListLength(lua_State* L, bridge::LuaState& state) {
   return 1;
 }
 
+constexpr const char* kInstanceListName = "System.Collections.Generic.List<Tessor.Common.ObjectInstance>";
+
+// "list[i] = x": the list belongs to the manager, which alone puts instances in it.
+void RefuseItemWrite(ObjectInstanceList*, std::int32_t, ObjectInstance*) {
+  throw bridge::HostFailure(bridge::texts::ReadOnlyVariable(kInstanceListName, "Item"));
+}
+
 void RegisterInstanceList(bridge::LuaState& L) {
   using C = ObjectInstanceList;
-  const int ref = L.BeginClass<C>("List_Tessor_Common_ObjectInstance",
-                                  "System.Collections.Generic.List<Tessor.Common.ObjectInstance>");
+  const int ref = L.BeginClass<C>("List_Tessor_Common_ObjectInstance", kInstanceListName);
   L.Function("get_Item", bridge::Fixed<&C::GetItem>);
+  L.Function("set_Item", bridge::Fixed<&RefuseItemWrite>);
   L.Function("__len", &bridge::Guarded<&ListLength>);
   L.Function("__tostring", &bridge::ObjectToString);
   L.Variable("Count", bridge::Get<&C::GetCount>, nullptr);

@@ -214,13 +214,18 @@ void engine_PlayerPrefsWrap::Register(bridge::LuaState& L) {
                                bridge::Case<[](std::string k, std::string d) {
                                  return engine::PlayerPrefs::GetString(k, std::move(d));
                                }>>);
-  L.Function("SetString",
-             Fixed<[](std::string k, std::string v) { engine::PlayerPrefs::SetString(k, std::move(v)); }>);
+  L.Function("SetString", Fixed<[](std::string k, std::string v) {
+               engine::PlayerPrefs::CheckSizes("PlayerPrefs.SetString", k, v);
+               engine::PlayerPrefs::SetString(k, std::move(v));
+             }>);
   L.Function("GetInt",
              bridge::Overloads<
                  bridge::Case<[](std::string k) { return engine::PlayerPrefs::GetInt(k); }>,
                  bridge::Case<[](std::string k, int d) { return engine::PlayerPrefs::GetInt(k, d); }>>);
-  L.Function("SetInt", Fixed<[](std::string k, int v) { engine::PlayerPrefs::SetInt(k, v); }>);
+  L.Function("SetInt", Fixed<[](std::string k, int v) {
+               engine::PlayerPrefs::CheckSizes("PlayerPrefs.SetInt", k);
+               engine::PlayerPrefs::SetInt(k, v);
+             }>);
   L.Function("HasKey", Fixed<[](std::string k) { return engine::PlayerPrefs::HasKey(k); }>);
   L.Function("DeleteKey", Fixed<[](std::string k) { engine::PlayerPrefs::DeleteKey(k); }>);
   L.Function("Save", Fixed<[] { engine::PlayerPrefs::Save(); }>);

@@ -3,6 +3,7 @@
 
 #include "bindings/services/StoreWraps.h"
 #include "core/LocalDatabaseManager.h"
+#include "platform/engine/PlayerPrefs.h"
 
 namespace club::bindings {
 
@@ -17,6 +18,7 @@ void GetBool(const std::string& key, bool& value) { M::GetBoolDatabase(key, valu
 
 // Every Lua value but nil and false stores 1.
 void SetBool(const std::string& key, const bridge::Variant& value) {
+  engine::PlayerPrefs::CheckSizes("LocalDatabaseManager.SetBoolDatabase", key);
   const bool* flag = value.GetIf<bool>();
   M::SetBoolDatabase(key, !value.IsNull() && (flag == nullptr || *flag));
 }
@@ -26,12 +28,16 @@ void SetBool(const std::string& key, const bridge::Variant& value) {
 void LocalDatabaseManagerWrap::Register(bridge::LuaState& L) {
   L.BeginClass<M, engine::Component>("LocalDatabaseManager");
   L.Function("SetStringDatabase", bridge::Fixed<[](std::string key, std::string value) {
+               engine::PlayerPrefs::CheckSizes("LocalDatabaseManager.SetStringDatabase", key, value);
                M::SetStringDatabase(key, value);
              }>);
   L.Function("GetStringDatabase",
              bridge::Overloads<bridge::Case<[](std::string key) { return M::GetStringDatabase(key); }>,
                                bridge::Case<&GetString>>);
-  L.Function("SetIntDatabase", bridge::Fixed<[](std::string key, std::int32_t value) { M::SetIntDatabase(key, value); }>);
+  L.Function("SetIntDatabase", bridge::Fixed<[](std::string key, std::int32_t value) {
+               engine::PlayerPrefs::CheckSizes("LocalDatabaseManager.SetIntDatabase", key);
+               M::SetIntDatabase(key, value);
+             }>);
   L.Function("GetIntDatabase", bridge::Fixed<&GetInt>);
   L.Function("SetBoolDatabase", bridge::Fixed<&SetBool>);
   L.Function("GetBoolDatabase", bridge::Fixed<&GetBool>);

@@ -11,8 +11,8 @@ namespace {
 using com::Tarvos::plugin::tools::UnityPluginTools;
 
 // A nil text has nothing to hash.
-const std::string& TextToHash(const bridge::NullableString& text) {
-  if (!text) throw std::invalid_argument("Value cannot be null. Parameter name: text");
+const std::string& TextToHash(const bridge::NullableString& text, const char* member) {
+  if (!text) throw std::invalid_argument(std::string("UnityPluginTools.") + member + ": Value cannot be null. Parameter name: text");
   return *text;
 }
 
@@ -28,9 +28,9 @@ void com_Tarvos_plugin_tools_UnityPluginToolsWrap::Register(bridge::LuaState& L)
   L.Function("IsNotchScreen", Fixed<&UnityPluginTools::IsNotchScreen>);
   L.Function("TryHideStatusBar", Fixed<&UnityPluginTools::TryHideStatusBar>);
   L.Function("FreeDiskSize", Fixed<&UnityPluginTools::FreeDiskSize>);
-  L.Function("MD5", Fixed<[](bridge::NullableString text) { return UnityPluginTools::MD5(TextToHash(text)); }>);
+  L.Function("MD5", Fixed<[](bridge::NullableString text) { return UnityPluginTools::MD5(TextToHash(text, "MD5")); }>);
   L.Function("GetMd5HashFromFilePath", Fixed<[](bridge::NullableString text) {
-               return UnityPluginTools::GetMd5HashFromFilePath(TextToHash(text));
+               return UnityPluginTools::GetMd5HashFromFilePath(TextToHash(text, "GetMd5HashFromFilePath"));
              }>);
   L.Function("AssetFileExist", Fixed<&UnityPluginTools::AssetFileExist>);
   L.Function("CopyAssetsFile", Fixed<&UnityPluginTools::CopyAssetsFile>);

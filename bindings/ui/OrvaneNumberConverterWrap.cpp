@@ -3,6 +3,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 #include "bindings/ui/UIComponentWraps.h"
 #include "core/OrvaneNumberConverter.h"
@@ -10,6 +11,7 @@
 #include "platform/bridge/Int64Value.h"
 #include "platform/engine/assets/AudioClip.h"
 #include "platform/engine/media/AudioSource.h"
+#include "platform/engine/Utf8.h"
 #include "platform/engine/ui/Text.h"
 
 namespace club::bindings {
@@ -66,21 +68,29 @@ namespace {
 // Scripts may write nil to the unit list; the converter then has no units (and abbreviating fails).
 bool unitsAreNil = false;
 
+// The units as the bridge's character array, which holds text bytes: the units in UTF-8, so that a
+// unit beyond ASCII reads back as its bytes and writing the array back gives the same units.
 std::shared_ptr<bridge::CharArray> ReadUnits() {
   if (unitsAreNil) return nullptr;
+  const std::string text = engine::Utf16ToUtf8(std::u16string_view(C::units.data(), C::units.size()));
   auto array = std::make_shared<bridge::CharArray>();
-  for (char16_t unit : C::units) {
-    if (unit > 0x7F) throw std::runtime_error("OrvaneNumberConverter.units holds a character beyond ASCII");
-    array->items.push_back(static_cast<char>(unit));
-  }
+  array->items.assign(text.begin(), text.end());
   return array;
 }
 
+// A unit is one character of the text, not one byte: "万亿" is two units. Units are 16-bit
+// characters, so a character beyond U+FFFF (two of them) is refused; a byte that starts no
+// character reads as U+FFFD.
 void WriteUnits(std::shared_ptr<bridge::CharArray> units) {
+  std::u16string decoded;
+  if (units != nullptr) decoded = engine::Utf8ToUtf16(std::string_view(units->items.data(), units->items.size()));
+  for (char16_t unit : decoded) {
+    if (unit >= 0xD800 && unit <= 0xDFFF) {
+      throw std::invalid_argument("OrvaneNumberConverter.units: a unit must be a character up to U+FFFF");
+    }
+  }
   unitsAreNil = units == nullptr;
-  C::units.clear();
-  if (units == nullptr) return;
-  for (char unit : units->items) C::units.push_back(static_cast<char16_t>(static_cast<unsigned char>(unit)));
+  C::units.assign(decoded.begin(), decoded.end());
 }
 
 std::shared_ptr<bridge::VectorArray> Grid(std::vector<engine::Vector3> points) {
@@ -95,9 +105,7 @@ void OrvaneNumberConverterWrap::Register(bridge::LuaState& L) {
   L.Function("ConvertTo",
              Overloads<Case<[](SignedLong v) { return C::ConvertTo(v.value, 3); }>,
                        Case<[](UnsignedLong v) { return C::ConvertTo(v.value, true); }>,
-                       Case<[](SignedLong v, double digits) {
-                         return C::ConvertTo(v.value, static_cast<int>(bridge::detail::NumberToInt64(digits)));
-                       }>,
+                       Case<[](SignedLong v, double digits) { return C::ConvertTo(v.value, bridge::ToInt32(digits)); }>,
                        Case<[](UnsignedLong v, bool full) { return C::ConvertTo(v.value, full); }>>);
   L.Function("CalculateGridFast", Fixed<[](int count) { return Grid(C::CalculateGridFast(count)); }>);
   L.Function("ConvertFrom", Fixed<[](bridge::NullableString text) {

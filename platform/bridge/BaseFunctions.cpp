@@ -8,6 +8,7 @@
 #include "platform/bridge/LuaState.h"
 #include "platform/bridge/ScriptLoader.h"
 #include "platform/bridge/Texts.h"
+#include "platform/engine/Utf8.h"
 #include "platform/engine/Console.h"
 
 namespace bridge {
@@ -31,13 +32,13 @@ LoadStatus LoadThroughLoader(lua_State* L, LuaState& state, std::string_view nam
       std::string explanation =
           loader != nullptr ? loader->NotFoundExplanation(name) : "\n\tno script loader is installed";
       message = asModule ? explanation
-                         : "cannot open " + std::string(name) + ": No such file or directory" + explanation;
+                         : "cannot open " + engine::Excerpt(name) + ": No such file or directory" + explanation;
     } else if (asModule && chunkName.empty() && state.GetHooks().moduleChunkName) {
       chunk = state.GetHooks().moduleChunkName(std::string(name));
     }
   } catch (const std::exception& failure) {
     bytes.reset();
-    message = "cannot open " + std::string(name) + ": " + failure.what();
+    message = "cannot open " + engine::Excerpt(name) + ": " + failure.what();
   }
   if (!bytes) {
     lua_pushlstring(L, message.data(), message.size());

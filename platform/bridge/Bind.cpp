@@ -26,6 +26,12 @@ void RecordFailure(LuaState& state, const std::exception& error) {
   state.RecordFailure(error.what(), std::current_exception());
 }
 
+void RecordOutOfMemory(lua_State* L, LuaState& state, const std::bad_alloc& error) {
+  const FunctionInfo& info = CurrentInfo(L);
+  std::string member = info.cls != nullptr ? info.cls->fullName + "." + info.name : info.name;
+  state.RecordFailure(member + ": not enough memory (" + error.what() + ")", std::current_exception());
+}
+
 engine::Object* EngineObjectAt(lua_State* L, LuaState& state, int idx) {
   ObjectSlot* slot = state.SlotAt(L, idx);
   if (slot == nullptr) return nullptr;

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <new>
 #include <tuple>
 #include <type_traits>
 #include <typeindex>
@@ -35,6 +36,8 @@ inline const FunctionInfo& CurrentInfo(lua_State* L) {
 void RecordArgumentError(lua_State* L, LuaState& state, const ArgumentError& error);
 void RecordMisuse(lua_State* L, LuaState& state, const MisuseError& error);
 void RecordFailure(LuaState& state, const std::exception& error);
+// An allocation the call could not make: the text names the member, which std::bad_alloc's does not.
+void RecordOutOfMemory(lua_State* L, LuaState& state, const std::bad_alloc& error);
 
 // Runs the body; on failure records it in the state and returns -1. There is no catch-all: what
 // is not a std::exception (LuaJIT's own unwinding among them) passes through untouched.
@@ -48,6 +51,8 @@ int RunGuarded(lua_State* L) {
     RecordArgumentError(L, *state, error);
   } catch (const MisuseError& error) {
     RecordMisuse(L, *state, error);
+  } catch (const std::bad_alloc& error) {
+    RecordOutOfMemory(L, *state, error);
   } catch (const std::exception& error) {
     RecordFailure(*state, error);
   }

@@ -13,9 +13,33 @@ void ThrowOutOfRange(std::int64_t index, std::size_t count) {
 
 namespace {
 
+// A number key of an array or list beyond the int range (or NaN) would reach get_Item/set_Item
+// clamped by the int conversion, and the range error would show the clamped index: raised here
+// with the script's own index. Only Lua values live here, so raising is safe on both VMs.
+void RaiseIfFarIndex(lua_State* L) {
+  if (lua_toboolean(L, lua_upvalueindex(3)) || lua_type(L, 2) != LUA_TNUMBER) return;
+  const lua_Number index = lua_tonumber(L, 2);
+  if (index >= -2147483648.0 && index <= 2147483647.0) return;
+  lua_pushliteral(L, "index ");
+  if (index != index) {
+    lua_pushliteral(L, "nan");
+  } else {
+    lua_pushvalue(L, 2);
+  }
+  lua_pushliteral(L, " is out of range (count ");
+  if (luaL_callmeta(L, 1, "__len") == 0) lua_pushliteral(L, "?");
+  lua_pushliteral(L, ")");
+  lua_concat(L, 5);
+  lua_error(L);
+}
+
 // __index of containers: (proxy, key). Upvalues: the class's own __index, get_Item, whether
 // string keys that name no member are items.
 int ItemIndex(lua_State* L) {
+  // Called by hand with fewer arguments, the missing ones are nil rather than whatever lies past
+  // the top of the stack.
+  lua_settop(L, 2);
+  RaiseIfFarIndex(L);
   if (lua_type(L, 2) == LUA_TSTRING) {
     lua_pushvalue(L, lua_upvalueindex(1));
     lua_pushvalue(L, 1);
@@ -34,6 +58,8 @@ int ItemIndex(lua_State* L) {
 // __newindex of containers: (proxy, key, value). String keys go to the members unless they are
 // items (dictionaries).
 int ItemNewIndex(lua_State* L) {
+  lua_settop(L, 3);
+  RaiseIfFarIndex(L);
   bool member = lua_type(L, 2) == LUA_TSTRING && !lua_toboolean(L, lua_upvalueindex(3));
   lua_pushvalue(L, lua_upvalueindex(member ? 1 : 2));
   lua_pushvalue(L, 1);

@@ -229,7 +229,16 @@ int ObjectToString(lua_State* L) {
   LuaState* state = LuaState::From(L);
   ObjectSlot* slot = state != nullptr ? state->SlotAt(L, 1) : nullptr;
   if (slot == nullptr) {
-    lua_pushnil(L);
+    // A proxy whose object was released (its __gc ran) still has its class: a text, so that
+    // "x" .. tostring(proxy) does not raise.
+    const ClassInfo* cls = state != nullptr && lua_type(L, 1) == LUA_TUSERDATA ? state->ClassOfValue(L, 1) : nullptr;
+    if (cls != nullptr && (cls->kind == ClassKind::Class || cls->kind == ClassKind::Delegate)) {
+      lua_pushstring(L, cls->fullName.c_str());
+      lua_pushliteral(L, ": released");
+      lua_concat(L, 2);
+    } else {
+      lua_pushnil(L);
+    }
     return 1;
   }
   std::string text;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/bridge/HostFailure.h"
+#include "platform/engine/Utf8.h"
 
 namespace bridge {
 
@@ -79,7 +80,7 @@ std::optional<std::string> ScriptLoader::ReadFile(std::string_view fileName) {
 }
 
 std::string ScriptLoader::NotFoundExplanation(std::string_view fileName) const {
-  std::string name = ScriptFileName(fileName);
+  std::string name = engine::Excerpt(ScriptFileName(fileName));
   std::string text;
   if (bundleMode_) {
     text = "\n\tno entry '" + name + "' in the " + std::to_string(bundles_.size()) + " Lua bundles";

@@ -1,5 +1,7 @@
 #include "platform/bridge/Texts.h"
 
+#include "platform/engine/Utf8.h"
+
 namespace bridge::texts {
 
 std::string NoOverload(int given) {
@@ -50,7 +52,7 @@ std::string ReadOnlyVariable(std::string_view fullName, std::string_view name) {
 
 std::string NoSuchMember(std::string_view fullName, std::string_view name) {
   std::string text("field or property ");
-  text.append(name).append(" does not exist in ").append(fullName);
+  text.append(engine::Excerpt(name)).append(" does not exist in ").append(fullName);
   return text;
 }
 

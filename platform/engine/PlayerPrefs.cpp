@@ -9,6 +9,8 @@
 #include <map>
 #include <optional>
 #include <sstream>
+#include <stdexcept>
+#include <string>
 #include <variant>
 #include <vector>
 
@@ -202,6 +204,15 @@ void Set(const std::string& key, Value value) {
 }
 
 }  // namespace
+
+void PlayerPrefs::CheckSizes(std::string_view setter, std::string_view key, std::string_view value) {
+  const auto refuse = [setter](const char* what, std::size_t size, std::size_t limit) {
+    throw std::invalid_argument(std::string(setter) + ": the " + what + " is " + std::to_string(size) +
+                                " bytes long, above the limit of " + std::to_string(limit));
+  };
+  if (key.size() > kMaxKeySize) refuse("key", key.size(), kMaxKeySize);
+  if (value.size() > kMaxValueSize) refuse("value", value.size(), kMaxValueSize);
+}
 
 void PlayerPrefs::SetString(const std::string& key, std::string value) {
   Set(key, std::move(value));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -18,6 +19,14 @@ namespace engine {
 // the file atomically; a crash loses only unsaved changes.
 class PlayerPrefs {
  public:
+  // The longest key and text value, in bytes, that scripts may store: every save rewrites every
+  // entry, so one oversized entry would make each later save slow. The host's own values (an
+  // update document, receipts) are not held to them.
+  static constexpr std::size_t kMaxKeySize = 1024;
+  static constexpr std::size_t kMaxValueSize = 64 * 1024;
+  // Throws std::invalid_argument, the text starting with `setter`, for a key or value above them.
+  static void CheckSizes(std::string_view setter, std::string_view key, std::string_view value = {});
+
   static void SetString(const std::string& key, std::string value);
   static void SetInt(const std::string& key, std::int32_t value);
   static void SetFloat(const std::string& key, float value);

@@ -114,4 +114,14 @@ std::string_view TrimWhiteSpace(std::string_view text) {
   return begin < end ? text.substr(begin, end - begin) : std::string_view{};
 }
 
+std::string Excerpt(std::string_view text) {
+  if (text.size() <= kExcerptLimit) return std::string(text);
+  std::size_t cut = kExcerptLimit;
+  // Back over continuation bytes, so that no character is cut in half.
+  while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+  std::string excerpt(text.substr(0, cut));
+  excerpt.append("... (").append(std::to_string(text.size())).append(" bytes)");
+  return excerpt;
+}
+
 }  // namespace engine

@@ -18,4 +18,9 @@ std::string Utf16ToUtf8(std::u16string_view units);
 bool IsWhiteSpace(char32_t codePoint) noexcept;
 std::string_view TrimWhiteSpace(std::string_view text);
 
+// A value echoed in an error text: whole up to kExcerptLimit bytes, else its start (cut at a
+// character boundary) and "... (N bytes)", so that a 1 MiB key or path does not make a 1 MiB text.
+inline constexpr std::size_t kExcerptLimit = 200;
+std::string Excerpt(std::string_view text);
+
 }  // namespace engine

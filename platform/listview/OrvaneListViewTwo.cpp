@@ -180,6 +180,12 @@ void OrvaneListViewTwo::ResetListView(bool resetPos) {
 void OrvaneListViewTwo::ApplyCount(int count) {
   itemTotalCount_ = count;
   if (count < 0) mSupportScrollBar = false;
+  if (count > kMaxSizedItems && mSupportScrollBar) {
+    mSupportScrollBar = false;
+    Console::LogWarning("ListView: " + std::to_string(count) + " items are more than the " +
+                            std::to_string(kMaxSizedItems) + " whose sizes a scroll bar can keep; SupportScrollBar is off",
+                        this);
+  }
   if (sizeKeeper_) sizeKeeper_->SetCount(mSupportScrollBar ? count : 0);
 }
 
@@ -245,7 +251,9 @@ OrvanelistVItem2* OrvaneListViewTwo::GetShownItemByIndex(int index) {
 OrvanelistVItem2* OrvaneListViewTwo::GetShownItemByIndexWithoutCheck(int index) {
   PruneDestroyed();
   if (index < 0 || index >= static_cast<int>(shown_.size())) {
-    throw std::out_of_range("Index was out of range. Must be non-negative and less than the size of the collection.");
+    throw std::out_of_range("OrvaneListViewTwo.GetShownItemByIndexWithoutCheck: the position " + std::to_string(index) +
+                            " is out of range (shown items: " + std::to_string(shown_.size()) +
+                            "). Index was out of range. Must be non-negative and less than the size of the collection.");
   }
   return shown_[static_cast<std::size_t>(index)].Get();
 }

@@ -31,6 +31,9 @@ class OrvaneListViewTwo : public engine::MonoBehaviour,
                           public engine::UI::IEndDragHandler {
  public:
   static constexpr int kMaxStepsPerPass = 9998;
+  // The most items whose sizes the list keeps for its scroll bar (4 MB of sizes); a larger count
+  // switches SupportScrollBar off, as a negative one does, instead of sizing for billions.
+  static constexpr int kMaxSizedItems = 1'000'000;
   // The template records, shared with scripts: what a script changes in them before InitListView
   // is what the pools are built from. A null entry counts as a record without a template.
   using ItemPrefabList = bridge::HostList<std::shared_ptr<OrvaneItemPrefabConfInfo>>;

@@ -79,7 +79,7 @@ bool WriteAtomically(const char* path, const char* data, std::size_t size, char*
 }
 
 int Read(lua_State* L) {
-  const char* path = lua_isnoneornil(L, 1) ? nullptr : ArgString(L, 1, "pb.io.read").data;
+  const char* path = lua_isnoneornil(L, 1) ? nullptr : ArgPath(L, 1, "pb.io.read");
   PbBuffer& content = *PbBuffer::Push(L);
   char error[kErrorSize];
   if (!ReadAll(path, content, error)) {
@@ -107,7 +107,7 @@ int Write(lua_State* L) {
 }
 
 int Dump(lua_State* L) {
-  const char* path = ArgString(L, 1, "pb.io.dump").data;
+  const char* path = ArgPath(L, 1, "pb.io.dump");
   PbBuffer& content = *PbBuffer::Push(L);
   const int top = lua_gettop(L) - 1;
   for (int i = 2; i <= top; ++i) {

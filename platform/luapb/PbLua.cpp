@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -44,6 +45,12 @@ Bytes ArgString(lua_State* L, int idx, const char* function) {
   Bytes bytes;
   bytes.data = lua_tolstring(L, idx, &bytes.size);
   return bytes;
+}
+
+const char* ArgPath(lua_State* L, int idx, const char* function) {
+  const Bytes path = ArgString(L, idx, function);
+  if (std::memchr(path.data, '\0', path.size) != nullptr) ThrowArgError(function, idx, "the path holds a zero byte");
+  return path.data;
 }
 
 void ArgRange(lua_State* L, int idx, const char* function, std::size_t size, std::size_t& begin,

@@ -22,6 +22,9 @@ bool TestBytes(lua_State* L, int idx, Bytes& out);
 Bytes ArgBytes(lua_State* L, int idx, const char* function, bool allowNil = false);
 // A Lua string (a number is refused).
 Bytes ArgString(lua_State* L, int idx, const char* function);
+// A file path: a string without zero bytes (the system's calls would cut it at the first one and act
+// on another file).
+const char* ArgPath(lua_State* L, int idx, const char* function);
 // Optional whole-number arguments i at idx and j at idx + 1, read like string.sub's over a value of
 // the given size: the result is the byte range [begin, end).
 void ArgRange(lua_State* L, int idx, const char* function, std::size_t size, std::size_t& begin,

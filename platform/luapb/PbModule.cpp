@@ -90,13 +90,13 @@ int Load(lua_State* L) {
 }
 
 int LoadFile(lua_State* L) {
-  const Bytes path = ArgString(L, 1, "pb.loadfile");
+  const char* path = ArgPath(L, 1, "pb.loadfile");
   lua_settop(L, 1);
   const PbSchema& current = PbState::PushSchema(L);
   PbSchema** slot = PbState::PushNewHolder(L);
   char error[kErrorSize];
   std::size_t size = 0;
-  *slot = BuildSchemaFromFile(current, path.data, size, error);
+  *slot = BuildSchemaFromFile(current, path, size, error);
   return FinishLoad(L, slot, size, error);
 }
 

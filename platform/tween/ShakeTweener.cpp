@@ -49,7 +49,9 @@ bool ShakeTweener::Startup() {
 }
 
 void ShakeTweener::ApplyAt(float loopPosition, int loopIndex, bool /*callbacks*/) {
-  const float t = std::clamp(EasedAt(loopPosition, loopIndex), 0.0f, 1.0f);
+  // Not written as std::clamp: a NaN progress (a NaN ease parameter) must become 0, not stay NaN.
+  const float eased = EasedAt(loopPosition, loopIndex);
+  const float t = eased > 0 ? std::min(eased, 1.0f) : 0.0f;
   if (mode_ == Mode::Punch) {
     setter_(start_ + strength_ * PunchWave(t, vibrato_, elasticity_));
     return;

@@ -267,7 +267,7 @@ bool Tween::EnsureStarted(bool callbacks) {
   if (speedBased_ && parent_ == nullptr) {
     const float speed = duration_;
     const float distance = Distance();
-    duration_ = speed > 0 && std::isfinite(distance) ? distance / speed : 0;
+    SetDurationInternal(speed > 0 && std::isfinite(distance) ? distance / speed : 0);
   }
   if (callbacks) Fire(onStart_);
   return active_;
@@ -315,7 +315,9 @@ void Tween::GotoFull(float position, bool callbacks) {
     loopPosition = duration_;
     completedLoops_ = loops_ > 0 ? loops_ : 0;
   } else {
-    loopIndex = static_cast<int>(std::floor(position / duration_));
+    // A tiny duration in endless loops makes a loop count past the int range: held at its top.
+    const float loops = std::floor(position / duration_);
+    loopIndex = loops < 2147483520.0f ? static_cast<int>(loops) : 2147483520;
     loopPosition = position - static_cast<float>(loopIndex) * duration_;
     if (loopPosition < 0) loopPosition = 0;
     if (loopPosition > duration_) loopPosition = duration_;

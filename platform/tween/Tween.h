@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -40,6 +41,8 @@ class TweenManager;
 // throws is logged and killed silently.
 class Tween : public std::enable_shared_from_this<Tween> {
  public:
+  // The shortest duration a tween keeps (a microsecond); a shorter one is a zero-length tween.
+  static constexpr float kMinDuration = 1e-6f;
   Tween(const Tween&) = delete;
   Tween& operator=(const Tween&) = delete;
   virtual ~Tween();
@@ -143,7 +146,12 @@ class Tween : public std::enable_shared_from_this<Tween> {
   int IncrementalLoops(int loopIndex) const noexcept {
     return loopType_ == LoopType::Incremental ? loopIndex : 0;
   }
-  void SetDurationInternal(float seconds) noexcept { duration_ = seconds; }
+  // Every duration passes here: one that is not a finite number of at least kMinDuration seconds
+  // (NaN, an infinity, a negative value, 1e-30) counts as 0, so no later step divides by it, turns
+  // it into a count or fires a step callback per loop for billions of loops.
+  void SetDurationInternal(float seconds) noexcept {
+    duration_ = std::isfinite(seconds) && seconds >= kMinDuration ? seconds : 0;
+  }
   // Runs a callback in the engine's guard (context: the target).
   void Fire(const Callback& callback) const;
   // Runs a getter or setter in the guard; false after an exception (already logged).

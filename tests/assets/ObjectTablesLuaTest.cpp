@@ -172,6 +172,10 @@ TEST_F(ObjectTablesTest, ManagerCountsListsCacheAndLayers) {
   Run("list = M:GetObjectList(Monster, Real) c = M:GetObjectInstance('dragon', Monster)");
   EXPECT_EQ(Eval("list.Count"), "2");
   EXPECT_EQ(ErrorOf("return list[5]"), "index 5 is out of range (count 2)");
+  EXPECT_EQ(ErrorOf("return list[2^40]"), "index 1099511627776 is out of range (count 2)");
+  // Only the manager puts instances in its list.
+  EXPECT_EQ(ErrorOf("list[0] = c"), "property System.Collections.Generic.List<Tessor.Common.ObjectInstance>.Item is read-only");
+  EXPECT_EQ(Eval("list[0] == a"), "true");
 
   // A number as the fourth argument is a layer, a vector a world position.
   Run("layered = M:GetObjectInstance('dragon', Other, 3)");

@@ -644,7 +644,7 @@ TEST_F(SignInTest, ScriptServices) {
     local ok, err = pcall(function() return m:GetStringFormat("{0:N2", 1) end)
     assert(not ok and tostring(err):find("unclosed '{'", 1, true), err)
     ok, err = pcall(function() return m:GetStringFormat("{1}", 1) end)
-    assert(not ok and tostring(err):find("Input string was not in a correct format.", 1, true), err)
+    assert(not ok and tostring(err):find("NetManagertoLua.GetStringFormat: Input string was not in a correct format.", 1, true), err)
 
     local log, warning, error, exception = m:GetLogSetting(nil, nil, nil, nil)
     assert(type(log) == "boolean" and type(exception) == "boolean")

@@ -251,6 +251,10 @@ TEST_F(WidgetBindingLuaTest, ControlsAndCallbacksFromScripts) {
   )");
   player.Tick(3, 0.1f);
   EXPECT_EQ(Result("heard[#heard]"), "play false");
+  // A duration that is no length from a script makes a tween of no length, which ends at once.
+  Run("PM.ChangeSliderValue(0, 3, 1, 0/0) PM.DOTweenAnimationPlayMove(0, 4, 2, 0/0, 0, false, 10, 0)");
+  player.Tick(2, 0.1f);
+  EXPECT_EQ(Result("PM.GetSliderValue(0, 3)"), "1");
 }
 
 TEST_F(WidgetBindingLuaTest, PositionsReadByTypeSlotsAndThePointer) {

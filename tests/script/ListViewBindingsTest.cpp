@@ -217,8 +217,9 @@ TEST_F(ListViewBindingsTest, AScriptDrivesTheListViewThroughItsTable) {
   EXPECT_EQ(Result("lv:GetShownItemNearestItemIndex(9).ItemIndex"), "4");
   EXPECT_EQ(Result("tostring(lv:GetShownItemByIndex(-1)) .. tostring(lv:GetShownItemByIndex(lv.ShownItemCount))"),
             "nilnil");
-  EXPECT_NE(ErrorOf("lv:GetShownItemByIndexWithoutCheck(lv.ShownItemCount)").find("out of range"),
-            std::string::npos);
+  EXPECT_EQ(ErrorOf("lv:GetShownItemByIndexWithoutCheck(lv.ShownItemCount)"),
+            "OrvaneListViewTwo.GetShownItemByIndexWithoutCheck: the position 5 is out of range (shown items: 5). Index "
+            "was out of range. Must be non-negative and less than the size of the collection.");
   EXPECT_EQ(Result("lv:GetShownItemByIndexWithoutCheck(1).ItemIndex"), "1");
   EXPECT_EQ(Result("lv:GetIndexInShownItemList(lv:GetShownItemByItemIndex(2)) .. lv:GetIndexInShownItemList(nil)"),
             "2-1");

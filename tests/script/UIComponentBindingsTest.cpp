@@ -2,6 +2,8 @@
 // Lua chunks on the binder's tables.
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "core/OrvaneNumberConverter.h"
 #include "platform/bridge/Stack.h"
@@ -359,6 +361,33 @@ TEST_F(UIComponentBindingsTest, TheNumberConverterFromScripts) {
   });
   Run("OrvaneNumberConverter.units = OrvaneNumberConverter.New() and 'KMBTQ'");
   EXPECT_EQ(Result("OrvaneNumberConverter.ConvertTo(2000)"), "2K");
+}
+
+// A grid is refused above its bound before anything is allocated; units are characters, not bytes;
+// the digits follow the integer rule (2^31 clamps, so nothing is abbreviated).
+TEST_F(UIComponentBindingsTest, TheNumberConverterBoundsGridsAndReadsUnitsAsCharacters) {
+  for (const auto& [code, text] : std::initializer_list<std::pair<const char*, const char*>>{
+           {"OrvaneNumberConverter.CalculateGrid(2^31)",
+            "OrvaneNumberConverter.CalculateGrid: the count 2147483647 is above the limit of 100000"},
+           {"OrvaneNumberConverter.CalculateGridFast(100001)",
+            "OrvaneNumberConverter.CalculateGridFast: the count 100001 is above the limit of 100000"},
+           {"OrvaneNumberConverter.CalculateGrid(-1)", "OrvaneNumberConverter.CalculateGrid: the count -1 is negative"},
+           {"OrvaneNumberConverter.units = '\\240\\159\\152\\128'",
+            "OrvaneNumberConverter.units: a unit must be a character up to U+FFFF"},
+       }) {
+    EXPECT_EQ(ErrorOf(code), text) << code;
+  }
+  EXPECT_EQ(Result("OrvaneNumberConverter.CalculateGridFast(100000).Length"), "100000");
+  EXPECT_EQ(Result("OrvaneNumberConverter.ConvertTo(123456789, 2^31)"), "123,456,789");
+  EXPECT_EQ(Result("OrvaneNumberConverter.ConvertTo(123456789, -2^31)"), "123.45M");
+  Run("OrvaneNumberConverter.units = '万亿'");
+  EXPECT_EQ(OrvaneNumberConverter::units, (std::vector<char16_t>{u'万', u'亿'}));
+  EXPECT_EQ(Result("OrvaneNumberConverter.ConvertTo(1500)"), "1.50万");
+  EXPECT_EQ(Result("OrvaneNumberConverter.ConvertTo(2500000000)"), "2500亿");
+  // Read back as the text's bytes, which write back as the same units.
+  EXPECT_EQ(Result("bridge.tolstring(OrvaneNumberConverter.units)"), "万亿");
+  Run("OrvaneNumberConverter.units = OrvaneNumberConverter.units");
+  EXPECT_EQ(OrvaneNumberConverter::units, (std::vector<char16_t>{u'万', u'亿'}));
 }
 
 TEST_F(UIComponentBindingsTest, LayersParticleColoursAndAnimationEndsFromScripts) {

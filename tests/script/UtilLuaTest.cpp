@@ -2,6 +2,9 @@
 // pooled-object helpers and the misuse texts, through the real bindings.
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
+#include <string>
+#include <utility>
 
 #include "assets/AudioMgr.h"
 #include "assets/ObjectPoolManager.h"
@@ -154,6 +157,58 @@ TEST_F(UtilLuaTest, HashesChecksAndTimes) {
   EXPECT_NE(ErrorOf("Util.GetFileText(dir .. 'missing.bin')").find("Could not find file"), std::string::npos);
   EXPECT_NE(ErrorOf("Util.md5(nil)"), "");
   EXPECT_EQ(ErrorOf("Util.FormatTime('soon')"), "bad argument #1 to 'FormatTime' (number expected, got string)");
+}
+
+// The system's file calls end a path at its first zero byte, which here names a file that exists:
+// such a path is refused, and a 1 MiB path is echoed by its start only.
+TEST_F(UtilLuaTest, PathsWithAZeroByteAreRefusedAndLongPathsAreCutInTexts) {
+  std::ofstream(dataDir.Path() / "x", std::ios::binary) << "secret";
+  const std::string dir = dataDir.Path().string() + "/";
+  Run("dir = '" + dir + "'");
+  for (const std::string member : {"GetFileText", "IsFileExistByPath", "md5file", "ComputeCRC32"}) {
+    EXPECT_EQ(ErrorOf("Util." + member + "(dir .. 'x\\0y')"), "Util." + member + ": the path holds a zero byte");
+  }
+  EXPECT_EQ(ErrorOf("Util.IsFileExist('x\\0y')"), "Util.IsFileExist: the path holds a zero byte");
+  const std::string path = dir + std::string(1 << 20, 'a');
+  EXPECT_EQ(ErrorOf("Util.GetFileText(dir .. string.rep('a', 2^20))"),
+            "Could not find file '" + path.substr(0, 200) + "... (" + std::to_string(path.size()) + " bytes)'.");
+}
+
+// A volume is kept as the read side takes it back: what is no number is refused, a negative one
+// stored as 0.
+TEST_F(UtilLuaTest, VolumesThatAreNoNumberAreRefusedAndNegativeOnesStoredAsZero) {
+  for (const char* name : {"MusicVolume", "SFXVolume"}) {
+    for (const auto& [value, text] : std::initializer_list<std::pair<const char*, const char*>>{
+             {"1/0", "Infinity"}, {"-1/0", "-Infinity"}, {"0/0", "NaN"}}) {
+      EXPECT_EQ(ErrorOf(std::string("Util.") + name + " = " + value),
+                std::string("Util.") + name + ": the volume " + text + " is no finite number");
+    }
+    EXPECT_EQ(Result(std::string("(function() Util.") + name + " = -5 return Util." + name + " end)()"), "0");
+    EXPECT_EQ(Result(std::string("(function() Util.") + name + " = 7 return Util." + name + " end)()"), "7");
+  }
+  EXPECT_EQ(LocalDatabaseManager::GetStringDatabase("MusicVolume"), "7.00");
+}
+
+// The stored preferences are one file rewritten on every write: an oversized key or value from a
+// script is refused, by every setter scripts have, and nothing is stored.
+TEST_F(UtilLuaTest, OversizedPreferencesAreRefused) {
+  const std::string key = ": the key is 1048576 bytes long, above the limit of 1024";
+  const std::string value = ": the value is 1048576 bytes long, above the limit of 65536";
+  for (const auto& [code, text] : std::initializer_list<std::pair<std::string, std::string>>{
+           {"Util.SetLocalData_String(string.rep('k', 2^20), 'v')", "Util.SetLocalData_String" + key},
+           {"Util.SetLocalData_String('k', string.rep('v', 2^20))", "Util.SetLocalData_String" + value},
+           {"Util.SetLocalData_Int(string.rep('k', 2^20), 1)", "Util.SetLocalData_Int" + key},
+           {"Util.SetLocalData_Bool(string.rep('k', 2^20), true)", "Util.SetLocalData_Bool" + key},
+           {"LocalDatabaseManager.SetStringDatabase('k', string.rep('v', 2^20))",
+            "LocalDatabaseManager.SetStringDatabase" + value},
+           {"LocalDatabaseManager.SetIntDatabase(string.rep('k', 2^20), 1)", "LocalDatabaseManager.SetIntDatabase" + key},
+           {"LocalDatabaseManager.SetBoolDatabase(string.rep('k', 2^20), 1)",
+            "LocalDatabaseManager.SetBoolDatabase" + key},
+           {"engine.PlayerPrefs.SetString('k', string.rep('v', 2^20))", "PlayerPrefs.SetString" + value},
+           {"engine.PlayerPrefs.SetInt(string.rep('k', 2^20), 1)", "PlayerPrefs.SetInt" + key}}) {
+    EXPECT_EQ(ErrorOf(code), text) << code;
+  }
+  EXPECT_FALSE(LocalDatabaseManager::ExistKey("k"));
 }
 
 TEST_F(UtilLuaTest, StoredPreferencesAndSoundSettings) {

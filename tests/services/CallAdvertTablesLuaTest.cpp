@@ -92,7 +92,8 @@ TEST_F(CallAdvertTablesLuaTest, JoinTakesThreeOrFourArgumentsAndInRoomFollows) {
   ExpectErrors({{"local x = AgoraManager.InRoom", texts::AttemptToIndex("InRoom")},
                 {"AgoraManager.InRoom = true", texts::AttemptToIndex("InRoom")}});
   // A negative uid is the script's error, and the manager joins afterwards.
-  EXPECT_NE(ErrorOf("call:Join('B', -1, 't')").find("too large or too small"), std::string::npos);
+  EXPECT_EQ(ErrorOf("call:Join('B', -1, 't')"),
+            "AgoraManager.Join: the uid -1 does not fit (Value was either too large or too small for a UInt32.)");
   Frames(2);
   SdkCalls();
   Run("call:Join('B', 6, 't')");

@@ -92,8 +92,9 @@ TEST_F(PlatformToolsLuaTest, AnswersOfTheHostItself) {
   EXPECT_TRUE(java::JavaCallRecorder::Calls().empty()) << "none of these reaches the Java side";
 
   const Rows misuse = {
-      {"tools.MD5(nil)", "Value cannot be null. Parameter name: text"},
-      {"tools.GetMd5HashFromFilePath(nil)", "Value cannot be null. Parameter name: text"},
+      {"tools.MD5(nil)", "UnityPluginTools.MD5: Value cannot be null. Parameter name: text"},
+      {"tools.GetMd5HashFromFilePath(nil)",
+       "UnityPluginTools.GetMd5HashFromFilePath: Value cannot be null. Parameter name: text"},
       {"tools.MD5()", "no overload for method takes '0' arguments"},
       {"tools.GetPhoneIdentifier(true, false)",
        "invalid arguments to method: com.Tarvos.plugin.tools.UnityPluginTools.GetPhoneIdentifier"},
@@ -185,6 +186,10 @@ TEST_F(PlatformToolsLuaTest, JavaReachingMembersTakeTheActivityFirst) {
   EXPECT_EQ(Result("type(size)"), "userdata");
   ASSERT_NE(java::JavaCallRecorder::Last(classes::NativeTools, "getFreeDiskSpace"), nullptr);
   EXPECT_TRUE(java::JavaCallRecorder::Last(classes::NativeTools, "getFreeDiskSpace")->arguments.empty());
+  // A Java failure is named by the member, not by the Java exception's class alone.
+  EXPECT_EQ(ErrorOf("tools.CopyAssetsFile('a.bin', 'b.bin')"),
+            "UnityPluginTools.CopyAssetsFile: cannot copy 'a.bin' to 'b.bin': java.io.FileNotFoundException: "
+            "copyAssetsFile: no packaged files (setting PackagedFilesDir)");
   // Empty paths copy nothing.
   java::JavaCallRecorder::Clear();
   Run("tools.CopyAssetsFile('', 'b.bin') tools.CopyAssetsFile('a.bin', nil)");

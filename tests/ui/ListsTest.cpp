@@ -1,4 +1,5 @@
 // The simple list view and the page dots.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -174,6 +175,21 @@ TEST_F(PageDotsTest, RebuildingDestroysTheOldDotsAndZeroLeavesNone) {
   EXPECT_EQ(dots->m_Dots->GetCount(), 1) << "a negative count changes nothing";
   dots->m_DotPerfab = nullptr;
   EXPECT_THROW(dots->InitListViewContent(2), engine::NullReferenceError);
+}
+
+// Scripts write any limit and select any page: the ends of the int range overflow neither in the
+// selection nor in the scaling step, and a far page lights the last dot.
+TEST_F(PageDotsTest, LimitsAndPagesAtTheEndsOfTheIntRangeAreSafe) {
+  dots->InitListViewContent(10);
+  dots->SetSelect(INT32_MAX);
+  EXPECT_EQ(LitDot(), 4);
+  for (int limit : {INT32_MIN, INT32_MAX, -1}) {
+    dots->m_MaxLimit = limit;
+    player.Tick(1);
+    dots->SetSelect(3);
+    dots->SetSelect(INT32_MAX);
+    EXPECT_EQ(dots->GetCurrentSelect(), INT32_MAX) << "limit " << limit;
+  }
 }
 
 class NoAssets : public engine::AssetResolver {

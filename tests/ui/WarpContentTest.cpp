@@ -1,5 +1,6 @@
 // The grid recycling list: its window of lines, recycling, layout, jumps and released state.
 #include <algorithm>
+#include <cstdint>
 #include <set>
 #include <vector>
 
@@ -228,6 +229,27 @@ TEST_F(WarpContentTest, JumpToIndexNewPutsTheItemBeforeTheIndexAtTheRightEdge) {
   list->JumpToIndexNew(2);  // within the view: back to the start
   player.Tick(40);
   EXPECT_NEAR(content->GetLocalPosition().x - start, 0, 1e-3);
+}
+
+// Indexes come from scripts (math.huge arrives as the int range's low end): held within the list
+// before any arithmetic, the far ones jump as the first or the last item would.
+TEST_F(WarpContentTest, JumpToIndexNewHoldsFarIndexesWithinTheList) {
+  MakeList(Arrangement::Horizontal);
+  list->maxPerLine = 1;
+  list->Init(30, true);
+  const float start = content->GetLocalPosition().x;
+  list->JumpToIndexNew(30);
+  player.Tick(40);
+  const float last = content->GetLocalPosition().x - start;
+  struct Case {
+    int index;
+    float moved;
+  };
+  for (const Case& c : {Case{INT32_MIN, 0}, Case{INT32_MAX, last}, Case{-5, 0}, Case{31, last}}) {
+    list->JumpToIndexNew(c.index);
+    player.Tick(40);
+    EXPECT_NEAR(content->GetLocalPosition().x - start, c.moved, 1e-3) << c.index;
+  }
 }
 
 TEST_F(WarpContentTest, InsertItemReplacesTheItemAtThePositionAndQueuesIt) {

@@ -1,4 +1,5 @@
 // The looping snap list: spacing and layout, the endless index mapping, selection and snapping.
+#include <limits>
 #include <map>
 #include <set>
 #include <vector>
@@ -185,6 +186,21 @@ TEST_F(WarpLoopContentTest, ASnapAskedForByTheSelectHandlerKeepsRunning) {
   EXPECT_TRUE(asked);
   EXPECT_NEAR(content->GetAnchoredPosition().x, -480, 1e-2);
   EXPECT_EQ(list->GetSelectedDataIndex(), 4);
+}
+
+// Scripts set the move's duration: one that is no length (NaN, infinite, negative) moves at once.
+TEST_F(WarpLoopContentTest, AMoveDurationThatIsNoLengthMovesAtOnce) {
+  MakeLoop(false, 600);
+  list->Init(5);
+  Settle();
+  for (float duration : {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(), -1.0f}) {
+    list->moveDuration = duration;
+    list->SetIndex(4, false);
+    player.Tick(1);
+    EXPECT_NEAR(content->GetAnchoredPosition().x, -480, 1e-2) << duration;
+    list->SetIndex(0, false);
+    player.Tick(1);
+  }
 }
 
 TEST_F(WarpLoopContentTest, TheSelectionIsToldAgainWhenTheSameItemHoldsOtherData) {

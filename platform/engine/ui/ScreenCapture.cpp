@@ -11,6 +11,7 @@
 #include "platform/engine/AtomicFileWriter.h"
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Console.h"
+#include "platform/engine/Mathf.h"
 #include "platform/engine/Screen.h"
 #include "platform/engine/assets/Material.h"
 #include "platform/engine/assets/PngCodec.h"
@@ -54,7 +55,7 @@ class Canvas2D {
     clipY0_ = 0;
     clipY1_ = height_ - 1;
     if (clip == nullptr) return;
-    auto first = [](float edge) { return static_cast<int>(std::ceil(edge - 0.5f)); };
+    auto first = [](float edge) { return Mathf::ToIntClamped(std::ceil(edge - 0.5f)); };
     clipX0_ = std::max(clipX0_, first(clip->XMin()));
     clipX1_ = std::min(clipX1_, first(clip->XMax()) - 1);
     clipY0_ = std::max(clipY0_, first(clip->YMin()));
@@ -70,10 +71,11 @@ class Canvas2D {
       std::swap(b, c);
       area = -area;
     }
-    const int x0 = std::max(clipX0_, static_cast<int>(std::floor(std::min({a.x, b.x, c.x}))));
-    const int x1 = std::min(clipX1_, static_cast<int>(std::ceil(std::max({a.x, b.x, c.x}))));
-    const int y0 = std::max(clipY0_, static_cast<int>(std::floor(std::min({a.y, b.y, c.y}))));
-    const int y1 = std::min(clipY1_, static_cast<int>(std::ceil(std::max({a.y, b.y, c.y}))));
+    // Vertices lie wherever scripts put their objects, far beyond the int range too.
+    const int x0 = std::max(clipX0_, Mathf::ToIntClamped(std::floor(std::min({a.x, b.x, c.x}))));
+    const int x1 = std::min(clipX1_, Mathf::ToIntClamped(std::ceil(std::max({a.x, b.x, c.x}))));
+    const int y0 = std::max(clipY0_, Mathf::ToIntClamped(std::floor(std::min({a.y, b.y, c.y}))));
+    const int y1 = std::min(clipY1_, Mathf::ToIntClamped(std::ceil(std::max({a.y, b.y, c.y}))));
     // Shared edges are drawn once: points exactly on an edge count only for top and left edges.
     const bool incA = TopLeft(b, c);
     const bool incB = TopLeft(c, a);

@@ -96,6 +96,11 @@ TEST_F(BaseFunctionsTest, DofileAndLoadfileReadThroughTheLoader) {
   EXPECT_EQ(Eval("loadfile('bad')"), "nil");
   EXPECT_EQ(ErrorOf("loadfile('nope')").substr(0, 12), "cannot open ");
   EXPECT_EQ(ErrorOf("dofile({})"), "bad argument #1 to 'dofile' (string expected, got table)");
+  // A 1 MiB name is echoed by its start, in the message and in the loader's explanation.
+  const std::string far = ErrorOf("dofile(string.rep('n', 2^20))");
+  EXPECT_EQ(far.substr(0, far.find('\n')),
+            "cannot open " + std::string(200, 'n') + "... (1048576 bytes): No such file or directory");
+  EXPECT_LT(far.size(), 1000u);
 }
 
 TEST_F(BaseFunctionsTest, RequireFindsModulesThroughTheLoader) {

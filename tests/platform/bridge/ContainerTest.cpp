@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "platform/bridge/Bridge.h"
 #include "platform/engine/Engine.h"
@@ -240,6 +242,23 @@ TEST_F(ContainerTest, ListProxies) {
   EXPECT_EQ(ErrorOf("H.Numbers():Add('x')"), "bad argument #2 to 'Add' (number expected, got string)");
   EXPECT_EQ(ErrorOf("H.Numbers().Nope = 1"),
             bridge::texts::NoSuchMember("System.Collections.Generic.List<int>", "Nope"));
+}
+
+// The item access called by hand takes missing arguments as nil; an index beyond the int range is
+// reported as the script wrote it, not as the int the conversion clamps it to.
+TEST_F(ContainerTest, ItemAccessByHandAndFarIndexes) {
+  for (const auto& [code, text] : std::initializer_list<std::pair<const char*, std::string>>{
+           {"local l = H.Numbers() return getmetatable(l).__index()", std::string(bridge::texts::kNullReference)},
+           {"local l = H.Numbers() return getmetatable(l).__index(l)", "bad argument #2 to 'get_Item' (number expected, got nil)"},
+           {"local l = H.Numbers() getmetatable(l).__newindex(l, 0)", "bad argument #3 to 'set_Item' (number expected, got nil)"},
+           {"return H.Numbers()[2^31]", "index 2147483648 is out of range (count 3)"},
+           {"return H.Numbers()[-2^31 - 1]", "index -2147483649 is out of range (count 3)"},
+           {"return H.Numbers()[0/0]", "index nan is out of range (count 3)"},
+           {"H.Numbers()[1e300] = 1", "index 1e+300 is out of range (count 3)"},
+           {"return bridge.toarray({1}, System.Byte)[-1/0]", "index -inf is out of range (count 1)"},
+       }) {
+    EXPECT_EQ(ErrorOf(code), text) << code;
+  }
 }
 
 TEST_F(ContainerTest, DictionaryProxies) {

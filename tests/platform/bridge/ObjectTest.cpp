@@ -1,3 +1,5 @@
+#include <new>
+
 #include "tests/platform/bridge/BridgeFixture.h"
 
 #include "platform/bridge/Conformance.h"
@@ -177,6 +179,30 @@ TEST_F(BridgeTest, DestroyedEngineObjects) {
   // __eq of a non-engine object is an invalid cast.
   EXPECT_EQ(ErrorOf("local e = Test.Counter.__eq(c1, Test.Item.New())"),
             bridge::texts::InvalidCast("Test.Item", "engine.Object"));
+}
+
+// A proxy whose __gc a script ran by hand no longer holds its object; it still has a text form,
+// so that building a message with it does not raise.
+TEST_F(BridgeTest, AReleasedProxyHasATextForm) {
+  Run("item = Test.Item.New() getmetatable(item).__gc(item)");
+  EXPECT_EQ(Eval("'x' .. tostring(item)"), "xTest.Item: released");
+  EXPECT_EQ(Eval("tostring(Test.Item.New())"), "Item()");
+}
+
+// A member name that is no member is echoed by its start only.
+TEST_F(BridgeTest, AnUnknownMemberIsEchoedByItsStart) {
+  EXPECT_EQ(ErrorOf("Test.Item.New()[string.rep('k', 2^20)] = 1"),
+            "field or property " + std::string(200, 'k') + "... (1048576 bytes) does not exist in Test.Item");
+}
+
+// std::bad_alloc's own text names nothing a script author can act on.
+TEST_F(BridgeTest, AFailedAllocationNamesTheMember) {
+  lua->BeginModule("");
+  lua->BeginStaticLibrary("Grower");
+  lua->Function("Grow", bridge::Fixed<[](int) -> int { throw std::bad_alloc(); }>);
+  lua->EndStaticLibrary();
+  lua->EndModule();
+  EXPECT_EQ(ErrorOf("Grower.Grow(1)"), "Grower.Grow: not enough memory (std::bad_alloc)");
 }
 
 TEST_F(BridgeTest, OutOfRangeIndexIsALuaError) {

@@ -2,6 +2,8 @@
 #include <cmath>
 #include <fstream>
 #include <sstream>
+#include <stdexcept>
+#include <string>
 #include <vector>
 
 #include <unistd.h>
@@ -65,6 +67,29 @@ TEST_F(PlayerPrefsTest, KindsKeysAndDefaults) {
   EXPECT_FALSE(PlayerPrefs::HasKey("volume"));
   PlayerPrefs::DeleteAll();
   EXPECT_FALSE(PlayerPrefs::HasKey("UserLangSave"));
+}
+
+// What scripts may store is bounded by size, the limits themselves taken; the host's own values (an
+// update document can be larger) are not held to it.
+TEST_F(PlayerPrefsTest, SizeChecksNameTheSetterAndTheHostStoresLargerValues) {
+  struct Case {
+    std::size_t key;
+    std::size_t value;
+    std::string text;
+  };
+  for (const Case& c : {Case{1025, 0, "Lua.Set: the key is 1025 bytes long, above the limit of 1024"},
+                        Case{1, 65537, "Lua.Set: the value is 65537 bytes long, above the limit of 65536"},
+                        Case{1024, 65536, ""}}) {
+    std::string error;
+    try {
+      PlayerPrefs::CheckSizes("Lua.Set", std::string(c.key, 'k'), std::string(c.value, 'v'));
+    } catch (const std::invalid_argument& failure) {
+      error = failure.what();
+    }
+    EXPECT_EQ(error, c.text);
+  }
+  PlayerPrefs::SetString("QV.UpdateCtrlRes", std::string(PlayerPrefs::kMaxValueSize * 2, 'x'));
+  EXPECT_EQ(PlayerPrefs::GetString("QV.UpdateCtrlRes").size(), PlayerPrefs::kMaxValueSize * 2);
 }
 
 TEST_F(PlayerPrefsTest, SavedValuesSurviveARestartExactly) {

@@ -163,6 +163,23 @@ TEST(Screenshot, ReadPixelsAndPngFilesShowTheScreen) {
   EXPECT_FALSE(ScreenCapture::WritePng(dir.Path() / "missing" / "shot.png"));
 }
 
+// Scripts can size and place a picture far beyond any screen: its corners lie outside the int
+// range, and the rasteriser still draws the part on the screen.
+TEST(Screenshot, APictureFarBeyondTheScreenDrawsItsVisiblePart) {
+  Player player;
+  Screen::SetResolution(64, 32);
+  Canvas* canvas = ui_test::MakeCanvas();
+  auto* image = ui_test::MakeUi<Image>("Wide", canvas->GetGameObject(), {0, 0, 1e12f, 16});
+  image->SetColor({1, 0, 0, 1});
+  player.Tick();
+  int width = 0;
+  int height = 0;
+  const std::vector<Color32> pixels = ScreenCapture::Render(width, height);
+  ASSERT_EQ(width, 64);
+  EXPECT_EQ(pixels[static_cast<std::size_t>(16 * 64 + 4)], (Color32{255, 0, 0, 255}));
+  EXPECT_EQ(pixels[static_cast<std::size_t>(16 * 64 + 60)], (Color32{255, 0, 0, 255}));
+}
+
 // An image whose material uses the app's grey shader draws its colour as grey; another material
 // of the same colour does not.
 TEST(Screenshot, TheGreyShaderDrawsGrey) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <stdexcept>
 
 #include "tests/platform/listview/ListViewFixture.h"
@@ -157,6 +158,20 @@ TEST(ListViewCount, SetListItemCountCases) {
   f.list->SetListItemCount(0, false);
   EXPECT_EQ(f.list->GetShownItemCount(), 0);
   for (const auto& item : before) EXPECT_FALSE(item->GetGameObject()->ActiveSelf());
+}
+
+// A script's count can be 2^31 - 1: the list does not size its scroll bar for billions of items
+// (8 GB) but goes on without scroll-bar sizes, as for a negative count, and says so.
+TEST(ListViewCount, CountsBeyondTheSizedLimitSwitchTheScrollBarSizesOff) {
+  ListFixture f(ListArrangement::TopToBottom);
+  f.list->InitListView(OrvaneListViewTwo::kMaxSizedItems, f.RowFactory());
+  EXPECT_TRUE(f.list->GetSupportScrollBar());
+  f.list->SetListItemCount(INT32_MAX, true);
+  f.Frame();
+  EXPECT_FALSE(f.list->GetSupportScrollBar());
+  EXPECT_EQ(f.list->GetItemTotalCount(), INT32_MAX);
+  EXPECT_EQ(f.ShownIndices().front(), 0);
+  EXPECT_EQ(f.console.CountContaining(engine::LogType::Warning, "2147483647 items are more than the 1000000"), 1u);
 }
 
 TEST(ListViewMove, MovePanelHoldsOffsetAndIndex) {

@@ -10,7 +10,10 @@
 
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <iterator>
+#include <string>
+#include <utility>
 
 namespace luapb::test {
 namespace {
@@ -119,6 +122,17 @@ TEST_F(LuaPbIo, FailuresAreReportedAsNilAndMessage) {
   EXPECT_EQ(
       lua_.Run("return pcall(pbio.dump, 'x', {})"),
       R"~(false, "bad argument #2 to 'pb.io.dump' (string, pb.buffer or pb.slice expected, got table)")~");
+}
+
+// The system's file calls end a path at its first zero byte: "x\0y" would write "x". Refused.
+TEST_F(LuaPbIo, PathsWithAZeroByteAreRefused) {
+  const std::string cut = (dir_ / "x").string();
+  for (const auto& [function, name] : std::initializer_list<std::pair<const char*, const char*>>{
+           {"pbio.dump", "pb.io.dump"}, {"pbio.read", "pb.io.read"}, {"pb.loadfile", "pb.loadfile"}}) {
+    EXPECT_EQ(lua_.Run(std::string("return pcall(") + function + ", " + Quoted(cut) + " .. '\\0y', 'data')"),
+              std::string("false, \"bad argument #1 to '") + name + "' (the path holds a zero byte)\"");
+  }
+  EXPECT_FALSE(fs::exists(cut));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Time, loops, controls, kill and complete, targets and the package's update.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -282,6 +283,39 @@ TEST(TweenTest, PunchAndShakeReturnToTheStart) {
   player.Tick(1, 0.25);
   EXPECT_EQ(p, (tween::Vector3{1, 1, 1}));
   EXPECT_EQ(s, (tween::Vector3{0, 0, 0}));
+}
+
+// Durations reach the package unchecked from scripts: what is no usable length makes a zero-length
+// tween that ends at its first update, and a vanishing duration in endless loops cannot make a
+// loop count beyond the int range or a callback per loop for billions of loops.
+TEST(TweenTest, DurationsThatAreNoLengthMakeAZeroLengthTween) {
+  const float inf = std::numeric_limits<float>::infinity();
+  for (float duration : {std::numeric_limits<float>::quiet_NaN(), inf, -inf, -1.0f, 1e-30f}) {
+    engine::Player player;
+    float v = 0;
+    auto t = tween::ToValue(v, 10.0f, duration);
+    t->SetDelay(std::numeric_limits<float>::quiet_NaN());
+    EXPECT_EQ(t->GetDuration(), 0.0f) << duration;
+    EXPECT_EQ(t->GetDelay(), 0.0f) << duration;
+    player.Tick(1, 0.25);
+    EXPECT_EQ(v, 10.0f) << duration;
+    EXPECT_FALSE(t->IsActive()) << duration;
+  }
+  engine::Player player;
+  float v = 0;
+  int steps = 0;
+  auto endless = tween::ToValue(v, 10.0f, 2e-6f);
+  endless->SetLoops(-1, LoopType::Restart).OnStepComplete([&] { ++steps; });
+  player.Tick(1, 0.02);
+  EXPECT_NEAR(steps, 10000, 2);
+  endless->Goto(1e4f);  // 5e9 loops in
+  player.Tick(1, 0.02);
+  EXPECT_TRUE(endless->IsActive());
+  EXPECT_GE(endless->GetCompletedLoops(), 2147483520);
+  auto nanEase = tween::Shake([] { return tween::Vector3{}; }, [](const tween::Vector3&) {}, {1, 1, 1}, 1.0f, 4);
+  nanEase->SetEase(tween::Ease::OutBack, std::numeric_limits<float>::quiet_NaN());
+  player.Tick(1, 0.25);
+  EXPECT_TRUE(nanEase->IsActive());
 }
 
 }  // namespace
