@@ -21,16 +21,8 @@ local WRITES_WHERE_TOLD = {
   ["pb.io.write"] = "writes its data to standard output (megabytes of the test's output)",
 }
 
--- TEMPORARY: known faults that are being mended elsewhere. One line each, naming the fault; the
--- entries go once the mends are in.
-local KNOWN_FAULTS = {
-  ["OrvaneNumberConverter.CalculateGrid"] = "allocates 12 bytes per count unbounded (2^31: out of memory)",
-  ["OrvaneNumberConverter.CalculateGridFast"] = "allocates 12 bytes per count unbounded (2^31: out of memory)",
-  ["UIPageDotMgr.m_MaxLimit"] = "-2^31 overflows the next LateUpdate's limit - 1",
-}
-
 local function skipped(where)
-  return ENDS_OR_BLOCKS[where] or WRITES_WHERE_TOLD[where] or KNOWN_FAULTS[where]
+  return ENDS_OR_BLOCKS[where] or WRITES_WHERE_TOLD[where]
 end
 
 -- Park-Miller: exact in doubles, so one seed walks the same way on both VMs.
