@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "bindings/services/ServiceWraps.h"
+#include "platform/bridge/Conformance.h"
 #include "platform/bridge/Texts.h"
 #include "platform/sdk/CallSdk.h"
 #include "tests/script/ScriptFixture.h"
@@ -28,6 +29,19 @@ class CallSdkBindingsTest : public ScriptFixture {
   }
 };
 
+// What each table holds, with the surface's channel id read-only.
+TEST_F(CallSdkBindingsTest, TheTablesHoldTheStandInsMembers) {
+  bridge::LuaState& state = *lua->GetState();
+  EXPECT_EQ(bridge::conformance::Names(state, "agora_gaming_rtc.IRtcEngine"),
+            (std::vector<std::string>{"__gc", "QueryEngine", "StartPreview", "StopPreview", "MuteLocalAudioStream",
+                                      "MuteLocalVideoStream", "MuteRemoteAudioStream", "__tostring"}));
+  std::vector<std::string> surface;
+  for (const bridge::MemberRecord& member : bridge::conformance::Members(state, "agora_gaming_rtc.VideoSurface")) {
+    surface.push_back(member.name + ":" + bridge::conformance::Access(member));
+  }
+  EXPECT_EQ(surface, (std::vector<std::string>{"ChannelId:r"}));
+}
+
 // The engine a script queries is the SDK's last one while it lives: each call reaches it in order
 // with its arguments and gives back the SDK's answer.
 TEST_F(CallSdkBindingsTest, TheEngineCallsReachTheSdksLastEngine) {
@@ -44,7 +58,9 @@ TEST_F(CallSdkBindingsTest, TheEngineCallsReachTheSdksLastEngine) {
                                                         "MuteRemoteAudioStream(42, true)", "StopPreview()"}));
   EXPECT_EQ(Result("e == agora_gaming_rtc.IRtcEngine.QueryEngine()"), "true");
 
-  engine->Dispose(true);
+  std::shared_ptr<CallSdk::Engine> next = CallSdk::CreateEngine();
+  EXPECT_EQ(Result("e ~= agora_gaming_rtc.IRtcEngine.QueryEngine()"), "true");
+  next->Dispose(true);
   EXPECT_EQ(Result("agora_gaming_rtc.IRtcEngine.QueryEngine()"), "nil");
 }
 

@@ -359,6 +359,9 @@ TEST_F(ListViewBindingsTest, TablesRegisterTheirMembersInOrder) {
                                       "mDistanceForNew0", "mDistanceForRecycle1", "mDistanceForNew1",
                                       "mSmoothDumpRate", "mSnapFinishThreshold", "mSnapVecThreshold",
                                       "mItemDefaultWithPaddingSize"}));
+  EXPECT_EQ(bridge::conformance::Names(state, "RecycleScrollView.ClickEventListener"),
+            (std::vector<std::string>{"__gc", "Get", "SetClickEventHandler", "__eq", "__tostring"}));
+  EXPECT_EQ(bridge::conformance::BaseName(state, "RecycleScrollView.ClickEventListener"), "engine.MonoBehaviour");
   EXPECT_EQ(Result("RecycleScrollView.ListArrangement.IntToEnum(3) == RecycleScrollView.ListArrangement.RightToLeft"),
             "true");
   EXPECT_EQ(Result("RecycleScrollView.ItemCorner.IntToEnum(1) == RecycleScrollView.ItemCorner.LeftTop"), "true");
