@@ -75,7 +75,8 @@ list(APPEND CLUB_LINK_LIBS platform_bridge platform_listview)
 # The rewarded-advert and voice-call managers.
 list(APPEND CLUB_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/services/AdManagerWrap.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/services/AgoraManagerWrap.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/services/AgoraManagerWrap.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/services/CallSdkWraps.cpp)
 # The purchase manager with the store's product, and the local store.
 list(APPEND CLUB_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/services/IAPManagerWrap.cpp

@@ -151,6 +151,12 @@ void LuaBinder::Bind(bridge::LuaState& L) {
   TessorEngine_Utility_MonoBehaviourSingleWraps::Register(L);
   L.EndModule();
 
+  L.BeginModule("agora_gaming_rtc");
+  agora_gaming_rtc_IRtcEngineWrap::Register(L);
+  agora_gaming_rtc_VideoSurfaceWrap::Register(L);
+  agora_gaming_rtc_VideoSurfaceWrap::RegisterDelegates(L);
+  L.EndModule();
+
   L.BeginModule("Tessor.Common");
   Tessor_Common_ObjectInstanceWrap::Register(L);
   Tessor_Common_ObjectManagerWrap::Register(L);
@@ -175,6 +181,7 @@ void LuaBinder::Bind(bridge::LuaState& L) {
   RecycleScrollView_OrvanelistVItem2Wrap::Register(L);
   RecycleScrollView_OrvaneItemPrefabConfInfoWrap::Register(L);
   RecycleScrollView_OrvaneLVInitParamWrap::Register(L);
+  RecycleScrollView_ClickEventListenerWrap::Register(L);
   RecycleScrollView_ListArrangementWrap::Register(L);
   RecycleScrollView_ItemCornerWrap::Register(L);
   RecycleScrollView_ListsWrap::Register(L);

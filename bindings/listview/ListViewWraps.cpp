@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/bridge/Containers.h"
+#include "platform/listview/ClickEventListener.h"
 #include "platform/listview/OrvaneItemPrefabConfInfo.h"
 #include "platform/listview/OrvaneLVInitParam.h"
 #include "platform/listview/OrvaneListViewTwo.h"
@@ -20,6 +21,7 @@ using bridge::Get;
 using bridge::Overloads;
 using bridge::NullableString;
 using bridge::Set;
+using RecycleScrollView::ClickEventListener;
 using RecycleScrollView::ItemCorner;
 using RecycleScrollView::ListArrangement;
 using RecycleScrollView::OrvaneItemPrefabConfInfo;
@@ -177,6 +179,16 @@ void RecycleScrollView_OrvaneLVInitParamWrap::Register(bridge::LuaState& L) {
   L.Variable("mSnapFinishThreshold", Field<&Param::mSnapFinishThreshold>);
   L.Variable("mSnapVecThreshold", Field<&Param::mSnapVecThreshold>);
   L.Variable("mItemDefaultWithPaddingSize", Field<&Param::mItemDefaultWithPaddingSize>);
+  L.EndClass();
+}
+
+void RecycleScrollView_ClickEventListenerWrap::Register(bridge::LuaState& L) {
+  L.RegisterDelegate<RecycleScrollView::ClickEventHandler>("RecycleScrollView.ClickEventHandler");
+  L.BeginClass<ClickEventListener, engine::MonoBehaviour>("ClickEventListener", "RecycleScrollView.ClickEventListener");
+  L.Function("Get", Fixed<[](engine::GameObject* object) { return ClickEventListener::Get(object); }>);
+  L.Function("SetClickEventHandler", Fixed<&ClickEventListener::SetClickEventHandler>);
+  L.Function("__eq", &bridge::EngineEquals);
+  L.Function("__tostring", &bridge::ObjectToString);
   L.EndClass();
 }
 

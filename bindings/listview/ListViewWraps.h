@@ -18,6 +18,10 @@ struct RecycleScrollView_OrvaneItemPrefabConfInfoWrap {
 struct RecycleScrollView_OrvaneLVInitParamWrap {
   static void Register(bridge::LuaState& L);
 };
+// The click relay of an item's object.
+struct RecycleScrollView_ClickEventListenerWrap {
+  static void Register(bridge::LuaState& L);
+};
 struct RecycleScrollView_ListArrangementWrap {
   static void Register(bridge::LuaState& L);
 };

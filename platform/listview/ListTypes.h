@@ -4,6 +4,10 @@
 #include "platform/bridge/Callback.h"
 #include "platform/bridge/Variant.h"
 
+namespace engine {
+class GameObject;
+}  // namespace engine
+
 namespace RecycleScrollView {
 
 class OrvaneListViewTwo;
@@ -22,6 +26,10 @@ struct ListItemAction : bridge::Callback<void(OrvaneListViewTwo*, OrvanelistVIte
 };
 // The walk over shown items: each item with the caller's value.
 struct ItemValueAction : bridge::Callback<void(OrvanelistVItem2*, bridge::Variant)> {
+  using Callback::Callback;
+};
+// The click relay's handler: the clicked object.
+struct ClickEventHandler : bridge::Callback<void(engine::GameObject*)> {
   using Callback::Callback;
 };
 // The drag callbacks: the plain callback that scripts make with System.Action.

@@ -2,6 +2,7 @@
 
 #include "platform/engine/EngineTypes.h"
 #include "platform/engine/TypeRegistry.h"
+#include "platform/listview/ClickEventListener.h"
 #include "platform/listview/OrvaneListViewTwo.h"
 #include "platform/listview/OrvanelistVItem2.h"
 
@@ -12,6 +13,7 @@ void RegisterListViewTypes() {
   engine::TypeRegistry& types = engine::TypeRegistry::Instance();
   types.Register<OrvaneListViewTwo, engine::MonoBehaviour>("RecycleScrollView.OrvaneListViewTwo");
   types.Register<OrvanelistVItem2, engine::MonoBehaviour>("RecycleScrollView.OrvanelistVItem2");
+  types.Register<ClickEventListener, engine::MonoBehaviour>("RecycleScrollView.ClickEventListener");
 }
 
 }  // namespace RecycleScrollView

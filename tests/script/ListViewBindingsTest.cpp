@@ -1,13 +1,19 @@
 // The recycling list's item and record tables, through real Lua chunks.
 #include "platform/bridge/Conformance.h"
 #include "platform/bridge/Stack.h"
+#include "platform/bridge/Texts.h"
+#include "platform/engine/ui/EventSystem.h"
+#include "platform/engine/ui/Image.h"
 #include "platform/engine/ui/ScrollRect.h"
+#include "platform/listview/ClickEventListener.h"
 #include "platform/listview/OrvaneListViewTwo.h"
+#include "tests/platform/engine_ui/UiTestSupport.h"
 #include "tests/script/ScriptFixture.h"
 
 namespace club::test {
 namespace {
 
+using RecycleScrollView::ClickEventListener;
 using RecycleScrollView::ListArrangement;
 using RecycleScrollView::OrvaneListViewTwo;
 using RecycleScrollView::OrvanelistVItem2;
@@ -359,9 +365,57 @@ TEST_F(ListViewBindingsTest, TablesRegisterTheirMembersInOrder) {
                                       "mDistanceForNew0", "mDistanceForRecycle1", "mDistanceForNew1",
                                       "mSmoothDumpRate", "mSnapFinishThreshold", "mSnapVecThreshold",
                                       "mItemDefaultWithPaddingSize"}));
+  EXPECT_EQ(bridge::conformance::Names(state, "RecycleScrollView.ClickEventListener"),
+            (std::vector<std::string>{"__gc", "Get", "SetClickEventHandler", "__eq", "__tostring"}));
+  EXPECT_EQ(bridge::conformance::BaseName(state, "RecycleScrollView.ClickEventListener"), "engine.MonoBehaviour");
   EXPECT_EQ(Result("RecycleScrollView.ListArrangement.IntToEnum(3) == RecycleScrollView.ListArrangement.RightToLeft"),
             "true");
   EXPECT_EQ(Result("RecycleScrollView.ItemCorner.IntToEnum(1) == RecycleScrollView.ItemCorner.LeftTop"), "true");
+}
+
+// The click relay: found or added on an object, a real pointer click calls the script's handler
+// with the object; a failing handler is logged and the next click still arrives; the refusals.
+TEST_F(ListViewBindingsTest, TheClickRelayCallsTheScriptsHandlerWithItsObject) {
+  Start();
+  engine::UI::Canvas* canvas = ui_test::MakeCanvas();
+  engine::GameObject* chip =
+      ui_test::MakeUi<engine::UI::Image>("Chip", canvas->GetGameObject(), {0, 0, 100, 100})->GetGameObject();
+  engine::UI::Canvas::ForceUpdateCanvases();
+  SetGlobal("chip", chip);
+  Run("clicks = {}\n"
+      "l = RecycleScrollView.ClickEventListener.Get(chip)\n"
+      "l:SetClickEventHandler(function(go) clicks[#clicks + 1] = go.name end)");
+  EXPECT_EQ(Result("l == RecycleScrollView.ClickEventListener.Get(chip)"), "true");
+  EXPECT_EQ(chip->GetComponents<ClickEventListener>().size(), 1u);
+  EXPECT_EQ(Result("RecycleScrollView.ClickEventListener.Get(nil)"), "nil");
+  EXPECT_EQ(engine::UI::EventSystem::Click(chip), chip);
+  EXPECT_EQ(engine::UI::EventSystem::Click(chip), chip);
+  EXPECT_EQ(Result("table.concat(clicks, ' ')"), "Chip Chip");
+
+  Run("l:SetClickEventHandler(function() error('no chips left') end)");
+  engine::UI::EventSystem::Click(chip);
+  EXPECT_TRUE(console.Contains("no chips left"));
+  Run("l:SetClickEventHandler(nil)");
+  engine::UI::EventSystem::Click(chip);
+  Run("l:SetClickEventHandler(function(go) clicks[#clicks + 1] = 'again' end)");
+  engine::UI::EventSystem::Click(chip);
+  EXPECT_EQ(Result("table.concat(clicks, ' ')"), "Chip Chip again");
+
+  const std::pair<const char*, std::string> refusals[] = {
+      {"l:SetClickEventHandler(5)", "bad argument #2 to 'SetClickEventHandler' (RecycleScrollView.ClickEventHandler expected, got number)"},
+      {"l:SetClickEventHandler()", "no overload for method takes '1' arguments"},
+      {"RecycleScrollView.ClickEventListener.SetClickEventHandler(nil, print)",
+       std::string(bridge::texts::kNullReference)},
+      {"RecycleScrollView.ClickEventListener.SetClickEventHandler(chip, print)",
+       "bad argument #1 to 'SetClickEventHandler' (RecycleScrollView.ClickEventListener expected, got "
+       "engine.GameObject)"},
+      {"RecycleScrollView.ClickEventListener.Get('Chip')",
+       "bad argument #1 to 'Get' (engine.GameObject expected, got string)"},
+  };
+  for (const auto& [code, text] : refusals) EXPECT_EQ(ErrorOf(code), text) << code;
+
+  engine::DestroyImmediate(chip);
+  EXPECT_EQ(ErrorOf("l:SetClickEventHandler(print)"), std::string(bridge::texts::kDestroyedObject));
 }
 
 }  // namespace

@@ -72,8 +72,8 @@ const std::vector<std::string> kWholeList = {
     "TessorEngine.Utility.MonoBehaviourSingle_LoadWebImageMgr",
     "TessorEngine.Utility.MonoBehaviourSingle_LoadWebVideoMgr",
     "TessorEngine.Utility.MonoBehaviourSingle_IAPManager",
-    // The video call SDK's module (its two classes come before this constructor).
-    "agora_gaming_rtc.OnTextureSizeModifyHandler",
+    // The video call SDK's module: its engine, its video surface, the surface's callback constructor.
+    "agora_gaming_rtc.IRtcEngine", "agora_gaming_rtc.VideoSurface", "agora_gaming_rtc.OnTextureSizeModifyHandler",
     // Pooled objects and the game socket.
     // The instance's callback constructor is in its class table and again, under the same path, in
     // the sub-table; the live list of a type's instances comes with the class.
@@ -111,11 +111,7 @@ const std::vector<std::string> kWholeList = {
     "OrvanePressAndDragScript.OnDragEventHandler", "ServiceManager.ServiceDelegate"};
 
 // The entries of the list whose binding tables are not built yet. Shrink it as they land.
-const std::set<std::string> kNotBuiltYet = {
-    // The Agora video SDK's own classes are not bound: no script uses them.
-    "agora_gaming_rtc.OnTextureSizeModifyHandler",
-    // The list view's click relay has no binding table yet.
-    "RecycleScrollView.ClickEventListener"};
+const std::set<std::string> kNotBuiltYet = {};
 
 std::vector<std::string> Built() {
   std::vector<std::string> built;

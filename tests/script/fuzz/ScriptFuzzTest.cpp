@@ -19,6 +19,7 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -36,6 +37,8 @@
 #include "net/NetManagertoLua.h"
 #include "panels/LuaBehaviour.h"
 #include "platform/engine/assets/ComponentFields.h"
+#include "platform/sdk/CallSdk.h"
+#include "platform/listview/ClickEventListener.h"
 #include "platform/listview/OrvaneListViewTwo.h"
 #include "platform/listview/OrvanelistVItem2.h"
 #include "tests/script/ScriptFixture.h"
@@ -135,9 +138,13 @@ class ScriptFuzzTest : public ScriptFixture, public ::testing::WithParamInterfac
     ScriptFixture::SetUp();
     WriteScript("Main.lua", "function Main() end");
     Start();
+    // The call SDK's engine table queries the SDK's last engine: give it one to walk.
+    callEngine = sdk::CallSdk::CreateEngine();
   }
   void TearDown() override {
     ScriptFixture::TearDown();
+    callEngine.reset();
+    sdk::CallSdk::Reset();
     std::filesystem::current_path(previousDir);
   }
 
@@ -161,6 +168,7 @@ class ScriptFuzzTest : public ScriptFixture, public ::testing::WithParamInterfac
     AddComponents(L, state, "RecycleScrollView.OrvaneListViewTwo",
                   Adder<RecycleScrollView::OrvaneListViewTwo>);
     AddComponents(L, state, "RecycleScrollView.OrvanelistVItem2", Adder<RecycleScrollView::OrvanelistVItem2>);
+    AddComponents(L, state, "RecycleScrollView.ClickEventListener", Adder<RecycleScrollView::ClickEventListener>);
     lua_setfield(L, -3, "destroyed");
     lua_setfield(L, -2, "live");
   }
@@ -251,6 +259,7 @@ class ScriptFuzzTest : public ScriptFixture, public ::testing::WithParamInterfac
     engine::Ref<engine::Component> ref;
   };
   std::vector<LiveComponent> liveComponents;
+  std::shared_ptr<sdk::CallSdk::Engine> callEngine;
   test_support::TempDir outside;
   std::filesystem::path workingDir;
   std::filesystem::path previousDir;
