@@ -69,6 +69,17 @@ class ZipUpdaterTest : public UpdateFixture {
   }
   static fs::path out() { return content_->Path() / "cp"; }
   fs::path Served() const { return nginx.Root() / "114" / "10140001" / "androidBundle.7z"; }
+  // Packs the folder with the 7z tool (options such as "-mx=1 ") into the archive and serves it as
+  // package 10140001 with a readme that matches it.
+  void ServeFolderAsPackage(const fs::path& folder, const fs::path& archive, const std::string& options) {
+    fs::remove(archive);
+    const std::string command =
+        "cd '" + folder.string() + "' && 7zz a " + options + "-bd -y '" + archive.string() + "' . > /dev/null";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    const std::string package = Read(archive);
+    WriteFile(Served(), package);
+    WriteFile(nginx.Root() / "114" / "10140001" / "readme.xml", ReadmeOf(package, 10140001));
+  }
 
   // Ticks until `done` holds or 8 s pass.
   bool TickUntil(const std::function<bool()>& done) {
@@ -187,13 +198,7 @@ TEST_F(ZipUpdaterTest, APackageListingMoreThanItsSizeAllowsOrTheDiskHoldsIsRefus
     fs::create_directories(folder / "AssetBundle");
     { std::ofstream(folder / "AssetBundle" / "zeros.bundle"); }
     fs::resize_file(folder / "AssetBundle" / "zeros.bundle", c.listed);  // sparse: no disk taken
-    const fs::path archive = content_->Path() / (std::string("crafted-") + c.name + ".7z");
-    const std::string command = "cd '" + folder.string() + "' && 7zz a -mx=1 -bd -y '" + archive.string() +
-                                "' . > /dev/null";
-    ASSERT_EQ(std::system(command.c_str()), 0);
-    const std::string package = Read(archive);
-    WriteFile(Served(), package);
-    WriteFile(nginx.Root() / "114" / "10140001" / "readme.xml", ReadmeOf(package, 10140001));
+    ServeFolderAsPackage(folder, content_->Path() / (std::string("crafted-") + c.name + ".7z"), "-mx=1 ");
     const auto result = Run();
     ASSERT_TRUE(result);
     EXPECT_EQ(*result, std::make_pair(false, ZipUpdater::UnpackFailed));
@@ -249,14 +254,7 @@ TEST_F(ZipUpdaterTest, AFileListThatCannotBeWrittenLeavesTheInstalledContentWhol
   fs::remove_all(folder);
   fs::copy(out() / "stage" / "10140001", folder, fs::copy_options::recursive);
   WriteFile(folder / "filelist.txt" / "blocker", "x");
-  const fs::path archive = content_->Path() / "blocking.7z";
-  fs::remove(archive);
-  const std::string command =
-      "cd '" + folder.string() + "' && 7zz a -bd -y '" + archive.string() + "' . > /dev/null";
-  ASSERT_EQ(std::system(command.c_str()), 0);
-  const std::string package = Read(archive);
-  WriteFile(Served(), package);
-  WriteFile(nginx.Root() / "114" / "10140001" / "readme.xml", ReadmeOf(package, 10140001));
+  ServeFolderAsPackage(folder, content_->Path() / "blocking.7z", "");
   const auto result = Run();
   ASSERT_TRUE(result);
   EXPECT_EQ(*result, std::make_pair(false, ZipUpdater::UnpackFailed));
