@@ -25,11 +25,10 @@
 #include <string>
 #include <vector>
 
-#if defined(__has_include)
-#if __has_include(<sanitizer/common_interface_defs.h>)
+// Only a sanitizer build links the sanitizer runtime that the death callback belongs to.
+#if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/common_interface_defs.h>
 #define CLUB_FUZZ_DEATH_CALLBACK 1
-#endif
 #endif
 
 #include "assets/ObjectInstance.h"
