@@ -5,7 +5,9 @@ Every counter whose name is a ratio against a baseline of the same run (`vs_...`
 `per_..._vs_...`) must have a line in the ceilings file; so must any other counter a line names.
 A `<=` bound is a ceiling (time over the baseline's), a `>=` bound a floor (a rate as a share of
 the baseline's). A breach, a ratio with no line, or a line that matched nothing in the program's
-run fails with the counter, its value and its bound named.
+run fails with the counter, its value and its bound named. A program run by the guard that breaches
+a bound is run once more: a brief run on a shared machine can read one ratio high, while a cost that
+grows with the work or a lost fast path breaches again; only a breach seen in both runs fails.
 
 Usage:
   ratio_guard.py --ceilings FILE --program NAME --run EXECUTABLE [--min-time S] [--out JSON]
@@ -90,7 +92,7 @@ def counters_of(entry):
 
 
 def check(ceilings, program, results):
-    """The failures of one program's run, as lines of text."""
+    """The failures of one program's run, as (breached benchmark and counter, or None, text) pairs."""
     failures = []
     bounds = ceilings.named_counters(program)
     for entry in results.get("benchmarks", []):
@@ -107,15 +109,15 @@ def check(ceilings, program, results):
             bound = ceilings.bound_for(program, name, counter)
             if bound is None:
                 if RATIO_COUNTER.search(counter):
-                    failures.append(f"{program}: {name} {counter} = {value:g} has no bound in the ceilings file")
+                    failures.append((None, f"{program}: {name} {counter} = {value:g} has no bound in the ceilings file"))
                 continue
             bound.matched = True
             if bound.breached_by(value):
-                failures.append(f"{program}: {name} {counter} = {value:g} breaches its {bound.describe()}"
-                                f" ({bound.where})")
+                failures.append(((name, counter), f"{program}: {name} {counter} = {value:g} breaches its "
+                                 f"{bound.describe()} ({bound.where})"))
     for bound in bounds:
         if not bound.matched:
-            failures.append(f"{program}: no benchmark matched {bound.benchmark} {bound.counter} ({bound.where})")
+            failures.append((None, f"{program}: no benchmark matched {bound.benchmark} {bound.counter} ({bound.where})"))
     return failures
 
 
@@ -134,26 +136,42 @@ def main():
     parser.add_argument("--min-time", type=float, default=0.01)
     parser.add_argument("--out")
     args = parser.parse_args()
-    ceilings = Ceilings(args.ceilings)
     if args.run:
         out = args.out or os.path.join(tempfile.gettempdir(), f"{args.program}-{os.getpid()}.json")
-        status = run_program(args.run, ceilings.min_times.get(args.program, args.min_time), out)
-        if status != 0:
-            print(f"{args.program} exited with {status}", file=sys.stderr)
+        failures = checked_run(args, out)
+        if failures is None:
             return 1
-        path = out
+        breached = {key for key, _ in failures if key is not None}
+        if breached:
+            for _, text in failures:
+                print("ratio guard: once: " + text)
+            print(f"ratio guard: {args.program}: run again to confirm the breach")
+            again = checked_run(args, out)
+            if again is None:
+                return 1
+            # What the first run found in the file stays; a breach counts only when it repeats.
+            failures = [(key, text) for key, text in again if key is None or key in breached]
+        if not args.out:
+            os.remove(out)
     elif args.json:
-        path = args.json
+        with open(args.json, encoding="utf-8") as text:
+            failures = check(Ceilings(args.ceilings), args.program, json.load(text))
     else:
         parser.error("give --run or --json")
-    with open(path, encoding="utf-8") as text:
-        results = json.load(text)
-    if args.run and not args.out:
-        os.remove(path)
-    failures = check(ceilings, args.program, results)
-    for failure in failures:
+    for _, failure in failures:
         print("ratio guard: " + failure, file=sys.stderr)
     return 1 if failures else 0
+
+
+def checked_run(args, out):
+    """Runs the program once and checks what it wrote; None when the program itself failed."""
+    ceilings = Ceilings(args.ceilings)
+    status = run_program(args.run, ceilings.min_times.get(args.program, args.min_time), out)
+    if status != 0:
+        print(f"{args.program} exited with {status}", file=sys.stderr)
+        return None
+    with open(out, encoding="utf-8") as text:
+        return check(ceilings, args.program, json.load(text))
 
 
 if __name__ == "__main__":

@@ -79,27 +79,45 @@ class RatioGuardTest(unittest.TestCase):
         benchmarks = self.replaced("Frame/1024", vs_memcpy=0.0, error_occurred=True, error_message="connect failed")
         self.assertEqual(self.guard(benchmarks), (0, ""))
 
-    def test_a_run_checks_what_the_program_wrote_at_the_programs_min_time(self):
-        # A stand-in benchmark program: writes its planted JSON where --benchmark_out says, and
-        # records the min time it was given.
+    def run_stand_in(self, runs):
+        """Runs the guard over a stand-in benchmark program that writes the planted JSON of its
+        first, second ... run where --benchmark_out says, and records the min time it was given."""
         program = os.path.join(self.folder.name, "prog")
-        planted = self.replaced("Frame/1024", vs_memcpy=41.5)
+        count = os.path.join(self.folder.name, "count")
         with open(program, "w", encoding="utf-8") as out:
             out.write(textwrap.dedent(f"""\
                 #!{sys.executable}
-                import json, sys
+                import json, os, sys
                 args = dict(arg[2:].split("=", 1) for arg in sys.argv[1:])
+                runs = {runs!r}
+                done = int(open({count!r}).read()) if os.path.exists({count!r}) else 0
+                open({count!r}, "w").write(str(done + 1))
                 with open(args["benchmark_out"], "w") as out:
-                    json.dump({{"benchmarks": {planted!r}}}, out)
+                    json.dump({{"benchmarks": runs[min(done, len(runs) - 1)]}}, out)
                 print("min_time", args["benchmark_min_time"])
                 """))
         os.chmod(program, os.stat(program).st_mode | stat.S_IXUSR)
         out = os.path.join(self.folder.name, "prog.json")
         done = subprocess.run([sys.executable, GUARD, "--ceilings", self.ceilings, "--program", "prog", "--run", program,
                                "--min-time", "0.01", "--out", out], capture_output=True, text=True, check=False)
+        with open(count, encoding="utf-8") as text:
+            return done, int(text.read())
+
+    def test_a_run_checks_what_the_program_wrote_at_the_programs_min_time(self):
+        done, runs = self.run_stand_in([self.replaced("Frame/1024", vs_memcpy=41.5)])
         self.assertEqual(done.returncode, 1)
+        self.assertEqual(runs, 2, "a breach is run again before it fails")
         self.assertIn("min_time 0.25", done.stdout)
         self.assertIn("ratio guard: prog: Frame/1024 vs_memcpy = 41.5 breaches its ceiling 8", done.stderr)
+
+    def test_a_breach_that_does_not_repeat_passes(self):
+        done, runs = self.run_stand_in([self.replaced("Frame/1024", vs_memcpy=9), within_bounds()])
+        self.assertEqual((done.returncode, runs, done.stderr), (0, 2, ""))
+        self.assertIn("ratio guard: once: prog: Frame/1024 vs_memcpy = 9 breaches its ceiling 8", done.stdout)
+
+    def test_a_run_within_its_bounds_runs_once(self):
+        done, runs = self.run_stand_in([within_bounds()])
+        self.assertEqual((done.returncode, runs, done.stderr), (0, 1, ""))
 
 
 if __name__ == "__main__":
