@@ -70,18 +70,18 @@ engine::Task LoadWebVideoMgr::DownloadRoutine(std::string url) {
   const bool saved = WebCacheFile::Save(FilePath(url), request->GetData(), kOwner);
   request->Dispose();
   if (saved) {
-    DeliverWaiters(url);
+    DeliverWaiters(url, UrlFileName(url));
   } else {
     DropWaiters(url, "");  // the failed write has been logged as an error
   }
 }
 
-void LoadWebVideoMgr::DeliverWaiters(const std::string& url) {
+void LoadWebVideoMgr::DeliverWaiters(const std::string& url, const std::string& name) {
+  // Without its list the next request for the URL starts a new download.
   const auto waiting = waiting_.find(url);
   if (waiting == waiting_.end()) return;
   const std::vector<NameCallback> callbacks = std::move(waiting->second);
   waiting_.erase(waiting);
-  const std::string name = UrlFileName(url);
   for (const NameCallback& callback : callbacks) {
     if (!callback) continue;
     try {
@@ -93,14 +93,12 @@ void LoadWebVideoMgr::DeliverWaiters(const std::string& url) {
 }
 
 void LoadWebVideoMgr::DropWaiters(const std::string& url, const std::string& reason) {
-  // Without its list the next request for the URL starts a new download.
-  const auto waiting = waiting_.find(url);
-  if (waiting != waiting_.end()) waiting_.erase(waiting);
   // A download that failed is named once (the player sees no video); a write that failed was
   // logged as an error where it failed.
   if (!reason.empty()) {
     engine::Console::LogWarning(std::string(kOwner) + " : " + reason + " " + WebCacheFile::LoggedUrl(url));
   }
+  DeliverWaiters(url, std::string());
 }
 
 }  // namespace club

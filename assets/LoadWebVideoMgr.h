@@ -15,14 +15,16 @@ namespace club {
 // installation, to "<persistent data>/<md5 of the URL>.mp4", and tells the callers the file's
 // bare name (the 32 hex digits) so that they can play it from local storage. Only the callbacks
 // of downloads under way are kept in memory. A download that fails, is empty or cannot be written
-// calls nobody (a warning is logged) and the next request for the URL tries again. Main thread
+// answers its callers with an empty name (the failure is logged once), so that no caller waits for
+// ever, and the next request for the URL tries again. Main thread
 // only; downloads run as tasks on the manager's own object.
 class LoadWebVideoMgr : public TessorEngine::Utility::MonoBehaviourSingle<LoadWebVideoMgr> {
  public:
   using NameCallback = System::Action_string;
 
   // Calls back with the URL's file name at once (before returning) when the file exists, else
-  // once it has been downloaded and written. An empty callback is skipped; the download still runs.
+  // once it has been downloaded and written; with an empty name when it could not be had. An empty
+  // callback is skipped; the download still runs.
   void LoadVideo(const std::string& url, const NameCallback& callback);
   static void S_LoadVideo(const std::string& url, const NameCallback& callback);
 
@@ -41,7 +43,8 @@ class LoadWebVideoMgr : public TessorEngine::Utility::MonoBehaviourSingle<LoadWe
 
  private:
   engine::Task DownloadRoutine(std::string url);
-  void DeliverWaiters(const std::string& url);
+  // Answers every caller waiting for the URL with the name ("" when the file could not be had).
+  void DeliverWaiters(const std::string& url, const std::string& name);
   void DropWaiters(const std::string& url, const std::string& reason);
 
   std::map<std::string, std::vector<NameCallback>> waiting_;

@@ -169,19 +169,19 @@ TEST_F(MediaTablesLuaTest, LoadVideoHandsTheUrlsMd5NameOnceWrittenAndASecondCall
   Run("V:LoadVideo(url, function(n) now = n end) before = now");
   EXPECT_EQ(Eval("before"), name);
 
-  // A failed download calls nobody and hands no name; the next request downloads again.
+  // A failed download answers with no name; the next request downloads again.
   SetString("missing", server.Url("/v/missing.mp4"));
   Run("log = {} V:LoadVideo(missing, note)");
   ASSERT_TRUE(TickUntil([&] { return !LoadWebVideoMgr::Instance()->IsDownloading(Eval("missing")); }));
   Frames(2);
-  EXPECT_EQ(Eval("joined()"), "");
+  EXPECT_EQ(Eval("#log .. ':' .. joined()"), "1:");
   Serve("/v/missing.mp4", {9});
-  Run("V:LoadVideo(missing, note)");
+  Run("log = {} V:LoadVideo(missing, note)");
   ASSERT_TRUE(TickUntil([&] { return Eval("#log") == "1"; }));
   EXPECT_EQ(Eval("joined()"), Md5Sum(Eval("missing")));
 }
 
-TEST_F(MediaTablesLuaTest, AVideoThatCannotBeWrittenHandsNoName) {
+TEST_F(MediaTablesLuaTest, AVideoThatCannotBeWrittenIsAnsweredWithNoName) {
   SetString("url", Serve("/v/big.mp4", std::vector<std::uint8_t>(64 * 1024, 7)));
   {
     FileSizeLimit limit(1024);
@@ -189,10 +189,10 @@ TEST_F(MediaTablesLuaTest, AVideoThatCannotBeWrittenHandsNoName) {
     ASSERT_TRUE(TickUntil([&] { return !LoadWebVideoMgr::Instance()->IsDownloading(Eval("url")); }));
     Frames(2);
   }
-  EXPECT_EQ(Eval("joined()"), "");
+  EXPECT_EQ(Eval("#log .. ':' .. joined()"), "1:");
   EXPECT_FALSE(std::filesystem::exists(LoadWebVideoMgr::FilePath(Eval("url"))));
   // Once the disk has room the next request stores it and hands the name.
-  Run("LoadWebVideoMgr.S_LoadVideo(url, note)");
+  Run("log = {} LoadWebVideoMgr.S_LoadVideo(url, note)");
   ASSERT_TRUE(TickUntil([&] { return Eval("#log") == "1"; }));
   EXPECT_EQ(Eval("joined()"), Md5Sum(Eval("url")));
 }

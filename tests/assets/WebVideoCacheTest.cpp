@@ -72,7 +72,7 @@ TEST_F(WebVideoCacheTest, UrlsThatDifferInLetterCaseAreTwoFiles) {
   EXPECT_EQ(ReadBytes(LoadWebVideoMgr::FilePath(upper)), (std::vector<std::uint8_t>{1, 2, 3}));
 }
 
-TEST_F(WebVideoCacheTest, FailedOrEmptyDownloadsCallNobodyAndTheNextRequestRetries) {
+TEST_F(WebVideoCacheTest, FailedOrEmptyDownloadsAnswerWithNoNameAndTheNextRequestRetries) {
   const std::string url = server.Url("/v/late.mp4");
   server.SetReply("/v/empty.mp4", {200, "", "video/mp4"});
   const std::string empty = server.Url("/v/empty.mp4");
@@ -81,7 +81,7 @@ TEST_F(WebVideoCacheTest, FailedOrEmptyDownloadsCallNobodyAndTheNextRequestRetri
   Manager()->LoadVideo(empty, Into(names));
   ASSERT_TRUE(TickUntil([&] { return !Manager()->IsDownloading(url) && !Manager()->IsDownloading(empty); }));
   Frames(2);
-  EXPECT_TRUE(names.empty());
+  EXPECT_EQ(names, (std::vector<std::string>{"", ""})) << "each caller is answered, with no file";
   EXPECT_FALSE(std::filesystem::exists(LoadWebVideoMgr::FilePath(url)));
   EXPECT_FALSE(std::filesystem::exists(LoadWebVideoMgr::FilePath(empty)));
   // One line for each failure: the download that failed, the empty body that could not be stored.
@@ -89,13 +89,14 @@ TEST_F(WebVideoCacheTest, FailedOrEmptyDownloadsCallNobodyAndTheNextRequestRetri
   EXPECT_EQ(console.CountContaining(engine::LogType::Error, "LoadWebVideoMgr SaveFile"), 1u);
 
   Serve("/v/late.mp4", clip);
+  names.clear();
   Manager()->LoadVideo(url, Into(names));
   ASSERT_TRUE(TickUntil([&] { return names.size() == 1; }));
   EXPECT_EQ(server.Requests("/v/late.mp4"), 2);
   EXPECT_EQ(names[0], LoadWebVideoMgr::UrlFileName(url));
 }
 
-TEST_F(WebVideoCacheTest, AWriteThatFailsPartWayHandsOutNoNameAndLeavesNoFile) {
+TEST_F(WebVideoCacheTest, AWriteThatFailsPartWayAnswersWithNoNameAndLeavesNoFile) {
   std::vector<std::uint8_t> big(4096, 7);
   const std::string url = Serve("/v/big.mp4", big);
   std::vector<std::string> names;
@@ -104,11 +105,12 @@ TEST_F(WebVideoCacheTest, AWriteThatFailsPartWayHandsOutNoNameAndLeavesNoFile) {
     Manager()->LoadVideo(url, Into(names));
     ASSERT_TRUE(TickUntil([&] { return !Manager()->IsDownloading(url); }));
   }
-  EXPECT_TRUE(names.empty());
+  EXPECT_EQ(names, (std::vector<std::string>{""}));
   EXPECT_EQ(console.CountContaining(engine::LogType::Error, "LoadWebVideoMgr SaveFile"), 1u);
   EXPECT_EQ(console.CountContaining(engine::LogType::Warning, "LoadWebVideoMgr"), 0u) << "one line for one failure";
   for (const std::string& file : FileNames(Persistent())) EXPECT_EQ(file.find(".mp4"), std::string::npos) << file;
 
+  names.clear();
   Manager()->LoadVideo(url, Into(names));
   ASSERT_TRUE(TickUntil([&] { return names.size() == 1; }));
   EXPECT_EQ(ReadBytes(LoadWebVideoMgr::FilePath(url)), big);
