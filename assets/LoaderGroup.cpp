@@ -6,7 +6,7 @@
 
 #include "assets/GuardedCall.h"
 #include "assets/LoaderManager.h"
-#include "core/AppFacade.h"
+#include "core/AppContainer.h"
 #include "core/CoroutineHost.h"
 #include "core/ManagerNames.h"
 #include "platform/engine/Console.h"
@@ -18,9 +18,9 @@ namespace {
 // Where an empty group waits its frame: the loader manager while there is one, else a host of
 // its own (made once, kept across scene changes).
 engine::MonoBehaviour* TaskHost() {
-  if (AppFacade::Exists()) {
+  if (AppContainerExists()) {
     auto* manager =
-        dynamic_cast<LoaderManager*>(AppFacade::Instance().FindManagerComponent(ManagerNames::Loader));
+        dynamic_cast<LoaderManager*>(AppContainer().FindManagerComponent(ManagerNames::Loader));
     if (engine::IsAlive(manager) && !manager->IsShutDown()) return manager;
   }
   static engine::Ref<CoroutineHost> host;

@@ -9,7 +9,7 @@
 #include "assets/ResourceLoader.h"
 #include "assets/ResourcesSetting.h"
 #include "assets/WebLoader.h"
-#include "core/AppFacade.h"
+#include "core/AppContainer.h"
 #include "core/ManagerNames.h"
 #include "platform/engine/Console.h"
 #include "platform/engine/GameObject.h"
@@ -17,9 +17,9 @@
 namespace club {
 
 LoaderManager* LoaderManager::Instance() {
-  AppFacade& facade = AppFacade::Instance();
-  if (!registered_ && facade.FindManagerComponent(ManagerNames::Loader) == nullptr) Register();
-  LoaderManager* manager = facade.LoaderManager();
+  ManagerContainer& container = AppContainer();
+  if (!registered_ && container.FindManagerComponent(ManagerNames::Loader) == nullptr) Register();
+  LoaderManager* manager = container.CachedManager<LoaderManager>(ManagerNames::Loader);
   return manager != nullptr && !manager->shutDown_ ? manager : nullptr;
 }
 
@@ -32,7 +32,7 @@ LoaderManager* LoaderManager::Register() {
   auto wrapper = std::make_shared<SyncManagerWrapper>(std::function<void()>{}, [ref] {
     if (LoaderManager* live = ref.Get()) live->Shutdown();
   });
-  AppFacade::Instance().AddManagerSync<LoaderManager>(ManagerNames::Loader, std::move(wrapper), manager);
+  AppContainer().AddManagerSync<LoaderManager>(ManagerNames::Loader, std::move(wrapper), manager);
   return manager;
 }
 

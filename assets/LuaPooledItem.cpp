@@ -3,7 +3,7 @@
 #include <exception>
 
 #include "platform/bridge/Call.h"
-#include "core/AppFacade.h"
+#include "core/AppContainer.h"
 #include "core/ManagerNames.h"
 #include "platform/engine/Console.h"
 #include "script/LuaManager.h"
@@ -12,8 +12,8 @@ namespace club {
 
 template <class... A>
 void LuaPooledItem::CallLua(const char* member, const A&... args) {
-  if (!AppFacade::Exists()) return;
-  auto* lua = dynamic_cast<ClubFramework::LuaManager*>(AppFacade::Instance().FindManagerComponent(ManagerNames::Lua));
+  if (!AppContainerExists()) return;
+  auto* lua = dynamic_cast<ClubFramework::LuaManager*>(AppContainer().FindManagerComponent(ManagerNames::Lua));
   if (lua == nullptr) return;
   try {
     bridge::FunctionHolder function = lua->GetFunction(luaFile + member);

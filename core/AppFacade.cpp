@@ -15,6 +15,7 @@
 #include "assets/ResourcesSetting.h"
 #include "config/GameConfigManager.h"
 #include "config/records/Records.pb.h"
+#include "core/AppContainer.h"
 #include "core/CameraAdjust.h"
 #include "core/GameManager.h"
 #include "core/LocalDatabaseManager.h"
@@ -150,6 +151,9 @@ bool AppFacade::Exists() {
   return Holder() != nullptr;
 }
 
+ManagerContainer& AppContainer() { return AppFacade::Instance(); }
+bool AppContainerExists() { return AppFacade::Exists(); }
+
 void AppFacade::RegisterManagerTypes() {
   RegisterManagerType<FirebaseManager>("FirebaseManager");
   RegisterManagerType<ClubFramework::LuaManager>("ClubFramework.LuaManager");
@@ -208,40 +212,35 @@ engine::Task AppFacade::StartUp() {
   // Effects are louder while a call runs; a released call manager counts as no call.
   AudioMgr::InCallRoom = &AgoraManager::IsInCallRoom;
   AddEmptySync<TdManager>(*this, ManagerNames::Td);
-  started_ = true;
-}
-
-engine::Component* AppFacade::FindManagerComponent(const std::string& name) const {
-  if (!IsRegistered(name)) return nullptr;
-  return GetManager<engine::Component>(name);
+  MarkStarted();
 }
 
 ClubFramework::LuaManager* AppFacade::LuaManager() {
-  return Cached(luaManager_, ManagerNames::Lua);
+  return CachedManager<ClubFramework::LuaManager>(ManagerNames::Lua);
 }
 
 club::LocalDatabaseManager* AppFacade::LocalDatabaseManager() {
-  return Cached(localDatabaseManager_, ManagerNames::LocalDatabase);
+  return CachedManager<club::LocalDatabaseManager>(ManagerNames::LocalDatabase);
 }
 
 club::NetManagertoLua* AppFacade::NetManagertoLua() {
-  return Cached(netManagertoLua_, ManagerNames::NetManagertoLua);
+  return CachedManager<club::NetManagertoLua>(ManagerNames::NetManagertoLua);
 }
 
 ClubFramework::PanelManager* AppFacade::PanelManager() {
-  return Cached(panelManager_, ManagerNames::Panel);
+  return CachedManager<ClubFramework::PanelManager>(ManagerNames::Panel);
 }
 
 ClubFramework::GameManager* AppFacade::GameManager() {
-  return Cached(gameManager_, ManagerNames::Game);
+  return CachedManager<ClubFramework::GameManager>(ManagerNames::Game);
 }
 
 club::ObjectPoolManager* AppFacade::ObjectPoolManager() {
-  return Cached(objectPoolManager_, ManagerNames::ObjectPool);
+  return CachedManager<club::ObjectPoolManager>(ManagerNames::ObjectPool);
 }
 
 club::LoaderManager* AppFacade::LoaderManager() {
-  return Cached(loaderManager_, ManagerNames::Loader);
+  return CachedManager<club::LoaderManager>(ManagerNames::Loader);
 }
 
 club::GameConfigManager* AppFacade::GameConfigManager() {

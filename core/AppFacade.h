@@ -61,8 +61,6 @@ class AppFacade : public ManagerContainer {
   // The single instances, uncached.
   static club::GameConfigManager* GameConfigManager();
   static club::IAPManager* IAPManager();
-  // The component registered under the name, or null; nothing is logged for a missing name.
-  engine::Component* FindManagerComponent(const std::string& name) const;
 
   // The step-wise start of the Lua manager: its InitStart with mode 1, to its end.
   engine::Task StartLua();
@@ -79,27 +77,8 @@ class AppFacade : public ManagerContainer {
   // Downloads each named configuration file into `files`; a failed one is logged and skipped.
   static engine::Task PrefetchFiles(std::vector<std::string> names, std::shared_ptr<FileStreams> files);
 
-  // False until the start-up sequence has registered every manager; never reset.
-  bool IsStarted() const { return started_; }
-  void MarkStarted() { started_ = true; }
-
  private:
   AppFacade() = default;
-
-  template <class T>
-  T* Cached(engine::Ref<T>& cache, const char* name) {
-    if (!cache) cache = GetManager<T>(name);
-    return cache.Get();
-  }
-
-  engine::Ref<ClubFramework::LuaManager> luaManager_;
-  engine::Ref<club::LocalDatabaseManager> localDatabaseManager_;
-  engine::Ref<club::NetManagertoLua> netManagertoLua_;
-  engine::Ref<ClubFramework::PanelManager> panelManager_;
-  engine::Ref<ClubFramework::GameManager> gameManager_;
-  engine::Ref<club::ObjectPoolManager> objectPoolManager_;
-  engine::Ref<club::LoaderManager> loaderManager_;
-  bool started_ = false;
 };
 
 }  // namespace club

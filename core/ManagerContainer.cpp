@@ -87,6 +87,11 @@ IManager* ManagerContainer::GetManager(const std::string& name) const {
   return entry.manager;
 }
 
+engine::Component* ManagerContainer::FindManagerComponent(const std::string& name) const {
+  if (!IsRegistered(name)) return nullptr;
+  return GetManager<engine::Component>(name);
+}
+
 void ManagerContainer::DestroyManager(IManager& manager) {
   manager.Shutdown();
   DestroyComponentOf(manager);

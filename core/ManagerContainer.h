@@ -85,8 +85,25 @@ class ManagerContainer {
     throw std::runtime_error("Not valid manager found." + name);
   }
 
+  // The component registered under the name, or null; nothing is logged for a missing name.
+  engine::Component* FindManagerComponent(const std::string& name) const;
+  // GetManager<T>, remembered while the manager lives: once found, later calls neither look up
+  // nor log, even after the name is removed, until the manager is destroyed.
+  template <class T>
+  T* CachedManager(const std::string& name) {
+    engine::Ref<engine::Component>& cache = cached_[name];
+    if (T* hit = dynamic_cast<T*>(cache.Get())) return hit;
+    T* found = GetManager<T>(name);
+    cache = found;
+    return found;
+  }
+
   bool IsRegistered(const std::string& name) const { return managers_.contains(name); }
   std::size_t Count() const { return managers_.size(); }
+
+  // False until the start-up sequence has registered every manager; never reset.
+  bool IsStarted() const { return started_; }
+  void MarkStarted() { started_ = true; }
 
   // True when the name was registered; with destroy, the manager is shut down and destroyed first.
   bool RemoveManager(const std::string& name, bool destroy);
@@ -141,7 +158,9 @@ class ManagerContainer {
   static void DestroyComponentOf(IManager& manager);
 
   std::map<std::string, Entry> managers_;
+  std::map<std::string, engine::Ref<engine::Component>> cached_;
   engine::Ref<engine::GameObject> root_;
+  bool started_ = false;
 };
 
 }  // namespace club

@@ -6,8 +6,9 @@
 
 #include "assets/ResourcesSetting.h"
 #include "assets/SceneLoader.h"
-#include "core/AppFacade.h"
+#include "core/AppContainer.h"
 #include "core/ClientEventHelper.h"
+#include "core/ManagerNames.h"
 #include "panels/PanelManager.h"
 #include "platform/engine/Console.h"
 #include "platform/engine/Time.h"
@@ -56,7 +57,7 @@ bool SceneLoadManager::OpenFirstPanel(std::int32_t counter, const std::string& s
   } else {
     return false;
   }
-  ClubFramework::PanelManager* panels = AppFacade::Instance().PanelManager();
+  auto* panels = AppContainer().CachedManager<ClubFramework::PanelManager>(ManagerNames::Panel);
   return panels != nullptr && panels->IsUILoading();
 }
 

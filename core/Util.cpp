@@ -17,13 +17,14 @@
 #include "assets/ObjectPoolManager.h"
 #include "assets/ResourcePaths.h"
 #include "assets/ResourcesSetting.h"
-#include "core/AppFacade.h"
+#include "core/AppContainer.h"
 #include "core/ClipboardUtil.h"
 #include "core/CompositeFormat.h"
 #include "core/Crc32.h"
 #include "core/DebugLog.h"
 #include "core/FormatUtil.h"
 #include "core/LocalDatabaseManager.h"
+#include "core/ManagerNames.h"
 #include "core/Md5.h"
 #include "core/NetStateWatcher.h"
 #include "core/TickClock.h"
@@ -294,7 +295,8 @@ void StoreVolume(const std::string& key, float volume) {
 // ---- pools ----
 
 ObjectPoolManager& Pools() {
-  ObjectPoolManager* pools = AppFacade::Exists() ? AppFacade::Instance().ObjectPoolManager() : nullptr;
+  ObjectPoolManager* pools =
+      AppContainerExists() ? AppContainer().CachedManager<ObjectPoolManager>(ManagerNames::ObjectPool) : nullptr;
   if (pools == nullptr) throw std::logic_error("the object pool manager \"ObjectPoolManager\" is not registered");
   return *pools;
 }

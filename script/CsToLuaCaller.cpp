@@ -1,6 +1,7 @@
 #include "script/CsToLuaCaller.h"
 
-#include "core/AppFacade.h"
+#include "core/AppContainer.h"
+#include "core/ManagerNames.h"
 #include "net/socket/BitMemStream.h"
 #include "net/socket/NetManager.h"
 #include "platform/engine/Console.h"
@@ -11,8 +12,8 @@ namespace club {
 namespace {
 
 bridge::FunctionHolder Find(const std::string& name) {
-  if (!AppFacade::Exists()) return nullptr;
-  ClubFramework::LuaManager* lua = AppFacade::Instance().LuaManager();
+  if (!AppContainerExists()) return nullptr;
+  auto* lua = AppContainer().CachedManager<ClubFramework::LuaManager>(ManagerNames::Lua);
   return lua != nullptr ? lua->GetFunction(name) : nullptr;
 }
 
@@ -43,7 +44,7 @@ void CsToLuaCaller::PushEvent(std::int32_t eventId) {
 }
 
 void CsToLuaCaller::NotifyPause(bool paused) {
-  if (!AppFacade::Exists() || !AppFacade::Instance().IsStarted()) return;
+  if (!AppContainerExists() || !AppContainer().IsStarted()) return;
   CallIfPresent("Game.OnApplicationPause", paused);
 }
 

@@ -14,7 +14,7 @@
 #include "config/LanguageManager.h"
 #include "config/records/Records.pb.h"
 #include "core/AppConfig.h"
-#include "core/AppFacade.h"
+#include "core/AppContainer.h"
 #include "core/ClientEventManager.h"
 #include "core/DebugLog.h"
 #include "core/LocalDatabaseManager.h"
@@ -34,8 +34,8 @@ namespace club {
 namespace {
 
 engine::Component* Registered(const std::string& name) {
-  if (!AppFacade::Exists()) return nullptr;
-  return AppFacade::Instance().FindManagerComponent(name);
+  if (!AppContainerExists()) return nullptr;
+  return AppContainer().FindManagerComponent(name);
 }
 
 // The text-keyed entries of a script table with their kinds: texts, numbers (whole numbers as

@@ -10,7 +10,7 @@
 #include <fmt/format.h>
 
 #include "core/AppConfig.h"
-#include "core/AppFacade.h"
+#include "core/AppContainer.h"
 #include "core/DebugLog.h"
 #include "core/ManagerNames.h"
 #include "core/TypeNames.h"
@@ -65,10 +65,10 @@ std::string ReadWholeFile(const std::filesystem::path& path) {
 // A stopped service (an answer of -9999, at start-up or in game) reaches the scripts through the
 // app's Lua manager, looked up at the time of the answer; no function, or no state: nothing.
 void CallScriptStopService(const std::string& title, const std::string& content, const std::string& button) {
-  if (!club::AppFacade::Exists()) return;
-  club::AppFacade& facade = club::AppFacade::Instance();
-  if (facade.FindManagerComponent(club::ManagerNames::Lua) == nullptr) return;
-  LuaManager* lua = facade.LuaManager();
+  if (!club::AppContainerExists()) return;
+  club::ManagerContainer& container = club::AppContainer();
+  if (container.FindManagerComponent(club::ManagerNames::Lua) == nullptr) return;
+  auto* lua = container.CachedManager<LuaManager>(club::ManagerNames::Lua);
   if (lua == nullptr) return;
   if (bridge::FunctionHolder function = lua->GetFunction("PlayerDataManager.StopService")) {
     function->Call(title, content, button);

@@ -1,6 +1,7 @@
 #include "script/OrvaneApplicationTablePause.h"
 
-#include "core/AppFacade.h"
+#include "core/AppContainer.h"
+#include "core/ManagerNames.h"
 #include "platform/engine/TypeRegistry.h"
 #include "platform/engine/assets/ComponentFields.h"
 #include "script/LuaManager.h"
@@ -15,8 +16,8 @@ void OrvaneApplicationTablePause::RegisterType() {
 }
 
 void OrvaneApplicationTablePause::OnApplicationPause(bool paused) {
-  if (!AppFacade::Exists()) return;
-  ClubFramework::LuaManager* lua = AppFacade::Instance().LuaManager();
+  if (!AppContainerExists()) return;
+  auto* lua = AppContainer().CachedManager<ClubFramework::LuaManager>(ManagerNames::Lua);
   if (lua == nullptr) return;
   if (bridge::FunctionHolder function = lua->GetFunction("p_PokerDeskCtrl.OnApplicationPause")) {
     function->Call(paused);

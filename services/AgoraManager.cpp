@@ -5,7 +5,7 @@
 #include <stdexcept>
 
 #include "core/AppConfig.h"
-#include "core/AppFacade.h"
+#include "core/AppContainer.h"
 #include "core/ClientEventManager.h"
 #include "core/ManagerNames.h"
 #include "platform/engine/Console.h"
@@ -32,8 +32,8 @@ constexpr const char* kInt32Overflow = "Value was either too large or too small 
 constexpr const char* kUInt32Overflow = "Value was either too large or too small for a UInt32.";
 
 ClubFramework::LuaManager* FindLua() {
-  if (!AppFacade::Exists()) return nullptr;
-  return dynamic_cast<ClubFramework::LuaManager*>(AppFacade::Instance().FindManagerComponent(ManagerNames::Lua));
+  if (!AppContainerExists()) return nullptr;
+  return dynamic_cast<ClubFramework::LuaManager*>(AppContainer().FindManagerComponent(ManagerNames::Lua));
 }
 
 // A whole number in 0..4294967295 of any arithmetic kind; nothing for other kinds and values.

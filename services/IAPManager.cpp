@@ -8,7 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/AppConfig.h"
-#include "core/AppFacade.h"
+#include "core/AppContainer.h"
 #include "core/LocalDatabaseManager.h"
 #include "core/ManagerNames.h"
 #include "net/NetManagertoLua.h"
@@ -123,8 +123,8 @@ std::string UnreadableNote(const std::string& text) {
 
 // The signed-in player's account id, or empty.
 std::string KelmId() {
-  if (!AppFacade::Exists()) return {};
-  auto* signIn = dynamic_cast<NetManagertoLua*>(AppFacade::Instance().FindManagerComponent(ManagerNames::NetManagertoLua));
+  if (!AppContainerExists()) return {};
+  auto* signIn = dynamic_cast<NetManagertoLua*>(AppContainer().FindManagerComponent(ManagerNames::NetManagertoLua));
   return signIn != nullptr && signIn->Kelmid ? *signIn->Kelmid : std::string();
 }
 
