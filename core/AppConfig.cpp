@@ -4,7 +4,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "update/ServiceManager.h"
 
 namespace club {
 
@@ -46,10 +45,6 @@ constexpr std::int64_t Int32Min = INT32_MIN;
 constexpr std::int64_t Int32Max = INT32_MAX;
 
 }  // namespace
-
-std::string AppConfig::ResVersion() {
-  return std::to_string(ServiceManager::LocalResVersion());
-}
 
 std::string AppConfig::RemoteConfigUrl() {
   const std::string port = ServicePort == 80 ? std::string() : ":" + std::to_string(ServicePort);

@@ -81,8 +81,6 @@ class AppConfig {
 
   // "https://{host}{:port}/client/config?keys=bod_ndefz_diluno"; no port part for port 80.
   static std::string RemoteConfigUrl();
-  // The local resource version (the service manager's), as text.
-  static std::string ResVersion();
 
   static void SetSocketHost(std::string host) { SocketHost = std::move(host); }
   static void SetSocketPort(std::int32_t port) { SocketPort = port; }

@@ -19,8 +19,7 @@ std::string LogUploadRecord::Make(const std::string& appId, const std::string& d
                                   const std::vector<std::pair<std::string, std::string>>& pairs) {
   nlohmann::ordered_json values = nlohmann::ordered_json::object();
   for (const auto& [key, value] : pairs) values[key] = value;
-  const std::int64_t milliseconds =
-      (TimeSource::UtcNow().Ticks() - DateTime::UnixEpochTicks) / TimeSpan::TicksPerMillisecond;
+  const std::int64_t milliseconds = TimeSource::UnixMilliseconds();
   const nlohmann::ordered_json record = {
       {"guid", NewGuid()},    {"appid", appId}, {"device_name", deviceName}, {"device_id", deviceId},
       {"time", milliseconds}, {"type", type},   {"pairs", std::move(values)}};

@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <charconv>
+#include <string>
 
 namespace club {
 
@@ -62,6 +63,52 @@ bool TextNumbers::TryParseBool(std::string_view text, bool& value) {
     return true;
   }
   return false;
+}
+
+bool TextNumbers::TryParseInvariant(std::string_view text, double& out) {
+  text = Trim(text);
+  std::string plain;
+  plain.reserve(text.size());
+  std::size_t i = 0;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+    if (text[i] == '-') plain.push_back('-');
+    ++i;
+  }
+  bool digits = false;
+  for (; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c >= '0' && c <= '9') {
+      plain.push_back(c);
+      digits = true;
+    } else if (c == ',' && digits) {
+      continue;  // a group separator of the whole part
+    } else {
+      break;
+    }
+  }
+  if (i < text.size() && text[i] == '.') {
+    plain.push_back('.');
+    for (++i; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+      plain.push_back(text[i]);
+      digits = true;
+    }
+  }
+  if (!digits) return false;
+  if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+    plain.push_back('e');
+    ++i;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) plain.push_back(text[i++]);
+    const std::size_t start = i;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) plain.push_back(text[i]);
+    if (i == start) return false;
+  }
+  if (i != text.size()) return false;
+  double value = 0;
+  const auto result = std::from_chars(plain.data(), plain.data() + plain.size(), value);
+  // A magnitude beyond the double range is no number the callers could use.
+  if (result.ec != std::errc() || result.ptr != plain.data() + plain.size()) return false;
+  out = value;
+  return true;
 }
 
 }  // namespace club

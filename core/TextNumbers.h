@@ -13,6 +13,9 @@ class TextNumbers {
   static bool TryParseInt32(std::string_view text, std::int32_t& value);
   // "true" or "false" in any letter case.
   static bool TryParseBool(std::string_view text, bool& value);
+  // A number in the invariant culture: blanks around it, a sign, digits with optional group commas,
+  // a fraction and an exponent ("1,000.50", "-.5", "2e3"); false beyond the double range.
+  static bool TryParseInvariant(std::string_view text, double& value);
   static std::string_view Trim(std::string_view text);
 };
 

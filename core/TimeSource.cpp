@@ -62,4 +62,9 @@ DateTime TimeSource::UtcNow()
     return DateTime(DateTime::UnixEpochTicks + ticks.count(), DateTimeKind::Utc);
 }
 
+std::int64_t TimeSource::UnixMilliseconds()
+{
+    return (UtcNow().Ticks() - DateTime::UnixEpochTicks) / TimeSpan::TicksPerMillisecond;
+}
+
 } // namespace club

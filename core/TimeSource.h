@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 
 #include "core/DateTime.h"
@@ -19,6 +20,8 @@ public:
 
     static double RealtimeSinceStartup();
     static DateTime UtcNow();
+    // UtcNow as whole milliseconds since 1970-01-01 UTC.
+    static std::int64_t UnixMilliseconds();
 };
 
 } // namespace club

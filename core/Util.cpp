@@ -27,6 +27,8 @@
 #include "core/ManagerNames.h"
 #include "core/Md5.h"
 #include "core/NetStateWatcher.h"
+#include "core/SoundSettings.h"
+#include "core/TextNumbers.h"
 #include "core/TickClock.h"
 #include "core/TimeSource.h"
 #include "net/socket/NetManager.h"
@@ -87,54 +89,6 @@ bool ParseWhole(std::string_view text, std::int64_t& out, bool& overflow) {
     return false;
   }
   out = negative ? static_cast<std::int64_t>(~magnitude + 1) : static_cast<std::int64_t>(magnitude);
-  return true;
-}
-
-// A number in the invariant culture: blanks around it, a sign, digits with optional group commas,
-// a fraction and an exponent ("1,000.50", "-.5", "2e3").
-bool ParseInvariantNumber(std::string_view text, double& out) {
-  text = Trimmed(text);
-  std::string plain;
-  plain.reserve(text.size());
-  std::size_t i = 0;
-  if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
-    if (text[i] == '-') plain.push_back('-');
-    ++i;
-  }
-  bool digits = false;
-  for (; i < text.size(); ++i) {
-    const char c = text[i];
-    if (c >= '0' && c <= '9') {
-      plain.push_back(c);
-      digits = true;
-    } else if (c == ',' && digits) {
-      continue;  // a group separator of the whole part
-    } else {
-      break;
-    }
-  }
-  if (i < text.size() && text[i] == '.') {
-    plain.push_back('.');
-    for (++i; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
-      plain.push_back(text[i]);
-      digits = true;
-    }
-  }
-  if (!digits) return false;
-  if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
-    plain.push_back('e');
-    ++i;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) plain.push_back(text[i++]);
-    const std::size_t start = i;
-    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) plain.push_back(text[i]);
-    if (i == start) return false;
-  }
-  if (i != text.size()) return false;
-  double value = 0;
-  const auto result = std::from_chars(plain.data(), plain.data() + plain.size(), value);
-  // A magnitude beyond the double range is no number the callers could use.
-  if (result.ec != std::errc() || result.ptr != plain.data() + plain.size()) return false;
-  out = value;
   return true;
 }
 
@@ -262,36 +216,6 @@ std::string TextOfBytes(std::string_view bytes) {
 
 // ---- stored settings ----
 
-bool StoredFlag(const std::string& key) {
-  if (LocalDatabaseManager::ExistKey(key)) return LocalDatabaseManager::GetBoolDatabase(key);
-  LocalDatabaseManager::SetBoolDatabase(key, true);
-  return true;
-}
-
-float StoredVolume(const std::string& key) {
-  if (LocalDatabaseManager::ExistKey(key)) {
-    const std::string text = LocalDatabaseManager::GetStringDatabase(key);
-    if (!text.empty()) {
-      if (const std::optional<float> volume = Util::ParseVolume(text)) return *volume;
-      // A damaged entry would break every read of the settings screen: fall back to the default.
-      engine::Console::LogWarning("The stored " + key + " \"" + text + "\" is no number; it is reset to 0.8");
-    }
-  }
-  LocalDatabaseManager::SetStringDatabase(key, "0.8");
-  return Util::DefaultVolume;
-}
-
-// What the read side takes back is a finite number: a volume that is no number is refused rather
-// than stored to be reset on the next read, and a negative one, no volume at all, is stored as 0.
-// Larger ones stay, since scripts choose their own scale.
-void StoreVolume(const std::string& key, float volume) {
-  if (!std::isfinite(volume)) {
-    const char* text = std::isnan(volume) ? "NaN" : volume > 0 ? "Infinity" : "-Infinity";
-    throw std::invalid_argument("Util." + key + ": the volume " + text + " is no finite number");
-  }
-  LocalDatabaseManager::SetStringDatabase(key, CompositeFormat::FormatNumber(std::max(volume, 0.0f), "N2"));
-}
-
 // ---- pools ----
 
 ObjectPoolManager& Pools() {
@@ -364,7 +288,7 @@ float Util::Float(const AnyValue& value) {
     single = static_cast<float>(*whole);
   } else if (const std::string* text = std::get_if<std::string>(&value)) {
     double parsed = 0;
-    if (!ParseInvariantNumber(*text, parsed)) throw std::invalid_argument("the text " + Quoted(*text) + " is not a number");
+    if (!TextNumbers::TryParseInvariant(*text, parsed)) throw std::invalid_argument("the text " + Quoted(*text) + " is not a number");
     single = SingleOf(parsed, Quoted(*text));
   } else {
     ThrowUnconvertible(value, "a number");
@@ -448,8 +372,7 @@ bool Util::CheckEmoji(std::string_view text) { return FormatUtil::ContainsEmoji(
 // ---- time ----
 
 std::int64_t Util::GetTime() {
-  const DateTime now = TimeSource::UtcNow();
-  return (now.Ticks() - DateTime::UnixEpochTicks) / TimeSpan::TicksPerMillisecond;
+  return TimeSource::UnixMilliseconds();
 }
 
 std::string Util::FormatTime(std::int32_t seconds) {
@@ -646,23 +569,16 @@ void Util::SetLocalData_Int(const std::string& key, std::int32_t value) {
 
 // ---- stored sound settings ----
 
-bool Util::MusicEnable() { return StoredFlag(MusicEnableKey); }
-void Util::MusicEnable(bool on) { LocalDatabaseManager::SetBoolDatabase(MusicEnableKey, on); }
-bool Util::SFXEnable() { return StoredFlag(SFXEnableKey); }
-void Util::SFXEnable(bool on) { LocalDatabaseManager::SetBoolDatabase(SFXEnableKey, on); }
-float Util::MusicVolume() { return StoredVolume(MusicVolumeKey); }
-void Util::MusicVolume(float volume) { StoreVolume(MusicVolumeKey, volume); }
-float Util::SFXVolume() { return StoredVolume(SFXVolumeKey); }
-void Util::SFXVolume(float volume) { StoreVolume(SFXVolumeKey, volume); }
+bool Util::MusicEnable() { return SoundSettings::MusicEnable(); }
+void Util::MusicEnable(bool on) { SoundSettings::MusicEnable(on); }
+bool Util::SFXEnable() { return SoundSettings::SFXEnable(); }
+void Util::SFXEnable(bool on) { SoundSettings::SFXEnable(on); }
+float Util::MusicVolume() { return SoundSettings::MusicVolume(); }
+void Util::MusicVolume(float volume) { SoundSettings::MusicVolume(volume); }
+float Util::SFXVolume() { return SoundSettings::SFXVolume(); }
+void Util::SFXVolume(float volume) { SoundSettings::SFXVolume(volume); }
 
-std::optional<float> Util::ParseVolume(std::string_view text) {
-  double number = 0;
-  if (!ParseInvariantNumber(text, number) || !std::isfinite(number) ||
-      std::fabs(number) > static_cast<double>(std::numeric_limits<float>::max())) {
-    return std::nullopt;
-  }
-  return static_cast<float>(number);
-}
+std::optional<float> Util::ParseVolume(std::string_view text) { return SoundSettings::ParseVolume(text); }
 
 // ---- sound playback ----
 

@@ -35,13 +35,6 @@ class Util {
   };
   using AnyValue = std::variant<std::monostate, bool, double, std::int64_t, std::string, Other>;
 
-  // The stored-preference keys of the sound settings.
-  static inline const std::string MusicEnableKey = "MusicEnable";
-  static inline const std::string SFXEnableKey = "SFXEnable";
-  static inline const std::string MusicVolumeKey = "MusicVolume";
-  static inline const std::string SFXVolumeKey = "SFXVolume";
-  static constexpr float DefaultVolume = 0.8f;
-
   // ---- conversion, random numbers, text ----
 
   // A number rounds to the nearest integer, halves to even; a text must hold a whole number
@@ -164,7 +157,7 @@ class Util {
   static std::int32_t GetLocalData_Int(const std::string& key);
   static void SetLocalData_Int(const std::string& key, std::int32_t value);
 
-  // ---- stored sound settings (only stored here; scripts apply them to the sound manager) ----
+  // ---- stored sound settings (SoundSettings; scripts apply them to the sound manager) ----
 
   // A missing flag is stored as true.
   static bool MusicEnable();

@@ -35,6 +35,7 @@ list(APPEND CLUB_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/ResourceCache.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SceneLoadManager.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ScreenAdapters.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/SoundSettings.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SpyConfig.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TextNumbers.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ScreenshotTest.cpp

@@ -16,16 +16,18 @@
 #include "config/records/Records.pb.h"
 #include "config/SystemLanguage.h"
 #include "core/AppConfig.h"
-#include "core/AppFacade.h"
+#include "core/AppContainer.h"
 #include "core/CameraAdjust.h"
 #include "core/DebugLog.h"
 #include "core/DeviceNetInfo.h"
 #include "core/GameManager.h"
 #include "core/LocalDatabaseManager.h"
 #include "core/LogManager.h"
+#include "core/ManagerNames.h"
 #include "core/SceneLoadManager.h"
+#include "core/SoundSettings.h"
+#include "core/TimeSource.h"
 #include "core/TimeUtil.h"
-#include "core/Util.h"
 #include "panels/LuaBehaviour.h"
 #include "panels/PanelManager.h"
 #include "platform/bridge/Call.h"
@@ -290,7 +292,7 @@ LoginType NetManagertoLua::LinkedType(const std::shared_ptr<YQPassportResult>& r
 
 void NetManagertoLua::DoConnectServer(bool isReconnect) {
   loggedOut_ = false;
-  const std::int64_t now = Util::GetTime();
+  const std::int64_t now = TimeSource::UnixMilliseconds();
   const std::int64_t gap = now - lastConnectTime_;
   if (gap >= 0 && gap < MinConnectGapMs) return;
   lastConnectTime_ = now;
@@ -666,14 +668,15 @@ bool NetManagertoLua::SetCurrentLanguage(const std::string& language) {
   return true;
 }
 
-float NetManagertoLua::GetSFXVolume() const { return Util::SFXVolume(); }
-float NetManagertoLua::GetMusicVolume() const { return Util::MusicVolume(); }
-void NetManagertoLua::ChangeSFXVolume(float volume) { Util::SFXVolume(volume); }
+float NetManagertoLua::GetSFXVolume() const { return SoundSettings::SFXVolume(); }
+float NetManagertoLua::GetMusicVolume() const { return SoundSettings::MusicVolume(); }
+void NetManagertoLua::ChangeSFXVolume(float volume) { SoundSettings::SFXVolume(volume); }
 
 void NetManagertoLua::ToggleLog() { engine::Console::SetLogEnabled(!engine::Console::GetLogEnabled()); }
 
 void NetManagertoLua::CheatDragonMin() {
-  if (ClubFramework::GameManager* game = AppFacade::Instance().GameManager()) game->isDebug = !game->isDebug;
+  auto* game = AppContainer().CachedManager<ClubFramework::GameManager>(ManagerNames::Game);
+  if (game != nullptr) game->isDebug = !game->isDebug;
 }
 
 void NetManagertoLua::GetDebugConfig(bool& log, bool& warning, bool& error) const {

@@ -28,6 +28,7 @@
 #include "services/account/CustomSDK_Utils.h"
 #include "services/IAPManager.h"
 #include "services/OrvaneAppLinkObject.h"
+#include "update/ServiceManager.h"
 
 namespace club {
 
@@ -322,7 +323,7 @@ bool Lua2CsBridge::IsDebug() {
   return AppConfig::IsDebug;
 }
 std::string Lua2CsBridge::ResVersion() {
-  return AppConfig::ResVersion();
+  return std::to_string(ServiceManager::LocalResVersion());
 }
 std::string Lua2CsBridge::DeleteAccountUrl() {
   return AppConfig::DeleteAccountUrl();

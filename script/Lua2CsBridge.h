@@ -71,6 +71,7 @@ class Lua2CsBridge {
   static bool HasAd();
 
   static bool IsDebug();
+  // The local resource version (the service manager's), as text.
   static std::string ResVersion();
   static std::string DeleteAccountUrl();
   static std::string ServerId();

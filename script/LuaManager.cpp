@@ -14,7 +14,6 @@
 #include "core/DebugLog.h"
 #include "core/ManagerNames.h"
 #include "core/TypeNames.h"
-#include "core/Util.h"
 #include "platform/bridge/LuaCoroutines.h"
 #include "platform/bridge/BaseFunctions.h"
 #include "platform/bridge/LuaLooper.h"
@@ -28,6 +27,7 @@
 #include "script/LuaBundleLoader.h"
 #include "script/LuaCodeBundle.h"
 #include "assets/Assets.h"
+#include "assets/ResourcePaths.h"
 #include "platform/engine/assets/AssetBundle.h"
 #include "script/LuaSettings.h"
 #include "update/ServiceManager.h"
@@ -35,6 +35,9 @@
 namespace ClubFramework {
 
 namespace {
+
+// A 64-bit build reads the 64-bit code bundles (the scripts' Util.IsArm64bit asks the same).
+constexpr bool k64BitBuild = sizeof(void*) == 8;
 
 // Puts the stack top back when the scope ends, whatever happened in it.
 class KeepTop {
@@ -207,7 +210,7 @@ engine::Task LuaManager::LoadLuaBundlesRoutine(std::int32_t mode) {
   if (!loader_) co_return;
   if (!loader_->IsBundleMode()) {
     try {
-      loader_->AddSearchPath(fmt::format("{0}lua/", club::Util::DataPath()));
+      loader_->AddSearchPath(fmt::format("{0}lua/", club::ResourcePaths::PersistentBundleDir()));
     } catch (const std::exception& error) {
       engine::Console::LogWarning(error.what());
     }
@@ -216,7 +219,7 @@ engine::Task LuaManager::LoadLuaBundlesRoutine(std::int32_t mode) {
 
   std::string variant = LuaSettings::CommonFolder;
   if (club::AppConfig::LuaBundlesByBitness) {
-    if (club::Util::IsArm64bit()) {
+    if (k64BitBuild) {
       club::DebugLog::Warning("!!!!Arm64bit");
       variant = LuaSettings::Folder64;
     } else {
@@ -225,7 +228,7 @@ engine::Task LuaManager::LoadLuaBundlesRoutine(std::int32_t mode) {
     }
   }
   const std::string listPath =
-      fmt::format("{0}/{1}/{2}/ab_files.txt", club::Util::DataPath(), "AssetBundle", variant);
+      fmt::format("{0}/{1}/{2}/ab_files.txt", club::ResourcePaths::PersistentBundleDir(), "AssetBundle", variant);
 
   std::vector<std::string> lines;
   if (mode != 0) {

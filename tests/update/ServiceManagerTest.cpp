@@ -4,6 +4,7 @@
 #include "core/AppConfig.h"
 #include "core/ClientEventManager.h"
 #include "net/NodeChangeHook.h"
+#include "script/Lua2CsBridge.h"
 #include "tests/update/UpdateFixture.h"
 
 namespace club::test {
@@ -50,7 +51,7 @@ TEST_F(ServiceManagerTest, RequestAndGoodReplyApplyAddressesCipherAndControl) {
   EXPECT_EQ(service()->ZipDataFoldPath(), "https://cdn.example/c/10140005");
   EXPECT_EQ(service()->DataPath(), "https://cdn.example/c/10140005/androidBundle/androidBundle");
   EXPECT_EQ(service()->ResVersionString(), "V1.1.40.5");
-  EXPECT_EQ(AppConfig::ResVersion(), "10140000");
+  EXPECT_EQ(Lua2CsBridge::ResVersion(), "10140000");
   EXPECT_EQ(ServiceManager::UpdateControlUrl(),
             "https://svc.example:8443/client/config?keys=bod_ndefz_diluno");
 }
