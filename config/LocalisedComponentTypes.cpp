@@ -3,8 +3,7 @@
 #include "config/LocalLangSprite.h"
 #include "config/OrvaneLocalLangText.h"
 #include "platform/engine/TypeRegistry.h"
-#include "platform/engine/assets/ComponentFields.h"
-#include "platform/engine/assets/FieldValues.h"
+#include "platform/engine/assets/FieldTable.h"
 
 namespace club {
 
@@ -13,27 +12,14 @@ void RegisterLocalisedComponentTypes() {
   if (types.Of<OrvaneLocalLangText>() != nullptr) return;
   types.Register<OrvaneLocalLangText, engine::MonoBehaviour>("OrvaneLocalLangText");
   types.Register<LocalLangSprite, engine::MonoBehaviour>("LocalLangSprite");
-  namespace fv = engine::field_values;
-  engine::ComponentFields::Register<OrvaneLocalLangText>(
-      "OrvaneLocalLangText",
-      [](OrvaneLocalLangText& c, const nlohmann::json& f, engine::TemplateReader&) {
-        c.Key = fv::String(f, "Key", c.Key);
-        c.sysLanguage = fv::String(f, "sysLanguage", c.sysLanguage);
-      },
-      [](const OrvaneLocalLangText& c, nlohmann::json& f, engine::TemplateWriter&) {
-        f["Key"] = c.Key;
-        f["sysLanguage"] = c.sysLanguage;
-      });
-  engine::ComponentFields::Register<LocalLangSprite>(
-      "LocalLangSprite",
-      [](LocalLangSprite& c, const nlohmann::json& f, engine::TemplateReader&) {
-        c.m_sprite_name = fv::String(f, "m_sprite_name", c.m_sprite_name);
-        c.m_mantexturename = fv::String(f, "m_mantexturename", c.m_mantexturename);
-      },
-      [](const LocalLangSprite& c, nlohmann::json& f, engine::TemplateWriter&) {
-        f["m_sprite_name"] = c.m_sprite_name;
-        f["m_mantexturename"] = c.m_mantexturename;
-      });
+  engine::FieldTable<OrvaneLocalLangText>()
+      .Value("Key", &OrvaneLocalLangText::Key)
+      .Value("sysLanguage", &OrvaneLocalLangText::sysLanguage)
+      .Register("OrvaneLocalLangText");
+  engine::FieldTable<LocalLangSprite>()
+      .Value("m_sprite_name", &LocalLangSprite::m_sprite_name)
+      .Value("m_mantexturename", &LocalLangSprite::m_mantexturename)
+      .Register("LocalLangSprite");
 }
 
 }  // namespace club

@@ -134,6 +134,28 @@ void RegisterManagerType(const char* fullName) {
   if (types.Of<T>() == nullptr) types.Register<T, engine::MonoBehaviour>(fullName, "club");
 }
 
+// The managers' types, registered at each start-up.
+struct ManagerType {
+  const char* fullName;
+  void (*add)(const char* fullName);
+};
+constexpr ManagerType kManagerTypes[] = {
+    {"FirebaseManager", &RegisterManagerType<FirebaseManager>},
+    {"ClubFramework.LuaManager", &RegisterManagerType<ClubFramework::LuaManager>},
+    {"ObjectPoolManager", &RegisterManagerType<club::ObjectPoolManager>},
+    {"GameConfigManager", &RegisterManagerType<club::GameConfigManager>},
+    {"LocalDatabaseManager", &RegisterManagerType<club::LocalDatabaseManager>},
+    {"NetManagertoLua", &RegisterManagerType<club::NetManagertoLua>},
+    {"ClubFramework.PanelManager", &RegisterManagerType<ClubFramework::PanelManager>},
+    {"ClubFramework.GameManager", &RegisterManagerType<ClubFramework::GameManager>},
+    {"FaceUnityManager", &RegisterManagerType<FaceUnityManager>},
+    {"PermissionManager", &RegisterManagerType<PermissionManager>},
+    {"AdManager", &RegisterManagerType<AdManager>},
+    {"AgoraManager", &RegisterManagerType<AgoraManager>},
+    {"AudioMgr", &RegisterManagerType<AudioMgr>},
+    {"TdManager", &RegisterManagerType<TdManager>},
+};
+
 template <class T>
 void AddEmptySync(AppFacade& facade, const char* name) {
   facade.AddManagerSync<T>(name, std::make_shared<SyncManagerWrapper>());
@@ -155,20 +177,7 @@ ManagerContainer& AppContainer() { return AppFacade::Instance(); }
 bool AppContainerExists() { return AppFacade::Exists(); }
 
 void AppFacade::RegisterManagerTypes() {
-  RegisterManagerType<FirebaseManager>("FirebaseManager");
-  RegisterManagerType<ClubFramework::LuaManager>("ClubFramework.LuaManager");
-  RegisterManagerType<club::ObjectPoolManager>("ObjectPoolManager");
-  RegisterManagerType<club::GameConfigManager>("GameConfigManager");
-  RegisterManagerType<club::LocalDatabaseManager>("LocalDatabaseManager");
-  RegisterManagerType<club::NetManagertoLua>("NetManagertoLua");
-  RegisterManagerType<ClubFramework::PanelManager>("ClubFramework.PanelManager");
-  RegisterManagerType<ClubFramework::GameManager>("ClubFramework.GameManager");
-  RegisterManagerType<FaceUnityManager>("FaceUnityManager");
-  RegisterManagerType<PermissionManager>("PermissionManager");
-  RegisterManagerType<AdManager>("AdManager");
-  RegisterManagerType<AgoraManager>("AgoraManager");
-  RegisterManagerType<AudioMgr>("AudioMgr");
-  RegisterManagerType<TdManager>("TdManager");
+  for (const ManagerType& type : kManagerTypes) type.add(type.fullName);
 }
 
 void AppFacade::ResetForTests() {

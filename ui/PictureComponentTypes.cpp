@@ -10,6 +10,7 @@
 #include "platform/engine/TypeRegistry.h"
 #include "platform/engine/assets/ComponentFields.h"
 #include "platform/engine/assets/DataAsset.h"
+#include "platform/engine/assets/FieldTable.h"
 #include "platform/engine/assets/FieldValues.h"
 #include "platform/engine/media/AnimationEvents.h"
 #include "platform/engine/media/Camera.h"
@@ -41,54 +42,33 @@ using engine::TemplateReader;
 using engine::TemplateWriter;
 using nlohmann::json;
 
-using engine::UI::ReadReferenceList;
-using engine::UI::ReadReferenceMember;
-using engine::UI::WriteReferenceList;
 using ui_fields::ListField;
 
+using engine::FieldTable;
+
 void RegisterPictures() {
-  engine::ComponentFields::Register<UIIcon>(
-      "UIIcon",
-      [](UIIcon& c, const json& f, TemplateReader&) {
-        c.mGroup = fv::String(f, "mGroup", c.mGroup);
-        c.m_isurl = fv::Bool(f, "m_isurl", c.m_isurl);
-        c.textureMode = fv::Bool(f, "textureMode", c.textureMode);
-      },
-      [](const UIIcon& c, json& f, TemplateWriter&) {
-        f["mGroup"] = c.mGroup;
-        f["m_isurl"] = c.m_isurl;
-        f["textureMode"] = c.textureMode;
-      });
+  FieldTable<UIIcon>()
+      .Value("mGroup", &UIIcon::mGroup)
+      .Value("m_isurl", &UIIcon::m_isurl)
+      .Value("textureMode", &UIIcon::textureMode)
+      .Register("UIIcon");
   engine::ComponentFields::Register<UIRawImage>("UIRawImage", nullptr, nullptr);
   engine::ComponentFields::Register<SpineAnim>("SpineAnim", nullptr, nullptr);
-  engine::ComponentFields::Register<SpineAvatarShadow>(
-      "SpineAvatarShadow",
-      [](SpineAvatarShadow& c, const json& f, TemplateReader& r) {
-        if (auto it = f.find("_Parameter"); it != f.end()) {
-          c._Parameter = it->is_null() ? nullptr : r.Asset<ShadowParameter>(*it).get();
-        }
-        ReadReferenceMember(c, &SpineAvatarShadow::shadowbg, f, "shadowbg", r);
-      },
-      [](const SpineAvatarShadow& c, json& f, TemplateWriter& w) {
-        f["_Parameter"] = w.Asset(c._Parameter.Get());
-        f["shadowbg"] = w.Object(c.shadowbg.Get());
-      });
-  engine::ComponentFields::Register<AvatarRtManager>(
-      "AvatarRtManager",
-      [](AvatarRtManager& c, const json& f, TemplateReader&) {
-        c.textureSize = fv::Vector2Value(f, "textureSize", c.textureSize);
-      },
-      [](const AvatarRtManager& c, json& f, TemplateWriter&) { f["textureSize"] = fv::ToJson(c.textureSize); });
-  engine::ComponentFields::Register<CameraRenderTexture>(
-      "CameraRenderTexture",
-      [](CameraRenderTexture& c, const json& f, TemplateReader& r) {
-        c.RTSize = fv::Int(f, "RTSize", c.RTSize);
-        ReadReferenceMember(c, &CameraRenderTexture::TargetCam, f, "TargetCam", r);
-      },
-      [](const CameraRenderTexture& c, json& f, TemplateWriter& w) {
-        f["RTSize"] = c.RTSize;
-        f["TargetCam"] = w.Object(c.TargetCam.Get());
-      });
+  FieldTable<SpineAvatarShadow>()
+      // The parameter asset is held by a weak reference, not owned as other assets are.
+      .Add({[](SpineAvatarShadow& c, const json& f, TemplateReader& r) {
+              if (auto it = f.find("_Parameter"); it != f.end()) {
+                c._Parameter = it->is_null() ? nullptr : r.Asset<ShadowParameter>(*it).get();
+              }
+            },
+            [](const SpineAvatarShadow& c, json& f, TemplateWriter& w) { f["_Parameter"] = w.Asset(c._Parameter.Get()); }})
+      .Reference("shadowbg", &SpineAvatarShadow::shadowbg)
+      .Register("SpineAvatarShadow");
+  FieldTable<AvatarRtManager>().Value("textureSize", &AvatarRtManager::textureSize).Register("AvatarRtManager");
+  FieldTable<CameraRenderTexture>()
+      .Value("RTSize", &CameraRenderTexture::RTSize)
+      .Reference("TargetCam", &CameraRenderTexture::TargetCam)
+      .Register("CameraRenderTexture");
 }
 
 void RegisterParticles() {
@@ -99,16 +79,11 @@ void RegisterParticles() {
   engine::ComponentFields::Register<OrvaneUICoinPlayParticle>("OrvaneUICoinPlayParticle", nullptr, nullptr);
   engine::AnimationEventMethods::Register<OrvaneUICoinPlayParticle>(
       "DoPlayParticles", [](OrvaneUICoinPlayParticle& c) { c.DoPlayParticles(); });
-  engine::ComponentFields::Register<ObjectSwitcher>(
-      "ObjectSwitcher",
-      [](ObjectSwitcher& c, const json& f, TemplateReader& r) {
-        ReadReferenceList(c, &ObjectSwitcher::m_StopList, f, "m_StopList", r);
-        ReadReferenceList(c, &ObjectSwitcher::m_OpenList, f, "m_OpenList", r);
-      },
-      [](const ObjectSwitcher& c, json& f, TemplateWriter& w) {
-        f["m_StopList"] = WriteReferenceList(c.m_StopList, w);
-        f["m_OpenList"] = WriteReferenceList(c.m_OpenList, w);
-      });
+  FieldTable<ObjectSwitcher>()
+      .Reference("m_StopList", &ObjectSwitcher::m_StopList)
+      .Reference("m_OpenList", &ObjectSwitcher::m_OpenList)
+      .Register("ObjectSwitcher");
+  // Each entry of the list is a record whose reference is assigned by its place in the list.
   engine::ComponentFields::Register<FxSetting>(
       "FxSetting",
       [](FxSetting& c, const json& f, TemplateReader& r) {
@@ -135,24 +110,13 @@ void RegisterParticles() {
         }
         f["mFxConfList"] = list;
       });
-  engine::ComponentFields::Register<WaypointParticles>(
-      "WaypointParticles",
-      [](WaypointParticles& c, const json& f, TemplateReader&) {
-        c.vertexCount = fv::Int(f, "vertexCount", c.vertexCount);
-        c.IsPath = fv::Bool(f, "IsPath", c.IsPath);
-        c.Time = fv::Float(f, "Time", c.Time);
-        c.Waypoints = ui_fields::Vector3List(f, "Waypoints", c.Waypoints);
-      },
-      [](const WaypointParticles& c, json& f, TemplateWriter&) {
-        f["vertexCount"] = c.vertexCount;
-        f["IsPath"] = c.IsPath;
-        f["Time"] = c.Time;
-        f["Waypoints"] = ui_fields::ToJson(c.Waypoints);
-      });
-  engine::ComponentFields::Register<ParticleMaskClip>(
-      "ParticleMaskClip",
-      [](ParticleMaskClip& c, const json& f, TemplateReader& r) { ReadReferenceMember(c, &ParticleMaskClip::mask, f, "mask", r); },
-      [](const ParticleMaskClip& c, json& f, TemplateWriter& w) { f["mask"] = w.Object(c.mask.Get()); });
+  FieldTable<WaypointParticles>()
+      .Value("vertexCount", &WaypointParticles::vertexCount)
+      .Value("IsPath", &WaypointParticles::IsPath)
+      .Value("Time", &WaypointParticles::Time)
+      .Value("Waypoints", &WaypointParticles::Waypoints)
+      .Register("WaypointParticles");
+  FieldTable<ParticleMaskClip>().Reference("mask", &ParticleMaskClip::mask).Register("ParticleMaskClip");
 }
 
 }  // namespace

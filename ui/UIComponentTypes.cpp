@@ -1,6 +1,7 @@
 #include "ui/UIComponentTypes.h"
 
-#include <optional>
+#include <functional>
+#include <stdexcept>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -8,6 +9,7 @@
 #include "platform/engine/TypeRegistry.h"
 #include "platform/engine/assets/ComponentFields.h"
 #include "platform/engine/assets/DataAsset.h"
+#include "platform/engine/assets/FieldTable.h"
 #include "platform/engine/assets/FieldValues.h"
 #include "platform/engine/assets/Material.h"
 #include "platform/engine/media/AnimationEvents.h"
@@ -80,40 +82,32 @@ namespace {
 
 namespace fv = engine::field_values;
 using nlohmann::json;
+using engine::FieldTable;
 using engine::TemplateReader;
 using engine::TemplateWriter;
 
-// A text field that may be stored as null (no text), which is not the empty text.
-std::optional<std::string> NullableText(const json& f, const char* key, const std::optional<std::string>& fallback) {
-  if (auto it = f.find(key); it != f.end() && it->is_null()) return std::nullopt;
-  return fv::String(f, key, fallback.value_or(""));
+// An event's persistent listeners under `key`, the event reached by `event` from the component.
+template <class C, class Access>
+typename FieldTable<C>::Field EventCalls(const char* key, Access event) {
+  return {[key, event](C& c, const json& f, TemplateReader& r) {
+            engine::UI::ReadEventCalls(std::invoke(event, c), f, key, r);
+          },
+          [key, event](const C& c, json& f, TemplateWriter& w) {
+            f[key] = engine::UI::WriteEventCalls(std::invoke(event, c), w);
+          }};
 }
 
-json NullableJson(const std::optional<std::string>& text) {
-  return text ? json(*text) : json(nullptr);
-}
-
-void ReadButtonBase(GameUI::ButtonBase& b, const json& f, TemplateReader& r) {
-  engine::UI::ReadButtonFields(b, f, r);
-  b.duration = fv::Float(f, "duration", b.duration);
-}
-
-void WriteButtonBase(const GameUI::ButtonBase& b, json& f, TemplateWriter& w) {
-  engine::UI::WriteButtonFields(b, f, w);
-  f["duration"] = b.duration;
+FieldTable<GameUI::ButtonBase> ButtonBaseFields() {
+  return FieldTable<GameUI::ButtonBase>()
+      .Add({&engine::UI::ReadButtonFields, &engine::UI::WriteButtonFields})
+      .Value("duration", &GameUI::ButtonBase::duration);
 }
 
 void RegisterEventComponents() {
   engine::ComponentFields::Register<EventTriggerListener>("EventTriggerListener", nullptr, nullptr);
-  engine::ComponentFields::Register<OrvanePressAndDragScript>(
-      "OrvanePressAndDragScript",
-      [](OrvanePressAndDragScript& c, const json& f, TemplateReader& r) {
-        engine::Ref<OrvanePressAndDragScript> self(&c);
-        engine::UI::ReadObjectReference<engine::UI::Slider>(f, "slider", r, [self](engine::UI::Slider* slider) {
-          if (OrvanePressAndDragScript* target = self.Get()) target->slider = slider;
-        });
-      },
-      [](const OrvanePressAndDragScript& c, json& f, TemplateWriter& w) { f["slider"] = w.Object(c.slider.Get()); });
+  FieldTable<OrvanePressAndDragScript>()
+      .Reference("slider", &OrvanePressAndDragScript::slider)
+      .Register("OrvanePressAndDragScript");
   engine::ComponentFields::Register<OrvaneAniFinishHandler>("OrvaneAniFinishHandler", nullptr, nullptr);
   engine::AnimationEventMethods::Register<OrvaneAniFinishHandler>("AniFinish",
                                                                   [](OrvaneAniFinishHandler& c) { c.AniFinish(); });
@@ -121,188 +115,103 @@ void RegisterEventComponents() {
 }
 
 void RegisterButtons() {
-  engine::ComponentFields::Register<GameUI::ButtonBase>("GameUI.ButtonBase", &ReadButtonBase, &WriteButtonBase);
-  engine::ComponentFields::Register<GameUI::ButtonColor>(
-      "GameUI.ButtonColor",
-      [](GameUI::ButtonColor& c, const json& f, TemplateReader& r) {
-        ReadButtonBase(c, f, r);
-        c.pressColor = fv::ColorValue(f, "pressColor", c.pressColor);
-        c.recursive = fv::Bool(f, "recursive", c.recursive);
-      },
-      [](const GameUI::ButtonColor& c, json& f, TemplateWriter& w) {
-        WriteButtonBase(c, f, w);
-        f["pressColor"] = fv::ToJson(c.pressColor);
-        f["recursive"] = c.recursive;
-      });
-  engine::ComponentFields::Register<GameUI::ButtonScale>(
-      "GameUI.ButtonScale",
-      [](GameUI::ButtonScale& c, const json& f, TemplateReader& r) {
-        ReadButtonBase(c, f, r);
-        c.pressScale = fv::Vector3Value(f, "pressScale", c.pressScale);
-        c.m_AnimationCurveUp = ui_fields::Curve(f, "m_AnimationCurveUp", c.m_AnimationCurveUp);
-      },
-      [](const GameUI::ButtonScale& c, json& f, TemplateWriter& w) {
-        WriteButtonBase(c, f, w);
-        f["pressScale"] = fv::ToJson(c.pressScale);
-        f["m_AnimationCurveUp"] = ui_fields::ToJson(c.m_AnimationCurveUp);
-      });
-  engine::ComponentFields::Register<GameUI::ButtonTween>(
-      "GameUI.ButtonTween",
-      [](GameUI::ButtonTween& c, const json& f, TemplateReader&) {
-        c.SetEnabled(fv::Bool(f, "enabled", c.IsEnabled()));
-        c.m_IsColor = fv::Bool(f, "m_IsColor", c.m_IsColor);
-        c.pressColor = fv::ColorValue(f, "pressColor", c.pressColor);
-        c.recursive = fv::Bool(f, "recursive", c.recursive);
-        c.m_IsSacle = fv::Bool(f, "m_IsSacle", c.m_IsSacle);
-        c.pressScale = fv::Vector3Value(f, "pressScale", c.pressScale);
-        c.m_AnimationCurveUp = ui_fields::Curve(f, "m_AnimationCurveUp", c.m_AnimationCurveUp);
-      },
-      [](const GameUI::ButtonTween& c, json& f, TemplateWriter&) {
-        f["enabled"] = c.IsEnabled();
-        f["m_IsColor"] = c.m_IsColor;
-        f["pressColor"] = fv::ToJson(c.pressColor);
-        f["recursive"] = c.recursive;
-        f["m_IsSacle"] = c.m_IsSacle;
-        f["pressScale"] = fv::ToJson(c.pressScale);
-        f["m_AnimationCurveUp"] = ui_fields::ToJson(c.m_AnimationCurveUp);
-      });
-  engine::ComponentFields::Register<VoiceButtonEX>(
-      "VoiceButtonEX",
-      [](VoiceButtonEX& c, const json& f, TemplateReader& r) {
-        engine::UI::ReadSelectableFields(c, f, r);
-        c.m_VoiceName = fv::String(f, "m_VoiceName", c.m_VoiceName);
-        engine::UI::ReadEventCalls(c.GetOnClick(), f, "m_OnClick", r);
-      },
-      [](const VoiceButtonEX& c, json& f, TemplateWriter& w) {
-        engine::UI::WriteSelectableFields(c, f, w);
-        f["m_VoiceName"] = c.m_VoiceName;
-        f["m_OnClick"] = engine::UI::WriteEventCalls(c.GetOnClick(), w);
-      });
+  ButtonBaseFields().Register("GameUI.ButtonBase");
+  FieldTable<GameUI::ButtonColor>()
+      .Include(ButtonBaseFields())
+      .Value("pressColor", &GameUI::ButtonColor::pressColor)
+      .Value("recursive", &GameUI::ButtonColor::recursive)
+      .Register("GameUI.ButtonColor");
+  FieldTable<GameUI::ButtonScale>()
+      .Include(ButtonBaseFields())
+      .Value("pressScale", &GameUI::ButtonScale::pressScale)
+      .Value("m_AnimationCurveUp", &GameUI::ButtonScale::m_AnimationCurveUp)
+      .Register("GameUI.ButtonScale");
+  using Tween = GameUI::ButtonTween;
+  FieldTable<Tween>()
+      .Enabled()
+      .Value("m_IsColor", &Tween::m_IsColor)
+      .Value("pressColor", &Tween::pressColor)
+      .Value("recursive", &Tween::recursive)
+      .Value("m_IsSacle", &Tween::m_IsSacle)
+      .Value("pressScale", &Tween::pressScale)
+      .Value("m_AnimationCurveUp", &Tween::m_AnimationCurveUp)
+      .Register("GameUI.ButtonTween");
+  FieldTable<VoiceButtonEX>()
+      .Add({&engine::UI::ReadSelectableFields, &engine::UI::WriteSelectableFields})
+      .Value("m_VoiceName", &VoiceButtonEX::m_VoiceName)
+      .Add(EventCalls<VoiceButtonEX>("m_OnClick", [](auto& c) -> auto& { return c.GetOnClick(); }))
+      .Register("VoiceButtonEX");
 }
 
 void RegisterLayouts() {
-  engine::ComponentFields::Register<GridLayoutGroupEx>(
-      "GridLayoutGroupEx",
-      [](GridLayoutGroupEx& c, const json& f, TemplateReader& r) {
-        if (const auto* grid = engine::ComponentFields::Find("engine.UI.GridLayoutGroup")) grid->read(c, f, r);
-        c.m_ReverseOrder = fv::Bool(f, "m_ReverseOrder", c.m_ReverseOrder);
-      },
-      [](const GridLayoutGroupEx& c, json& f, TemplateWriter& w) {
-        if (const auto* grid = engine::ComponentFields::Find("engine.UI.GridLayoutGroup")) grid->write(c, f, w);
-        f["m_ReverseOrder"] = c.m_ReverseOrder;
-      });
+  FieldTable<GridLayoutGroupEx>()
+      .Base("engine.UI.GridLayoutGroup")
+      .Value("m_ReverseOrder", &GridLayoutGroupEx::m_ReverseOrder)
+      .Register("GridLayoutGroupEx");
 }
 
 void RegisterTextAndFollow() {
-  engine::ComponentFields::Register<TextBubbleAutoSize>(
-      "TextBubbleAutoSize",
-      [](TextBubbleAutoSize& c, const json& f, TemplateReader&) {
-        c.m_offset_x = fv::Float(f, "m_offset_x", c.m_offset_x);
-        c.m_offset_y = fv::Float(f, "m_offset_y", c.m_offset_y);
-        c.m_min_size = fv::Float(f, "m_min_size", c.m_min_size);
-        c.m_text_offset = fv::Float(f, "m_text_offset", c.m_text_offset);
-        c.m_iscenter = fv::Bool(f, "m_iscenter", c.m_iscenter);
-        c.m_multline = fv::Bool(f, "m_multline", c.m_multline);
-        c.m_isFlip = fv::Bool(f, "m_isFlip", c.m_isFlip);
-        c.m_Lower_corner_alignment = fv::Bool(f, "m_Lower_corner_alignment", c.m_Lower_corner_alignment);
-      },
-      [](const TextBubbleAutoSize& c, json& f, TemplateWriter&) {
-        f["m_offset_x"] = c.m_offset_x;
-        f["m_offset_y"] = c.m_offset_y;
-        f["m_min_size"] = c.m_min_size;
-        f["m_text_offset"] = c.m_text_offset;
-        f["m_iscenter"] = c.m_iscenter;
-        f["m_multline"] = c.m_multline;
-        f["m_isFlip"] = c.m_isFlip;
-        f["m_Lower_corner_alignment"] = c.m_Lower_corner_alignment;
-      });
+  FieldTable<TextBubbleAutoSize>()
+      .Value("m_offset_x", &TextBubbleAutoSize::m_offset_x)
+      .Value("m_offset_y", &TextBubbleAutoSize::m_offset_y)
+      .Value("m_min_size", &TextBubbleAutoSize::m_min_size)
+      .Value("m_text_offset", &TextBubbleAutoSize::m_text_offset)
+      .Value("m_iscenter", &TextBubbleAutoSize::m_iscenter)
+      .Value("m_multline", &TextBubbleAutoSize::m_multline)
+      .Value("m_isFlip", &TextBubbleAutoSize::m_isFlip)
+      .Value("m_Lower_corner_alignment", &TextBubbleAutoSize::m_Lower_corner_alignment)
+      .Register("TextBubbleAutoSize");
   engine::ComponentFields::Register<UIFollowTarget>("UIFollowTarget", nullptr, nullptr);
-  engine::ComponentFields::Register<NumberText>(
-      "NumberText",
-      [](NumberText& c, const json& f, TemplateReader& r) {
-        engine::Ref<NumberText> self(&c);
-        engine::UI::ReadObjectReference<engine::UI::Text>(f, "m_TextNum", r, [self](engine::UI::Text* text) {
-          if (NumberText* target = self.Get()) target->m_TextNum = text;
-        });
-      },
-      [](const NumberText& c, json& f, TemplateWriter& w) { f["m_TextNum"] = w.Object(c.m_TextNum.Get()); });
+  FieldTable<NumberText>().Reference("m_TextNum", &NumberText::m_TextNum).Register("NumberText");
 }
 
 void RegisterLayers() {
-  engine::ComponentFields::Register<LayerOrder>(
-      "LayerOrder",
-      [](LayerOrder& c, const json& f, TemplateReader&) {
-        c.layerName = NullableText(f, "layerName", c.layerName);
-        c.order = fv::Int(f, "order", c.order);
-        c.isUI = fv::Bool(f, "isUI", c.isUI);
-      },
-      [](const LayerOrder& c, json& f, TemplateWriter&) {
-        f["layerName"] = NullableJson(c.layerName);
-        f["order"] = c.order;
-        f["isUI"] = c.isUI;
-      });
-  engine::ComponentFields::Register<OrvaneDynamicLayer>(
-      "OrvaneDynamicLayer",
-      [](OrvaneDynamicLayer& c, const json& f, TemplateReader&) {
-        c.AutoUpdateLayer = fv::Bool(f, "AutoUpdateLayer", c.AutoUpdateLayer);
-      },
-      [](const OrvaneDynamicLayer& c, json& f, TemplateWriter&) { f["AutoUpdateLayer"] = c.AutoUpdateLayer; });
-  engine::ComponentFields::Register<VellicorRenderLayChange>(
-      "VellicorRenderLayChange",
-      [](VellicorRenderLayChange& c, const json& f, TemplateReader&) {
-        c.orderLayer = fv::Int(f, "orderLayer", c.orderLayer);
-        c.renderQueue = fv::Int(f, "renderQueue", c.renderQueue);
-        c.recursive = fv::Bool(f, "recursive", c.recursive);
-      },
-      [](const VellicorRenderLayChange& c, json& f, TemplateWriter&) {
-        f["orderLayer"] = c.orderLayer;
-        f["renderQueue"] = c.renderQueue;
-        f["recursive"] = c.recursive;
-      });
+  FieldTable<LayerOrder>()
+      .Value("layerName", &LayerOrder::layerName)
+      .Value("order", &LayerOrder::order)
+      .Value("isUI", &LayerOrder::isUI)
+      .Register("LayerOrder");
+  FieldTable<OrvaneDynamicLayer>()
+      .Value("AutoUpdateLayer", &OrvaneDynamicLayer::AutoUpdateLayer)
+      .Register("OrvaneDynamicLayer");
+  FieldTable<VellicorRenderLayChange>()
+      .Value("orderLayer", &VellicorRenderLayChange::orderLayer)
+      .Value("renderQueue", &VellicorRenderLayChange::renderQueue)
+      .Value("recursive", &VellicorRenderLayChange::recursive)
+      .Register("VellicorRenderLayChange");
 }
 
 // The toolkit's own text fields, for texts derived from it, and the link click listeners stored
 // under `clickKey`.
 template <class T>
 void RegisterLinkText(const char* name, const char* clickKey) {
-  engine::ComponentFields::Register<T>(
-      name,
-      [clickKey](T& c, const json& f, TemplateReader& r) {
-        if (const auto* text = engine::ComponentFields::Find("engine.UI.Text")) text->read(c, f, r);
-        engine::UI::ReadEventCalls(c.onHrefClick(), f, clickKey, r);
-      },
-      [clickKey](const T& c, json& f, TemplateWriter& w) {
-        if (const auto* text = engine::ComponentFields::Find("engine.UI.Text")) text->write(c, f, w);
-        f[clickKey] = engine::UI::WriteEventCalls(c.onHrefClick(), w);
-      });
+  FieldTable<T>()
+      .Base("engine.UI.Text")
+      .Add(EventCalls<T>(clickKey, [](auto& c) -> auto& { return c.onHrefClick(); }))
+      .Register(name);
 }
 
-using engine::UI::ReadReferenceMember;
-
-// Unlike ReadReferenceMember, any stored value is looked up and an object of another type is
-// taken as null without a warning.
-void ReadGameObjectRef(const json& f, const char* key, TemplateReader& r, engine::Ref<engine::GameObject>& field,
-                       engine::Component& owner) {
-  auto it = f.find(key);
-  if (it == f.end()) return;
-  if (it->is_null()) {
-    field = nullptr;
-    return;
-  }
-  engine::Ref<engine::Component> self(&owner);
-  r.Object(*it, [self, &field](engine::Object* target) {
-    if (self != nullptr) field = dynamic_cast<engine::GameObject*>(target);
-  });
+// Unlike Reference, any stored value is looked up and an object of another type is taken as null
+// without a warning.
+FieldTable<ChatDemo>::Field GameObjectRef(const char* key, engine::Ref<engine::GameObject> ChatDemo::*member) {
+  return {[key, member](ChatDemo& c, const json& f, TemplateReader& r) {
+            auto it = f.find(key);
+            if (it == f.end()) return;
+            if (it->is_null()) {
+              c.*member = nullptr;
+              return;
+            }
+            engine::Ref<engine::Component> self(&c);
+            r.Object(*it, [self, field = &(c.*member)](engine::Object* target) {
+              if (self != nullptr) *field = dynamic_cast<engine::GameObject*>(target);
+            });
+          },
+          [key, member](const ChatDemo& c, json& f, TemplateWriter& w) { f[key] = w.Object((c.*member).Get()); }};
 }
 
 void RegisterInlineTexts() {
   engine::DataAssetTypes::Register<SpriteAsset>("SpriteAsset");
-  engine::ComponentFields::Register<SpriteGraphic>(
-      "SpriteGraphic",
-      [](SpriteGraphic& c, const json& f, TemplateReader& r) {
-        if (auto it = f.find("m_spriteAsset"); it != f.end()) c.m_spriteAsset = r.Asset<SpriteAsset>(*it);
-      },
-      [](const SpriteGraphic& c, json& f, TemplateWriter& w) { f["m_spriteAsset"] = w.Asset(c.m_spriteAsset.get()); });
+  FieldTable<SpriteGraphic>().Asset("m_spriteAsset", &SpriteGraphic::m_spriteAsset).Register("SpriteGraphic");
   engine::ComponentFields::Register<SpriteMeshManager>("SpriteMeshManager", nullptr, nullptr);
   // The click listeners stored with the template, under each class's own field name.
   RegisterLinkText<InlieSpriteText>("InlieSpriteText", "m_onHrefClick");
@@ -310,370 +219,202 @@ void RegisterInlineTexts() {
   RegisterLinkText<TestText>("TestText", "m_OnHrefClick");
   engine::ComponentFields::Register<InlieTextClickLogger>("InlieTextClickLogger", nullptr, nullptr);
   engine::ComponentFields::Register<SpriteTextClickLogger>("SpriteTextClickLogger", nullptr, nullptr);
-  engine::ComponentFields::Register<TypewriterText>(
-      "TypewriterText",
-      [](TypewriterText& c, const json& f, TemplateReader& r) {
-        c.charsPerSecond = fv::Int(f, "charsPerSecond", c.charsPerSecond);
-        engine::UI::ReadEventCalls(c.myEvent, f, "myEvent", r);
-      },
-      [](const TypewriterText& c, json& f, TemplateWriter& w) {
-        f["charsPerSecond"] = c.charsPerSecond;
-        f["myEvent"] = engine::UI::WriteEventCalls(c.myEvent, w);
-      });
-  auto readDemo = [](ChatDemo& c, const json& f, TemplateReader& r) {
-    ReadReferenceMember(c, &ChatDemo::inputText, f, "inputText", r);
-    ReadReferenceMember(c, &ChatDemo::sendBtn, f, "sendBtn", r);
-    ReadReferenceMember(c, &ChatDemo::scrollbarVertical, f, "scrollbarVertical", r);
-    ReadGameObjectRef(f, "emojiPanel", r, c.emojiPanel, c);
-    ReadReferenceMember(c, &ChatDemo::emojiButton, f, "emojiButton", r);
-    ReadGameObjectRef(f, "goRightBubble", r, c.goRightBubble, c);
-    ReadGameObjectRef(f, "goLeftBubble", r, c.goLeftBubble, c);
-    ReadGameObjectRef(f, "goContent", r, c.goContent, c);
-  };
-  auto writeDemo = [](const ChatDemo& c, json& f, TemplateWriter& w) {
-    f["inputText"] = w.Object(c.inputText.Get());
-    f["sendBtn"] = w.Object(c.sendBtn.Get());
-    f["scrollbarVertical"] = w.Object(c.scrollbarVertical.Get());
-    f["emojiPanel"] = w.Object(c.emojiPanel.Get());
-    f["emojiButton"] = w.Object(c.emojiButton.Get());
-    f["goRightBubble"] = w.Object(c.goRightBubble.Get());
-    f["goLeftBubble"] = w.Object(c.goLeftBubble.Get());
-    f["goContent"] = w.Object(c.goContent.Get());
-  };
-  engine::ComponentFields::Register<InlieTextChatDemo>("InlieTextChatDemo", readDemo, writeDemo);
-  engine::ComponentFields::Register<SpriteTextChatDemo>("SpriteTextChatDemo", readDemo, writeDemo);
-  engine::ComponentFields::Register<LineSpriteManager>(
-      "LineSpriteManager",
-      [](LineSpriteManager& c, const json& f, TemplateReader& r) {
-        if (auto it = f.find("m_spriteAsset"); it != f.end()) c.m_spriteAsset = r.Asset<SpriteAsset>(*it);
-      },
-      [](const LineSpriteManager& c, json& f, TemplateWriter& w) {
-        f["m_spriteAsset"] = w.Asset(c.m_spriteAsset.get());
-      });
-  engine::ComponentFields::Register<LineSpriteDemo>(
-      "LineSpriteDemo",
-      [](LineSpriteDemo& c, const json& f, TemplateReader& r) { ReadReferenceMember(c, &LineSpriteDemo::lsManager, f, "lsManager", r); },
-      [](const LineSpriteDemo& c, json& f, TemplateWriter& w) { f["lsManager"] = w.Object(c.lsManager.Get()); });
+  FieldTable<TypewriterText>()
+      .Value("charsPerSecond", &TypewriterText::charsPerSecond)
+      .Add(EventCalls<TypewriterText>("myEvent", &TypewriterText::myEvent))
+      .Register("TypewriterText");
+  const FieldTable<ChatDemo> demo = FieldTable<ChatDemo>()
+                                        .Reference("inputText", &ChatDemo::inputText)
+                                        .Reference("sendBtn", &ChatDemo::sendBtn)
+                                        .Reference("scrollbarVertical", &ChatDemo::scrollbarVertical)
+                                        .Add(GameObjectRef("emojiPanel", &ChatDemo::emojiPanel))
+                                        .Reference("emojiButton", &ChatDemo::emojiButton)
+                                        .Add(GameObjectRef("goRightBubble", &ChatDemo::goRightBubble))
+                                        .Add(GameObjectRef("goLeftBubble", &ChatDemo::goLeftBubble))
+                                        .Add(GameObjectRef("goContent", &ChatDemo::goContent));
+  demo.Register<InlieTextChatDemo>("InlieTextChatDemo");
+  demo.Register<SpriteTextChatDemo>("SpriteTextChatDemo");
+  FieldTable<LineSpriteManager>()
+      .Asset("m_spriteAsset", &LineSpriteManager::m_spriteAsset)
+      .Register("LineSpriteManager");
+  FieldTable<LineSpriteDemo>().Reference("lsManager", &LineSpriteDemo::lsManager).Register("LineSpriteDemo");
 }
 
 template <class T>
 void RegisterSpacing(const char* name) {
-  engine::ComponentFields::Register<T>(
-      name,
-      [](T& c, const json& f, TemplateReader&) {
-        c.SetEnabled(fv::Bool(f, "enabled", c.IsEnabled()));
-        c.Spacing = fv::Float(f, "Spacing", c.Spacing);
-      },
-      [](const T& c, json& f, TemplateWriter&) {
-        f["enabled"] = c.IsEnabled();
-        f["Spacing"] = c.Spacing;
-      });
+  FieldTable<T>().Enabled().Value("Spacing", &T::Spacing).Register(name);
 }
 
 void RegisterMeshEffects() {
   RegisterSpacing<TextSpacing>("TextSpacing");
   RegisterSpacing<WordSpace>("WordSpace");
-  engine::ComponentFields::Register<OrvaneOutlineShadowEffect>(
-      "OrvaneOutlineShadowEffect",
-      [](OrvaneOutlineShadowEffect& c, const json& f, TemplateReader&) {
-        c.SetEnabled(fv::Bool(f, "enabled", c.IsEnabled()));
-        c.m_OutlineEffectColor = fv::ColorValue(f, "m_OutlineEffectColor", c.m_OutlineEffectColor);
-        c.SetOutlineEffectDistance(fv::Vector2Value(f, "m_OutlineEffectDistance", c.m_OutlineEffectDistance));
-        c.m_OutlineUseGraphicAlpha = fv::Bool(f, "m_OutlineUseGraphicAlpha", c.m_OutlineUseGraphicAlpha);
-        c.m_ShadowEffectColor = fv::ColorValue(f, "m_ShadowEffectColor", c.m_ShadowEffectColor);
-        c.SetShadowEffectDistance(fv::Vector2Value(f, "m_ShadowEffectDistance", c.m_ShadowEffectDistance));
-        c.m_ShadowUseGraphicAlpha = fv::Bool(f, "m_ShadowUseGraphicAlpha", c.m_ShadowUseGraphicAlpha);
-      },
-      [](const OrvaneOutlineShadowEffect& c, json& f, TemplateWriter&) {
-        f["enabled"] = c.IsEnabled();
-        f["m_OutlineEffectColor"] = fv::ToJson(c.m_OutlineEffectColor);
-        f["m_OutlineEffectDistance"] = fv::ToJson(c.m_OutlineEffectDistance);
-        f["m_OutlineUseGraphicAlpha"] = c.m_OutlineUseGraphicAlpha;
-        f["m_ShadowEffectColor"] = fv::ToJson(c.m_ShadowEffectColor);
-        f["m_ShadowEffectDistance"] = fv::ToJson(c.m_ShadowEffectDistance);
-        f["m_ShadowUseGraphicAlpha"] = c.m_ShadowUseGraphicAlpha;
-      });
-  engine::ComponentFields::Register<OrvaneTBGradientScript>(
-      "OrvaneTBGradientScript",
-      [](OrvaneTBGradientScript& c, const json& f, TemplateReader&) {
-        c.SetEnabled(fv::Bool(f, "enabled", c.IsEnabled()));
-        c.topColor = fv::Color32Value(f, "topColor", c.topColor);
-        c.bottomColor = fv::Color32Value(f, "bottomColor", c.bottomColor);
-      },
-      [](const OrvaneTBGradientScript& c, json& f, TemplateWriter&) {
-        f["enabled"] = c.IsEnabled();
-        f["topColor"] = fv::ToJson(c.topColor);
-        f["bottomColor"] = fv::ToJson(c.bottomColor);
-      });
-  engine::ComponentFields::Register<TessorLua::UI::Extension::OrvaneTextGradientColorScript>(
-      "TessorLua.UI.Extension.OrvaneTextGradientColorScript",
-      [](TessorLua::UI::Extension::OrvaneTextGradientColorScript& c, const json& f, TemplateReader&) {
-        c.SetEnabled(fv::Bool(f, "enabled", c.IsEnabled()));
-        c.gradientColor = fv::GradientValue(f, "gradientColor", c.gradientColor);
-        c.isVertical = fv::Bool(f, "isVertical", c.isVertical);
-        c.isMultiplyTextColor = fv::Bool(f, "isMultiplyTextColor", c.isMultiplyTextColor);
-      },
-      [](const TessorLua::UI::Extension::OrvaneTextGradientColorScript& c, json& f, TemplateWriter&) {
-        f["enabled"] = c.IsEnabled();
-        f["gradientColor"] = fv::ToJson(c.gradientColor);
-        f["isVertical"] = c.isVertical;
-        f["isMultiplyTextColor"] = c.isMultiplyTextColor;
-      });
+  using Outline = OrvaneOutlineShadowEffect;
+  FieldTable<Outline>()
+      .Enabled()
+      .Value("m_OutlineEffectColor", &Outline::m_OutlineEffectColor)
+      .Value("m_OutlineEffectDistance", &Outline::m_OutlineEffectDistance, &Outline::SetOutlineEffectDistance)
+      .Value("m_OutlineUseGraphicAlpha", &Outline::m_OutlineUseGraphicAlpha)
+      .Value("m_ShadowEffectColor", &Outline::m_ShadowEffectColor)
+      .Value("m_ShadowEffectDistance", &Outline::m_ShadowEffectDistance, &Outline::SetShadowEffectDistance)
+      .Value("m_ShadowUseGraphicAlpha", &Outline::m_ShadowUseGraphicAlpha)
+      .Register("OrvaneOutlineShadowEffect");
+  FieldTable<OrvaneTBGradientScript>()
+      .Enabled()
+      .Value("topColor", &OrvaneTBGradientScript::topColor)
+      .Value("bottomColor", &OrvaneTBGradientScript::bottomColor)
+      .Register("OrvaneTBGradientScript");
+  using TextGradient = TessorLua::UI::Extension::OrvaneTextGradientColorScript;
+  FieldTable<TextGradient>()
+      .Enabled()
+      .Value("gradientColor", &TextGradient::gradientColor)
+      .Value("isVertical", &TextGradient::isVertical)
+      .Value("isMultiplyTextColor", &TextGradient::isMultiplyTextColor)
+      .Register("TessorLua.UI.Extension.OrvaneTextGradientColorScript");
   engine::DataAssetTypes::Register<GradientList>("GradientList");
-  engine::ComponentFields::Register<FontGradient>(
-      "FontGradient",
-      [](FontGradient& c, const json& f, TemplateReader& r) {
-        c.SetEnabled(fv::Bool(f, "enabled", c.IsEnabled()));
-        c._gradientType = fv::EnumValue(f, "_gradientType", c._gradientType, 3);
-        c._blendMode = fv::EnumValue(f, "_blendMode", c._blendMode, 3);
-        c._offset = fv::Float(f, "_offset", c._offset);
-        if (auto it = f.find("_effectGradient"); it != f.end()) {
-          c._effectGradient = it->is_null() ? nullptr
-                                            : std::make_shared<engine::Gradient>(
-                                                  fv::GradientValue(f, "_effectGradient", engine::Gradient()));
-        }
-        if (auto it = f.find("gradientList"); it != f.end()) c.gradientList = r.Asset<GradientList>(*it);
-        c.gradientIndex = fv::Int(f, "gradientIndex", c.gradientIndex);
-      },
-      [](const FontGradient& c, json& f, TemplateWriter& w) {
-        f["enabled"] = c.IsEnabled();
-        f["_gradientType"] = static_cast<int>(c._gradientType);
-        f["_blendMode"] = static_cast<int>(c._blendMode);
-        f["_offset"] = c._offset;
-        f["_effectGradient"] = c._effectGradient ? fv::ToJson(*c._effectGradient) : json();
-        f["gradientList"] = w.Asset(c.gradientList.get());
-        f["gradientIndex"] = c.gradientIndex;
-      });
+  FieldTable<FontGradient>()
+      .Enabled()
+      .Enum("_gradientType", &FontGradient::_gradientType, 3)
+      .Enum("_blendMode", &FontGradient::_blendMode, 3)
+      .Value("_offset", &FontGradient::_offset)
+      // The gradient is optional and shared by pointer: a stored one is always read whole.
+      .Add({[](FontGradient& c, const json& f, TemplateReader&) {
+              if (auto it = f.find("_effectGradient"); it != f.end()) {
+                c._effectGradient = it->is_null() ? nullptr
+                                                  : std::make_shared<engine::Gradient>(
+                                                        fv::GradientValue(f, "_effectGradient", engine::Gradient()));
+              }
+            },
+            [](const FontGradient& c, json& f, TemplateWriter&) {
+              f["_effectGradient"] = c._effectGradient ? fv::ToJson(*c._effectGradient) : json();
+            }})
+      .Asset("gradientList", &FontGradient::gradientList)
+      .Value("gradientIndex", &FontGradient::gradientIndex)
+      .Register("FontGradient");
 }
 
 void RegisterMirrors() {
-  engine::ComponentFields::Register<OrvaneImgMirrorScript>(
-      "OrvaneImgMirrorScript",
-      [](OrvaneImgMirrorScript& c, const json& f, TemplateReader&) {
-        c.SetEnabled(fv::Bool(f, "enabled", c.IsEnabled()));
-        c.SetMirrorMode(fv::EnumValue(f, "mirrorMode", c.mirrorMode, 5));
-      },
-      [](const OrvaneImgMirrorScript& c, json& f, TemplateWriter&) {
-        f["enabled"] = c.IsEnabled();
-        f["mirrorMode"] = static_cast<int>(c.mirrorMode);
-      });
-  engine::ComponentFields::Register<OrvaneMirrorScript>(
-      "OrvaneMirrorScript",
-      [](OrvaneMirrorScript& c, const json& f, TemplateReader&) {
-        c.SetEnabled(fv::Bool(f, "enabled", c.IsEnabled()));
-        c.SetMirrorType(fv::EnumValue(f, "m_MirrorType", c.m_MirrorType, 3));
-      },
-      [](const OrvaneMirrorScript& c, json& f, TemplateWriter&) {
-        f["enabled"] = c.IsEnabled();
-        f["m_MirrorType"] = static_cast<int>(c.m_MirrorType);
-      });
+  FieldTable<OrvaneImgMirrorScript>()
+      .Enabled()
+      .Enum("mirrorMode", &OrvaneImgMirrorScript::mirrorMode, 5, &OrvaneImgMirrorScript::SetMirrorMode)
+      .Register("OrvaneImgMirrorScript");
+  FieldTable<OrvaneMirrorScript>()
+      .Enabled()
+      .Enum("m_MirrorType", &OrvaneMirrorScript::m_MirrorType, 3, &OrvaneMirrorScript::SetMirrorType)
+      .Register("OrvaneMirrorScript");
 }
 
 void RegisterShaderOutline() {
-  engine::ComponentFields::Register<OutlineShaderEffect>(
-      "OutlineShaderEffect",
-      [](OutlineShaderEffect& c, const json& f, TemplateReader&) {
-        c.SetEnabled(fv::Bool(f, "enabled", c.IsEnabled()));
-        c.OutlineColor = fv::ColorValue(f, "OutlineColor", c.OutlineColor);
-        c.OutlineWidth = fv::Float(f, "OutlineWidth", c.OutlineWidth);
-      },
-      [](const OutlineShaderEffect& c, json& f, TemplateWriter&) {
-        f["enabled"] = c.IsEnabled();
-        f["OutlineColor"] = fv::ToJson(c.OutlineColor);
-        f["OutlineWidth"] = c.OutlineWidth;
-      });
+  FieldTable<OutlineShaderEffect>()
+      .Enabled()
+      .Value("OutlineColor", &OutlineShaderEffect::OutlineColor)
+      .Value("OutlineWidth", &OutlineShaderEffect::OutlineWidth)
+      .Register("OutlineShaderEffect");
 }
 
 void RegisterClipping() {
-  engine::ComponentFields::Register<RTMaterialClip>(
-      "RTMaterialClip",
-      [](RTMaterialClip& c, const json& f, TemplateReader& r) {
-        c.SetEnabled(fv::Bool(f, "enabled", c.IsEnabled()));
-        engine::UI::ReadReferenceMember(c, &RTMaterialClip::m_rectTrans, f, "m_rectTrans", r);
-        engine::UI::ReadReferenceMember(c, &RTMaterialClip::m_image, f, "m_image", r);
-      },
-      [](const RTMaterialClip& c, json& f, TemplateWriter& w) {
-        f["enabled"] = c.IsEnabled();
-        f["m_rectTrans"] = w.Object(c.m_rectTrans.Get());
-        f["m_image"] = w.Object(c.m_image.Get());
-      });
-  engine::ComponentFields::Register<MeshClipRect>(
-      "MeshClipRect", [](MeshClipRect& c, const json& f, TemplateReader&) { c.SetEnabled(fv::Bool(f, "enabled", c.IsEnabled())); },
-      [](const MeshClipRect& c, json& f, TemplateWriter&) { f["enabled"] = c.IsEnabled(); });
-  engine::ComponentFields::Register<MaskClipRect>(
-      "MaskClipRect",
-      [](MaskClipRect& c, const json& f, TemplateReader& r) {
-        c.SetEnabled(fv::Bool(f, "enabled", c.IsEnabled()));
-        engine::UI::ReadReferenceMember(c, &MaskClipRect::mask, f, "mask", r);
-      },
-      [](const MaskClipRect& c, json& f, TemplateWriter& w) {
-        f["enabled"] = c.IsEnabled();
-        f["mask"] = w.Object(c.mask.Get());
-      });
-  engine::ComponentFields::Register<UICameraMatrix>(
-      "UICameraMatrix",
-      [](UICameraMatrix& c, const json& f, TemplateReader&) {
-        c.SetEnabled(fv::Bool(f, "enabled", c.IsEnabled()));
-        c.fov = fv::Float(f, "fov", c.fov);
-        c.zn = fv::Float(f, "zn", c.zn);
-        c.zf = fv::Float(f, "zf", c.zf);
-      },
-      [](const UICameraMatrix& c, json& f, TemplateWriter&) {
-        f["enabled"] = c.IsEnabled();
-        f["fov"] = c.fov;
-        f["zn"] = c.zn;
-        f["zf"] = c.zf;
-      });
+  FieldTable<RTMaterialClip>()
+      .Enabled()
+      .Reference("m_rectTrans", &RTMaterialClip::m_rectTrans)
+      .Reference("m_image", &RTMaterialClip::m_image)
+      .Register("RTMaterialClip");
+  FieldTable<MeshClipRect>().Enabled().Register("MeshClipRect");
+  FieldTable<MaskClipRect>().Enabled().Reference("mask", &MaskClipRect::mask).Register("MaskClipRect");
+  FieldTable<UICameraMatrix>()
+      .Enabled()
+      .Value("fov", &UICameraMatrix::fov)
+      .Value("zn", &UICameraMatrix::zn)
+      .Value("zf", &UICameraMatrix::zf)
+      .Register("UICameraMatrix");
 }
 
 void RegisterMaterialTweens() {
-  engine::ComponentFields::Register<QGradBlurAnim>(
-      "QGradBlurAnim",
-      [](QGradBlurAnim& c, const json& f, TemplateReader&) {
-        c.SetEnabled(fv::Bool(f, "enabled", c.IsEnabled()));
-        c.m_ColorFrom = fv::ColorValue(f, "m_ColorFrom", c.m_ColorFrom);
-        c.m_ColorTo = fv::ColorValue(f, "m_ColorTo", c.m_ColorTo);
-        c.m_SizeFrom = fv::Float(f, "m_SizeFrom", c.m_SizeFrom);
-        c.m_SizeTo = fv::Float(f, "m_SizeTo", c.m_SizeTo);
-        c.m_Duration = fv::Float(f, "m_Duration", c.m_Duration);
-      },
-      [](const QGradBlurAnim& c, json& f, TemplateWriter&) {
-        f["enabled"] = c.IsEnabled();
-        f["m_ColorFrom"] = fv::ToJson(c.m_ColorFrom);
-        f["m_ColorTo"] = fv::ToJson(c.m_ColorTo);
-        f["m_SizeFrom"] = c.m_SizeFrom;
-        f["m_SizeTo"] = c.m_SizeTo;
-        f["m_Duration"] = c.m_Duration;
-      });
-  engine::ComponentFields::Register<GradientColorTween>(
-      "GradientColorTween",
-      [](GradientColorTween& c, const json& f, TemplateReader& r) {
-        c.SetEnabled(fv::Bool(f, "enabled", c.IsEnabled()));
-        engine::UI::ReadReferenceMember(c, &GradientColorTween::mOrvaneTbGradientScript, f, "mOrvaneTbGradientScript", r);
-        c.m_Duration_Change1 = fv::Float(f, "m_Duration_Change1", c.m_Duration_Change1);
-        c.m_Color_Change1_Top_From = fv::ColorValue(f, "m_Color_Change1_Top_From", c.m_Color_Change1_Top_From);
-        c.m_Color_Change1_Top_To = fv::ColorValue(f, "m_Color_Change1_Top_To", c.m_Color_Change1_Top_To);
-        c.m_Color_Change1_Bottom_From = fv::ColorValue(f, "m_Color_Change1_Bottom_From", c.m_Color_Change1_Bottom_From);
-        c.m_Color_Change1_Bottom_To = fv::ColorValue(f, "m_Color_Change1_Bottom_To", c.m_Color_Change1_Bottom_To);
-        c.m_Duration_Change2 = fv::Float(f, "m_Duration_Change2", c.m_Duration_Change2);
-        c.m_Color_Change2_Top_From = fv::ColorValue(f, "m_Color_Change2_Top_From", c.m_Color_Change2_Top_From);
-        c.m_Color_Change2_Top_To = fv::ColorValue(f, "m_Color_Change2_Top_To", c.m_Color_Change2_Top_To);
-        c.m_Color_Change2_Bottom_From = fv::ColorValue(f, "m_Color_Change2_Bottom_From", c.m_Color_Change2_Bottom_From);
-        c.m_Color_Change2_Bottom_To = fv::ColorValue(f, "m_Color_Change2_Bottom_To", c.m_Color_Change2_Bottom_To);
-      },
-      [](const GradientColorTween& c, json& f, TemplateWriter& w) {
-        f["enabled"] = c.IsEnabled();
-        f["mOrvaneTbGradientScript"] = w.Object(c.mOrvaneTbGradientScript.Get());
-        f["m_Duration_Change1"] = c.m_Duration_Change1;
-        f["m_Color_Change1_Top_From"] = fv::ToJson(c.m_Color_Change1_Top_From);
-        f["m_Color_Change1_Top_To"] = fv::ToJson(c.m_Color_Change1_Top_To);
-        f["m_Color_Change1_Bottom_From"] = fv::ToJson(c.m_Color_Change1_Bottom_From);
-        f["m_Color_Change1_Bottom_To"] = fv::ToJson(c.m_Color_Change1_Bottom_To);
-        f["m_Duration_Change2"] = c.m_Duration_Change2;
-        f["m_Color_Change2_Top_From"] = fv::ToJson(c.m_Color_Change2_Top_From);
-        f["m_Color_Change2_Top_To"] = fv::ToJson(c.m_Color_Change2_Top_To);
-        f["m_Color_Change2_Bottom_From"] = fv::ToJson(c.m_Color_Change2_Bottom_From);
-        f["m_Color_Change2_Bottom_To"] = fv::ToJson(c.m_Color_Change2_Bottom_To);
-      });
+  FieldTable<QGradBlurAnim>()
+      .Enabled()
+      .Value("m_ColorFrom", &QGradBlurAnim::m_ColorFrom)
+      .Value("m_ColorTo", &QGradBlurAnim::m_ColorTo)
+      .Value("m_SizeFrom", &QGradBlurAnim::m_SizeFrom)
+      .Value("m_SizeTo", &QGradBlurAnim::m_SizeTo)
+      .Value("m_Duration", &QGradBlurAnim::m_Duration)
+      .Register("QGradBlurAnim");
+  using Tween = GradientColorTween;
+  FieldTable<Tween>()
+      .Enabled()
+      .Reference("mOrvaneTbGradientScript", &Tween::mOrvaneTbGradientScript)
+      .Value("m_Duration_Change1", &Tween::m_Duration_Change1)
+      .Value("m_Color_Change1_Top_From", &Tween::m_Color_Change1_Top_From)
+      .Value("m_Color_Change1_Top_To", &Tween::m_Color_Change1_Top_To)
+      .Value("m_Color_Change1_Bottom_From", &Tween::m_Color_Change1_Bottom_From)
+      .Value("m_Color_Change1_Bottom_To", &Tween::m_Color_Change1_Bottom_To)
+      .Value("m_Duration_Change2", &Tween::m_Duration_Change2)
+      .Value("m_Color_Change2_Top_From", &Tween::m_Color_Change2_Top_From)
+      .Value("m_Color_Change2_Top_To", &Tween::m_Color_Change2_Top_To)
+      .Value("m_Color_Change2_Bottom_From", &Tween::m_Color_Change2_Bottom_From)
+      .Value("m_Color_Change2_Bottom_To", &Tween::m_Color_Change2_Bottom_To)
+      .Register("GradientColorTween");
   engine::AnimationEventMethods::Register<GradientColorTween>("DoChangeColor1",
                                                               [](GradientColorTween& c) { c.DoChangeColor1(); });
   engine::AnimationEventMethods::Register<GradientColorTween>("DoChangeColor2",
                                                               [](GradientColorTween& c) { c.DoChangeColor2(); });
-  engine::ComponentFields::Register<CaptureBlur>(
-      "CaptureBlur",
-      [](CaptureBlur& c, const json& f, TemplateReader& r) {
-        c.SetEnabled(fv::Bool(f, "enabled", c.IsEnabled()));
-        engine::UI::ReadReferenceMember(c, &CaptureBlur::rImg, f, "rImg", r);
-        if (auto it = f.find("material"); it != f.end()) c.material = r.Asset<engine::Material>(*it);
-        c.DownSampleNum = fv::Int(f, "DownSampleNum", c.DownSampleNum);
-        c.BlurSpreadSize = fv::Float(f, "BlurSpreadSize", c.BlurSpreadSize);
-        c.BlurIterations = fv::Int(f, "BlurIterations", c.BlurIterations);
-      },
-      [](const CaptureBlur& c, json& f, TemplateWriter& w) {
-        f["enabled"] = c.IsEnabled();
-        f["rImg"] = w.Object(c.rImg.Get());
-        f["material"] = w.Asset(c.material.get());
-        f["DownSampleNum"] = c.DownSampleNum;
-        f["BlurSpreadSize"] = c.BlurSpreadSize;
-        f["BlurIterations"] = c.BlurIterations;
-      });
-  engine::ComponentFields::Register<FloatTextAnimController>(
-      "FloatTextAnimController",
-      [](FloatTextAnimController& c, const json& f, TemplateReader&) {
-        c.SetEnabled(fv::Bool(f, "enabled", c.IsEnabled()));
-        c.m_fAlpha = fv::Float(f, "m_fAlpha", c.m_fAlpha);
-      },
-      [](const FloatTextAnimController& c, json& f, TemplateWriter&) {
-        f["enabled"] = c.IsEnabled();
-        f["m_fAlpha"] = c.m_fAlpha;
-      });
+  FieldTable<CaptureBlur>()
+      .Enabled()
+      .Reference("rImg", &CaptureBlur::rImg)
+      .Asset("material", &CaptureBlur::material)
+      .Value("DownSampleNum", &CaptureBlur::DownSampleNum)
+      .Value("BlurSpreadSize", &CaptureBlur::BlurSpreadSize)
+      .Value("BlurIterations", &CaptureBlur::BlurIterations)
+      .Register("CaptureBlur");
+  FieldTable<FloatTextAnimController>()
+      .Enabled()
+      .Value("m_fAlpha", &FloatTextAnimController::m_fAlpha)
+      .Register("FloatTextAnimController");
 }
 
 void RegisterShapedImages() {
-  engine::ComponentFields::Register<CircleImage>(
-      "CircleImage",
-      [](CircleImage& c, const json& f, TemplateReader& r) {
-        engine::UI::ReadImageFields(c, f, r);
-        c.SetSegmentCount(fv::Int(f, "segmentCount", c.segmentCount));
-        c.fillPercent = fv::Int(f, "fillPercent", c.fillPercent);
-      },
-      [](const CircleImage& c, json& f, TemplateWriter& w) {
-        engine::UI::WriteImageFields(c, f, w);
-        f["segmentCount"] = c.segmentCount;
-        f["fillPercent"] = c.fillPercent;
-      });
-  engine::ComponentFields::Register<RoundRect>(
-      "RoundRect",
-      [](RoundRect& c, const json& f, TemplateReader& r) {
-        engine::UI::ReadImageFields(c, f, r);
-        c.SetRadius(fv::Float(f, "m_Radius", c.m_Radius));
-      },
-      [](const RoundRect& c, json& f, TemplateWriter& w) {
-        engine::UI::WriteImageFields(c, f, w);
-        f["m_Radius"] = c.m_Radius;
-      });
+  FieldTable<CircleImage>()
+      .Add({&engine::UI::ReadImageFields, &engine::UI::WriteImageFields})
+      .Value("segmentCount", &CircleImage::segmentCount, &CircleImage::SetSegmentCount)
+      .Value("fillPercent", &CircleImage::fillPercent)
+      .Register("CircleImage");
+  FieldTable<RoundRect>()
+      .Add({&engine::UI::ReadImageFields, &engine::UI::WriteImageFields})
+      .Value("m_Radius", &RoundRect::m_Radius, &RoundRect::SetRadius)
+      .Register("RoundRect");
 }
 
 void RegisterSpineFont() {
-  engine::ComponentFields::Register<SpineFontComponent>(
-      "SpineFontComponent",
-      [](SpineFontComponent& c, const json& f, TemplateReader& r) {
-        engine::UI::ReadGraphicFields(c, f, r);
-        if (auto it = f.find("atlasAsset"); it != f.end()) c.atlasAsset = r.Asset<skeleton::AtlasAsset>(*it);
-        if (auto it = f.find("regionMap"); it != f.end()) {
-          if (!it->is_array()) throw std::runtime_error("regionMap is not a list");
-          auto map = std::make_shared<SpineFontComponent::RegionList>();
-          for (const json& entry : *it) {
-            if (!entry.is_object()) throw std::runtime_error("a regionMap entry is not an object");
-            const int c = fv::Int(entry, "c", 0);
-            if (c < 0 || c > 0xFFFF) throw std::runtime_error("a regionMap character is out of range");
-            map->Add({static_cast<char16_t>(c), fv::String(entry, "region", "")});
-          }
-          c.regionMap = std::move(map);
-        }
-        c.alignment = fv::EnumValue(f, "alignment", c.alignment, 9);
-        c.space = fv::Vector2Value(f, "space", c.space);
-        c.fontScale = fv::Float(f, "fontScale", c.fontScale);
-        c.bestFit = fv::Bool(f, "bestFit", c.bestFit);
-        c.bestFitMax = fv::Float(f, "bestFitMax", c.bestFitMax);
-        c.str = NullableText(f, "str", c.str);
-      },
-      [](const SpineFontComponent& c, json& f, TemplateWriter& w) {
-        engine::UI::WriteGraphicFields(c, f, w);
-        f["atlasAsset"] = w.Asset(c.atlasAsset.get());
-        json map = json::array();
-        if (c.regionMap) {
-          for (const CharRegion& entry : c.regionMap->items)
-            map.push_back({{"c", static_cast<int>(entry.c)}, {"region", entry.region}});
-        }
-        f["regionMap"] = std::move(map);
-        f["alignment"] = static_cast<int>(c.alignment);
-        f["space"] = fv::ToJson(c.space);
-        f["fontScale"] = c.fontScale;
-        f["bestFit"] = c.bestFit;
-        f["bestFitMax"] = c.bestFitMax;
-        f["str"] = NullableJson(c.str);
-      });
+  FieldTable<SpineFontComponent>()
+      .Add({&engine::UI::ReadGraphicFields, &engine::UI::WriteGraphicFields})
+      .Asset("atlasAsset", &SpineFontComponent::atlasAsset)
+      // The characters' regions: a list of records checked entry by entry, held in a shared list.
+      .Add({[](SpineFontComponent& c, const json& f, TemplateReader&) {
+              if (auto it = f.find("regionMap"); it != f.end()) {
+                if (!it->is_array()) throw std::runtime_error("regionMap is not a list");
+                auto map = std::make_shared<SpineFontComponent::RegionList>();
+                for (const json& entry : *it) {
+                  if (!entry.is_object()) throw std::runtime_error("a regionMap entry is not an object");
+                  const int character = fv::Int(entry, "c", 0);
+                  if (character < 0 || character > 0xFFFF)
+                    throw std::runtime_error("a regionMap character is out of range");
+                  map->Add({static_cast<char16_t>(character), fv::String(entry, "region", "")});
+                }
+                c.regionMap = std::move(map);
+              }
+            },
+            [](const SpineFontComponent& c, json& f, TemplateWriter&) {
+              json map = json::array();
+              if (c.regionMap) {
+                for (const CharRegion& entry : c.regionMap->items)
+                  map.push_back({{"c", static_cast<int>(entry.c)}, {"region", entry.region}});
+              }
+              f["regionMap"] = std::move(map);
+            }})
+      .Enum("alignment", &SpineFontComponent::alignment, 9)
+      .Value("space", &SpineFontComponent::space)
+      .Value("fontScale", &SpineFontComponent::fontScale)
+      .Value("bestFit", &SpineFontComponent::bestFit)
+      .Value("bestFitMax", &SpineFontComponent::bestFitMax)
+      .Value("str", &SpineFontComponent::str)
+      .Register("SpineFontComponent");
 }
 
 }  // namespace

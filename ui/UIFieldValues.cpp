@@ -82,4 +82,14 @@ nlohmann::json ToJson(const std::vector<engine::Vector3>& points) {
   return out;
 }
 
+std::optional<std::string> NullableText(const nlohmann::json& fields, const char* key,
+                                        const std::optional<std::string>& current) {
+  if (auto it = fields.find(key); it != fields.end() && it->is_null()) return std::nullopt;
+  return engine::field_values::String(fields, key, current.value_or(""));
+}
+
+nlohmann::json ToJson(const std::optional<std::string>& text) {
+  return text ? nlohmann::json(*text) : nlohmann::json(nullptr);
+}
+
 }  // namespace club::ui_fields
