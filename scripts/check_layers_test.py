@@ -55,6 +55,7 @@ class LayeringCheckTest(unittest.TestCase):
         self.assertRegex(out[-1], r"^layering: \d+ problems? against scripts/layers.txt$")
 
     def test_clean_tree_passes(self):
+        # mid may include low, and so low/deep beneath it (mid/Mid.h does).
         code, out = self.run_checker()
         self.assertEqual((code, out), (0, ["layering: 8 includes in 6 files follow scripts/layers.txt"]))
 
@@ -79,11 +80,6 @@ class LayeringCheckTest(unittest.TestCase):
         self.rules("low/deeper: =low\n")
         self.assert_fails_with('low/deep/Deep.cpp:1: includes "low/deeper/Deeper.h" (low/deeper), '
                                "but low/deep may include only: low/deep =low")
-
-    def test_a_folder_covers_the_listed_folders_beneath(self):
-        # mid may include low, so low/deep too (mid/Mid.h does); the clean tree passes with it.
-        code, out = self.run_checker()
-        self.assertEqual(code, 0, out)
 
     def test_star_allows_any_folder(self):
         self.write("tests/LowTest.cpp", '#include "low/deep/Deep.h"\n#include "top/Top.h"\n')
