@@ -48,6 +48,10 @@ class LayeringCheckTest(unittest.TestCase):
         done = subprocess.run([sys.executable, CHECKER, "--root", self.root], capture_output=True, text=True)
         return done.returncode, done.stdout.splitlines()
 
+    def assert_passes(self):
+        code, out = self.run_checker()
+        self.assertEqual(code, 0, out)
+
     def assert_fails_with(self, *lines):
         code, out = self.run_checker()
         self.assertEqual(code, 1, out)
@@ -83,8 +87,7 @@ class LayeringCheckTest(unittest.TestCase):
 
     def test_star_allows_any_folder(self):
         self.write("tests/LowTest.cpp", '#include "low/deep/Deep.h"\n#include "top/Top.h"\n')
-        code, out = self.run_checker()
-        self.assertEqual(code, 0, out)
+        self.assert_passes()
 
     def test_relative_include_resolves_beside_the_file_first(self):
         # "Mid.h" beside mid/Mid.cpp is mid's own; "../top/Top.h" from mid/ is top, which mid may not include.
@@ -101,19 +104,16 @@ class LayeringCheckTest(unittest.TestCase):
     def test_include_beside_the_file_wins_over_the_root(self):
         self.write("low/top/Top.h", "#pragma once\n")
         self.write("low/Local.cpp", '#include "top/Top.h"\n')
-        code, out = self.run_checker()
-        self.assertEqual(code, 0, out)
+        self.assert_passes()
 
     def test_include_outside_the_listed_folders_is_not_checked(self):
         self.write("low/Ext.cpp", '#include "lua.h"\n#include "../../outside/X.h"\n#include "vendor/lib.h"\n')
-        code, out = self.run_checker()
-        self.assertEqual(code, 0, out)
+        self.assert_passes()
 
     def test_exception_allows_its_include(self):
         self.write("low/Hook.cpp", '#include "mid/Mid.h"\n')
         self.rules("exception: low/Hook.cpp -> mid/Mid.h  # the hook installs itself until start-up does\n")
-        code, out = self.run_checker()
-        self.assertEqual(code, 0, out)
+        self.assert_passes()
 
     def test_exception_allows_only_its_file_and_path(self):
         self.write("low/Hook.cpp", '#include "mid/Mid.h"\n#include "top/Top.h"\n')
@@ -160,8 +160,7 @@ class LayeringCheckTest(unittest.TestCase):
         self.write("build/dev/CMakeCache.txt", "")
         self.write("build/dev/gen/Gen.h", "#pragma once\n")
         self.write(".cache/X.h", "#pragma once\n")
-        code, out = self.run_checker()
-        self.assertEqual(code, 0, out)
+        self.assert_passes()
 
     def test_only_tracked_files_are_checked_in_a_git_tree(self):
         subprocess.run(["git", "init", "-q", self.root], check=True)
