@@ -111,8 +111,11 @@ class LayeringCheckTest(unittest.TestCase):
         self.assert_passes()
 
     def test_exception_allows_its_include(self):
+        # The path as written, or as it resolves from the root.
         self.write("low/Hook.cpp", '#include "mid/Mid.h"\n')
-        self.rules("exception: low/Hook.cpp -> mid/Mid.h  # the hook installs itself until start-up does\n")
+        self.write("low/deep/Hook.cpp", '#include "../../mid/Mid.h"\n')
+        self.rules("exception: low/Hook.cpp -> mid/Mid.h  # the hook installs itself until start-up does\n"
+                   "exception: low/deep/Hook.cpp -> mid/Mid.h  # likewise\n")
         self.assert_passes()
 
     def test_exception_allows_only_its_file_and_path(self):
