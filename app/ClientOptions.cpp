@@ -13,8 +13,8 @@
 #include <system_error>
 
 #include "app/PlayerScript.h"
-#include "core/AppConfig.h"
-#include "core/FirstScene.h"
+#include "core/app/AppConfig.h"
+#include "startup/FirstScene.h"
 #include "platform/engine/Console.h"
 #include "platform/engine/LaunchSettings.h"
 

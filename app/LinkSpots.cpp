@@ -3,10 +3,10 @@
 #include <vector>
 
 #include "platform/engine/GameObject.h"
-#include "ui/InlieSpriteText.h"
-#include "ui/InlieText.h"
-#include "ui/TestText.h"
-#include "ui/TypewriterText.h"
+#include "ui/text/InlieSpriteText.h"
+#include "ui/text/InlieText.h"
+#include "ui/text/TestText.h"
+#include "ui/text/TypewriterText.h"
 
 namespace club_client {
 namespace {

@@ -17,7 +17,7 @@
 #include "platform/engine/ui/RawImage.h"
 #include "platform/engine/ui/ScreenCapture.h"
 #include "platform/engine/ui/ScrollRect.h"
-#include "platform/engine/ui/Text.h"
+#include "platform/engine/ui/text/Text.h"
 
 namespace club_client {
 namespace {

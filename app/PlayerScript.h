@@ -11,7 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/engine/Player.h"
-#include "platform/engine/Rect.h"
+#include "platform/engine/math/Rect.h"
 
 namespace engine {
 class GameObject;

@@ -3,7 +3,7 @@
 #include <exception>
 #include <string>
 
-#include "core/LocalDatabaseManager.h"
+#include "core/app/LocalDatabaseManager.h"
 #include "platform/engine/Application.h"
 #include "platform/sdk/AdsSdk.h"
 #include "platform/sdk/AnalyticsSdk.h"

@@ -20,10 +20,10 @@
 #include "platform/engine/SceneDump.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/ui/ScreenCapture.h"
-#include "core/CoreStartUp.h"
-#include "core/FailureNotice.h"
-#include "core/FirstScene.h"
-#include "core/Launcher.h"
+#include "startup/CoreStartUp.h"
+#include "core/log/FailureNotice.h"
+#include "startup/FirstScene.h"
+#include "startup/Launcher.h"
 #include "script/LuaManager.h"
 
 namespace {

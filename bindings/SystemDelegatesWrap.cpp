@@ -1,6 +1,6 @@
 #include "bindings/SystemDelegatesWrap.h"
 
-#include "assets/LoadWebImageMgr.h"
+#include "assets/web/LoadWebImageMgr.h"
 #include "platform/bridge/Containers.h"
 #include "platform/listview/OrvaneListViewTwo.h"
 #include "platform/sdk/StoreSdk.h"

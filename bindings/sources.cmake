@@ -1,5 +1,7 @@
 # The binding tables, one per bound class: the framework's and the engine classes scripts use.
 list(APPEND CLUB_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/framework/SpyConfig.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/framework/Util.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SystemDelegatesWrap.cpp
   ${CMAKE_CURRENT_LIST_DIR}/engine/EngineWraps.cpp
   ${CMAKE_CURRENT_LIST_DIR}/engine/UIWraps.cpp

@@ -5,7 +5,7 @@
 #include "config/ConfigTableError.h"
 #include "config/GroupFileMap.h"
 #include "config/records/RecordCodec.h"
-#include "core/ConfigStreamReader.h"
+#include "core/app/ConfigStreamReader.h"
 
 namespace club {
 

@@ -9,14 +9,14 @@
 #include <fmt/format.h>
 #include <pugixml.hpp>
 
-#include "assets/ResourcePaths.h"
-#include "assets/ResourcesSetting.h"
+#include "assets/loaders/ResourcePaths.h"
+#include "assets/loaders/ResourcesSetting.h"
 #include "config/ConfigTableError.h"
 #include "config/GroupFileStream.h"
 #include "config/SheetConfigStore.h"
 #include "config/XmlConfigStore.h"
 #include "config/records/RecordXml.h"
-#include "core/LogHook.h"
+#include "core/log/LogHook.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Console.h"
 

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "config/RecordBytesSink.h"
-#include "core/MonoBehaviourSingle.h"
+#include "core/app/MonoBehaviourSingle.h"
 
 namespace google::protobuf {
 class Message;

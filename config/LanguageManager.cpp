@@ -7,9 +7,9 @@
 
 #include "config/GameConfigManager.h"
 #include "config/SystemLanguage.h"
-#include "core/ClientEventManager.h"
-#include "core/LocalDatabaseManager.h"
-#include "core/LogHook.h"
+#include "core/events/ClientEventManager.h"
+#include "core/app/LocalDatabaseManager.h"
+#include "core/log/LogHook.h"
 #include "platform/engine/LaunchSettings.h"
 
 namespace club {

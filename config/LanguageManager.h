@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/MonoBehaviourSingle.h"
+#include "core/app/MonoBehaviourSingle.h"
 
 namespace club {
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cctype>
 
-#include "assets/UIResourceManager.h"
+#include "assets/loaders/UIResourceManager.h"
 #include "config/LanguageManager.h"
-#include "core/ClientEventManager.h"
+#include "core/events/ClientEventManager.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/ui/Image.h"

@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "core/ClientEvent.h"
+#include "core/events/ClientEvent.h"
 #include "platform/engine/MonoBehaviour.h"
 #include "platform/engine/Ref.h"
 

@@ -8,11 +8,11 @@
 #include "config/GameConfigManager.h"
 #include "config/LanguageManager.h"
 #include "config/records/Records.pb.h"
-#include "core/ClientEventManager.h"
+#include "core/events/ClientEventManager.h"
 #include "panels/TextUnescape.h"
 #include "platform/engine/Console.h"
 #include "platform/engine/GameObject.h"
-#include "platform/engine/ui/Text.h"
+#include "platform/engine/ui/text/Text.h"
 
 namespace club {
 

@@ -5,7 +5,7 @@
 #include <fmt/format.h>
 
 #include "config/ConfigTableError.h"
-#include "core/LogHook.h"
+#include "core/log/LogHook.h"
 #include "platform/engine/Console.h"
 
 namespace club {

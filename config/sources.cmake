@@ -24,6 +24,7 @@ add_custom_command(
 set_source_files_properties("${CLUB_RECORDS_DIR}/Records.pb.cc" PROPERTIES COMPILE_OPTIONS "-w;-fno-sanitize=all")
 
 list(APPEND CLUB_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/SerializeUtil.cpp
   "${CLUB_RECORDS_DIR}/Records.pb.cc"
   "${CLUB_RECORDS_DIR}/RecordTables.cpp"
   config/records/RecordCodec.cpp

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "core/ClientEventManager.h"
-#include "core/CompositeFormat.h"
+#include "core/events/ClientEventManager.h"
+#include "core/text/CompositeFormat.h"
 #include "net/socket/NetManager.h"
 #include "platform/bridge/LuaFunction.h"
 #include "platform/engine/GameObject.h"

@@ -15,6 +15,7 @@ add_custom_command(
 set_source_files_properties(${club_net_proto_out} PROPERTIES GENERATED TRUE COMPILE_OPTIONS "-w")
 
 list(APPEND CLUB_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/NetSendUtil.h
   ${club_net_proto_out}
   ${CMAKE_CURRENT_LIST_DIR}/socket/BitFlags.cpp
   ${CMAKE_CURRENT_LIST_DIR}/socket/BitMemStream.cpp

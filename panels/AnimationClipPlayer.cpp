@@ -3,7 +3,7 @@
 #include <string_view>
 #include <utility>
 
-#include "core/SceneObjectUtil.h"
+#include "core/scene/SceneObjectUtil.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/assets/AnimationClip.h"
 #include "platform/engine/assets/Resources.h"

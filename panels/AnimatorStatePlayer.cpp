@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "core/SceneObjectUtil.h"
+#include "core/scene/SceneObjectUtil.h"
 #include "platform/engine/GameObject.h"
 
 namespace ClubFramework {

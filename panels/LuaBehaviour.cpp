@@ -8,7 +8,7 @@
 
 #include <fmt/format.h>
 
-#include "core/ClientEventManager.h"
+#include "core/events/ClientEventManager.h"
 #include "panels/PanelManager.h"
 #include "platform/engine/Console.h"
 #include "platform/engine/GameObject.h"
@@ -19,11 +19,11 @@
 #include "platform/engine/ui/Image.h"
 #include "platform/engine/ui/InputField.h"
 #include "platform/engine/ui/Slider.h"
-#include "platform/engine/ui/Text.h"
+#include "platform/engine/ui/text/Text.h"
 #include "platform/engine/ui/Toggle.h"
 #include "platform/engine/ui/ToggleGroup.h"
 #include "script/LuaCallAdapter.h"
-#include "ui/VoiceButtonEX.h"
+#include "ui/input/VoiceButtonEX.h"
 
 namespace ClubFramework {
 

@@ -8,14 +8,14 @@
 #include <string>
 #include <vector>
 
-#include "core/TypeNames.h"
+#include "core/app/TypeNames.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/MonoBehaviour.h"
 #include "platform/engine/Ref.h"
 #include "script/SystemDelegates.h"
-#include "ui/UIWarpContent.h"
-#include "ui/UIWarpLoopContent.h"
-#include "ui/UIWarpMultiContent.h"
+#include "ui/lists/UIWarpContent.h"
+#include "ui/lists/UIWarpLoopContent.h"
+#include "ui/lists/UIWarpMultiContent.h"
 
 namespace engine {
 class GameObject;

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "platform/bridge/Callback.h"
-#include "platform/engine/Vector.h"
+#include "platform/engine/math/Vector.h"
 
 namespace engine {
 class Component;

@@ -8,9 +8,9 @@
 
 #include <fmt/format.h>
 
-#include "assets/AssetLoader.h"
-#include "assets/UIResourceManager.h"
-#include "core/ClientEventManager.h"
+#include "assets/loaders/AssetLoader.h"
+#include "assets/loaders/UIResourceManager.h"
+#include "core/events/ClientEventManager.h"
 #include "panels/ControlLuaBehaviour.h"
 #include "panels/LuaBehaviour.h"
 #include "panels/UIConfigManager.h"
@@ -18,7 +18,7 @@
 #include "platform/engine/Console.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/LayerMask.h"
-#include "platform/engine/Quaternion.h"
+#include "platform/engine/math/Quaternion.h"
 #include "platform/engine/RectTransform.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/assets/Resources.h"
@@ -27,7 +27,7 @@
 #include "platform/engine/ui/CanvasGroup.h"
 #include "platform/engine/ui/RectTransformUtility.h"
 #include "script/LuaCallAdapter.h"
-#include "ui/GridLayoutGroupEx.h"
+#include "ui/lists/GridLayoutGroupEx.h"
 
 namespace ClubFramework {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "core/MonoBehaviourSingle.h"
+#include "core/app/MonoBehaviourSingle.h"
 #include "panels/LuaBehaviour.h"
 #include "panels/PanelDelegates.h"
 #include "panels/WidgetAddress.h"

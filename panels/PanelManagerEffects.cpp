@@ -2,7 +2,7 @@
 // addresses.
 #include <vector>
 
-#include "core/SceneObjectUtil.h"
+#include "core/scene/SceneObjectUtil.h"
 #include "panels/AnimationClipPlayer.h"
 #include "panels/AnimatorStatePlayer.h"
 #include "panels/PanelManager.h"
@@ -10,8 +10,8 @@
 #include "platform/engine/RectTransform.h"
 #include "platform/engine/assets/Material.h"
 #include "platform/engine/media/MeshRenderers.h"
-#include "ui/SpineAnim.h"
-#include "ui/UIParticle.h"
+#include "ui/skeleton/SpineAnim.h"
+#include "ui/widgets/UIParticle.h"
 
 namespace ClubFramework {
 

@@ -5,9 +5,9 @@
 #include "panels/PanelManager.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/ui/InputField.h"
-#include "platform/engine/ui/Text.h"
-#include "ui/EventTriggerListener.h"
-#include "ui/VoiceButtonEX.h"
+#include "platform/engine/ui/text/Text.h"
+#include "ui/input/EventTriggerListener.h"
+#include "ui/input/VoiceButtonEX.h"
 
 namespace ClubFramework {
 

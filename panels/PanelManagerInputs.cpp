@@ -9,10 +9,10 @@
 #include "platform/engine/ui/Dropdown.h"
 #include "platform/engine/ui/InputField.h"
 #include "platform/engine/ui/Slider.h"
-#include "platform/engine/ui/Text.h"
+#include "platform/engine/ui/text/Text.h"
 #include "platform/engine/ui/Toggle.h"
 #include "platform/tween/Shortcuts.h"
-#include "ui/VoiceButtonEX.h"
+#include "ui/input/VoiceButtonEX.h"
 
 namespace ClubFramework {
 

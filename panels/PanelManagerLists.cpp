@@ -11,10 +11,10 @@
 #include "panels/PanelManager.h"
 #include "platform/engine/Console.h"
 #include "platform/engine/GameObject.h"
-#include "ui/UIFollowTarget.h"
-#include "ui/UIWarpContent.h"
-#include "ui/UIWarpLoopContent.h"
-#include "ui/UIWarpMultiContent.h"
+#include "ui/motion/UIFollowTarget.h"
+#include "ui/lists/UIWarpContent.h"
+#include "ui/lists/UIWarpLoopContent.h"
+#include "ui/lists/UIWarpMultiContent.h"
 
 namespace ClubFramework {
 

@@ -4,15 +4,15 @@
 #include <exception>
 #include <string>
 
-#include "assets/LoadWebImageMgr.h"
+#include "assets/web/LoadWebImageMgr.h"
 #include "panels/PanelManager.h"
 #include "platform/engine/Console.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/assets/Texture.h"
 #include "platform/engine/ui/RawImage.h"
-#include "ui/AvatarRtManager.h"
-#include "ui/UIIcon.h"
-#include "ui/UIRawImage.h"
+#include "ui/widgets/AvatarRtManager.h"
+#include "ui/widgets/UIIcon.h"
+#include "ui/widgets/UIRawImage.h"
 
 namespace ClubFramework {
 

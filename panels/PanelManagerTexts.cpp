@@ -4,9 +4,9 @@
 #include <stdexcept>
 #include <vector>
 
-#include "assets/AssetLoader.h"
-#include "assets/UIResourceManager.h"
-#include "core/ClientEventManager.h"
+#include "assets/loaders/AssetLoader.h"
+#include "assets/loaders/UIResourceManager.h"
+#include "core/events/ClientEventManager.h"
 #include "panels/PanelManager.h"
 #include "panels/TextUnescape.h"
 #include "platform/engine/GameObject.h"
@@ -17,8 +17,8 @@
 #include "platform/engine/assets/Texture.h"
 #include "platform/engine/ui/Image.h"
 #include "platform/engine/ui/Shadow.h"
-#include "platform/engine/ui/Text.h"
-#include "ui/TextBubbleAutoSize.h"
+#include "platform/engine/ui/text/Text.h"
+#include "ui/text/TextBubbleAutoSize.h"
 
 namespace ClubFramework {
 

@@ -11,7 +11,7 @@
 #include "platform/engine/Input.h"
 #include "platform/engine/RectTransform.h"
 #include "platform/engine/ui/Canvas.h"
-#include "platform/engine/ui/GridLayoutGroup.h"
+#include "platform/engine/ui/layout/GridLayoutGroup.h"
 #include "platform/engine/ui/Image.h"
 #include "platform/engine/ui/RectTransformUtility.h"
 #include "platform/engine/ui/ScrollRect.h"

@@ -3,7 +3,7 @@
 #include <any>
 #include <vector>
 
-#include "core/ClientEventManager.h"
+#include "core/events/ClientEventManager.h"
 #include "panels/PanelManager.h"
 #include "platform/engine/GameObject.h"
 

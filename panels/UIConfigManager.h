@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "core/SingletonBase.h"
+#include "core/app/SingletonBase.h"
 
 namespace ClubFramework {
 

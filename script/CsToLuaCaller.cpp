@@ -1,7 +1,7 @@
 #include "script/CsToLuaCaller.h"
 
-#include "core/AppContainer.h"
-#include "core/ManagerNames.h"
+#include "core/app/AppContainer.h"
+#include "core/app/ManagerNames.h"
 #include "net/socket/BitMemStream.h"
 #include "net/socket/NetManager.h"
 #include "platform/engine/Console.h"

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "core/SingletonBase.h"
+#include "core/app/SingletonBase.h"
 
 namespace google::protobuf {
 class MessageLite;

@@ -9,15 +9,15 @@
 #include <utility>
 #include <vector>
 
-#include "assets/ObjectManager.h"
+#include "assets/objects/ObjectManager.h"
 #include "config/GameConfigManager.h"
 #include "config/LanguageManager.h"
 #include "config/records/Records.pb.h"
-#include "core/AppConfig.h"
-#include "core/AppContainer.h"
-#include "core/ClientEventManager.h"
-#include "core/DebugLog.h"
-#include "core/LocalDatabaseManager.h"
+#include "core/app/AppConfig.h"
+#include "core/app/AppContainer.h"
+#include "core/events/ClientEventManager.h"
+#include "core/log/DebugLog.h"
+#include "core/app/LocalDatabaseManager.h"
 #include "platform/engine/Console.h"
 #include "platform/engine/media/Animation.h"
 #include "platform/engine/web/WebRequest.h"

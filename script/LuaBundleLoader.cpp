@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
-#include "core/AppConfig.h"
+#include "core/app/AppConfig.h"
 
 namespace club {
 

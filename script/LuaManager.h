@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "assets/AssetLoadBatch.h"
+#include "assets/loaders/AssetLoadBatch.h"
 #include "platform/bridge/Bridge.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/MonoBehaviour.h"

@@ -1,7 +1,7 @@
 #include "script/OrvaneApplicationTablePause.h"
 
-#include "core/AppContainer.h"
-#include "core/ManagerNames.h"
+#include "core/app/AppContainer.h"
+#include "core/app/ManagerNames.h"
 #include "platform/engine/TypeRegistry.h"
 #include "platform/engine/assets/ComponentFields.h"
 #include "script/LuaManager.h"

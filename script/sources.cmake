@@ -3,14 +3,12 @@
 list(APPEND CLUB_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/CsToLuaCaller.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Lua2CsBridge.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/LuaBinder.cpp
   ${CMAKE_CURRENT_LIST_DIR}/LuaBundleLoader.cpp
   ${CMAKE_CURRENT_LIST_DIR}/LuaCodeBundle.cpp
   ${CMAKE_CURRENT_LIST_DIR}/LuaHotfixSettings.cpp
   ${CMAKE_CURRENT_LIST_DIR}/LuaManager.cpp
   ${CMAKE_CURRENT_LIST_DIR}/LuaSettings.cpp
   ${CMAKE_CURRENT_LIST_DIR}/OrvaneApplicationTablePause.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/ScriptHostStartUp.cpp
   ${CMAKE_CURRENT_LIST_DIR}/LuaCallAdapter.h
   ${CMAKE_CURRENT_LIST_DIR}/SystemDelegates.h)
 list(APPEND CLUB_LINK_LIBS platform_bridge platform_luapb platform_web)

@@ -7,7 +7,7 @@
 
 #include <fmt/format.h>
 
-#include "core/AppConfig.h"
+#include "core/app/AppConfig.h"
 #include "platform/engine/Console.h"
 #include "platform/sdk/AttributionSdk.h"
 #include "services/TdManager.h"

@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "core/MonoBehaviourSingle.h"
+#include "core/app/MonoBehaviourSingle.h"
 #include "platform/engine/Task.h"
 #include "platform/sdk/AdsSdk.h"
 #include "script/SystemDelegates.h"

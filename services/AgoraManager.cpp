@@ -4,10 +4,10 @@
 #include <limits>
 #include <stdexcept>
 
-#include "core/AppConfig.h"
-#include "core/AppContainer.h"
-#include "core/ClientEventManager.h"
-#include "core/ManagerNames.h"
+#include "core/app/AppConfig.h"
+#include "core/app/AppContainer.h"
+#include "core/events/ClientEventManager.h"
+#include "core/app/ManagerNames.h"
 #include "platform/engine/Console.h"
 #include "platform/java/AndroidPermissions.h"
 #include "script/LuaManager.h"

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "core/ClientEvent.h"
-#include "core/MonoBehaviourSingle.h"
+#include "core/events/ClientEvent.h"
+#include "core/app/MonoBehaviourSingle.h"
 #include "platform/sdk/CallSdk.h"
 
 namespace club {

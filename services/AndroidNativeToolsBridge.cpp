@@ -3,8 +3,8 @@
 #include <exception>
 #include <memory>
 
-#include "core/CryptoUtil.h"
-#include "core/LogHelper.h"
+#include "core/crypto/CryptoUtil.h"
+#include "core/log/LogHelper.h"
 #include "platform/java/DesktopJavaClasses.h"
 
 namespace club {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/MonoBehaviourSingle.h"
+#include "core/app/MonoBehaviourSingle.h"
 #include "platform/engine/Task.h"
 
 namespace club {

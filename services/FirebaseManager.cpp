@@ -5,8 +5,8 @@
 #include <exception>
 #include <vector>
 
-#include "core/AppConfig.h"
-#include "core/LogHelper.h"
+#include "core/app/AppConfig.h"
+#include "core/log/LogHelper.h"
 #include "platform/engine/Console.h"
 #include "platform/sdk/MessagingSdk.h"
 

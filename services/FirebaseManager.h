@@ -5,7 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/MonoBehaviourSingle.h"
+#include "core/app/MonoBehaviourSingle.h"
 
 namespace club {
 

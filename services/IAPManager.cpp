@@ -7,10 +7,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/AppConfig.h"
-#include "core/AppContainer.h"
-#include "core/LocalDatabaseManager.h"
-#include "core/ManagerNames.h"
+#include "core/app/AppConfig.h"
+#include "core/app/AppContainer.h"
+#include "core/app/LocalDatabaseManager.h"
+#include "core/app/ManagerNames.h"
 #include "net/NetManagertoLua.h"
 #include "net/socket/NetManager.h"
 #include "net/socket/SocketMessages.pb.h"

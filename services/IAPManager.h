@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "core/ClientEventManager.h"
-#include "core/MonoBehaviourSingle.h"
+#include "core/events/ClientEventManager.h"
+#include "core/app/MonoBehaviourSingle.h"
 #include "platform/bridge/Containers.h"
 #include "platform/bridge/LuaFunction.h"
 #include "platform/sdk/StoreSdk.h"

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string_view>
 
-#include "core/AppConfig.h"
+#include "core/app/AppConfig.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Console.h"
 #include "platform/engine/GameObject.h"

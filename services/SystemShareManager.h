@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "core/SingletonBase.h"
+#include "core/app/SingletonBase.h"
 #include "platform/java/JavaObject.h"
 
 namespace club {

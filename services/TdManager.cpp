@@ -2,7 +2,7 @@
 
 #include <exception>
 
-#include "core/AppConfig.h"
+#include "core/app/AppConfig.h"
 #include "platform/engine/Console.h"
 #include "services/UnityPluginTools.h"
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "core/MonoBehaviourSingle.h"
+#include "core/app/MonoBehaviourSingle.h"
 #include "platform/sdk/AnalyticsSdk.h"
 
 namespace club {

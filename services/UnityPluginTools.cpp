@@ -4,7 +4,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "core/Md5.h"
+#include "core/crypto/Md5.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Utf8.h"
 #include "platform/java/DesktopJavaClasses.h"

@@ -1,5 +1,6 @@
 # Platform services: the Android native bridges over the app's Java side.
 list(APPEND CLUB_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/NetStateWatcher.cpp
   ${CMAKE_CURRENT_LIST_DIR}/AdManager.cpp
   ${CMAKE_CURRENT_LIST_DIR}/AndroidNativeToolsBridge.cpp
   ${CMAKE_CURRENT_LIST_DIR}/UnityPluginTools.cpp)

@@ -6,7 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/engine/Vector.h"
+#include "platform/engine/math/Vector.h"
 #include "platform/engine/assets/FieldTable.h"
 #include "platform/tween/AnimationCurve.h"
 

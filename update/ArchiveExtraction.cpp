@@ -3,7 +3,7 @@
 #include <chrono>
 #include <vector>
 
-#include "core/LogHelper.h"
+#include "core/log/LogHelper.h"
 #include "platform/archive/SevenZipReader.h"
 
 namespace club {

@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "core/WorkerThread.h"
+#include "core/thread/WorkerThread.h"
 
 namespace club {
 

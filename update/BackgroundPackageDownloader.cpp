@@ -5,8 +5,8 @@
 
 #include <fmt/format.h>
 
-#include "assets/ResourcesSetting.h"
-#include "core/LogHelper.h"
+#include "assets/loaders/ResourcesSetting.h"
+#include "core/log/LogHelper.h"
 #include "platform/engine/GameObject.h"
 
 namespace club {

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "core/WorkerThread.h"
+#include "core/thread/WorkerThread.h"
 #include "platform/engine/MonoBehaviour.h"
 #include "update/ChunkedHttpDownloader.h"
 #include "update/OrvaneDLInfo.h"

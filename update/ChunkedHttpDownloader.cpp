@@ -6,7 +6,7 @@
 #include <optional>
 #include <thread>
 
-#include "core/LogHelper.h"
+#include "core/log/LogHelper.h"
 #include "platform/engine/web/BlockingHttp.h"
 #include "update/HttpFileDownloader.h"
 

@@ -9,7 +9,7 @@
 #include <cstring>
 #include <system_error>
 
-#include "core/LogHelper.h"
+#include "core/log/LogHelper.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/web/BlockingHttp.h"
 

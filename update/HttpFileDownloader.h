@@ -8,7 +8,7 @@
 #include <stop_token>
 #include <string>
 
-#include "core/WorkerThread.h"
+#include "core/thread/WorkerThread.h"
 
 namespace club {
 

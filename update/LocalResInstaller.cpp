@@ -4,10 +4,10 @@
 #include <stdexcept>
 #include <fmt/format.h>
 
-#include "assets/ResourcePaths.h"
-#include "assets/ResourcesSetting.h"
-#include "core/FailureNotice.h"
-#include "core/LogHelper.h"
+#include "assets/loaders/ResourcePaths.h"
+#include "assets/loaders/ResourcesSetting.h"
+#include "core/log/FailureNotice.h"
+#include "core/log/LogHelper.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/PlayerPrefs.h"

@@ -4,8 +4,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "assets/ResourcePaths.h"
-#include "core/LogHelper.h"
+#include "assets/loaders/ResourcePaths.h"
+#include "core/log/LogHelper.h"
 #include "services/AndroidNativeToolsBridge.h"
 
 namespace club {

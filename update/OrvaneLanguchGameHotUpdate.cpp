@@ -6,14 +6,14 @@
 
 #include <fmt/format.h>
 
-#include "core/FailureNotice.h"
+#include "core/log/FailureNotice.h"
 #include "config/SystemLanguage.h"
-#include "core/LogHelper.h"
+#include "core/log/LogHelper.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Transform.h"
 #include "platform/engine/ui/Button.h"
 #include "platform/engine/ui/Image.h"
-#include "platform/engine/ui/Text.h"
+#include "platform/engine/ui/text/Text.h"
 #include "update/UpdateUIControl.h"
 
 namespace club {

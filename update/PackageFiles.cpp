@@ -7,8 +7,8 @@
 #include <system_error>
 #include <vector>
 
-#include "core/Crc32.h"
-#include "core/LogHelper.h"
+#include "core/crypto/Crc32.h"
+#include "core/log/LogHelper.h"
 
 namespace club {
 

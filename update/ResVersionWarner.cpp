@@ -1,6 +1,6 @@
 #include "update/ResVersionWarner.h"
 
-#include "core/DebugLog.h"
+#include "core/log/DebugLog.h"
 #include "update/ServiceManager.h"
 
 namespace club {

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "core/MonoBehaviourSingle.h"
+#include "core/app/MonoBehaviourSingle.h"
 
 namespace club {
 

@@ -4,13 +4,13 @@
 #include <cctype>
 #include <limits>
 
-#include "core/FailureNotice.h"
+#include "core/log/FailureNotice.h"
 #include "config/SystemLanguage.h"
-#include "core/AppConfig.h"
-#include "core/ClientEventManager.h"
-#include "core/CryptoUtil.h"
-#include "core/DebugLog.h"
-#include "core/LogHelper.h"
+#include "core/app/AppConfig.h"
+#include "core/events/ClientEventManager.h"
+#include "core/crypto/CryptoUtil.h"
+#include "core/log/DebugLog.h"
+#include "core/log/LogHelper.h"
 #include "net/NodeChangeHook.h"
 #include "net/http/YQNetwork.h"
 #include "platform/engine/PlayerPrefs.h"

@@ -9,8 +9,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "assets/ResourcePaths.h"
-#include "core/LogHelper.h"
+#include "assets/loaders/ResourcePaths.h"
+#include "core/log/LogHelper.h"
 #include "platform/archive/EntryPath.h"
 #include "platform/archive/SevenZipReader.h"
 #include "platform/engine/AtomicFileWriter.h"

@@ -6,11 +6,11 @@
 #include <fstream>
 #include <sstream>
 
-#include "assets/ResourcePaths.h"
-#include "assets/ResourcesSetting.h"
+#include "assets/loaders/ResourcePaths.h"
+#include "assets/loaders/ResourcesSetting.h"
 #include "config/SystemLanguage.h"
-#include "core/FailureNotice.h"
-#include "core/LogHelper.h"
+#include "core/log/FailureNotice.h"
+#include "core/log/LogHelper.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/PlayerPrefs.h"

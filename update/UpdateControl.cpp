@@ -3,9 +3,9 @@
 #include <charconv>
 #include <stdexcept>
 
-#include "assets/ResourcesSetting.h"
-#include "core/DebugLog.h"
-#include "core/LogHelper.h"
+#include "assets/loaders/ResourcesSetting.h"
+#include "core/log/DebugLog.h"
+#include "core/log/LogHelper.h"
 #include "update/XmlHelper.h"
 
 namespace Tessor::Common {

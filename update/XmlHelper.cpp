@@ -9,7 +9,7 @@
 #include <fmt/format.h>
 #include <pugixml.hpp>
 
-#include "core/DebugLog.h"
+#include "core/log/DebugLog.h"
 #include "platform/engine/AtomicFileWriter.h"
 
 namespace Tessor::Common {

@@ -6,11 +6,11 @@
 #include <optional>
 #include <fmt/format.h>
 
-#include "assets/ResourcePaths.h"
-#include "assets/ResourcesSetting.h"
-#include "core/FailureNotice.h"
-#include "core/FormatUtil.h"
-#include "core/LogHelper.h"
+#include "assets/loaders/ResourcePaths.h"
+#include "assets/loaders/ResourcesSetting.h"
+#include "core/log/FailureNotice.h"
+#include "core/text/FormatUtil.h"
+#include "core/log/LogHelper.h"
 #include "net/http/HttpAccessorManager.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/GameObject.h"

@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "archive/SevenZipReader.h"
+#include "platform/archive/SevenZipReader.h"
 
 extern char** environ;
 

@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "assets/AssetLoader.h"
-#include "assets/BundleFileStream.h"
+#include "assets/loaders/AssetLoader.h"
+#include "assets/bundles/BundleFileStream.h"
 #include "bench/assets/BenchBundles.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/assets/AssetBundle.h"

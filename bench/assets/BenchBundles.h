@@ -12,12 +12,12 @@
 
 #include <nlohmann/json.hpp>
 
-#include "assets/AssetBundleMap.h"
-#include "assets/AssetLoader.h"
-#include "assets/AssetSystemTypes.h"
-#include "assets/BundleFileStream.h"
-#include "assets/BundleManager.h"
-#include "core/AppConfig.h"
+#include "assets/bundles/AssetBundleMap.h"
+#include "assets/loaders/AssetLoader.h"
+#include "assets/bundles/AssetSystemTypes.h"
+#include "assets/bundles/BundleFileStream.h"
+#include "assets/bundles/BundleManager.h"
+#include "core/app/AppConfig.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/LaunchSettings.h"
 #include "platform/java/JavaRuntime.h"

@@ -9,10 +9,10 @@
 #include <unordered_map>
 #include <vector>
 
-#include "assets/LoaderManager.h"
-#include "assets/ResourcePaths.h"
-#include "assets/ResourcesSetting.h"
-#include "core/AppFacade.h"
+#include "assets/loaders/LoaderManager.h"
+#include "assets/loaders/ResourcePaths.h"
+#include "assets/loaders/ResourcesSetting.h"
+#include "startup/AppFacade.h"
 #include "platform/engine/Console.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/LaunchSettings.h"

@@ -4,8 +4,8 @@
 // run one frame per cycle, which is when the pool takes recycled objects back.
 #include <benchmark/benchmark.h>
 
-#include "assets/ParticleCache.h"
-#include "assets/ParticleManager.h"
+#include "assets/caches/ParticleCache.h"
+#include "assets/objects/ParticleManager.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/media/ParticleSystem.h"
 

@@ -7,9 +7,9 @@
 #include <filesystem>
 #include <fstream>
 
-#include "assets/BundleFileStream.h"
-#include "assets/ResourcesSetting.h"
-#include "assets/UIResourceManager.h"
+#include "assets/bundles/BundleFileStream.h"
+#include "assets/loaders/ResourcesSetting.h"
+#include "assets/loaders/UIResourceManager.h"
 #include "bench/assets/BenchBundles.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/assets/AssetBundle.h"

@@ -8,7 +8,7 @@
 
 #include <openssl/evp.h>
 
-#include "core/CryptoUtil.h"
+#include "core/crypto/CryptoUtil.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "core/LogFileWriter.h"
-#include "core/LogManager.h"
+#include "core/log/LogFileWriter.h"
+#include "core/log/LogManager.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 
 #include <fmt/format.h>
 
-#include "core/FormatUtil.h"
-#include "core/OrvaneNumberConverter.h"
-#include "core/Utf8Reader.h"
+#include "core/text/FormatUtil.h"
+#include "core/text/OrvaneNumberConverter.h"
+#include "core/text/Utf8Reader.h"
 
 namespace {
 

@@ -5,10 +5,10 @@
 #include "bench/support/Baseline.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/ui/Canvas.h"
-#include "platform/engine/ui/HorizontalOrVerticalLayoutGroup.h"
-#include "platform/engine/ui/LayoutElement.h"
-#include "platform/engine/ui/LayoutRebuilder.h"
-#include "platform/engine/ui/Text.h"
+#include "platform/engine/ui/layout/HorizontalOrVerticalLayoutGroup.h"
+#include "platform/engine/ui/layout/LayoutElement.h"
+#include "platform/engine/ui/layout/LayoutRebuilder.h"
+#include "platform/engine/ui/text/Text.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/ui/Canvas.h"
-#include "platform/engine/ui/FontFace.h"
-#include "platform/engine/ui/Text.h"
+#include "platform/engine/ui/text/FontFace.h"
+#include "platform/engine/ui/text/Text.h"
 
 namespace {
 

@@ -19,7 +19,7 @@
 #include "bench/net/BatchingEchoClient.h"
 #include "bench/net/LoopbackEcho.h"
 #include "bench/support/Baseline.h"
-#include "core/CryptoUtil.h"
+#include "core/crypto/CryptoUtil.h"
 #include "net/socket/NetEnvelope.h"
 #include "net/socket/NetManager.h"
 #include "net/socket/NetMsgID.h"

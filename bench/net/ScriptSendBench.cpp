@@ -18,7 +18,7 @@
 #include "net/socket/NetMsgID.h"
 #include "platform/bridge/Bridge.h"
 #include "platform/engine/Engine.h"
-#include "script/LuaBinder.h"
+#include "startup/LuaBinder.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "platform/engine/RectTransform.h"
 #include "platform/engine/ui/ScrollRect.h"
 #include "script/LuaCallAdapter.h"
-#include "ui/UIWarpContent.h"
+#include "ui/lists/UIWarpContent.h"
 
 namespace {
 

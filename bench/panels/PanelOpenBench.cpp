@@ -12,7 +12,7 @@
 
 #include "bench/support/Baseline.h"
 #include "bench/support/ResidentMemory.h"
-#include "core/ClientEventManager.h"
+#include "core/events/ClientEventManager.h"
 #include "panels/LuaBehaviour.h"
 #include "panels/PanelManager.h"
 #include "panels/UIConfigManager.h"
@@ -20,7 +20,7 @@
 #include "platform/engine/RectTransform.h"
 #include "platform/engine/ui/Button.h"
 #include "platform/engine/ui/CanvasGroup.h"
-#include "platform/engine/ui/Text.h"
+#include "platform/engine/ui/text/Text.h"
 #include "script/LuaCallAdapter.h"
 
 namespace {

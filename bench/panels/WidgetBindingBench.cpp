@@ -15,7 +15,7 @@
 #include "platform/bridge/LuaApi.h"
 #include "platform/engine/RectTransform.h"
 #include "platform/engine/ui/Image.h"
-#include "platform/engine/ui/Text.h"
+#include "platform/engine/ui/text/Text.h"
 #include "platform/tween/TweenAnimation.h"
 
 namespace {

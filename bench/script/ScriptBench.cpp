@@ -18,7 +18,7 @@
 #include "bench/support/ScriptHost.h"
 #include "platform/bridge/Bridge.h"
 #include "platform/engine/Engine.h"
-#include "script/LuaBinder.h"
+#include "startup/LuaBinder.h"
 #include "script/LuaManager.h"
 
 namespace {

@@ -7,8 +7,8 @@
 #include <memory>
 #include <string>
 
-#include "core/AppConfig.h"
-#include "core/Util.h"
+#include "core/app/AppConfig.h"
+#include "bindings/framework/Util.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/LaunchSettings.h"
 #include "script/LuaManager.h"

@@ -8,7 +8,7 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/media/ParticleSystem.h"
-#include "ui/OrvanePtcMoveScript.h"
+#include "ui/motion/OrvanePtcMoveScript.h"
 
 namespace {
 

@@ -11,10 +11,10 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/assets/Texture2D.h"
 #include "platform/engine/ui/Canvas.h"
-#include "platform/engine/ui/Text.h"
-#include "ui/InlieSpriteText.h"
-#include "ui/SpriteGraphic.h"
-#include "ui/SpriteMeshManager.h"
+#include "platform/engine/ui/text/Text.h"
+#include "ui/text/InlieSpriteText.h"
+#include "ui/text/SpriteGraphic.h"
+#include "ui/text/SpriteMeshManager.h"
 #include "ui/UIComponentTypes.h"
 
 namespace {

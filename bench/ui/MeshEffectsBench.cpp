@@ -9,9 +9,9 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/ui/Canvas.h"
 #include "platform/engine/ui/Shadow.h"
-#include "platform/engine/ui/Text.h"
-#include "ui/OrvaneOutlineShadowEffect.h"
-#include "ui/OrvaneTextGradientColorScript.h"
+#include "platform/engine/ui/text/Text.h"
+#include "ui/effects/OrvaneOutlineShadowEffect.h"
+#include "ui/effects/OrvaneTextGradientColorScript.h"
 #include "ui/UIComponentTypes.h"
 
 namespace {

@@ -11,8 +11,8 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/RectTransform.h"
 #include "platform/engine/ui/ScrollRect.h"
-#include "ui/UIWarpContent.h"
-#include "ui/UIWarpMultiContent.h"
+#include "ui/lists/UIWarpContent.h"
+#include "ui/lists/UIWarpMultiContent.h"
 
 namespace {
 

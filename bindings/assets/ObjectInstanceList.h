@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "assets/ObjectManager.h"
+#include "assets/objects/ObjectManager.h"
 #include "platform/engine/Ref.h"
 
 namespace club::bindings {

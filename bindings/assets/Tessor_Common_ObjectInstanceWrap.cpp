@@ -1,4 +1,4 @@
-#include "assets/ObjectInstance.h"
+#include "assets/objects/ObjectInstance.h"
 #include "bindings/assets/ObjectWraps.h"
 
 namespace club::bindings {

@@ -1,7 +1,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "assets/ObjectManager.h"
+#include "assets/objects/ObjectManager.h"
 #include "bindings/assets/ObjectInstanceList.h"
 #include "bindings/assets/ObjectWraps.h"
 #include "platform/bridge/Containers.h"

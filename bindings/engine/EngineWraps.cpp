@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "core/Util.h"
+#include "bindings/framework/Util.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Component.h"
@@ -16,7 +16,7 @@
 #include "platform/engine/Task.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/Transform.h"
-#include "platform/engine/ui/TextGenerator.h"
+#include "platform/engine/ui/text/TextGenerator.h"
 #include "platform/engine/web/WebForm.h"
 
 namespace club::bindings {

@@ -11,7 +11,7 @@
 #include "platform/engine/ui/MaskableGraphic.h"
 #include "platform/engine/ui/RawImage.h"
 #include "platform/engine/ui/Selectable.h"
-#include "platform/engine/ui/Text.h"
+#include "platform/engine/ui/text/Text.h"
 #include "platform/engine/ui/Toggle.h"
 #include "platform/engine/ui/ToggleGroup.h"
 

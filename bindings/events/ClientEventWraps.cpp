@@ -7,8 +7,8 @@
 #include <utility>
 #include <variant>
 
-#include "core/ClientEventHelper.h"
-#include "core/TypeNames.h"
+#include "core/events/ClientEventHelper.h"
+#include "core/app/TypeNames.h"
 #include "platform/bridge/ObjectTable.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/GameObject.h"

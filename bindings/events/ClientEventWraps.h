@@ -3,8 +3,8 @@
 #include <any>
 #include <memory>
 
-#include "core/ClientEvent.h"
-#include "core/ClientEventManager.h"
+#include "core/events/ClientEvent.h"
+#include "core/events/ClientEventManager.h"
 #include "platform/bridge/Bridge.h"
 
 // The binding tables of the client events (module "TessorEngine.ClientEvents"): scripts listen to

@@ -1,5 +1,5 @@
 #include "bindings/framework/FrameworkWraps.h"
-#include "core/GameManager.h"
+#include "startup/GameManager.h"
 
 namespace club::bindings {
 

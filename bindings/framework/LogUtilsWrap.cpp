@@ -1,5 +1,5 @@
 #include "bindings/framework/FrameworkWraps.h"
-#include "core/LogUtils.h"
+#include "core/log/LogUtils.h"
 #include "platform/bridge/Int64Value.h"
 #include "platform/bridge/ObjectTable.h"
 #include "platform/engine/Console.h"

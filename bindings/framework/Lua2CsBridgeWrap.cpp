@@ -1,6 +1,6 @@
-#include "assets/ObjectManager.h"
+#include "assets/objects/ObjectManager.h"
 #include "bindings/framework/FrameworkWraps.h"
-#include "core/LocalDatabaseManager.h"
+#include "core/app/LocalDatabaseManager.h"
 #include "platform/engine/media/Animation.h"
 #include "script/Lua2CsBridge.h"
 #include "services/IAPManager.h"

@@ -4,8 +4,8 @@
 #include <string>
 #include <typeinfo>
 
-#include "core/MonoBehaviourSingle.h"
-#include "core/TypeNames.h"
+#include "core/app/MonoBehaviourSingle.h"
+#include "core/app/TypeNames.h"
 #include "platform/bridge/Bridge.h"
 #include "platform/engine/MonoBehaviour.h"
 

@@ -1,7 +1,7 @@
 #include <stdexcept>
 
 #include "bindings/framework/FrameworkWraps.h"
-#include "core/Util.h"
+#include "bindings/framework/Util.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Transform.h"
 

@@ -4,10 +4,10 @@
 #include "bindings/media/MediaWraps.h"
 #include "platform/bridge/Containers.h"
 #include "platform/engine/Transform.h"
-#include "ui/CoinAnimationCSMonoBehaviour.h"
-#include "ui/OrvaneCoinParticleSystem.h"
-#include "ui/PigIcon.h"
-#include "ui/QGradBlurAnim.h"
+#include "ui/motion/CoinAnimationCSMonoBehaviour.h"
+#include "ui/motion/OrvaneCoinParticleSystem.h"
+#include "ui/widgets/PigIcon.h"
+#include "ui/effects/QGradBlurAnim.h"
 
 namespace club::bindings {
 

@@ -1,9 +1,9 @@
 #include <cstdint>
 #include <string>
 
-#include "assets/OrvaneAVComponentScript.h"
-#include "assets/PigVedio.h"
-#include "assets/RobotVideo.h"
+#include "assets/video/OrvaneAVComponentScript.h"
+#include "assets/video/PigVedio.h"
+#include "assets/video/RobotVideo.h"
 #include "bindings/media/MediaWraps.h"
 #include "platform/engine/GameObject.h"
 #include "platform/video/MediaPlayer.h"

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "assets/LoadWebImageMgr.h"
-#include "assets/LoadWebVideoMgr.h"
+#include "assets/web/LoadWebImageMgr.h"
+#include "assets/video/LoadWebVideoMgr.h"
 #include "bindings/framework/MonoBehaviourSingleWrap.h"
 #include "bindings/media/MediaWraps.h"
 #include "platform/bridge/Containers.h"

@@ -2,7 +2,7 @@
 #include <string>
 
 #include "bindings/services/StoreWraps.h"
-#include "core/LocalDatabaseManager.h"
+#include "core/app/LocalDatabaseManager.h"
 #include "platform/engine/PlayerPrefs.h"
 
 namespace club::bindings {

@@ -5,7 +5,7 @@
 
 #include "platform/engine/RectTransform.h"
 #include "platform/engine/ui/Button.h"
-#include "ui/MaskImage.h"
+#include "ui/effects/MaskImage.h"
 
 namespace club::bindings {
 

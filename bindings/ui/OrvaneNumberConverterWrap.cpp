@@ -6,13 +6,13 @@
 #include <string_view>
 
 #include "bindings/ui/UIComponentWraps.h"
-#include "core/OrvaneNumberConverter.h"
+#include "core/text/OrvaneNumberConverter.h"
 #include "platform/bridge/Containers.h"
 #include "platform/bridge/Int64Value.h"
 #include "platform/engine/assets/AudioClip.h"
 #include "platform/engine/media/AudioSource.h"
 #include "platform/engine/Utf8.h"
-#include "platform/engine/ui/Text.h"
+#include "platform/engine/ui/text/Text.h"
 
 namespace club::bindings {
 

@@ -1,7 +1,7 @@
 #include "bindings/ui/DragScrollWraps.h"
 #include "platform/engine/ui/EventData.h"
 #include "platform/engine/ui/Slider.h"
-#include "ui/OrvanePressAndDragScript.h"
+#include "ui/input/OrvanePressAndDragScript.h"
 
 namespace club::bindings {
 

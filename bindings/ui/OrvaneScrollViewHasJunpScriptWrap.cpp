@@ -1,5 +1,5 @@
 #include "bindings/ui/DragScrollWraps.h"
-#include "ui/OrvaneScrollViewHasJunpScript.h"
+#include "ui/lists/OrvaneScrollViewHasJunpScript.h"
 
 namespace club::bindings {
 

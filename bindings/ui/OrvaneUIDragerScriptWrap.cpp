@@ -1,6 +1,6 @@
 #include "bindings/ui/DragScrollWraps.h"
 #include "platform/engine/ui/EventData.h"
-#include "ui/OrvaneUIDragerScript.h"
+#include "ui/input/OrvaneUIDragerScript.h"
 
 namespace club::bindings {
 

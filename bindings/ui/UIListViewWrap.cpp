@@ -1,6 +1,6 @@
 #include "bindings/ui/ListWraps.h"
 
-#include "ui/UIListView.h"
+#include "ui/lists/UIListView.h"
 
 namespace club::bindings {
 

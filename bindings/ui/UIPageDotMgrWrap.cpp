@@ -1,6 +1,6 @@
 #include "bindings/ui/ListWraps.h"
 
-#include "ui/UIPageDotMgr.h"
+#include "ui/lists/UIPageDotMgr.h"
 
 namespace club::bindings {
 

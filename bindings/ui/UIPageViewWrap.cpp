@@ -1,6 +1,6 @@
 #include "bindings/ui/ListWraps.h"
 
-#include "ui/UIPageView.h"
+#include "ui/lists/UIPageView.h"
 
 namespace club::bindings {
 

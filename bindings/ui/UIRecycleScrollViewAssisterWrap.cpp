@@ -1,6 +1,6 @@
 #include "bindings/ui/ListWraps.h"
 
-#include "ui/UIRecycleScrollViewAssister.h"
+#include "ui/lists/UIRecycleScrollViewAssister.h"
 
 namespace club::bindings {
 

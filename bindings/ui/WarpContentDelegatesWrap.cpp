@@ -1,7 +1,7 @@
 #include "bindings/ui/DragScrollWraps.h"
-#include "ui/UIWarpContent.h"
-#include "ui/UIWarpLoopContent.h"
-#include "ui/UIWarpMultiContent.h"
+#include "ui/lists/UIWarpContent.h"
+#include "ui/lists/UIWarpLoopContent.h"
+#include "ui/lists/UIWarpMultiContent.h"
 
 namespace club::bindings {
 

@@ -1,6 +1,6 @@
 #include "net/http/HttpAccessorManager.h"
 
-#include "core/LogHook.h"
+#include "core/log/LogHook.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Object.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "assets/ComponentPool.h"
+#include "assets/pools/ComponentPool.h"
 #include "net/http/HttpAccessor.h"
 #include "platform/engine/MonoBehaviour.h"
 #include "platform/engine/Ref.h"

@@ -3,7 +3,7 @@
 #include <cctype>
 #include <exception>
 
-#include "core/CoroutineHost.h"
+#include "core/app/CoroutineHost.h"
 #include "platform/engine/Console.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Object.h"

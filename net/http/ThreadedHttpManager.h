@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "core/WorkerThread.h"
+#include "core/thread/WorkerThread.h"
 #include "net/http/HttpChannel.h"
 #include "net/http/HttpTask.h"
 #include "net/http/HttpManagerBase.h"

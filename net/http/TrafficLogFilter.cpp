@@ -4,7 +4,7 @@
 #include <array>
 #include <cctype>
 
-#include "core/LogHook.h"
+#include "core/log/LogHook.h"
 
 namespace club {
 

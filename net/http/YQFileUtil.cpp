@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "core/Md5.h"
+#include "core/crypto/Md5.h"
 #include "platform/engine/Console.h"
 
 namespace club {

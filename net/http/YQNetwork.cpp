@@ -4,9 +4,9 @@
 
 #include <openssl/evp.h>
 
-#include "core/AppConfig.h"
-#include "core/CryptoUtil.h"
-#include "core/FailureNotice.h"
+#include "core/app/AppConfig.h"
+#include "core/crypto/CryptoUtil.h"
+#include "core/log/FailureNotice.h"
 #include "net/http/YQJsonUtil.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/AtomicFileWriter.h"

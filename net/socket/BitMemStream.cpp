@@ -6,7 +6,7 @@
 #include <exception>
 #include <utility>
 
-#include "core/LogHook.h"
+#include "core/log/LogHook.h"
 
 namespace club {
 

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <utility>
 
-#include "core/LogHook.h"
+#include "core/log/LogHook.h"
 
 namespace club {
 

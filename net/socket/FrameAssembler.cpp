@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "core/EndianConverter.h"
+#include "core/crypto/EndianConverter.h"
 
 namespace club {
 

@@ -8,7 +8,7 @@
 #include <thread>
 #include <utility>
 
-#include "core/LogHook.h"
+#include "core/log/LogHook.h"
 #include "net/socket/FrameAssembler.h"
 #include "net/socket/NetDebugLog.h"
 #include "net/socket/NetMsgID.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "core/WorkerThread.h"
+#include "core/thread/WorkerThread.h"
 #include "net/socket/BitMemStream.h"
 #include "net/socket/HostResolver.h"
 #include "net/socket/SocketBase.h"

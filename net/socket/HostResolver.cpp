@@ -9,7 +9,7 @@
 
 #include <netdb.h>
 
-#include "core/WorkerThread.h"
+#include "core/thread/WorkerThread.h"
 #include "net/socket/SocketError.h"
 
 namespace club {

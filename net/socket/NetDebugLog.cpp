@@ -1,6 +1,6 @@
 #include "net/socket/NetDebugLog.h"
 
-#include "core/LogHook.h"
+#include "core/log/LogHook.h"
 
 namespace club {
 

@@ -5,7 +5,7 @@
 #include <stdexcept>
 #include <utility>
 
-#include "core/LogHelper.h"
+#include "core/log/LogHelper.h"
 #include "net/socket/FrameAssembler.h"
 #include "net/socket/NetMsgID.h"
 #include "net/socket/SocketConnectionWorker.h"

@@ -4,7 +4,7 @@
 #include <exception>
 #include <utility>
 
-#include "core/LogHook.h"
+#include "core/log/LogHook.h"
 #include "net/socket/NetDebugLog.h"
 
 namespace Tessor::Engine::QVNetwork {

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "core/WorkerThread.h"
+#include "core/thread/WorkerThread.h"
 #include "platform/bridge/Callback.h"
 #include "net/socket/BitMemStream.h"
 #include "net/socket/FrameAssembler.h"

@@ -6,8 +6,8 @@
 #include <stdexcept>
 #include <utility>
 
-#include "core/CryptoUtil.h"
-#include "core/FailureNotice.h"
+#include "core/crypto/CryptoUtil.h"
+#include "core/log/FailureNotice.h"
 #include "net/socket/FrameAssembler.h"
 #include "net/socket/NetMsgID.h"
 #include "net/socket/SocketError.h"

@@ -13,7 +13,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include "core/LogHelper.h"
+#include "core/log/LogHelper.h"
 #include "net/socket/SocketDescriptor.h"
 
 namespace club {

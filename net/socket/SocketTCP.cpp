@@ -15,7 +15,7 @@
 #include <sys/uio.h>
 #include <unistd.h>
 
-#include "core/LogHook.h"
+#include "core/log/LogHook.h"
 #include "net/socket/SocketDescriptor.h"
 
 namespace club {

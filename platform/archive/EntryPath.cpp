@@ -1,4 +1,4 @@
-#include "archive/EntryPath.h"
+#include "platform/archive/EntryPath.h"
 
 namespace archives {
 

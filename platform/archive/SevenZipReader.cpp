@@ -1,4 +1,4 @@
-#include "archive/SevenZipReader.h"
+#include "platform/archive/SevenZipReader.h"
 
 #include <archive.h>
 #include <archive_entry.h>
@@ -12,8 +12,8 @@
 #include <system_error>
 #include <utility>
 
-#include "archive/EntryPath.h"
-#include "archive/Utf8Locale.h"
+#include "platform/archive/EntryPath.h"
+#include "platform/archive/Utf8Locale.h"
 
 namespace archives {
 namespace {

@@ -1,4 +1,4 @@
-#include "archive/SevenZipWriter.h"
+#include "platform/archive/SevenZipWriter.h"
 
 #include <archive.h>
 #include <archive_entry.h>
@@ -14,8 +14,8 @@
 #include <utility>
 #include <vector>
 
-#include "archive/EntryPath.h"
-#include "archive/Utf8Locale.h"
+#include "platform/archive/EntryPath.h"
+#include "platform/archive/Utf8Locale.h"
 
 namespace archives {
 

@@ -2,13 +2,13 @@
 
 #include "platform/bridge/Stack.h"
 #include "platform/bridge/ValueTypes.h"
-#include "platform/engine/Color.h"
-#include "platform/engine/Geometry.h"
+#include "platform/engine/math/Color.h"
+#include "platform/engine/math/Geometry.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/LayerMask.h"
-#include "platform/engine/Quaternion.h"
-#include "platform/engine/Rect.h"
-#include "platform/engine/Vector.h"
+#include "platform/engine/math/Quaternion.h"
+#include "platform/engine/math/Rect.h"
+#include "platform/engine/math/Vector.h"
 
 // Conversions of the engine's value types to and from the bridge's Lua value forms (ValueTypes.lua).
 // Reading takes the fields raw from any table (a plain {x = 1, y = 2} too), missing fields reading

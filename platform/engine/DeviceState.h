@@ -11,7 +11,7 @@
 #include "platform/engine/Application.h"
 #include "platform/engine/Gui.h"
 #include "platform/engine/Input.h"
-#include "platform/engine/Rect.h"
+#include "platform/engine/math/Rect.h"
 
 namespace engine::detail {
 

@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/engine/Rect.h"
+#include "platform/engine/math/Rect.h"
 
 namespace engine {
 

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "platform/engine/Vector.h"
+#include "platform/engine/math/Vector.h"
 
 namespace engine {
 

@@ -4,9 +4,9 @@
 #include <unordered_map>
 
 #include "platform/engine/GameObject.h"
-#include "platform/engine/Quaternion.h"
+#include "platform/engine/math/Quaternion.h"
 #include "platform/engine/Ref.h"
-#include "platform/engine/Vector.h"
+#include "platform/engine/math/Vector.h"
 
 namespace engine {
 

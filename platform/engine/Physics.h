@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "platform/engine/Component.h"
-#include "platform/engine/Geometry.h"
-#include "platform/engine/Vector.h"
+#include "platform/engine/math/Geometry.h"
+#include "platform/engine/math/Vector.h"
 
 namespace engine {
 

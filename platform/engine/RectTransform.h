@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "platform/engine/Rect.h"
+#include "platform/engine/math/Rect.h"
 #include "platform/engine/Transform.h"
 
 namespace engine {

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "platform/engine/Component.h"
-#include "platform/engine/Matrix4x4.h"
-#include "platform/engine/Quaternion.h"
-#include "platform/engine/Vector.h"
+#include "platform/engine/math/Matrix4x4.h"
+#include "platform/engine/math/Quaternion.h"
+#include "platform/engine/math/Vector.h"
 
 namespace engine {
 

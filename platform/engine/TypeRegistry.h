@@ -14,7 +14,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/engine/Color.h"
+#include "platform/engine/math/Color.h"
 #include "platform/engine/Object.h"
 
 namespace engine {

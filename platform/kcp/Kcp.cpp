@@ -1,4 +1,4 @@
-#include "kcp/Kcp.h"
+#include "platform/kcp/Kcp.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,7 +1,7 @@
 #include "platform/listview/ItemPool.h"
 
 #include "platform/engine/Instantiate.h"
-#include "platform/engine/Quaternion.h"
+#include "platform/engine/math/Quaternion.h"
 
 namespace RecycleScrollView {
 

@@ -8,7 +8,7 @@
 
 #include "platform/engine/Console.h"
 #include "platform/engine/GameObject.h"
-#include "platform/engine/Mathf.h"
+#include "platform/engine/math/Mathf.h"
 #include "platform/engine/Time.h"
 
 namespace RecycleScrollView {

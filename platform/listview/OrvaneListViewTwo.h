@@ -10,7 +10,7 @@
 #include "platform/engine/MonoBehaviour.h"
 #include "platform/engine/Ref.h"
 #include "platform/engine/RectTransform.h"
-#include "platform/engine/Vector.h"
+#include "platform/engine/math/Vector.h"
 #include "platform/engine/ui/EventData.h"
 #include "platform/engine/ui/EventHandlers.h"
 #include "platform/engine/ui/ScrollRect.h"

@@ -5,7 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/engine/Color.h"
+#include "platform/engine/math/Color.h"
 #include "platform/engine/Ref.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/assets/Material.h"

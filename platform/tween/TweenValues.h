@@ -3,7 +3,7 @@
 #include <cmath>
 #include <string>
 
-#include "platform/engine/Vector.h"
+#include "platform/engine/math/Vector.h"
 
 namespace tween {
 

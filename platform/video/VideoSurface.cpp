@@ -2,7 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/engine/Color.h"
+#include "platform/engine/math/Color.h"
 #include "platform/engine/Instantiate.h"
 #include "platform/video/MediaPlayer.h"
 

@@ -2,7 +2,7 @@
 
 #include <exception>
 
-#include "core/LocalDatabaseManager.h"
+#include "core/app/LocalDatabaseManager.h"
 #include "platform/engine/Console.h"
 
 namespace club {

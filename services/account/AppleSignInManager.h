@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "core/MonoBehaviourSingle.h"
+#include "core/app/MonoBehaviourSingle.h"
 #include "platform/sdk/AppleIdSdk.h"
 #include "services/account/CustomSDK_Passport.h"
 #include "services/account/YQPassportResult.h"

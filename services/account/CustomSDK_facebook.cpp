@@ -7,8 +7,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/AppConfig.h"
-#include "core/LocalDatabaseManager.h"
+#include "core/app/AppConfig.h"
+#include "core/app/LocalDatabaseManager.h"
 #include "platform/engine/Console.h"
 
 namespace club {

@@ -2,7 +2,7 @@
 
 #include <chrono>
 
-#include "core/LogHelper.h"
+#include "core/log/LogHelper.h"
 
 namespace club {
 

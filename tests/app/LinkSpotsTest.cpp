@@ -4,12 +4,12 @@
 #include <string>
 
 #include "app/LinkSpots.h"
-#include "core/ClientEventManager.h"
+#include "core/events/ClientEventManager.h"
 #include "platform/engine/ui/Image.h"
 #include "tests/ui/UiComponentsFixture.h"
-#include "ui/InlieSpriteText.h"
-#include "ui/InlieText.h"
-#include "ui/TypewriterText.h"
+#include "ui/text/InlieSpriteText.h"
+#include "ui/text/InlieText.h"
+#include "ui/text/TypewriterText.h"
 
 namespace {
 

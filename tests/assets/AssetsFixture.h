@@ -4,13 +4,13 @@
 
 #include <string>
 
-#include "assets/AssetLoader.h"
-#include "assets/AssetSystemTypes.h"
-#include "assets/Assets.h"
-#include "assets/AudioMgr.h"
-#include "assets/ResourcePaths.h"
-#include "assets/ResourcesSetting.h"
-#include "core/AppConfig.h"
+#include "assets/loaders/AssetLoader.h"
+#include "assets/bundles/AssetSystemTypes.h"
+#include "assets/loaders/Assets.h"
+#include "assets/objects/AudioMgr.h"
+#include "assets/loaders/ResourcePaths.h"
+#include "assets/loaders/ResourcesSetting.h"
+#include "core/app/AppConfig.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/LaunchSettings.h"
 #include "platform/engine/assets/AssetBundle.h"

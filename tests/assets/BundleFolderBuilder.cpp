@@ -3,9 +3,9 @@
 #include <fstream>
 #include <stdexcept>
 
-#include "assets/AssetBundleMap.h"
-#include "core/AppConfig.h"
-#include "platform/engine/Color.h"
+#include "assets/bundles/AssetBundleMap.h"
+#include "core/app/AppConfig.h"
+#include "platform/engine/math/Color.h"
 #include "platform/engine/assets/PngCodec.h"
 #include "tests/support/AssetMapCipher.h"
 #include "tools/bundletool/BundleBuilder.h"

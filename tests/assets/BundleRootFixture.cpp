@@ -2,9 +2,9 @@
 
 #include <fstream>
 
-#include "assets/AssetSystemTypes.h"
-#include "assets/BundleFileStream.h"
-#include "core/AppConfig.h"
+#include "assets/bundles/AssetSystemTypes.h"
+#include "assets/bundles/BundleFileStream.h"
+#include "core/app/AppConfig.h"
 #include "platform/engine/LaunchSettings.h"
 #include "platform/engine/assets/AssetBundle.h"
 #include "platform/engine/assets/TextAsset.h"

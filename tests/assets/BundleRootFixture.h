@@ -10,8 +10,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "assets/AssetLoader.h"
-#include "assets/BundleManager.h"
+#include "assets/loaders/AssetLoader.h"
+#include "assets/bundles/BundleManager.h"
 #include "platform/engine/Engine.h"
 #include "tests/support/ConsoleCapture.h"
 #include "tests/support/TempDir.h"

@@ -4,11 +4,11 @@
 
 #include <nlohmann/json.hpp>
 
-#include "assets/AudioCache.h"
-#include "assets/ObjectCache.h"
-#include "assets/ObjectManager.h"
-#include "assets/ParticleCache.h"
-#include "assets/ParticleManager.h"
+#include "assets/caches/AudioCache.h"
+#include "assets/caches/ObjectCache.h"
+#include "assets/objects/ObjectManager.h"
+#include "assets/caches/ParticleCache.h"
+#include "assets/objects/ParticleManager.h"
 #include "platform/engine/media/MediaTypes.h"
 #include "platform/engine/media/MeshRenderers.h"
 #include "tests/assets/AssetsFixture.h"

@@ -10,14 +10,14 @@
 #include <thread>
 #include <vector>
 
-#include "assets/AssetSystemTypes.h"
-#include "assets/BaseLoader.h"
-#include "assets/LoaderGroup.h"
-#include "assets/LoaderManager.h"
-#include "assets/ResourcePaths.h"
-#include "assets/ResourcesSetting.h"
-#include "core/AppConfig.h"
-#include "core/AppFacade.h"
+#include "assets/bundles/AssetSystemTypes.h"
+#include "assets/loaders/BaseLoader.h"
+#include "assets/loaders/LoaderGroup.h"
+#include "assets/loaders/LoaderManager.h"
+#include "assets/loaders/ResourcePaths.h"
+#include "assets/loaders/ResourcesSetting.h"
+#include "core/app/AppConfig.h"
+#include "startup/AppFacade.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/LaunchSettings.h"

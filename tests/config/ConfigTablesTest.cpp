@@ -9,7 +9,7 @@
 #include "config/XmlConfigStore.h"
 #include "config/records/RecordCodec.h"
 #include "config/records/Records.pb.h"
-#include "core/LogHook.h"
+#include "core/log/LogHook.h"
 #include "tests/config/GroupFileWriter.h"
 #include "tests/core/LogCapture.h"
 #include "tests/support/ConsoleCapture.h"

@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "config/LanguageManager.h"
-#include "core/ClientEventManager.h"
-#include "core/LocalDatabaseManager.h"
+#include "core/events/ClientEventManager.h"
+#include "core/app/LocalDatabaseManager.h"
 #include "platform/engine/PlayerPrefs.h"
 #include "tests/core/CoreFixture.h"
 #include "tests/core/FreshSingleton.h"

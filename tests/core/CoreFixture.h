@@ -7,12 +7,12 @@
 #include <optional>
 #include <string>
 
-#include "assets/ResourcesSetting.h"
-#include "core/AppConfig.h"
-#include "core/ClientEventManager.h"
-#include "core/CoreStartUp.h"
-#include "core/LogManager.h"
-#include "core/LogUtils.h"
+#include "assets/loaders/ResourcesSetting.h"
+#include "core/app/AppConfig.h"
+#include "core/events/ClientEventManager.h"
+#include "startup/CoreStartUp.h"
+#include "core/log/LogManager.h"
+#include "core/log/LogUtils.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/LaunchSettings.h"
 #include "tests/support/ConsoleCapture.h"

@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/LogHook.h"
+#include "core/log/LogHook.h"
 
 namespace club::test {
 

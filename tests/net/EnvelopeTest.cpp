@@ -10,7 +10,7 @@
 
 #include <unistd.h>
 
-#include "core/CryptoUtil.h"
+#include "core/crypto/CryptoUtil.h"
 #include "config/records/Records.pb.h"
 #include "net/socket/BitMemStream.h"
 #include "net/socket/NetEnvelope.h"

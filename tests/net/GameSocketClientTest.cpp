@@ -12,7 +12,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include "core/ThreadReaper.h"
+#include "core/thread/ThreadReaper.h"
 #include "net/socket/FrameAssembler.h"
 #include "net/socket/NetDebugLog.h"
 #include "net/socket/NetMsgID.h"

@@ -8,10 +8,10 @@
 #include <string>
 #include <thread>
 
-#include "core/AppFacade.h"
+#include "startup/AppFacade.h"
 #include "platform/bridge/Call.h"
 #include "script/LuaManager.h"
-#include "tests/core/LuaMainFixture.h"
+#include "tests/startup/LuaMainFixture.h"
 #include "tests/net/NetManagerFixture.h"
 
 namespace club::test {

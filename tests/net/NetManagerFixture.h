@@ -7,8 +7,8 @@
 #include <thread>
 #include <vector>
 
-#include "core/ClientEventManager.h"
-#include "core/TimeUtil.h"
+#include "core/events/ClientEventManager.h"
+#include "core/time/TimeUtil.h"
 #include "net/NodeChangeHook.h"
 #include "net/socket/NetDebugLog.h"
 #include "net/socket/NetEnvelope.h"

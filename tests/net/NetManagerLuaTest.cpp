@@ -5,12 +5,12 @@
 #include <filesystem>
 #include <fstream>
 
-#include "core/AppFacade.h"
-#include "core/Util.h"
+#include "startup/AppFacade.h"
+#include "bindings/framework/Util.h"
 #include "net/socket/NetMsgID.h"
 #include "platform/bridge/Call.h"
 #include "script/LuaManager.h"
-#include "script/ScriptHostStartUp.h"
+#include "startup/ScriptHostStartUp.h"
 #include "tests/net/NetLuaFixture.h"
 
 namespace club::test {

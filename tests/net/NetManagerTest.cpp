@@ -6,7 +6,7 @@
 #include <stdexcept>
 
 #include "config/records/Records.pb.h"
-#include "core/NetSendUtil.h"
+#include "net/NetSendUtil.h"
 #include "net/socket/NetMsgID.h"
 #include "net/socket/NetPendingRequests.h"
 #include "tests/net/NetManagerFixture.h"

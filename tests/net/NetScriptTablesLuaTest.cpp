@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "core/AppConfig.h"
+#include "core/app/AppConfig.h"
 #include "net/http/HttpAccessorManager.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/PlayerPrefs.h"

@@ -11,7 +11,7 @@
 #include <thread>
 #include <vector>
 
-#include "core/CryptoUtil.h"
+#include "core/crypto/CryptoUtil.h"
 #include "net/socket/GameSocketClient.h"
 #include "net/socket/NetEnvelope.h"
 #include "net/socket/SocketMessages.pb.h"

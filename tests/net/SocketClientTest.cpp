@@ -14,7 +14,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include "core/ThreadReaper.h"
+#include "core/thread/ThreadReaper.h"
 #include "net/socket/NetMsgID.h"
 #include "net/socket/SocketClient.h"
 #include "net/socket/SocketTCP.h"

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/ClientEventManager.h"
+#include "core/events/ClientEventManager.h"
 #include "panels/LuaBehaviour.h"
 #include "panels/PanelManager.h"
 #include "panels/UIConfigManager.h"
@@ -17,7 +17,7 @@
 #include "platform/engine/RectTransform.h"
 #include "platform/engine/ui/Button.h"
 #include "platform/engine/ui/CanvasGroup.h"
-#include "platform/engine/ui/Text.h"
+#include "platform/engine/ui/text/Text.h"
 #include "script/LuaCallAdapter.h"
 #include "tests/support/ConsoleCapture.h"
 

@@ -1,12 +1,12 @@
 #include <memory>
 
-#include "core/ClientEventManager.h"
+#include "core/events/ClientEventManager.h"
 
 #include "panels/PanelManager.h"
 #include "panels/UIConfigManager.h"
 #include "platform/engine/RectTransform.h"
 #include "platform/engine/ui/Button.h"
-#include "platform/engine/ui/Text.h"
+#include "platform/engine/ui/text/Text.h"
 #include "platform/bridge/Conformance.h"
 #include "tests/script/ScriptFixture.h"
 

@@ -1,6 +1,6 @@
 #include <algorithm>
 
-#include "assets/UIResourceManager.h"
+#include "assets/loaders/UIResourceManager.h"
 #include "tests/panels/PanelFixture.h"
 
 namespace club::test {

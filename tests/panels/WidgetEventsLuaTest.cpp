@@ -23,18 +23,18 @@
 #include "platform/engine/ui/EventSystem.h"
 #include "platform/engine/ui/Image.h"
 #include "platform/engine/ui/InputField.h"
-#include "platform/engine/ui/Text.h"
+#include "platform/engine/ui/text/Text.h"
 #include "platform/skeleton/AnimationState.h"
 #include "platform/skeleton/AnimationStateData.h"
 #include "platform/skeleton/SkeletonData.h"
 #include "platform/skeleton/SkeletonGraphic.h"
 #include "platform/skeleton/SkeletonTypes.h"
 #include "tests/panels/KitPanelFixture.h"
-#include "ui/EventTriggerListener.h"
-#include "ui/SpineAnim.h"
+#include "ui/input/EventTriggerListener.h"
+#include "ui/skeleton/SpineAnim.h"
 #include "ui/UIComponentTypes.h"
-#include "ui/UIParticle.h"
-#include "ui/VoiceButtonEX.h"
+#include "ui/widgets/UIParticle.h"
+#include "ui/input/VoiceButtonEX.h"
 
 namespace club::test {
 namespace {

@@ -19,9 +19,9 @@
 #include "platform/engine/ui/ScrollRect.h"
 #include "tests/panels/KitPanelFixture.h"
 #include "ui/UIComponentTypes.h"
-#include "ui/UIWarpContent.h"
-#include "ui/UIWarpLoopContent.h"
-#include "ui/UIWarpMultiContent.h"
+#include "ui/lists/UIWarpContent.h"
+#include "ui/lists/UIWarpLoopContent.h"
+#include "ui/lists/UIWarpMultiContent.h"
 
 namespace club::test {
 namespace {

@@ -10,7 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "assets/LoadWebImageMgr.h"
+#include "assets/web/LoadWebImageMgr.h"
 #include "panels/PanelManager.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/RectTransform.h"
@@ -20,15 +20,15 @@
 #include "platform/engine/media/Camera.h"
 #include "platform/engine/ui/Canvas.h"
 #include "platform/engine/ui/RawImage.h"
-#include "platform/engine/ui/Text.h"
+#include "platform/engine/ui/text/Text.h"
 #include "tests/panels/KitPanelFixture.h"
 #include "tests/support/LoopbackHttpServer.h"
-#include "ui/AvatarRtManager.h"
-#include "ui/TextBubbleAutoSize.h"
+#include "ui/widgets/AvatarRtManager.h"
+#include "ui/text/TextBubbleAutoSize.h"
 #include "ui/UIComponentTypes.h"
-#include "ui/UIFollowTarget.h"
-#include "ui/UIIcon.h"
-#include "ui/UIRawImage.h"
+#include "ui/motion/UIFollowTarget.h"
+#include "ui/widgets/UIIcon.h"
+#include "ui/widgets/UIRawImage.h"
 
 namespace club::test {
 namespace {

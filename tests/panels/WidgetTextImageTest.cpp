@@ -3,8 +3,8 @@
 #include <cmath>
 #include <functional>
 
-#include "assets/AssetLoader.h"
-#include "assets/UIResourceManager.h"
+#include "assets/loaders/AssetLoader.h"
+#include "assets/loaders/UIResourceManager.h"
 #include "panels/ControlLuaBehaviour.h"
 #include "platform/engine/assets/AssetStore.h"
 #include "platform/engine/assets/Material.h"

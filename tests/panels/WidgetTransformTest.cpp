@@ -1,11 +1,11 @@
 // Transform, layout, scroll view and grid operations of the panel manager on widget addresses.
 #include "platform/engine/Input.h"
 #include "platform/engine/ui/Canvas.h"
-#include "platform/engine/ui/GridLayoutGroup.h"
+#include "platform/engine/ui/layout/GridLayoutGroup.h"
 #include "platform/engine/ui/ScrollRect.h"
 #include "panels/ControlLuaBehaviour.h"
 #include "tests/panels/PanelFixture.h"
-#include "ui/GridLayoutGroupEx.h"
+#include "ui/lists/GridLayoutGroupEx.h"
 
 namespace club::test {
 namespace {

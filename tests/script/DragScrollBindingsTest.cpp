@@ -13,13 +13,13 @@
 #include "platform/engine/ui/Slider.h"
 #include "tests/platform/engine_ui/UiTestSupport.h"
 #include "tests/script/ScriptFixture.h"
-#include "ui/OrvanePressAndDragScript.h"
-#include "ui/OrvaneScrollViewHasJunpScript.h"
-#include "ui/OrvaneUIDragerScript.h"
+#include "ui/input/OrvanePressAndDragScript.h"
+#include "ui/lists/OrvaneScrollViewHasJunpScript.h"
+#include "ui/input/OrvaneUIDragerScript.h"
 #include "ui/UIComponentTypes.h"
-#include "ui/UIWarpContent.h"
-#include "ui/UIWarpLoopContent.h"
-#include "ui/UIWarpMultiContent.h"
+#include "ui/lists/UIWarpContent.h"
+#include "ui/lists/UIWarpLoopContent.h"
+#include "ui/lists/UIWarpMultiContent.h"
 
 namespace club::test {
 namespace {

@@ -7,14 +7,14 @@
 #include "platform/bridge/Texts.h"
 #include "platform/engine/ui/ScrollRect.h"
 #include "platform/listview/OrvaneListViewTwo.h"
-#include "assets/CachePoolManager.h"
-#include "assets/LuaPooledItem.h"
+#include "assets/pools/CachePoolManager.h"
+#include "assets/pools/LuaPooledItem.h"
 #include "tests/script/ScriptFixture.h"
-#include "ui/UIListView.h"
-#include "ui/UIPageDotMgr.h"
-#include "ui/UIPageView.h"
-#include "ui/UIPagingList.h"
-#include "ui/UIRecycleScrollViewAssister.h"
+#include "ui/lists/UIListView.h"
+#include "ui/lists/UIPageDotMgr.h"
+#include "ui/lists/UIPageView.h"
+#include "ui/lists/UIPagingList.h"
+#include "ui/lists/UIRecycleScrollViewAssister.h"
 
 namespace club::test {
 namespace {

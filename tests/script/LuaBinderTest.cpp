@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "script/LuaBinder.h"
+#include "startup/LuaBinder.h"
 #include "tests/script/ScriptFixture.h"
 
 namespace club::test {

@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 
-#include "assets/AssetLoader.h"
-#include "assets/AssetSystemTypes.h"
-#include "assets/Assets.h"
-#include "assets/BundleManager.h"
-#include "assets/ResourcePaths.h"
+#include "assets/loaders/AssetLoader.h"
+#include "assets/bundles/AssetSystemTypes.h"
+#include "assets/loaders/Assets.h"
+#include "assets/bundles/BundleManager.h"
+#include "assets/loaders/ResourcePaths.h"
 #include "platform/engine/assets/AssetBundle.h"
 #include "platform/java/JavaRuntime.h"
 #include "services/AndroidNativeToolsBridge.h"

@@ -7,14 +7,14 @@
 #include <memory>
 #include <string>
 
-#include "assets/ResourcesSetting.h"
-#include "core/AppConfig.h"
-#include "core/AppFacade.h"
-#include "core/ClientEventManager.h"
-#include "core/CoreStartUp.h"
-#include "core/LogManager.h"
-#include "core/LogUtils.h"
-#include "core/Util.h"
+#include "assets/loaders/ResourcesSetting.h"
+#include "core/app/AppConfig.h"
+#include "startup/AppFacade.h"
+#include "core/events/ClientEventManager.h"
+#include "startup/CoreStartUp.h"
+#include "core/log/LogManager.h"
+#include "core/log/LogUtils.h"
+#include "bindings/framework/Util.h"
 #include "platform/bridge/Stack.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/LaunchSettings.h"

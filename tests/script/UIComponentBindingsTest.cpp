@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/OrvaneNumberConverter.h"
+#include "core/text/OrvaneNumberConverter.h"
 #include "platform/bridge/Stack.h"
 #include "platform/engine/assets/Material.h"
 #include "platform/engine/assets/Texture2D.h"
@@ -15,20 +15,20 @@
 #include "platform/engine/ui/Clipping.h"
 #include "platform/engine/ui/Image.h"
 #include "platform/engine/ui/Mask.h"
-#include "platform/engine/ui/Text.h"
+#include "platform/engine/ui/text/Text.h"
 #include "platform/engine/ui/VertexHelper.h"
 #include "platform/skeleton/Atlas.h"
 #include "platform/skeleton/AtlasAsset.h"
 #include "platform/tween/AnimationCurve.h"
 #include "tests/platform/engine_ui/UiTestSupport.h"
 #include "tests/script/ScriptFixture.h"
-#include "ui/LayerOrder.h"
-#include "ui/OrvaneAniFinishHandler.h"
-#include "ui/OrvaneDynamicLayer.h"
-#include "ui/OrvaneScrollNumberAnimationScript.h"
-#include "ui/ParticleSystemPlayer.h"
-#include "ui/SpinRoot.h"
-#include "ui/SpineFontComponent.h"
+#include "ui/widgets/LayerOrder.h"
+#include "ui/motion/OrvaneAniFinishHandler.h"
+#include "ui/widgets/OrvaneDynamicLayer.h"
+#include "ui/text/OrvaneScrollNumberAnimationScript.h"
+#include "ui/widgets/ParticleSystemPlayer.h"
+#include "ui/motion/SpinRoot.h"
+#include "ui/skeleton/SpineFontComponent.h"
 #include "ui/UIComponentTypes.h"
 
 namespace club::test {

@@ -6,10 +6,10 @@
 #include <string>
 #include <utility>
 
-#include "assets/AudioMgr.h"
-#include "assets/ObjectPoolManager.h"
-#include "core/LocalDatabaseManager.h"
-#include "core/ManagerWrapper.h"
+#include "assets/objects/AudioMgr.h"
+#include "assets/pools/ObjectPoolManager.h"
+#include "core/app/LocalDatabaseManager.h"
+#include "core/app/ManagerWrapper.h"
 #include "platform/bridge/Conformance.h"
 #include "platform/engine/PlayerPrefs.h"
 #include "platform/engine/Vibration.h"

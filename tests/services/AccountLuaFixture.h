@@ -10,7 +10,7 @@
 
 #include "platform/bridge/Bridge.h"
 #include "platform/engine/Engine.h"
-#include "script/LuaBinder.h"
+#include "startup/LuaBinder.h"
 #include "tests/support/ConsoleCapture.h"
 
 namespace club {

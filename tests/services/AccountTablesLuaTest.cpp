@@ -10,7 +10,7 @@
 #include "platform/bridge/Conformance.h"
 #include "platform/bridge/Texts.h"
 #include "platform/engine/Engine.h"
-#include "script/LuaBinder.h"
+#include "startup/LuaBinder.h"
 #include "services/account/YQPassportResult.h"
 #include "services/account/YQPlayer.h"
 #include "tests/services/AccountLuaFixture.h"

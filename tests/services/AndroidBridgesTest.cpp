@@ -5,9 +5,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/CoreStartUp.h"
-#include "core/CryptoUtil.h"
-#include "core/LogManager.h"
+#include "startup/CoreStartUp.h"
+#include "core/crypto/CryptoUtil.h"
+#include "core/log/LogManager.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Clipboard.h"
 #include "platform/engine/Engine.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "core/LocalDatabaseManager.h"
+#include "core/app/LocalDatabaseManager.h"
 #include "platform/engine/PlayerPrefs.h"
 #include "platform/sdk/AppleIdSdk.h"
 #include "services/account/AppleSignInManager.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "core/AppFacade.h"
+#include "startup/AppFacade.h"
 #include "platform/java/AndroidPermissions.h"
 #include "platform/sdk/AdsSdk.h"
 #include "platform/sdk/AnalyticsSdk.h"
@@ -17,7 +17,7 @@
 #include "services/AgoraManager.h"
 #include "services/TdManager.h"
 #include "tests/core/CoreFixture.h"
-#include "tests/core/LuaMainFixture.h"
+#include "tests/startup/LuaMainFixture.h"
 
 namespace club::test {
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "core/ClientEventManager.h"
+#include "core/events/ClientEventManager.h"
 #include "tests/services/CallAdvertFixture.h"
 
 namespace club::test {

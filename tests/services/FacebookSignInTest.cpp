@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "core/LocalDatabaseManager.h"
+#include "core/app/LocalDatabaseManager.h"
 #include "platform/engine/PlayerPrefs.h"
 #include "platform/sdk/SocialSdk.h"
 #include "services/account/CustomSDK_facebook.h"

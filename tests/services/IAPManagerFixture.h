@@ -14,10 +14,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/AppFacade.h"
-#include "core/LocalDatabaseManager.h"
-#include "core/ManagerWrapper.h"
-#include "core/Util.h"
+#include "startup/AppFacade.h"
+#include "core/app/LocalDatabaseManager.h"
+#include "core/app/ManagerWrapper.h"
+#include "bindings/framework/Util.h"
 #include "net/NetManagertoLua.h"
 #include "platform/bridge/Call.h"
 #include "platform/engine/Application.h"
@@ -25,7 +25,7 @@
 #include "platform/sdk/AttributionSdk.h"
 #include "platform/sdk/StoreSdk.h"
 #include "script/LuaManager.h"
-#include "script/ScriptHostStartUp.h"
+#include "startup/ScriptHostStartUp.h"
 #include "services/IAPManager.h"
 #include "services/TdManager.h"
 #include "tests/net/NetLuaFixture.h"

@@ -8,16 +8,16 @@
 #include <utility>
 #include <vector>
 
-#include "assets/LoadWebImageMgr.h"
-#include "assets/LoadWebVideoMgr.h"
-#include "assets/ObjectManager.h"
+#include "assets/web/LoadWebImageMgr.h"
+#include "assets/video/LoadWebVideoMgr.h"
+#include "assets/objects/ObjectManager.h"
 #include "bindings/framework/MonoBehaviourSingleWrap.h"
 #include "panels/PanelManager.h"
 #include "platform/bridge/Bridge.h"
 #include "platform/bridge/Conformance.h"
 #include "platform/bridge/Texts.h"
 #include "platform/engine/Engine.h"
-#include "script/LuaBinder.h"
+#include "startup/LuaBinder.h"
 #include "tests/support/LuaChunks.h"
 #include "services/AdManager.h"
 #include "services/AgoraManager.h"

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/LocalDatabaseManager.h"
+#include "core/app/LocalDatabaseManager.h"
 #include "platform/bridge/Bridge.h"
 #include "platform/bridge/Conformance.h"
 #include "platform/bridge/Texts.h"

@@ -19,7 +19,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/Crc32.h"
+#include "core/crypto/Crc32.h"
 #include "tests/support/FileBytes.h"
 #include "tests/update/ClimbingArchive.h"
 #include "tests/update/DamagedPackage.h"

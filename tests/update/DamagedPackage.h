@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "core/Crc32.h"
+#include "core/crypto/Crc32.h"
 #include "platform/archive/SevenZipReader.h"
 
 namespace club::test {

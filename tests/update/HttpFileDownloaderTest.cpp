@@ -20,7 +20,7 @@
 #include "tests/support/TempDir.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Player.h"
-#include "assets/ResourcesSetting.h"
+#include "assets/loaders/ResourcesSetting.h"
 #include "update/BackgroundPackageDownloader.h"
 #include "update/ChunkedHttpDownloader.h"
 #include "update/HttpFileDownloader.h"

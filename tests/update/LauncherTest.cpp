@@ -4,12 +4,12 @@
 
 #include <filesystem>
 
-#include "assets/ResourcePaths.h"
+#include "assets/loaders/ResourcePaths.h"
 #include "config/LanguageManager.h"
-#include "core/AppFacade.h"
-#include "core/FirstScene.h"
-#include "core/Launcher.h"
-#include "core/LauncherGame.h"
+#include "startup/AppFacade.h"
+#include "startup/FirstScene.h"
+#include "startup/Launcher.h"
+#include "startup/LauncherGame.h"
 #include "net/socket/GameSocketClient.h"
 #include "net/socket/NetManager.h"
 #include "net/socket/NetMsgID.h"
@@ -20,7 +20,7 @@
 #include "platform/engine/assets/Resources.h"
 #include "platform/engine/ui/Button.h"
 #include "platform/engine/ui/Image.h"
-#include "platform/engine/ui/Text.h"
+#include "platform/engine/ui/text/Text.h"
 #include "services/OrvaneAppLinkObject.h"
 #include "tests/update/UpdateFixture.h"
 #include "update/UpdateCon.h"

@@ -6,7 +6,7 @@
 #include <map>
 #include <thread>
 
-#include "core/CryptoUtil.h"
+#include "core/crypto/CryptoUtil.h"
 #include "platform/archive/SevenZipReader.h"
 #include "config/SystemLanguage.h"
 #include "platform/engine/GameObject.h"

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "config/SystemLanguage.h"
-#include "core/AppConfig.h"
-#include "core/ClientEventManager.h"
+#include "core/app/AppConfig.h"
+#include "core/events/ClientEventManager.h"
 #include "net/NodeChangeHook.h"
 #include "script/Lua2CsBridge.h"
 #include "tests/update/UpdateFixture.h"

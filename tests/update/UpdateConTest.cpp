@@ -3,7 +3,7 @@
 #include <functional>
 
 #include "config/SystemLanguage.h"
-#include "core/FailureNotice.h"
+#include "core/log/FailureNotice.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/assets/BundleFormat.h"
 #include "tests/update/UpdateFixture.h"

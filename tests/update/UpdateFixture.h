@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "assets/ResourcePaths.h"
-#include "assets/ResourcesSetting.h"
-#include "core/CryptoUtil.h"
+#include "assets/loaders/ResourcePaths.h"
+#include "assets/loaders/ResourcesSetting.h"
+#include "core/crypto/CryptoUtil.h"
 #include "net/http/YQHttpResult.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/PlayerPrefs.h"

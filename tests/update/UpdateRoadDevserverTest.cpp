@@ -6,7 +6,7 @@
 #include <chrono>
 #include <thread>
 
-#include "core/AppConfig.h"
+#include "core/app/AppConfig.h"
 #include "net/NodeChangeHook.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/assets/BundleFormat.h"

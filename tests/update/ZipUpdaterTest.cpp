@@ -8,7 +8,7 @@
 #include <map>
 #include <thread>
 
-#include "core/Crc32.h"
+#include "core/crypto/Crc32.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/LaunchSettings.h"
 #include "platform/engine/PlayerPrefs.h"

@@ -11,12 +11,12 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/engine/Color.h"
+#include "platform/engine/math/Color.h"
 #include "platform/engine/Console.h"
-#include "platform/engine/Gradient.h"
-#include "platform/engine/Rect.h"
+#include "platform/engine/math/Gradient.h"
+#include "platform/engine/math/Rect.h"
 #include "platform/engine/Ref.h"
-#include "platform/engine/Vector.h"
+#include "platform/engine/math/Vector.h"
 #include "platform/engine/assets/ComponentFields.h"
 #include "platform/engine/assets/FieldValues.h"
 

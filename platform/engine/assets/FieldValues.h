@@ -6,10 +6,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/engine/Color.h"
-#include "platform/engine/Gradient.h"
-#include "platform/engine/Rect.h"
-#include "platform/engine/Vector.h"
+#include "platform/engine/math/Color.h"
+#include "platform/engine/math/Gradient.h"
+#include "platform/engine/math/Rect.h"
+#include "platform/engine/math/Vector.h"
 
 // Checked reads of single stored component fields for the types' ComponentFields registrations: a
 // missing key keeps the current value, a value of the wrong kind or range throws

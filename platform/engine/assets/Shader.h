@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/engine/Matrix4x4.h"
+#include "platform/engine/math/Matrix4x4.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/assets/Geometry.h"
 

@@ -6,13 +6,13 @@
 #include <vector>
 
 #include "platform/engine/assets/Geometry.h"
-#include "platform/engine/Matrix4x4.h"
+#include "platform/engine/math/Matrix4x4.h"
 #include "platform/engine/MonoBehaviour.h"
-#include "platform/engine/Rect.h"
+#include "platform/engine/math/Rect.h"
 #include "platform/engine/Ref.h"
 #include "platform/engine/assets/RenderTexture.h"
 #include "platform/engine/media/CommandBuffer.h"
-#include "platform/engine/Vector.h"
+#include "platform/engine/math/Vector.h"
 
 namespace engine {
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine/Matrix4x4.h"
+#include "platform/engine/math/Matrix4x4.h"
 #include "platform/engine/Ref.h"
 #include "platform/engine/assets/Geometry.h"
 #include "platform/engine/assets/Material.h"

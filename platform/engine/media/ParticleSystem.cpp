@@ -7,7 +7,7 @@
 
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Guard.h"
-#include "platform/engine/Random.h"
+#include "platform/engine/math/Random.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/Transform.h"
 #include "platform/engine/media/MediaRuntime.h"

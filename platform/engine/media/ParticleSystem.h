@@ -6,7 +6,7 @@
 
 #include "platform/engine/assets/Geometry.h"
 #include "platform/engine/MonoBehaviour.h"
-#include "platform/engine/Vector.h"
+#include "platform/engine/math/Vector.h"
 #include "platform/engine/media/Renderer.h"
 
 namespace engine {

@@ -5,7 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/engine/ui/Image.h"
-#include "platform/engine/ui/Text.h"
+#include "platform/engine/ui/text/Text.h"
 
 namespace engine::UI {
 

@@ -7,7 +7,7 @@
 #include "platform/engine/assets/Sprite.h"
 #include "platform/engine/ui/Image.h"
 #include "platform/engine/ui/Selectable.h"
-#include "platform/engine/ui/Text.h"
+#include "platform/engine/ui/text/Text.h"
 #include "platform/engine/ui/UIEvent.h"
 
 namespace engine::UI {

@@ -4,7 +4,7 @@
 
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Ref.h"
-#include "platform/engine/Vector.h"
+#include "platform/engine/math/Vector.h"
 #include "platform/engine/ui/ScreenCamera.h"
 
 namespace engine::UI {

@@ -4,7 +4,7 @@
 
 #include "platform/engine/GameObject.h"
 #include "platform/engine/ui/EventSystem.h"
-#include "platform/engine/ui/Text.h"
+#include "platform/engine/ui/text/Text.h"
 
 namespace engine::UI {
 namespace {

@@ -3,7 +3,7 @@
 #include <array>
 
 #include "platform/engine/RectTransform.h"
-#include "platform/engine/Vector.h"
+#include "platform/engine/math/Vector.h"
 #include "platform/engine/ui/ScreenCamera.h"
 
 namespace engine::UI {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/engine/Quaternion.h"
-#include "platform/engine/Vector.h"
+#include "platform/engine/math/Quaternion.h"
+#include "platform/engine/math/Vector.h"
 
 namespace engine::UI {
 

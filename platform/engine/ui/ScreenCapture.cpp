@@ -11,7 +11,7 @@
 #include "platform/engine/AtomicFileWriter.h"
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Console.h"
-#include "platform/engine/Mathf.h"
+#include "platform/engine/math/Mathf.h"
 #include "platform/engine/Screen.h"
 #include "platform/engine/assets/Material.h"
 #include "platform/engine/assets/PngCodec.h"

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine/Color.h"
+#include "platform/engine/math/Color.h"
 #include "platform/engine/Object.h"
-#include "platform/engine/Vector.h"
+#include "platform/engine/math/Vector.h"
 #include "platform/engine/ui/Color.h"
 
 namespace engine {

@@ -7,10 +7,10 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/engine/GameObject.h"
-#include "platform/engine/Mathf.h"
+#include "platform/engine/math/Mathf.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/ui/EventData.h"
-#include "platform/engine/ui/LayoutUtility.h"
+#include "platform/engine/ui/layout/LayoutUtility.h"
 #include "platform/engine/ui/RectTransformUtility.h"
 #include "platform/engine/ui/Scrollbar.h"
 

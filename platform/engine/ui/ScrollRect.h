@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/engine/MonoBehaviour.h"
-#include "platform/engine/Rect.h"
+#include "platform/engine/math/Rect.h"
 #include "platform/engine/Ref.h"
 #include "platform/engine/RectTransform.h"
 #include "platform/engine/ui/EventHandlers.h"

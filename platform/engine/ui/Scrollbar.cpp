@@ -5,7 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/engine/ui/LayoutUtility.h"
+#include "platform/engine/ui/layout/LayoutUtility.h"
 #include "platform/engine/ui/RectTransformUtility.h"
 
 namespace engine::UI {

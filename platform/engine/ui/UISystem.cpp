@@ -14,7 +14,7 @@
 #include "platform/engine/ui/CanvasScaler.h"
 #include "platform/engine/ui/EventSystem.h"
 #include "platform/engine/ui/Graphic.h"
-#include "platform/engine/ui/LayoutRebuilder.h"
+#include "platform/engine/ui/layout/LayoutRebuilder.h"
 #include "platform/engine/ui/ScreenCapture.h"
 #include "platform/engine/ui/SortingLayer.h"
 #include "platform/engine/ui/UITypes.h"

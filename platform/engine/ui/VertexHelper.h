@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "platform/engine/Vector.h"
+#include "platform/engine/math/Vector.h"
 #include "platform/engine/ui/Color.h"
 
 namespace engine::UI {

@@ -6,19 +6,19 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/engine/assets/ComponentFields.h"
-#include "platform/engine/ui/ContentSizeFitter.h"
+#include "platform/engine/ui/layout/ContentSizeFitter.h"
 #include "platform/engine/ui/Dropdown.h"
-#include "platform/engine/ui/GridLayoutGroup.h"
-#include "platform/engine/ui/HorizontalOrVerticalLayoutGroup.h"
+#include "platform/engine/ui/layout/GridLayoutGroup.h"
+#include "platform/engine/ui/layout/HorizontalOrVerticalLayoutGroup.h"
 #include "platform/engine/ui/Image.h"
 #include "platform/engine/ui/InputField.h"
-#include "platform/engine/ui/LayoutElement.h"
+#include "platform/engine/ui/layout/LayoutElement.h"
 #include "platform/engine/ui/Mask.h"
 #include "platform/engine/ui/ScrollRect.h"
 #include "platform/engine/ui/Scrollbar.h"
 #include "platform/engine/ui/Shadow.h"
 #include "platform/engine/ui/Slider.h"
-#include "platform/engine/ui/Text.h"
+#include "platform/engine/ui/text/Text.h"
 
 namespace engine::UI {
 namespace {

@@ -7,7 +7,7 @@
 
 #include <unistd.h>
 
-#include "core/LogHook.h"
+#include "core/log/LogHook.h"
 #include "platform/engine/LaunchSettings.h"
 
 namespace http_test {

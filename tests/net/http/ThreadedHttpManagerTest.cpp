@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "core/ThreadReaper.h"
+#include "core/thread/ThreadReaper.h"
 #include "net/http/ThreadedHttpManager.h"
 #include "platform/engine/LaunchSettings.h"
 #include "tests/net/http/HttpTestSupport.h"

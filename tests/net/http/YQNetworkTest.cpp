@@ -9,7 +9,7 @@
 
 #include <openssl/evp.h>
 
-#include "core/CryptoUtil.h"
+#include "core/crypto/CryptoUtil.h"
 #include "net/http/YQFileUtil.h"
 #include "net/http/YQNetwork.h"
 #include "platform/engine/Application.h"

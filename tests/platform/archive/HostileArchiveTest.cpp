@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "ArchiveTestSupport.h"
-#include "archive/SevenZipReader.h"
+#include "platform/archive/SevenZipReader.h"
 
 namespace archives::test {
 namespace {

@@ -1,4 +1,4 @@
-#include "archive/LzmaCodec.h"
+#include "platform/archive/LzmaCodec.h"
 
 #include <gtest/gtest.h>
 

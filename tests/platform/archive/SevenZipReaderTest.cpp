@@ -1,4 +1,4 @@
-#include "archive/SevenZipReader.h"
+#include "platform/archive/SevenZipReader.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
-#include "archive/SevenZipWriter.h"
+#include "platform/archive/SevenZipWriter.h"
 
 #include <gtest/gtest.h>
 
 #include "ArchiveTestSupport.h"
-#include "archive/SevenZipReader.h"
+#include "platform/archive/SevenZipReader.h"
 
 namespace archives::test {
 namespace {

@@ -4,9 +4,9 @@
 
 #include <ostream>
 
-#include "platform/engine/Quaternion.h"
-#include "platform/engine/Rect.h"
-#include "platform/engine/Vector.h"
+#include "platform/engine/math/Quaternion.h"
+#include "platform/engine/math/Rect.h"
+#include "platform/engine/math/Vector.h"
 
 namespace engine {
 inline void PrintTo(const Vector3& v, std::ostream* out) {

@@ -4,9 +4,9 @@
 #include <cmath>
 #include <limits>
 
-#include "platform/engine/Color.h"
-#include "platform/engine/Gradient.h"
-#include "platform/engine/Mathf.h"
+#include "platform/engine/math/Color.h"
+#include "platform/engine/math/Gradient.h"
+#include "platform/engine/math/Mathf.h"
 
 namespace {
 

@@ -9,12 +9,12 @@
 #include "platform/engine/assets/Sprite.h"
 #include "platform/engine/assets/Texture2D.h"
 #include "platform/engine/ui/Canvas.h"
-#include "platform/engine/ui/ContentSizeFitter.h"
-#include "platform/engine/ui/HorizontalOrVerticalLayoutGroup.h"
+#include "platform/engine/ui/layout/ContentSizeFitter.h"
+#include "platform/engine/ui/layout/HorizontalOrVerticalLayoutGroup.h"
 #include "platform/engine/ui/Image.h"
-#include "platform/engine/ui/LayoutElement.h"
-#include "platform/engine/ui/LayoutRebuilder.h"
-#include "platform/engine/ui/Text.h"
+#include "platform/engine/ui/layout/LayoutElement.h"
+#include "platform/engine/ui/layout/LayoutRebuilder.h"
+#include "platform/engine/ui/text/Text.h"
 #include "tests/platform/engine_ui/UiTestSupport.h"
 
 using engine::GameObject;

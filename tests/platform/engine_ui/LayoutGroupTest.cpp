@@ -2,10 +2,10 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/ui/Canvas.h"
-#include "platform/engine/ui/ContentSizeFitter.h"
-#include "platform/engine/ui/GridLayoutGroup.h"
-#include "platform/engine/ui/HorizontalOrVerticalLayoutGroup.h"
-#include "platform/engine/ui/LayoutElement.h"
+#include "platform/engine/ui/layout/ContentSizeFitter.h"
+#include "platform/engine/ui/layout/GridLayoutGroup.h"
+#include "platform/engine/ui/layout/HorizontalOrVerticalLayoutGroup.h"
+#include "platform/engine/ui/layout/LayoutElement.h"
 #include "tests/platform/engine_ui/UiTestSupport.h"
 
 using engine::RectTransform;

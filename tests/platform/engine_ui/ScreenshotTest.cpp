@@ -19,7 +19,7 @@
 #include "platform/engine/ui/Image.h"
 #include "platform/engine/ui/RawImage.h"
 #include "platform/engine/ui/ScreenCapture.h"
-#include "platform/engine/ui/Text.h"
+#include "platform/engine/ui/text/Text.h"
 #include "tests/platform/engine_ui/UiTestSupport.h"
 #include "tests/support/TempDir.h"
 

@@ -9,7 +9,7 @@
 #include "platform/engine/ui/EventSystem.h"
 #include "platform/engine/ui/Image.h"
 #include "platform/engine/ui/InputField.h"
-#include "platform/engine/ui/Text.h"
+#include "platform/engine/ui/text/Text.h"
 #include "tests/platform/engine_ui/UiTestSupport.h"
 
 using namespace engine::UI;

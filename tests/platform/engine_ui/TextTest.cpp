@@ -2,9 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "platform/engine/Engine.h"
-#include "platform/engine/ui/FontFace.h"
-#include "platform/engine/ui/Text.h"
-#include "platform/engine/ui/TextGenerator.h"
+#include "platform/engine/ui/text/FontFace.h"
+#include "platform/engine/ui/text/Text.h"
+#include "platform/engine/ui/text/TextGenerator.h"
 #include "tests/platform/engine_ui/UiTestSupport.h"
 #include "tests/support/ConsoleCapture.h"
 

@@ -6,7 +6,7 @@
 #include "platform/engine/assets/AssetReference.h"
 #include "platform/engine/assets/TemplateCodec.h"
 #include "platform/engine/ui/Canvas.h"
-#include "platform/engine/ui/HorizontalOrVerticalLayoutGroup.h"
+#include "platform/engine/ui/layout/HorizontalOrVerticalLayoutGroup.h"
 #include "platform/engine/ui/ScrollRect.h"
 #include "platform/engine/ui/Slider.h"
 #include "tests/platform/engine_ui/UiTestSupport.h"

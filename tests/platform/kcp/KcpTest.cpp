@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "kcp/Kcp.h"
+#include "platform/kcp/Kcp.h"
 
 namespace {
 

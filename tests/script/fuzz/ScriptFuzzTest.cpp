@@ -31,8 +31,8 @@
 #define CLUB_FUZZ_DEATH_CALLBACK 1
 #endif
 
-#include "assets/ObjectInstance.h"
-#include "core/LocalDatabaseManager.h"
+#include "assets/objects/ObjectInstance.h"
+#include "core/app/LocalDatabaseManager.h"
 #include "net/NetManagertoLua.h"
 #include "panels/LuaBehaviour.h"
 #include "platform/engine/assets/ComponentFields.h"

@@ -1,0 +1,13 @@
+#include "core/events/ClientEvent.h"
+
+#include <stdexcept>
+
+namespace TessorEngine::ClientEvents {
+
+std::any ClientEvent::GetParameter(std::int32_t index) const {
+  if (index < 0) throw std::out_of_range("ClientEvent.GetParameter: index was out of range");
+  if (!args_ || static_cast<std::size_t>(index) >= args_->size()) return {};
+  return (*args_)[static_cast<std::size_t>(index)];
+}
+
+}  // namespace TessorEngine::ClientEvents

@@ -1,9 +1,0 @@
-#include "ui/OrvaneAniFinishHandler.h"
-
-namespace club {
-
-void OrvaneAniFinishHandler::SetOnFinishCallback(OnFinishCallback callback) { callbacks_.Add(std::move(callback)); }
-
-void OrvaneAniFinishHandler::AniFinish() { callbacks_.Invoke(); }
-
-}  // namespace club
