@@ -3,7 +3,9 @@
 
 A file may include its own folder and the folders its rule lists; an include of any other listed folder
 fails with the file, the line and the rule. The rules format is described at the top of layers.txt.
-Exit status: 0 when every include follows the rules, 1 otherwise.
+With --guide it checks instead that the tree in the architecture guide names every folder that holds
+C/C++ sources (outside tests/ and bench/) and no folder that the repository does not hold.
+Exit status: 0 when every include follows the rules (or the guide matches the tree), 1 otherwise.
 """
 
 import argparse
@@ -17,6 +19,9 @@ INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
 RULE = re.compile(r"^([^\s:#]+)\s*:(.*)$")
 EXCEPTION = re.compile(r"^exception\s*:\s*(\S+)\s*->\s*(\S+)\s*(?:#(.*))?$")
 RULES_FILE = "scripts/layers.txt"
+GUIDE_FILE = "docs/architecture.md"
+GUIDE_HEADING = "## The tree"
+GUIDE_SKIPS = ("tests/", "bench/")  # they mirror the source folders; the guide says so once
 
 
 class AllowedInclude:
@@ -181,13 +186,80 @@ def check(root, rules_path):
     return problems, checked, len(files)
 
 
+def tracked_files(root):
+    listed = subprocess.run(["git", "-C", root, "ls-files", "-z"], capture_output=True, check=True).stdout
+    return [p for p in listed.decode("utf-8", "surrogateescape").split("\0") if p]
+
+
+def guide_tree(text, name):
+    """The folders of the guide's tree (the first fenced block after its heading): one folder a line,
+    written "name/", two spaces deeper than the folder holding it. Returns ({folder: line}, problems)."""
+    lines = text.splitlines()
+    try:
+        start = lines.index(GUIDE_HEADING)
+        fence = next(i for i in range(start + 1, len(lines)) if lines[i].startswith("```"))
+    except (ValueError, StopIteration):
+        return {}, [f"{name}: no tree (a fenced block after '{GUIDE_HEADING}')"]
+    folders, problems, stack = {}, [], []
+    for number in range(fence + 2, len(lines) + 1):
+        line = lines[number - 1]
+        if line.startswith("```"):
+            return folders, problems
+        if not line.strip():
+            continue
+        indent = len(line) - len(line.lstrip(" "))
+        word = line.split()[0]
+        if indent % 2 or indent // 2 > len(stack) or not word.endswith("/"):
+            problems.append(f"{name}:{number}: cannot read '{line.strip()}' (want 'folder/' two spaces under its parent)")
+            continue
+        stack[indent // 2:] = [word.rstrip("/")]
+        folders["/".join(stack)] = number
+    return folders, problems + [f"{name}: the tree's block is not closed"]
+
+
+def check_guide(root, guide_path):
+    name = os.path.relpath(guide_path, root).replace(os.sep, "/")
+    try:
+        with open(guide_path, encoding="utf-8") as f:
+            text = f.read()
+    except OSError as e:
+        return [f"cannot read {name}: {e.strerror}"], 0
+    folders, problems = guide_tree(text, name)
+    tracked = tracked_files(root)
+    held = set()
+    for path in tracked:
+        parts = path.split("/")[:-1]
+        held.update("/".join(parts[:i]) for i in range(1, len(parts) + 1))
+    with_sources = sorted({os.path.dirname(p) for p in tracked if p.endswith(SOURCE_SUFFIXES)
+                           and os.path.dirname(p) and not p.startswith(GUIDE_SKIPS)})
+    for folder in with_sources:
+        if folder not in folders:
+            problems.append(f"{name}: the tree lacks {folder}/, which holds C/C++ sources")
+    for folder, number in folders.items():
+        if folder not in held:
+            problems.append(f"{name}:{number}: the tree shows {folder}/, which the repository does not hold")
+    return problems, len(folders)
+
+
 def main(argv):
     here = os.path.dirname(os.path.abspath(__file__))
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--root", default=os.path.dirname(here), help="the repository root (default: this script's)")
     parser.add_argument("--rules", help=f"the rules file (default: <root>/{RULES_FILE})")
+    parser.add_argument("--guide", nargs="?", const=GUIDE_FILE, metavar="PATH",
+                        help=f"check the architecture guide's tree instead (default: <root>/{GUIDE_FILE})")
     args = parser.parse_args(argv)
     root = os.path.abspath(args.root)
+    if args.guide:
+        guide = os.path.join(root, args.guide)
+        problems, shown = check_guide(root, guide)
+        for p in problems:
+            print(p)
+        if problems:
+            print(f"guide: {len(problems)} problem{'s' if len(problems) != 1 else ''} against the tree")
+            return 1
+        print(f"guide: the tree of {args.guide} shows the {shown} folders")
+        return 0
     rules_path = args.rules or os.path.join(root, RULES_FILE)
     problems, checked, files = check(root, rules_path)
     name = os.path.relpath(rules_path, root).replace(os.sep, "/")

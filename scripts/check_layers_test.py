@@ -175,5 +175,67 @@ class LayeringCheckTest(unittest.TestCase):
         self.assert_fails_with("no rule covers newfolder/Untracked.cpp")
 
 
+class GuideCheckTest(unittest.TestCase):
+    """The architecture guide's tree against the folders git holds."""
+
+    TREE = """\
+        # Guide
+
+        ## The tree
+
+        ```
+        low/          the bottom
+          deep/       beneath it
+        top/          on it
+        docs/         this guide
+        ```
+        """
+
+    def setUp(self):
+        self.tmp = tempfile.TemporaryDirectory()
+        self.root = self.tmp.name
+        for path in ("low/Base.h", "low/deep/Deep.h", "top/Top.cpp", "tests/TopTest.cpp", "bench/B.cpp"):
+            self.write(path, "#pragma once\n")
+        self.write("docs/architecture.md", textwrap.dedent(self.TREE))
+        subprocess.run(["git", "init", "-q", self.root], check=True)
+        self.track()
+
+    def tearDown(self):
+        self.tmp.cleanup()
+
+    def write(self, path, text):
+        full = os.path.join(self.root, path)
+        os.makedirs(os.path.dirname(full), exist_ok=True)
+        with open(full, "w", encoding="utf-8") as f:
+            f.write(text)
+
+    def track(self):
+        subprocess.run(["git", "-C", self.root, "add", "-A"], check=True)
+
+    def run_guide(self):
+        done = subprocess.run([sys.executable, CHECKER, "--root", self.root, "--guide"], capture_output=True, text=True)
+        return done.returncode, done.stdout.splitlines()
+
+    def test_matching_tree_passes(self):
+        self.assertEqual(self.run_guide(), (0, ["guide: the tree of docs/architecture.md shows the 4 folders"]))
+
+    def test_new_source_folder_and_gone_folder_are_named(self):
+        os.remove(os.path.join(self.root, "top/Top.cpp"))
+        self.write("mid/Mid.cpp", "\n")
+        self.track()
+        code, out = self.run_guide()
+        self.assertEqual(code, 1)
+        self.assertEqual(out, ["docs/architecture.md: the tree lacks mid/, which holds C/C++ sources",
+                               "docs/architecture.md:8: the tree shows top/, which the repository does not hold",
+                               "guide: 2 problems against the tree"])
+
+    def test_unreadable_tree_lines_are_named(self):
+        self.write("docs/architecture.md", textwrap.dedent(self.TREE).replace("  deep/", "   deep/"))
+        code, out = self.run_guide()
+        self.assertEqual(code, 1)
+        self.assertEqual(out[0], "docs/architecture.md:7: cannot read 'deep/       beneath it' "
+                                 "(want 'folder/' two spaces under its parent)")
+
+
 if __name__ == "__main__":
     unittest.main()
