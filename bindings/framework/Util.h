@@ -157,15 +157,12 @@ class Util {
   static std::int32_t GetLocalData_Int(const std::string& key);
   static void SetLocalData_Int(const std::string& key, std::int32_t value);
 
-  // ---- stored sound settings (SoundSettings; scripts apply them to the sound manager) ----
+  // ---- stored sound settings: SoundSettings' rules (scripts apply them to the sound manager) ----
 
-  // A missing flag is stored as true.
   static bool MusicEnable();
   static void MusicEnable(bool on);
   static bool SFXEnable();
   static void SFXEnable(bool on);
-  // A missing or empty volume is stored as "0.8"; one that does not parse too, with a warning.
-  // Written as "{0:N2}" in the invariant culture.
   static float MusicVolume();
   static void MusicVolume(float volume);
   static float SFXVolume();
