@@ -36,9 +36,6 @@ namespace ClubFramework {
 
 namespace {
 
-// A 64-bit build reads the 64-bit code bundles (the scripts' Util.IsArm64bit asks the same).
-constexpr bool k64BitBuild = sizeof(void*) == 8;
-
 // Puts the stack top back when the scope ends, whatever happened in it.
 class KeepTop {
  public:
@@ -219,7 +216,7 @@ engine::Task LuaManager::LoadLuaBundlesRoutine(std::int32_t mode) {
 
   std::string variant = LuaSettings::CommonFolder;
   if (club::AppConfig::LuaBundlesByBitness) {
-    if (k64BitBuild) {
+    if (club::AppConfig::Is64BitBuild) {
       club::DebugLog::Warning("!!!!Arm64bit");
       variant = LuaSettings::Folder64;
     } else {

@@ -109,11 +109,11 @@ def norm(path):
     return os.path.normpath(path.strip("/")).replace(os.sep, "/")
 
 
-def source_files(root):
-    """Tracked C/C++ files (repository-relative), or every such file under root when git cannot say."""
+def repository_files(root):
+    """The tracked files (repository-relative), or every file under root when git cannot say."""
     try:
         listed = subprocess.run(["git", "-C", root, "ls-files", "-z"], capture_output=True, check=True).stdout
-        paths = [p for p in listed.decode("utf-8", "surrogateescape").split("\0") if p]
+        return [p for p in listed.decode("utf-8", "surrogateescape").split("\0") if p]
     except (OSError, subprocess.CalledProcessError):
         paths = []
         for directory, subdirs, files in os.walk(root):
@@ -122,7 +122,13 @@ def source_files(root):
                                 and not os.path.exists(os.path.join(directory, d, "CMakeCache.txt")))
             for f in files:
                 paths.append(os.path.relpath(os.path.join(directory, f), root).replace(os.sep, "/"))
-    return sorted(p for p in paths if p.endswith(SOURCE_SUFFIXES) and os.path.isfile(os.path.join(root, p)))
+        return paths
+
+
+def source_files(root):
+    """The C/C++ files among the repository's files."""
+    return sorted(p for p in repository_files(root)
+                  if p.endswith(SOURCE_SUFFIXES) and os.path.isfile(os.path.join(root, p)))
 
 
 def resolve(root, file, included):
@@ -186,11 +192,6 @@ def check(root, rules_path):
     return problems, checked, len(files)
 
 
-def tracked_files(root):
-    listed = subprocess.run(["git", "-C", root, "ls-files", "-z"], capture_output=True, check=True).stdout
-    return [p for p in listed.decode("utf-8", "surrogateescape").split("\0") if p]
-
-
 def guide_tree(text, name):
     """The folders of the guide's tree (the first fenced block after its heading): one folder a line,
     written "name/", two spaces deeper than the folder holding it. Returns ({folder: line}, problems)."""
@@ -225,7 +226,7 @@ def check_guide(root, guide_path):
     except OSError as e:
         return [f"cannot read {name}: {e.strerror}"], 0
     folders, problems = guide_tree(text, name)
-    tracked = tracked_files(root)
+    tracked = repository_files(root)
     held = set()
     for path in tracked:
         parts = path.split("/")[:-1]

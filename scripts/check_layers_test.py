@@ -20,17 +20,12 @@ tests:      *
 """
 
 
-class LayeringCheckTest(unittest.TestCase):
+class TreeTest(unittest.TestCase):
+    """A test on a small tree in a temporary folder."""
+
     def setUp(self):
         self.tmp = tempfile.TemporaryDirectory()
         self.root = self.tmp.name
-        self.write("scripts/layers.txt", RULES)
-        self.write("low/Base.h", "#pragma once\n#include <vector>\n")
-        self.write("low/deep/Deep.h", '#pragma once\n#include "low/Base.h"\n')
-        self.write("mid/Mid.h", '#pragma once\n#include "low/Base.h"\n#include "low/deep/Deep.h"\n')
-        self.write("mid/Mid.cpp", '#include "Mid.h"\n#include "third_party/json.hpp"\n')
-        self.write("top/Top.cpp", '#include "mid/Mid.h"\n#include "low/Base.h"\n')
-        self.write("tests/TopTest.cpp", '#include "top/Top.h"\n#include "mid/Mid.h"\n')
 
     def tearDown(self):
         self.tmp.cleanup()
@@ -40,6 +35,18 @@ class LayeringCheckTest(unittest.TestCase):
         os.makedirs(os.path.dirname(full), exist_ok=True)
         with open(full, "w", encoding="utf-8") as f:
             f.write(text)
+
+
+class LayeringCheckTest(TreeTest):
+    def setUp(self):
+        super().setUp()
+        self.write("scripts/layers.txt", RULES)
+        self.write("low/Base.h", "#pragma once\n#include <vector>\n")
+        self.write("low/deep/Deep.h", '#pragma once\n#include "low/Base.h"\n')
+        self.write("mid/Mid.h", '#pragma once\n#include "low/Base.h"\n#include "low/deep/Deep.h"\n')
+        self.write("mid/Mid.cpp", '#include "Mid.h"\n#include "third_party/json.hpp"\n')
+        self.write("top/Top.cpp", '#include "mid/Mid.h"\n#include "low/Base.h"\n')
+        self.write("tests/TopTest.cpp", '#include "top/Top.h"\n#include "mid/Mid.h"\n')
 
     def rules(self, extra):
         self.write("scripts/layers.txt", RULES + textwrap.dedent(extra))
@@ -175,7 +182,7 @@ class LayeringCheckTest(unittest.TestCase):
         self.assert_fails_with("no rule covers newfolder/Untracked.cpp")
 
 
-class GuideCheckTest(unittest.TestCase):
+class GuideCheckTest(TreeTest):
     """The architecture guide's tree against the folders git holds."""
 
     TREE = """\
@@ -192,22 +199,12 @@ class GuideCheckTest(unittest.TestCase):
         """
 
     def setUp(self):
-        self.tmp = tempfile.TemporaryDirectory()
-        self.root = self.tmp.name
+        super().setUp()
         for path in ("low/Base.h", "low/deep/Deep.h", "top/Top.cpp", "tests/TopTest.cpp", "bench/B.cpp"):
             self.write(path, "#pragma once\n")
         self.write("docs/architecture.md", textwrap.dedent(self.TREE))
         subprocess.run(["git", "init", "-q", self.root], check=True)
         self.track()
-
-    def tearDown(self):
-        self.tmp.cleanup()
-
-    def write(self, path, text):
-        full = os.path.join(self.root, path)
-        os.makedirs(os.path.dirname(full), exist_ok=True)
-        with open(full, "w", encoding="utf-8") as f:
-            f.write(text)
 
     def track(self):
         subprocess.run(["git", "-C", self.root, "add", "-A"], check=True)

@@ -11,6 +11,7 @@
 
 #include "config/GameConfigManager.h"
 #include "config/LanguageManager.h"
+#include "core/app/AppConfig.h"
 #include "platform/engine/math/Rect.h"
 #include "platform/engine/math/Vector.h"
 
@@ -120,7 +121,7 @@ class Util {
 
   // "android", "ios", "mac" or "editor".
   static std::string GetPlatform();
-  static constexpr bool IsArm64bit() { return sizeof(void*) == 8; }
+  static constexpr bool IsArm64bit() { return AppConfig::Is64BitBuild; }
   // "V" and the resource version's four numbers.
   static std::string GetVersion();
   // The client version: "{major}.{minor}", major * 100 + minor, and

@@ -18,6 +18,8 @@ class AppConfig {
  public:
   // Lua code bundles from the 64-bit or 32-bit variant folder (true) or the common one.
   static inline bool LuaBundlesByBitness = true;
+  // Whether this build is a 64-bit one (it then reads the 64-bit variant).
+  static constexpr bool Is64BitBuild = sizeof(void*) == 8;
   // Lua code from code bundles (true) or from script files.
   static inline bool LuaBundleMode = true;
   // Asset bundle files carry an enciphered first byte.
