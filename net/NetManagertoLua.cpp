@@ -496,6 +496,10 @@ void NetManagertoLua::SetServerAddrIp(const std::string& address) {
   if (first == last || error != std::errc() || end != last) {
     throw std::invalid_argument("Input string was not in a correct format.");
   }
+  // Every look-up would cut the host at a zero byte and reach another one.
+  if (parts[0].find('\0') != std::string::npos) {
+    throw std::invalid_argument("NetManagertoLua.SetServerAddrIp: the host holds a zero byte");
+  }
   AppConfig::SetSocketHost(parts[0]);
   AppConfig::SetSocketPort(port);
 }

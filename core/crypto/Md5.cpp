@@ -50,9 +50,15 @@ std::string Md5::Hex(std::string_view bytes, bool upperCase) {
 }
 
 std::string Md5::FileHex(const std::filesystem::path& path) {
+  // Only a regular file has an end: a device (/dev/zero) or a pipe would be read for ever.
   std::error_code error;
-  if (std::filesystem::is_directory(path, error)) {
+  const std::filesystem::file_status status = std::filesystem::status(path, error);
+  if (std::filesystem::is_directory(status)) {
     throw std::runtime_error("Access to the path '" + engine::Excerpt(path.native()) + "' is denied (a folder).");
+  }
+  if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
+    throw std::runtime_error("Access to the path '" + engine::Excerpt(path.native()) +
+                             "' is denied (not a regular file).");
   }
   std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), &std::fclose);
   if (!file) {

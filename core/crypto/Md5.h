@@ -26,7 +26,8 @@ class Md5 {
   std::string FinishHex(bool upperCase = false);
 
   static std::string Hex(std::string_view bytes, bool upperCase = false);
-  // Throws std::runtime_error naming the file when it cannot be opened or read.
+  // Throws std::runtime_error naming the file when it is no regular file (a folder, a device, a
+  // pipe) or cannot be opened or read.
   static std::string FileHex(const std::filesystem::path& path);
 
  private:

@@ -41,6 +41,11 @@ std::vector<IPAddress> HostResolver::Resolve(const std::string& host) {
   if (host.empty() || IsReservedInvalidName(host)) {
     throw SocketException(SocketError::HostNotFound, "No such host is known: " + host);
   }
+  // The system look-up reads the name up to its first zero byte ("127.0.0.1\0evil" would reach
+  // 127.0.0.1): refused.
+  if (host.find('\0') != std::string::npos) {
+    throw SocketException(SocketError::HostNotFound, "No such host is known: the name holds a zero byte");
+  }
   addrinfo hints{};
   hints.ai_family = AF_UNSPEC;
   hints.ai_socktype = SOCK_STREAM;

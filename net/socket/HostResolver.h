@@ -25,7 +25,8 @@ class HostResolver {
   };
 
   // The system look-up (getaddrinfo, IPv4 and IPv6). Names under the reserved ".invalid" domain
-  // fail at once without a query. Throws SocketException(HostNotFound) when the name is unknown.
+  // fail at once without a query, and so does a name holding a zero byte. Throws
+  // SocketException(HostNotFound) when the name is unknown.
   static std::vector<IPAddress> Resolve(const std::string& host);
 
   // Runs function(host) on a new thread and waits at most timeout, or until stop is requested.

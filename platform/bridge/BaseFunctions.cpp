@@ -68,11 +68,21 @@ std::string_view NameAt(lua_State* L) {
   return {text, length};
 }
 
+// The file calls take a name up to its first zero byte ("a.lua\0zzz" would run "a.lua"): such a
+// name is refused. Pushes the message and returns true when `name` holds one.
+bool PushZeroByteRefusal(lua_State* L, std::string_view name, const char* function) {
+  if (name.find('\0') == std::string_view::npos) return false;
+  const std::string message = texts::BadArgument(1, function, "the path holds a zero byte");
+  lua_pushlstring(L, message.data(), message.size());
+  return true;
+}
+
 // dofile(name): the chunk's results; a syntax error is raised like a run-time error (returning it
 // would report a failed load as the chunk's result).
 int DoFile(lua_State* L) {
   if (PushBadName(L, "dofile")) return lua_error(L);
   lua_settop(L, 1);
+  if (PushZeroByteRefusal(L, NameAt(L), "dofile")) return lua_error(L);
   LoadStatus status = LoadThroughLoader(L, UpState(L), NameAt(L), false);
   if (status == LoadStatus::Missing) return lua_error(L);
   if (status == LoadStatus::SyntaxError) return lua_error(L);
@@ -84,6 +94,7 @@ int DoFile(lua_State* L) {
 int LoadFile(lua_State* L) {
   if (PushBadName(L, "loadfile")) return lua_error(L);
   lua_settop(L, 1);
+  if (PushZeroByteRefusal(L, NameAt(L), "loadfile")) return lua_error(L);
   LoadStatus status = LoadThroughLoader(L, UpState(L), NameAt(L), false);
   if (status == LoadStatus::Missing) return lua_error(L);
   if (status == LoadStatus::SyntaxError) {
@@ -103,6 +114,8 @@ int PackageLoader(lua_State* L) {
   }
   lua_settop(L, 1);
   std::string_view name = NameAt(L);
+  // Raised rather than returned: the VM's searchers after this one would cut the name too.
+  if (PushZeroByteRefusal(L, name, "require")) return lua_error(L);
   // Dots become slashes (gsub would allocate a Lua string; this is the same).
   luaL_Buffer buffer;
   luaL_buffinit(L, &buffer);
@@ -113,6 +126,16 @@ int PackageLoader(lua_State* L) {
   LoadStatus status = LoadThroughLoader(L, UpState(L), std::string_view(path, length), true);
   if (status == LoadStatus::SyntaxError) return lua_error(L);
   return 1;
+}
+
+// require(name): the VM's own require hands the searchers the name up to its first zero byte
+// ("a\0b" would load "a"); such a name is refused before it. Upvalue 2: the VM's require.
+int Require(lua_State* L) {
+  if (lua_type(L, 1) == LUA_TSTRING && PushZeroByteRefusal(L, NameAt(L), "require")) return lua_error(L);
+  lua_pushvalue(L, lua_upvalueindex(2));
+  lua_insert(L, 1);
+  lua_call(L, lua_gettop(L) - 1, LUA_MULTRET);
+  return lua_gettop(L);
 }
 
 // print: one line of all arguments, four spaces between them, handed to the line sink.
@@ -176,6 +199,10 @@ void InstallBaseFunctions(LuaState& state) {
   state.EndModule();
   SetGlobalClosure(L, state, "dofile", &DoFile);
   SetGlobalClosure(L, state, "loadfile", &LoadFile);
+  lua_pushlightuserdata(L, &state);
+  lua_getglobal(L, "require");
+  lua_pushcclosure(L, &Require, 2);
+  lua_setglobal(L, "require");
   // package.loaders: ours becomes the second entry, the others from the second on move up.
   lua_getglobal(L, "package");
   lua_getfield(L, -1, "loaders");
@@ -216,6 +243,9 @@ void SetPackageSearchFolders(lua_State* L, const std::vector<std::string>& folde
 }
 
 void LoadScriptChunk(LuaState& state, lua_State* L, std::string_view fileName, std::string_view chunkName) {
+  if (fileName.find('\0') != std::string_view::npos) {
+    throw HostFailure("cannot open " + engine::Excerpt(fileName) + ": the path holds a zero byte");
+  }
   LoadStatus status = LoadThroughLoader(L, state, fileName, false, chunkName);
   if (status == LoadStatus::Loaded) return;
   std::size_t length = 0;

@@ -1,7 +1,8 @@
 #include "platform/bridge/NativeModules.h"
 
+#include "platform/bridge/SocketChecks.h"
+
 extern "C" {
-int luaopen_socket_core(lua_State* L);
 int luaopen_mime_core(lua_State* L);
 int luaopen_cjson(lua_State* L);
 int luaopen_cjson_safe(lua_State* L);
@@ -15,7 +16,7 @@ void PreloadNativeModules(lua_State* L) {
     lua_CFunction open;
   };
   static const Module kModules[] = {
-      {"socket.core", &luaopen_socket_core},
+      {"socket.core", &OpenCheckedSocketCore},
       {"mime.core", &luaopen_mime_core},
       {"cjson", &luaopen_cjson},
       {"cjson.safe", &luaopen_cjson_safe},
@@ -34,7 +35,7 @@ void PreloadNativeModules(lua_State* L) {
 namespace bridge {
 
 lua_CFunction SocketCoreOpener() {
-  return &luaopen_socket_core;
+  return &OpenCheckedSocketCore;
 }
 lua_CFunction MimeCoreOpener() {
   return &luaopen_mime_core;

@@ -292,6 +292,8 @@ TEST_F(GameSocketClientTest, GarbageWithoutTheCipherIsHandedOnAsItCame) {
 
 TEST_F(GameSocketClientTest, ClosedPortAndUnresolvableNameFailWithANotice) {
   NetDebugLog::Enabled = true;
+  // A listening peer: a host cut at its zero byte would reach it.
+  TcpTestPeer listening;
   struct Target {
     std::string host;
     int port;
@@ -299,7 +301,9 @@ TEST_F(GameSocketClientTest, ClosedPortAndUnresolvableNameFailWithANotice) {
   };
   for (const Target& target :
        {Target{"127.0.0.1", ClosedPort(), "Socket connect server fail -> ConnectionRefused"},
-        Target{"no-such-host.invalid", 80, "Socket connect server fail DnsAndSocket ->"}}) {
+        Target{"no-such-host.invalid", 80, "Socket connect server fail DnsAndSocket ->"},
+        Target{std::string("127.0.0.1\0evil", 14), listening.Port(),
+               "Socket connect server fail DnsAndSocket ->No such host is known: the name holds a zero byte"}}) {
     RecordingClient client;
     const auto start = std::chrono::steady_clock::now();
     ASSERT_TRUE(client.ConnectServer(target.host, target.port));

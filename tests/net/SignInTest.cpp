@@ -413,11 +413,12 @@ TEST_F(SignInTest, PassportResults) {
 
 TEST_F(SignInTest, SetServerAddrIpParsesThePortBeforeChangingAnything) {
   struct Row {
-    const char* text;
+    std::string text;
     bool throws;
     std::string host;
     int port;
   };
+  using namespace std::string_literals;
   const std::vector<Row> rows = {
       {"10.0.0.2:9001", false, "10.0.0.2", 9001},
       {"10.0.0.3: 9002 ", false, "10.0.0.3", 9002},
@@ -428,6 +429,8 @@ TEST_F(SignInTest, SetServerAddrIpParsesThePortBeforeChangingAnything) {
       {"10.0.0.2:+", true, "127.0.0.1", 8101},
       {"10.0.0.2:90 01", true, "127.0.0.1", 8101},
       {"10.0.0.2:99999999999", true, "127.0.0.1", 8101},
+      // Every look-up would cut the host at the zero byte.
+      {"10.0.0.2\0evil:9001"s, true, "127.0.0.1", 8101},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.text);

@@ -48,6 +48,24 @@ TEST_F(LuaManagerTest, StartUpRunsMainInFileModeWithTheModulesOpen) {
   EXPECT_EQ(lua_gettop(lua->GetState()->GetMain()), 0);
 }
 
+// The socket module that require opens for scripts has the host's checked members
+// (platform/bridge/SocketChecks.h).
+TEST_F(LuaManagerTest, TheSocketModuleOfScriptsRefusesCountsSizesAndDescriptorsOutOfBounds) {
+  WriteScript("Main.lua", "function Main() end");
+  Start();
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"require('socket.core').skip(-1000)",
+       "bad argument #1 to 'socket.skip' (the count must be a whole number from 0 to 2147483647)"},
+      {"require('socket.core').udp():receive(-1)",
+       "bad argument #1 to 'udp:receive' (the size must be a whole number from 0 to 65535)"},
+      {"require('socket.core').udp():receivefrom(-1)",
+       "bad argument #1 to 'udp:receivefrom' (the size must be a whole number from 0 to 65535)"},
+      {"require('socket.core').tcp():setfd(1)",
+       "bad argument #1 to 'tcp:setfd' (the object takes back only the descriptor it holds)"},
+  };
+  for (const auto& [code, message] : cases) EXPECT_EQ(ErrorOf(code), message) << code;
+}
+
 // A failing Main.lua, a missing Main function and a missing file each end the start-up with a
 // warning, no per-frame driver, and the app going on.
 TEST_F(LuaManagerTest, AFailingMainLeavesNoDriverAndTheAppGoesOn) {

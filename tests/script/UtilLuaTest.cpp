@@ -1,5 +1,7 @@
 // The Util table as scripts use it: conversions, texts, files, stored settings, screenshots, the
 // pooled-object helpers and the misuse texts, through the real bindings.
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <fstream>
 #include <initializer_list>
@@ -172,6 +174,21 @@ TEST_F(UtilLuaTest, PathsWithAZeroByteAreRefusedAndLongPathsAreCutInTexts) {
   const std::string path = dir + std::string(1 << 20, 'a');
   EXPECT_EQ(ErrorOf("Util.GetFileText(dir .. string.rep('a', 2^20))"),
             "Could not find file '" + path.substr(0, 200) + "... (" + std::to_string(path.size()) + " bytes)'.");
+}
+
+// Only a regular file has an end: md5file refuses a device or a pipe (which it would read for ever,
+// or wait on for a writer) as it refuses a folder.
+TEST_F(UtilLuaTest, Md5FileRefusesAnythingButARegularFile) {
+  const std::filesystem::path pipe = dataDir.Path() / "pipe";
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  const std::string prefix = "md5file() fail, error:Access to the path '";
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"/dev/zero", prefix + "/dev/zero' is denied (not a regular file)."},
+      {"/dev/null", prefix + "/dev/null' is denied (not a regular file)."},
+      {pipe.string(), prefix + pipe.string() + "' is denied (not a regular file)."},
+      {dataDir.Path().string(), prefix + dataDir.Path().string() + "' is denied (a folder)."},
+  };
+  for (const auto& [path, text] : cases) EXPECT_EQ(ErrorOf("Util.md5file('" + path + "')"), text) << path;
 }
 
 // A volume is kept as the read side takes it back: what is no number is refused, a negative one

@@ -167,6 +167,24 @@ TEST_F(BaseFunctionsTest, SearchPathsAndBundles) {
   EXPECT_EQ(lua_gettop(L), 0);
 }
 
+// The file calls end a name at its first zero byte, where it names a script that exists: require,
+// dofile and loadfile refuse such a name, through the loader and through the VM's own searchers.
+TEST_F(BaseFunctionsTest, NamesWithAZeroByteAreRefused) {
+  Write("a.lua", "ran = (ran or 0) + 1 return 'a'");
+  bridge::SetPackageSearchFolders(lua->GetMain(), {dir.Path().string()});
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"require('a\\0b')", "bad argument #1 to 'require' (the path holds a zero byte)"},
+      {"require('a\\0')", "bad argument #1 to 'require' (the path holds a zero byte)"},
+      {"dofile('a.lua\\0zzz')", "bad argument #1 to 'dofile' (the path holds a zero byte)"},
+      {"loadfile('a\\0.lua')", "bad argument #1 to 'loadfile' (the path holds a zero byte)"},
+  };
+  for (const auto& [code, message] : cases) EXPECT_EQ(ErrorOf(code), message) << code;
+  EXPECT_EQ(Eval("ran"), "nil");
+  EXPECT_THROW(bridge::LoadScriptChunk(*lua, lua->GetMain(), std::string("a\0b", 3), "@a"), bridge::HostFailure);
+  EXPECT_EQ(Eval("dofile('a.lua')"), "a");
+  EXPECT_EQ(Eval("require('a')"), "a");
+}
+
 TEST_F(BaseFunctionsTest, NoLoaderInstalled) {
   bridge::ScriptLoader* current = bridge::ScriptLoader::GetInstance();
   EXPECT_EQ(current, &loader);

@@ -8,11 +8,15 @@
 local host = FuzzHost
 local note = host.note
 local pcall, type, unpack, tostring = pcall, type, unpack, tostring
+-- Taken before any call can replace them.
+local rawMetatable, registry = debug.getmetatable, debug.getregistry()
 
 -- Members that end the process or block it: never called.
 local ENDS_OR_BLOCKS = {
   ["pb.io.read"] = "with no file name it reads standard input to its end",
   ["engine.Application.Quit"] = "asks the player to quit: no frame runs after it",
+  ["socket.core.sleep"] = "sleeps for as long as it is told (1e9 seconds)",
+  ["socket.core.select"] = "with no socket and no time-out it waits for ever",
 }
 -- Members whose job is to write where a script says (a relative file name lands in the working
 -- folder, which the walk checks stays empty): never called.
@@ -41,8 +45,12 @@ local instancesOf = {}  -- full name -> list of objects of that class
 local objects = {}      -- every object met (capped), for "an object of another class"
 local destroyed = {}
 local known = setmetatable({}, {__mode = "k"})
+-- Socket objects block in their calls unless told not to, and any call may tell them to: they are
+-- never kept, each call gets a new one (see socketMakers).
+local socketMetatables = {}
 local function remember(value)
   if type(value) ~= "userdata" or #objects >= 400 or known[value] then return end
+  if socketMetatables[rawMetatable(value) or false] then return end
   known[value] = true
   local ok, cls = pcall(bridge.typeof, value)
   local name = ok and classOfTable[cls] or "userdata of a library"
@@ -148,8 +156,62 @@ local function callWith(where, f, self, selfLabel, indexes, count)
   if ok then remember(result) else errors = errors + 1 end
 end
 
--- A self for an instance member: mostly a live object of the class, sometimes a hostile one.
+-- The socket module's classes, by the walk's name for them: a maker of a new object of the class
+-- that waits for nothing (a client connected to the walk's own listening socket, whose peer has
+-- sent a line and closed), closed after its call.
+local socketMakers = {}
+local function prepareSockets()
+  local ok, socket = pcall(require, "socket.core")
+  if not ok then return end
+  local listening = socket.tcp()
+  assert(listening:bind("127.0.0.1", 0))
+  assert(listening:listen(64))
+  listening:settimeout(0)
+  local _, port = listening:getsockname()
+  local function master()
+    local made = socket.tcp()
+    made:settimeout(0)
+    return made
+  end
+  socketMakers["socket.core tcp{master}"] = master
+  socketMakers["socket.core tcp{server}"] = function()
+    local made = master()
+    if made:bind("127.0.0.1", 0) then made:listen(4) end
+    return made
+  end
+  socketMakers["socket.core tcp{client}"] = function()
+    local made = socket.tcp()
+    made:settimeout(1)
+    made:connect("127.0.0.1", port)
+    made:settimeout(0)
+    local peer = listening:accept()
+    if peer then
+      peer:send("a line\nand the rest")
+      peer:close()
+    end
+    return made
+  end
+  local function udp()
+    local made = socket.udp()
+    made:settimeout(0)
+    return made
+  end
+  socketMakers["socket.core udp{unconnected}"] = udp
+  socketMakers["socket.core udp{connected}"] = function()
+    local made = udp()
+    made:setpeername("127.0.0.1", port)
+    return made
+  end
+end
+
+-- A self for an instance member: mostly a live object of the class, sometimes a hostile one. A
+-- socket class's object is made anew (the third result: close it after the call).
 local function selfFor(unit, forceLive)
+  local make = socketMakers[unit.cls.fullName]
+  if make and (forceLive or random(4) > 1) then
+    local ok, made = pcall(make)
+    if ok then return made, "new " .. unit.cls.fullName, made end
+  end
   local list = instancesOf[unit.cls.fullName] or noInstances
   if #list > 0 and (forceLive or random(4) > 1) then
     local i = random(#list)
@@ -161,20 +223,40 @@ end
 
 local units = {}
 
--- The host's own Lua libraries that are no bridge classes: their functions are walked as statics.
+-- The functions of a table, by name, as member records.
+local function functionsOf(library, isInstance)
+  local members = {}
+  for key, value in pairs(library) do
+    if type(key) == "string" and type(value) == "function" then
+      members[#members + 1] = {name = key, isFunction = true, isInstance = isInstance}
+    end
+  end
+  table.sort(members, function(a, b) return a.name < b.name end)
+  return members
+end
+
+-- The host's own Lua libraries that are no bridge classes, and the packaged native modules: their
+-- functions are walked as statics; the socket module's classes' methods as instance members.
 local function plainLibraries()
   local found = {}
-  for _, name in ipairs({"pb", "pb.io", "pb.conv", "pb.buffer", "pb.slice", "bridge", "int64", "uint64"}) do
+  for _, name in ipairs({"pb", "pb.io", "pb.conv", "pb.buffer", "pb.slice", "bridge", "int64", "uint64",
+                         "socket.core", "mime.core", "cjson"}) do
     local library = package.loaded[name] or _G[name]
+    if library == nil then
+      local ok, opened = pcall(require, name)
+      if ok then library = opened end
+    end
     if type(library) == "table" then
-      local members = {}
-      for key, value in pairs(library) do
-        if type(key) == "string" and type(value) == "function" then
-          members[#members + 1] = {name = key, isFunction = true, isInstance = false}
-        end
-      end
-      table.sort(members, function(a, b) return a.name < b.name end)
-      found[#found + 1] = {fullName = name, table = library, readers = {}, writers = {}, members = members}
+      found[#found + 1] = {fullName = name, table = library, readers = {}, writers = {},
+                           members = functionsOf(library, false)}
+    end
+  end
+  for _, class in ipairs({"tcp{master}", "tcp{client}", "tcp{server}", "udp{unconnected}", "udp{connected}"}) do
+    local metatable = registry[class]
+    if type(metatable) == "table" and type(metatable.__index) == "table" then
+      socketMetatables[metatable] = true
+      found[#found + 1] = {fullName = "socket.core " .. class, table = metatable.__index, readers = {},
+                           writers = {}, members = functionsOf(metatable.__index, true)}
     end
   end
   return found
@@ -184,6 +266,7 @@ FuzzWalker = {}
 
 function FuzzWalker.Prepare()
   for _, library in ipairs(plainLibraries()) do host.classes[#host.classes + 1] = library end
+  prepareSockets()
   for _, cls in ipairs(host.classes) do
     classOfTable[cls.table] = cls.fullName
     baseOf[cls.fullName] = cls.base
@@ -251,8 +334,9 @@ local function runFunction(unit, probe)
       indexes, count = single, position == 1 and 0 or 1
     end
     if isInstance then
-      local self, label = selfFor(unit, indexes ~= nil)
+      local self, label, made = selfFor(unit, indexes ~= nil)
       callWith(where, f, self, label, indexes, count)
+      if made then pcall(made.close, made) end
     elseif indexes == nil and #own > 0 and random(2) == 1 then
       -- Statics and metamethods that take an object of their own class first (__gc, __eq ...).
       local i = random(#own)
