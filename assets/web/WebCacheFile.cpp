@@ -104,6 +104,12 @@ engine::Texture2D* WebCacheFile::TakeTexture(const engine::WebRequest& request, 
   return nullptr;
 }
 
+bool WebCacheFile::OverBudget(const engine::WebRequest& request) {
+  const auto* handler =
+      dynamic_cast<const engine::DownloadHandlerTexture*>(request.GetDownloadHandler().get());
+  return handler != nullptr && handler->IsOverBudget();
+}
+
 int WebCacheFile::RemoveStaleTemps(const std::filesystem::path& folder, std::string_view suffix) {
   const std::string marker = std::string(suffix) + engine::AtomicFileWriter::TempMarker;
   std::error_code error;

@@ -56,6 +56,9 @@ class WebCacheFile {
   // The texture of a finished texture request, or null after logging the request's error (with
   // `owner` in front) at information level.
   static engine::Texture2D* TakeTexture(const engine::WebRequest& request, std::string_view owner);
+  // Whether a texture request (not disposed of yet) failed only because the decode budget was
+  // spent: its file, if it read one, is sound and stays.
+  static bool OverBudget(const engine::WebRequest& request);
 
   // Removes the temporary files that an interrupted run left in the folder: names ending in
   // `suffix` followed by the writer's temporary marker. Returns how many went.

@@ -27,6 +27,7 @@ void Reserve(std::vector<std::uint8_t>& data, std::uint64_t length, std::uint64_
 }
 
 void Append(std::vector<std::uint8_t>& data, std::span<const std::uint8_t> bytes) {
+  if (bytes.empty()) return;  // an empty chunk may come without a buffer
   data.insert(data.end(), bytes.begin(), bytes.end());
 }
 
@@ -65,6 +66,7 @@ bool DownloadHandlerTexture::Complete() {
     const std::uint64_t bytes = pixels * sizeof(Color32);
     hold_ = budget_->TryReserve(bytes);
     if (!hold_) {
+      overBudget_ = true;
       error_ = "decoding the " + sides + " image needs " + std::to_string(bytes) + " bytes; " +
                std::to_string(budget_->GetInUse()) + " of the " + std::to_string(budget_->GetLimit()) +
                " bytes for images in decoding are in use";

@@ -40,6 +40,8 @@ class DownloadHandlerTexture : public DownloadHandler {
   void SetPixelLimit(std::uint64_t pixels) noexcept { pixelLimit_ = pixels; }
   std::uint64_t GetPixelLimit() const noexcept { return pixelLimit_; }
   void SetDecodeBudget(std::shared_ptr<DecodeBudget> budget) { budget_ = std::move(budget); }
+  // Whether the image was refused for want of budget: a passing refusal, not a fault of the image.
+  bool IsOverBudget() const noexcept { return overBudget_; }
 
   bool OnContentLength(std::uint64_t length) override;
   bool ReceiveData(std::span<const std::uint8_t> bytes) override;
@@ -58,6 +60,7 @@ class DownloadHandlerTexture : public DownloadHandler {
   std::uint64_t pixelLimit_ = PngCodec::kMaxPixels;
   std::shared_ptr<DecodeBudget> budget_;
   DecodeBudget::Hold hold_;
+  bool overBudget_ = false;
   std::vector<std::uint8_t> data_;
   std::string error_;
   std::weak_ptr<Object> texture_;

@@ -42,6 +42,7 @@ bool DownloadHandlerBuffer::OnContentLength(std::uint64_t length) {
 }
 
 bool DownloadHandlerBuffer::ReceiveData(std::span<const std::uint8_t> bytes) {
+  if (bytes.empty()) return true;  // an empty chunk may come without a buffer
   data_.insert(data_.end(), bytes.begin(), bytes.end());
   return true;
 }

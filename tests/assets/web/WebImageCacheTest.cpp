@@ -345,6 +345,16 @@ TEST_F(WebImageCacheTest, APictureBeyondTheDecodeBudgetIsRefusedWithTheUsualLine
   spent.Release();
   EXPECT_NE(Load(url), nullptr);
   EXPECT_EQ(budget.GetInUse(), 0u) << "the cache took the texture, the decode gave its bytes back";
+
+  // A sound file of an earlier run that meets a spent budget stays, and is read once it is back.
+  const std::string stored = server.Url("/img/stored.png");
+  WriteBytes(LoadWebImageMgr::FilePath(stored), Png(16, 16));
+  spent = budget.TryReserve(budget.GetLimit() - 1000);
+  EXPECT_EQ(Load(stored), nullptr);
+  EXPECT_TRUE(Manager()->ExistsFile(stored));
+  spent.Release();
+  EXPECT_NE(Load(stored), nullptr);
+  EXPECT_EQ(server.Requests("/img/stored.png"), 0);
 }
 
 TEST_F(WebImageCacheTest, AWriteThatFailsPartWayLeavesNoFile) {
