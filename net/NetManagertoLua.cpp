@@ -630,7 +630,7 @@ engine::Task NetManagertoLua::GetHttpFace(std::string url) {
   }
   // The image of this call: a later Modify_Face must not receive this picture.
   const engine::Ref<engine::UI::Image> target = faceImage_;
-  const std::shared_ptr<engine::WebRequest> request = engine::WebRequestTexture::GetTexture(url);
+  const std::shared_ptr<engine::WebRequest> request = WebCacheFile::NewTextureRequest(url);
   request->SetTimeout(kFaceTimeoutSeconds);
   co_await request->SendWebRequest();
   engine::Texture2D* texture = WebCacheFile::TakeTexture(*request, kFaceOwner);

@@ -295,6 +295,8 @@ void BundleManager::StartWebLoad(const std::shared_ptr<BundleLoadOp>& op) {
     const bool throughBytes = static_cast<bool>(BytesStreamOpener);
     if (throughBytes) {
       request = engine::WebRequest::Get(url);
+      // The bytes of a bundle: held to the bundle limit, not to the default one.
+      request->SetBodyLimit(engine::DownloadHandlerAssetBundle::kMaxBundleBytes);
       if (url.rfind("file://", 0) == 0) request->AllowFileUrl();
       for (const auto& [name, value] : RequestHeaders) request->SetRequestHeader(name, value);
     } else {

@@ -25,6 +25,7 @@
 #include "platform/engine/assets/Sprite.h"
 #include "platform/engine/assets/Texture.h"
 #include "platform/engine/assets/Texture2D.h"
+#include "platform/engine/assets/WebAssetRequests.h"
 #include "platform/engine/media/MeshRenderers.h"
 #include "platform/engine/ui/Image.h"
 #include "platform/engine/ui/RawImage.h"
@@ -445,6 +446,8 @@ void Assets::LoadWebObject(const std::string& group, const std::string& relative
   ServiceManager* services = ServiceManager::GetInstance();
   const std::string base = services != nullptr ? services->DataPath() : std::string();
   std::shared_ptr<engine::WebRequest> request = engine::WebRequest::Get(base + "/" + relativePath);
+  // A web object comes in a bundle: held to the bundle limit.
+  request->SetBodyLimit(engine::DownloadHandlerAssetBundle::kMaxBundleBytes);
   loader->LoadWebRequest(group, std::move(request), nullptr, AssetLoadCallback([callback](AssetLoadRequest* done) {
                            if (callback) callback(dynamic_cast<engine::GameObject*>(done->Asset()));
                          }),

@@ -57,22 +57,25 @@ void LoadWebVideoMgr::S_LoadVideo(const std::string& url, const NameCallback& ca
 }
 
 engine::Task LoadWebVideoMgr::DownloadRoutine(std::string url) {
+  // An empty file would be trusted as the cached video in every later run.
+  auto file = std::make_shared<engine::DownloadHandlerFile>(FilePath(url), kMaxVideoBytes);
+  file->RefuseEmptyBody();
   std::shared_ptr<engine::WebRequest> request = engine::WebRequest::Get(url);
+  request->SetDownloadHandler(file);
   request->SendWebRequest();
   co_await request;
-  if (request->GetResult() != engine::WebResult::Success) {
-    const std::string error = request->GetError();
-    request->Dispose();
-    DropWaiters(url, error);
-    co_return;
-  }
-  // The callers play the file by its name: a name is only handed out for a file that is there.
-  const bool saved = WebCacheFile::Save(FilePath(url), request->GetData(), kOwner);
+  const engine::WebResult result = request->GetResult();
+  const std::string error = request->GetError();
   request->Dispose();
-  if (saved) {
+  // The callers play the file by its name: a name is only handed out for a file that is there.
+  if (result == engine::WebResult::Success) {
     DeliverWaiters(url, UrlFileName(url));
+  } else if (result == engine::WebResult::DataError && !file->GetError().empty()) {
+    // The file could not be written (or there was nothing to write): the cache's own failure.
+    engine::Console::LogError(std::string(kOwner) + " SaveFile : " + file->GetError());
+    DropWaiters(url, "");
   } else {
-    DropWaiters(url, "");  // the failed write has been logged as an error
+    DropWaiters(url, error);
   }
 }
 

@@ -22,6 +22,11 @@ class LoadWebVideoMgr : public TessorEngine::Utility::MonoBehaviourSingle<LoadWe
  public:
   using NameCallback = System::Action_string;
 
+  // The largest video a server can make the client store: the clips are short (adverts, intros,
+  // tutorials). The body goes straight to a temporary file beside the cache file, never into
+  // memory, and reaches its cache name (renamed, after fsync) only when whole.
+  static constexpr std::uint64_t kMaxVideoBytes = 256ull * 1024 * 1024;
+
   // Calls back with the URL's file name at once (before returning) when the file exists, else
   // once it has been downloaded and written; with an empty name when it could not be had. An empty
   // callback is skipped; the download still runs.

@@ -91,11 +91,14 @@ engine::Task AvatarManager::FileRoutine(std::string url, engine::Ref<engine::UI:
   std::shared_ptr<engine::WebRequest> request = WebCacheFile::SendFileTextureRequest(file);
   co_await request;
   engine::Texture2D* texture = WebCacheFile::TakeTexture(*request, kOwner);
+  const bool overBudget = WebCacheFile::OverBudget(*request);
   request->Dispose();
   if (texture != nullptr) {
     Show(texture, image, key);
     co_return;
   }
+  // The file is sound; the image keeps its picture until the next request reads it.
+  if (overBudget) co_return;
   // A broken file would show a blank picture for this URL in every later run.
   WebCacheFile::Discard(file, kOwner);
   co_await DownloadRoutine(url, image, key);

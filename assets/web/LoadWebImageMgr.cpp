@@ -73,9 +73,15 @@ engine::Task LoadWebImageMgr::LoadRoutine(std::string url) {
     std::shared_ptr<engine::WebRequest> request = WebCacheFile::SendFileTextureRequest(file);
     co_await request;
     engine::Texture2D* texture = WebCacheFile::TakeTexture(*request, kOwner);
+    const bool overBudget = WebCacheFile::OverBudget(*request);
     request->Dispose();
     if (texture != nullptr) {
       StoreEntry(url, texture);
+      DeliverWaiters(url);
+      co_return;
+    }
+    if (overBudget) {
+      // The file is sound: the waiters get none now, and the next request reads it again.
       DeliverWaiters(url);
       co_return;
     }

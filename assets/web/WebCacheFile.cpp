@@ -6,6 +6,7 @@
 #include "core/crypto/Md5.h"
 #include "platform/engine/AtomicFileWriter.h"
 #include "platform/engine/Console.h"
+#include "platform/engine/assets/DecodeBudget.h"
 #include "platform/engine/assets/WebAssetRequests.h"
 #include "platform/engine/web/WebRequest.h"
 
@@ -56,15 +57,39 @@ void WebCacheFile::Discard(const std::filesystem::path& file, std::string_view o
                                      : " does not decode; it is fetched again"));
 }
 
+namespace {
+
+std::shared_ptr<engine::DecodeBudget>& SharedBudget() {
+  static auto* budget = new std::shared_ptr<engine::DecodeBudget>(
+      std::make_shared<engine::DecodeBudget>(WebCacheFile::kDecodeBudgetBytes));
+  return *budget;
+}
+
+}  // namespace
+
+engine::DecodeBudget& WebCacheFile::ImageDecodeBudget() {
+  return *SharedBudget();
+}
+
+std::shared_ptr<engine::WebRequest> WebCacheFile::NewTextureRequest(const std::string& url) {
+  std::shared_ptr<engine::WebRequest> request = engine::WebRequest::Get(url);
+  auto handler = std::make_shared<engine::DownloadHandlerTexture>(true);
+  handler->SetPixelLimit(kMaxImagePixels);
+  handler->SetDecodeBudget(SharedBudget());
+  request->SetDownloadHandler(std::move(handler));
+  return request;
+}
+
 std::shared_ptr<engine::WebRequest> WebCacheFile::SendTextureRequest(const std::string& url) {
-  std::shared_ptr<engine::WebRequest> request = engine::WebRequestTexture::GetTexture(url);
+  std::shared_ptr<engine::WebRequest> request = NewTextureRequest(url);
   request->SendWebRequest();
   return request;
 }
 
 std::shared_ptr<engine::WebRequest> WebCacheFile::SendFileTextureRequest(const std::filesystem::path& file) {
+  // A file of an earlier run is held to the same limits as a download.
   std::shared_ptr<engine::WebRequest> request =
-      engine::WebRequestTexture::GetTexture("file://" + std::filesystem::absolute(file).string());
+      NewTextureRequest("file://" + std::filesystem::absolute(file).string());
   request->AllowFileUrl();
   request->SendWebRequest();
   return request;
@@ -77,6 +102,12 @@ engine::Texture2D* WebCacheFile::TakeTexture(const engine::WebRequest& request, 
   const std::string error = request.GetError().empty() ? "no texture" : request.GetError();
   engine::Console::Log(std::string(owner) + " : " + error + " " + LoggedUrl(request.GetUrl()));
   return nullptr;
+}
+
+bool WebCacheFile::OverBudget(const engine::WebRequest& request) {
+  const auto* handler =
+      dynamic_cast<const engine::DownloadHandlerTexture*>(request.GetDownloadHandler().get());
+  return handler != nullptr && handler->IsOverBudget();
 }
 
 int WebCacheFile::RemoveStaleTemps(const std::filesystem::path& folder, std::string_view suffix) {

@@ -9,6 +9,7 @@
 #include "platform/engine/TypeRegistry.h"
 #include "platform/engine/assets/TextAsset.h"
 #include "platform/engine/assets/Texture2D.h"
+#include "platform/engine/assets/WebAssetRequests.h"
 
 namespace club {
 
@@ -51,7 +52,11 @@ void WebLoadGroup::Load(const AssetLoadRequestPtr& request) {
   if (const auto prepared = request->GetParamAs<std::shared_ptr<engine::WebRequest>>("__webRequest")) {
     web = *prepared;
   }
-  if (!web) web = engine::WebRequest::Get(url);
+  if (!web) {
+    web = engine::WebRequest::Get(url);
+    // The body may be a bundle: held to the bundle limit.
+    web->SetBodyLimit(engine::DownloadHandlerAssetBundle::kMaxBundleBytes);
+  }
   if (const auto waiting = pending_.find(web->GetUrl()); waiting != pending_.end()) {
     waiting->second.push_back(request);
     return;

@@ -4,6 +4,7 @@
 #include "platform/engine/assets/AssetStore.h"
 #include "platform/engine/assets/AudioClip.h"
 #include "platform/engine/assets/Texture2D.h"
+#include "platform/engine/assets/WebAssetRequests.h"
 
 namespace club {
 
@@ -22,6 +23,8 @@ engine::Task WebLoader::Run(std::shared_ptr<WebLoader> self) {
   }
   std::shared_ptr<engine::WebRequest> request = engine::WebRequest::Get(self->Path);
   request->SetTimeout(TimeoutSeconds);
+  // The body may be a bundle: held to the bundle limit.
+  request->SetBodyLimit(engine::DownloadHandlerAssetBundle::kMaxBundleBytes);
   self->request_ = request;
   try {
     request->SendWebRequest();

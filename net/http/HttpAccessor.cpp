@@ -87,6 +87,7 @@ engine::Task HttpAccessor::SendForm(std::string url, std::optional<engine::WebFo
 
 engine::Task HttpAccessor::Await(std::shared_ptr<engine::WebRequest> request, std::string url) {
   request_ = request;
+  request->SetBodyLimit(MaxReplyBytes);
   request->SendWebRequest();
   co_await request;
   if (request->GetResult() != engine::WebResult::Success)

@@ -30,6 +30,9 @@ class HttpAccessor : public engine::MonoBehaviour {
   };
 
   static constexpr std::int32_t DefaultTimeoutMs = 3000;
+  // Service replies are small JSON or XML documents: a longer body fails the request (a declared
+  // length above it before the body is read), so no server can fill memory for the whole time-out.
+  static constexpr std::uint64_t MaxReplyBytes = 1024 * 1024;
 
   // The pool makes its accessors from a template copy.
   std::shared_ptr<engine::Component> Clone() const override { return CloneOf(*this); }

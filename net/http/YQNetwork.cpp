@@ -171,6 +171,7 @@ void YQNetwork::PostJson(const std::string& url, const std::optional<nlohmann::o
 engine::Task YQNetwork::PostTask(std::string url, std::string body, HttpCallback callback) {
   auto request = engine::WebRequest::Post(url, std::string_view(body), "application/json");
   request->SetTimeout(PostTimeoutSeconds);
+  request->SetBodyLimit(MaxReplyBytes);
   request->SendWebRequest();
   co_await request;
   LogStatus(url, request->GetResponseCode());

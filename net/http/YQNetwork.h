@@ -29,6 +29,9 @@ class YQNetwork : public engine::MonoBehaviour {
   static constexpr const char* ObjectName = "YQNetwork";
   static constexpr int PostTimeoutSeconds = 3;
   static constexpr int DownloadTimeoutSeconds = 10;
+  // A service reply (the server addresses, the account services) is a small JSON object: a longer
+  // body fails the request, a declared length above it before the body is read.
+  static constexpr std::uint64_t MaxReplyBytes = 1024 * 1024;
 
   static YQNetwork* Instance();
 

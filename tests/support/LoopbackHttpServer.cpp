@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cctype>
 #include <fstream>
@@ -89,6 +90,17 @@ void LoopbackHttpServer::SetReply(const std::string& path, Reply reply) {
   replies_[path] = std::move(reply);
 }
 
+void LoopbackHttpServer::SetStream(const std::string& path, std::uint64_t declared, std::uint64_t streamed) {
+  std::lock_guard lock(mutex_);
+  streams_[path] = {declared, streamed};
+}
+
+std::uint64_t LoopbackHttpServer::StreamedBytes(const std::string& path) const {
+  std::lock_guard lock(mutex_);
+  const auto found = streamed_.find(path);
+  return found == streamed_.end() ? 0 : found->second;
+}
+
 void LoopbackHttpServer::Serve(std::stop_token stop) {
   while (!stop.stop_requested()) {
     pollfd watch{fd_, POLLIN, 0};
@@ -146,16 +158,39 @@ void LoopbackHttpServer::Answer(int client, const std::stop_token& stop) {
   }
   body.resize(std::min(body.size(), length));
   std::optional<Reply> reply;
+  std::optional<std::pair<std::uint64_t, std::uint64_t>> stream;
   {
     std::lock_guard lock(mutex_);
     ++counts_[path];
     headers_[path] = std::move(headers);
     bodies_[path].push_back(std::move(body));
     if (const auto found = replies_.find(path); found != replies_.end()) reply = found->second;
+    if (const auto found = streams_.find(path); found != streams_.end()) stream = found->second;
   }
   ++total_;
   while (hang_.load() && !stop.stop_requested()) std::this_thread::sleep_for(std::chrono::milliseconds(20));
   if (hang_.load()) return;
+  if (stream) {
+    std::string head = "HTTP/1.1 200 OK\r\nContent-Type: application/octet-stream\r\n";
+    if (stream->first > 0) head += "Content-Length: " + std::to_string(stream->first) + "\r\n";
+    head += "Connection: close\r\n\r\n";
+    SendAll(client, head.data(), head.size());
+    const std::vector<char> zeros(64 * 1024, 0);
+    for (std::uint64_t sent = 0; sent < stream->second && !stop.stop_requested();) {
+      // Waits for room, so that a client that stopped reading without closing ends the stream too.
+      pollfd watch{client, POLLOUT, 0};
+      if (::poll(&watch, 1, 2000) <= 0 || (watch.revents & (POLLERR | POLLHUP)) != 0) return;
+      const std::size_t chunk =
+          static_cast<std::size_t>(std::min<std::uint64_t>(zeros.size(), stream->second - sent));
+      const ssize_t n = ::send(client, zeros.data(), chunk, MSG_NOSIGNAL | MSG_DONTWAIT);
+      if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) continue;
+      if (n <= 0) return;
+      sent += static_cast<std::uint64_t>(n);
+      std::lock_guard lock(mutex_);
+      streamed_[path] += static_cast<std::uint64_t>(n);
+    }
+    return;
+  }
   if (reply) {
     const std::string head = "HTTP/1.1 " + std::to_string(reply->status) + " Reply\r\nContent-Length: " +
                              std::to_string(reply->body.size()) + "\r\nContent-Type: " + reply->contentType +

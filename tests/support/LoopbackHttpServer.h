@@ -1,8 +1,10 @@
 #pragma once
 
 #include <atomic>
+#include <cstdint>
 #include <filesystem>
 #include <map>
+#include <utility>
 #include <mutex>
 #include <string>
 #include <stop_token>
@@ -42,6 +44,13 @@ class LoopbackHttpServer {
   std::vector<std::string> Bodies(const std::string& path) const;
   // Answers every request of the path with this reply instead of a file.
   void SetReply(const std::string& path, Reply reply);
+  // A hostile answer for the path: a 200 whose head declares `declared` bytes (no Content-Length
+  // when 0, the body then ends with the connection), then zeros until `streamed` bytes are out,
+  // the client goes or the server ends. kEndless streams for ever.
+  static constexpr std::uint64_t kEndless = ~std::uint64_t{0};
+  void SetStream(const std::string& path, std::uint64_t declared, std::uint64_t streamed);
+  // The body bytes sent on the path's streams so far.
+  std::uint64_t StreamedBytes(const std::string& path) const;
   void SetHang(bool hang) { hang_.store(hang); }
 
  private:
@@ -56,6 +65,8 @@ class LoopbackHttpServer {
   std::map<std::string, std::map<std::string, std::string>> headers_;
   std::map<std::string, std::vector<std::string>> bodies_;
   std::map<std::string, Reply> replies_;
+  std::map<std::string, std::pair<std::uint64_t, std::uint64_t>> streams_;
+  std::map<std::string, std::uint64_t> streamed_;
   std::atomic<bool> hang_{false};
   std::atomic<int> total_{0};
   std::jthread thread_;

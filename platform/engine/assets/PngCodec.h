@@ -26,8 +26,17 @@ class PngCodec {
   static constexpr int kMaxSide = 16384;
   static constexpr std::uint64_t kMaxPixels = 64ull * 1024 * 1024;
 
+  struct Size {
+    int width = 0;
+    int height = 0;
+  };
+
   static bool LooksLikePng(std::span<const std::uint8_t> bytes) noexcept;
-  static std::optional<PngImage> Decode(std::span<const std::uint8_t> bytes, std::string* error = nullptr);
+  // The size the header declares, without decoding a pixel (what a decode would have to hold).
+  static std::optional<Size> ReadSize(std::span<const std::uint8_t> bytes, std::string* error = nullptr);
+  // `maxPixels` lowers the pixel limit for callers with a smaller one of their own.
+  static std::optional<PngImage> Decode(std::span<const std::uint8_t> bytes, std::string* error = nullptr,
+                                        std::uint64_t maxPixels = kMaxPixels);
   // `withAlpha` false writes RGB (the alpha channel is dropped).
   static std::vector<std::uint8_t> Encode(int width, int height, std::span<const Color32> bottomUpPixels,
                                           bool withAlpha, std::string* error = nullptr);

@@ -146,12 +146,16 @@ bool Texture2D::LoadImage(std::span<const std::uint8_t> bytes, bool markNonReada
   std::string error;
   auto image = PngCodec::Decode(bytes, &error);
   if (!image) return false;
-  format_ = image->hasAlpha ? TextureFormat::RGBA32 : TextureFormat::RGB24;
-  SetSize(image->width, image->height);
-  texels_ = std::move(image->pixels);
+  LoadDecodedImage(std::move(*image), markNonReadable);
+  return true;
+}
+
+void Texture2D::LoadDecodedImage(PngImage image, bool markNonReadable) {
+  format_ = image.hasAlpha ? TextureFormat::RGBA32 : TextureFormat::RGB24;
+  SetSize(image.width, image.height);
+  texels_ = std::move(image.pixels);
   BumpContentVersion();
   if (markNonReadable) readable_ = false;
-  return true;
 }
 
 std::vector<std::uint8_t> Texture2D::EncodeToPNG() const {

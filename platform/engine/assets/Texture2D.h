@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/engine/assets/Geometry.h"
+#include "platform/engine/assets/PngCodec.h"
 #include "platform/engine/assets/Texture.h"
 
 namespace engine {
@@ -64,6 +65,8 @@ class Texture2D : public Texture {
   // Decodes PNG bytes into this texture (size and content replaced). Bytes that do not decode
   // leave the texture as it was and give false.
   bool LoadImage(std::span<const std::uint8_t> bytes, bool markNonReadable = false);
+  // Takes an image decoded already (no second decode, no copy of its pixels).
+  void LoadDecodedImage(PngImage image, bool markNonReadable = false);
   // Empty for a non-readable texture (logged).
   std::vector<std::uint8_t> EncodeToPNG() const;
   // Copies a rectangle of the active render target (RenderTexture::GetActive), else of the screen

@@ -1,5 +1,6 @@
 #include "platform/engine/assets/WebAssetRequests.h"
 
+#include <algorithm>
 #include <fstream>
 
 #include "platform/engine/Application.h"
@@ -19,29 +20,15 @@ fs::path& CacheOverride() {
   return *folder;
 }
 
-std::string TooLong(std::uint64_t limit) {
-  return "the body is larger than " + std::to_string(limit) + " bytes";
+// The request has bounded the body by the handler's limit already (a declared length above it
+// was refused before a byte was read): the length is only a hint for the buffer here.
+void Reserve(std::vector<std::uint8_t>& data, std::uint64_t length, std::uint64_t limit) {
+  if (length <= limit) data.reserve(static_cast<std::size_t>(length));
 }
 
-// Bodies are kept in memory; bigger ones are refused rather than exhausting it.
-bool Append(std::vector<std::uint8_t>& data, std::span<const std::uint8_t> bytes, std::uint64_t limit,
-            std::string& error) {
-  if (data.size() + bytes.size() > limit) {
-    error = TooLong(limit);
-    return false;
-  }
+void Append(std::vector<std::uint8_t>& data, std::span<const std::uint8_t> bytes) {
+  if (bytes.empty()) return;  // an empty chunk may come without a buffer
   data.insert(data.end(), bytes.begin(), bytes.end());
-  return true;
-}
-
-// A declared length above the limit is refused before anything is read or reserved.
-bool Announced(std::vector<std::uint8_t>& data, std::uint64_t length, std::uint64_t limit, std::string& error) {
-  if (length > limit) {
-    error = "the server announces " + std::to_string(length) + " bytes; " + TooLong(limit);
-    return false;
-  }
-  data.reserve(static_cast<std::size_t>(length));
-  return true;
 }
 
 std::string FileUrl(const fs::path& path) {
@@ -52,26 +39,54 @@ std::string FileUrl(const fs::path& path) {
 DownloadHandlerTexture::~DownloadHandlerTexture() = default;
 
 bool DownloadHandlerTexture::OnContentLength(std::uint64_t length) {
-  return Announced(data_, length, kMaxImageBytes, error_);
+  Reserve(data_, length, GetBodyLimit());
+  return true;
 }
 
 bool DownloadHandlerTexture::ReceiveData(std::span<const std::uint8_t> bytes) {
-  return Append(data_, bytes, kMaxImageBytes, error_);
+  Append(data_, bytes);
+  return true;
 }
 
 bool DownloadHandlerTexture::Complete() {
-  auto image = PngCodec::Decode(data_, &error_);
+  std::string error;
+  const auto size = PngCodec::ReadSize(data_, &error);
+  if (!size) {
+    error_ = "the downloaded data is not an image: " + error;
+    return false;
+  }
+  const std::string sides = std::to_string(size->width) + "x" + std::to_string(size->height);
+  const std::uint64_t pixels = std::uint64_t(size->width) * std::uint64_t(size->height);
+  const std::uint64_t pixelLimit = std::min(pixelLimit_, PngCodec::kMaxPixels);
+  if (pixels > pixelLimit) {
+    error_ = "the image is " + sides + " pixels, more than the " + std::to_string(pixelLimit) + " allowed";
+    return false;
+  }
+  if (budget_) {
+    const std::uint64_t bytes = pixels * sizeof(Color32);
+    hold_ = budget_->TryReserve(bytes);
+    if (!hold_) {
+      overBudget_ = true;
+      error_ = "decoding the " + sides + " image needs " + std::to_string(bytes) + " bytes; " +
+               std::to_string(budget_->GetInUse()) + " of the " + std::to_string(budget_->GetLimit()) +
+               " bytes for images in decoding are in use";
+      return false;
+    }
+  }
+  auto image = PngCodec::Decode(data_, &error, pixelLimit);
   if (!image) {
-    error_ = "the downloaded data is not an image: " + error_;
+    hold_.Release();
+    error_ = "the downloaded data is not an image: " + error;
     return false;
   }
   Texture2D* texture = Texture2D::New(2, 2);
-  texture->LoadImage(data_, !readable_);
+  texture->LoadDecodedImage(std::move(*image), !readable_);
   texture_ = texture->shared_from_this();
   return true;
 }
 
 void DownloadHandlerTexture::Abandon() {
+  hold_.Release();
   data_.clear();
   data_.shrink_to_fit();
 }
@@ -89,11 +104,13 @@ Texture2D* DownloadHandlerTexture::GetContent(const WebRequest& request) {
 DownloadHandlerAssetBundle::~DownloadHandlerAssetBundle() = default;
 
 bool DownloadHandlerAssetBundle::OnContentLength(std::uint64_t length) {
-  return Announced(data_, length, kMaxBundleBytes, error_);
+  Reserve(data_, length, GetBodyLimit());
+  return true;
 }
 
 bool DownloadHandlerAssetBundle::ReceiveData(std::span<const std::uint8_t> bytes) {
-  return Append(data_, bytes, kMaxBundleBytes, error_);
+  Append(data_, bytes);
+  return true;
 }
 
 bool DownloadHandlerAssetBundle::Complete() {

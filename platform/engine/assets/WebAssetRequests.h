@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "platform/engine/Object.h"
+#include "platform/engine/assets/DecodeBudget.h"
 #include "platform/engine/assets/Hash128.h"
+#include "platform/engine/assets/PngCodec.h"
 #include "platform/engine/web/DownloadHandler.h"
 #include "platform/engine/web/WebRequest.h"
 
@@ -19,15 +21,27 @@ class Texture2D;
 
 // Decodes a downloaded PNG into a new texture (owned by the asset store; destroy it when done).
 // A body that is not an image, or is longer than kMaxImageBytes (refused as soon as the server
-// declares such a length, before it is read), fails the request (DataError).
+// declares such a length, before it is read), fails the request (DataError). So does an image with
+// more pixels than the handler's pixel limit, and one whose decoded bytes do not fit in what is
+// left of the decode budget, when it has one: both are refused from the image's header, before a
+// pixel is decoded. The budget is held from the decode until the handler is dropped (the request
+// disposed of) or abandoned.
 class DownloadHandlerTexture : public DownloadHandler {
  public:
   // Web images are pictures of players, clubs and news: a few MiB covers the largest of them,
   // and a server cannot make the client hold more.
   static constexpr std::uint64_t kMaxImageBytes = 8ull * 1024 * 1024;
 
-  explicit DownloadHandlerTexture(bool readable = true) : readable_(readable) {}
+  explicit DownloadHandlerTexture(bool readable = true)
+      : DownloadHandler(kMaxImageBytes), readable_(readable) {}
   ~DownloadHandlerTexture() override;
+
+  // At most PngCodec::kMaxPixels (the default).
+  void SetPixelLimit(std::uint64_t pixels) noexcept { pixelLimit_ = pixels; }
+  std::uint64_t GetPixelLimit() const noexcept { return pixelLimit_; }
+  void SetDecodeBudget(std::shared_ptr<DecodeBudget> budget) { budget_ = std::move(budget); }
+  // Whether the image was refused for want of budget: a passing refusal, not a fault of the image.
+  bool IsOverBudget() const noexcept { return overBudget_; }
 
   bool OnContentLength(std::uint64_t length) override;
   bool ReceiveData(std::span<const std::uint8_t> bytes) override;
@@ -43,6 +57,10 @@ class DownloadHandlerTexture : public DownloadHandler {
 
  private:
   bool readable_;
+  std::uint64_t pixelLimit_ = PngCodec::kMaxPixels;
+  std::shared_ptr<DecodeBudget> budget_;
+  DecodeBudget::Hold hold_;
+  bool overBudget_ = false;
   std::vector<std::uint8_t> data_;
   std::string error_;
   std::weak_ptr<Object> texture_;
@@ -58,7 +76,7 @@ class DownloadHandlerAssetBundle : public DownloadHandler {
   static constexpr std::uint64_t kMaxBundleBytes = 512ull * 1024 * 1024;
 
   DownloadHandlerAssetBundle(std::string cacheName, Hash128 version, std::uint32_t crc)
-      : cacheName_(std::move(cacheName)), version_(version), crc_(crc) {}
+      : DownloadHandler(kMaxBundleBytes), cacheName_(std::move(cacheName)), version_(version), crc_(crc) {}
   ~DownloadHandlerAssetBundle() override;
 
   bool OnContentLength(std::uint64_t length) override;

@@ -34,18 +34,21 @@ std::string DownloadHandler::GetError() const {
 }
 
 bool DownloadHandlerBuffer::OnContentLength(std::uint64_t length) {
-  // A hint only: a lying header must not make us reserve gigabytes.
+  // The request has refused lengths above the limit already; a lying header must still not make
+  // us reserve much.
   constexpr std::uint64_t maxReserve = 64ULL << 20;
-  if (length <= maxReserve) data_.reserve(static_cast<std::size_t>(length));
+  if (length <= maxReserve && length <= GetBodyLimit()) data_.reserve(static_cast<std::size_t>(length));
   return true;
 }
 
 bool DownloadHandlerBuffer::ReceiveData(std::span<const std::uint8_t> bytes) {
+  if (bytes.empty()) return true;  // an empty chunk may come without a buffer
   data_.insert(data_.end(), bytes.begin(), bytes.end());
   return true;
 }
 
-DownloadHandlerFile::DownloadHandlerFile(std::filesystem::path path) : path_(std::move(path)) {}
+DownloadHandlerFile::DownloadHandlerFile(std::filesystem::path path, std::uint64_t bodyLimit)
+    : DownloadHandler(bodyLimit), path_(std::move(path)) {}
 
 DownloadHandlerFile::~DownloadHandlerFile() {
   CloseAndRemoveTemp();
@@ -82,11 +85,17 @@ bool DownloadHandlerFile::ReceiveData(std::span<const std::uint8_t> bytes) {
     }
     data += n;
     left -= static_cast<std::size_t>(n);
+    written_ += static_cast<std::uint64_t>(n);
   }
   return true;
 }
 
 bool DownloadHandlerFile::Complete() {
+  if (written_ == 0 && refuseEmpty_) {
+    error_ = "nothing to write to " + path_.string();
+    CloseAndRemoveTemp();
+    return false;
+  }
   if (fd_ < 0 && !Open()) return false;  // an empty body still makes an (empty) file
   ::close(fd_);
   fd_ = -1;

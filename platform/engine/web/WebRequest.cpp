@@ -105,23 +105,75 @@ void WebRequest::SetDownloadHandler(std::shared_ptr<DownloadHandler> handler) {
   handler_ = handler ? std::move(handler) : std::make_shared<DownloadHandlerBuffer>();
 }
 
+void WebRequest::SetBodyLimit(std::uint64_t bytes) {
+  RequireNotSent("SetBodyLimit");
+  handler_->SetBodyLimit(bytes);
+}
+
+namespace {
+
+std::string BodyTooLarge(std::uint64_t limit) {
+  return "the body is larger than " + std::to_string(limit) + " bytes";
+}
+
+}  // namespace
+
+bool WebRequest::AdmitDeclaredLength() {
+  if (lengthSeen_) return true;
+  curl_off_t length = -1;
+  if (curl_easy_getinfo(static_cast<CURL*>(easy_), CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) != CURLE_OK ||
+      length <= 0) {
+    return true;  // not declared (yet): the running count bounds the body
+  }
+  lengthSeen_ = true;
+  expectedLength_ = static_cast<std::uint64_t>(length);
+  const std::uint64_t limit = handler_->GetBodyLimit();
+  if (expectedLength_ > limit) {
+    error_ = "the server announces " + std::to_string(expectedLength_) + " bytes; " + BodyTooLarge(limit);
+    handlerRefused_ = true;
+    return false;
+  }
+  if (!handler_->OnContentLength(expectedLength_)) {
+    handlerRefused_ = true;
+    return false;
+  }
+  return true;
+}
+
+std::size_t WebRequest::OnHeader(char* data, std::size_t size, std::size_t count, void* self) {
+  auto* request = static_cast<WebRequest*>(self);
+  const std::size_t bytes = size * count;
+  if (detail::CollectHeaderLine(data, size, count, &request->pending_->headers) != bytes) return 0;
+  // The blank line ends a head. Only the head of an answer whose body is delivered counts: not an
+  // interim 1xx, not a redirect that is followed, and a HEAD request has no body at all.
+  const bool headEnds = bytes <= 2 && (bytes == 0 || data[0] == '\r' || data[0] == '\n');
+  if (!headEnds || request->disposed_ || request->handlerRefused_ || request->method_ == "HEAD") return bytes;
+  long status = 0;
+  curl_easy_getinfo(static_cast<CURL*>(request->easy_), CURLINFO_RESPONSE_CODE, &status);
+  if (status < 200 || (status >= 300 && status < 400)) return bytes;
+  try {
+    if (!request->AdmitDeclaredLength()) return 0;
+  } catch (const std::exception& error) {
+    request->handlerRefused_ = true;
+    request->error_ = error.what();
+    return 0;
+  }
+  return bytes;
+}
+
 std::size_t WebRequest::OnBody(char* data, std::size_t size, std::size_t count, void* self) {
   auto* request = static_cast<WebRequest*>(self);
   const std::size_t bytes = size * count;
   if (request->disposed_ || request->handlerRefused_) return 0;
   try {
-    if (!request->lengthSeen_) {
-      request->lengthSeen_ = true;
-      curl_off_t length = -1;
-      if (curl_easy_getinfo(static_cast<CURL*>(request->easy_), CURLINFO_CONTENT_LENGTH_DOWNLOAD_T,
-                            &length) == CURLE_OK &&
-          length > 0) {
-        request->expectedLength_ = static_cast<std::uint64_t>(length);
-        if (!request->handler_->OnContentLength(request->expectedLength_)) {
-          request->handlerRefused_ = true;
-          return 0;
-        }
-      }
+    // file:// answers and heads the header check skipped are checked at their first bytes.
+    if (!request->AdmitDeclaredLength()) return 0;
+    request->lengthSeen_ = true;
+    const std::uint64_t limit = request->handler_->GetBodyLimit();
+    if (bytes > limit - std::min(limit, request->downloaded_)) {
+      request->error_ = BodyTooLarge(limit);
+      request->handlerRefused_ = true;
+      return 0;
     }
     if (!request->handler_->ReceiveData(std::span(reinterpret_cast<const std::uint8_t*>(data), bytes))) {
       request->handlerRefused_ = true;
@@ -176,8 +228,8 @@ std::shared_ptr<WebRequest> WebRequest::SendWebRequest() {
   headers = curl_slist_append(headers, "Expect:");  // no 100-continue round trip before a body
   curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers);
   curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(timeoutSeconds_) * 1000L);
-  curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &detail::CollectHeaderLine);
-  curl_easy_setopt(easy, CURLOPT_HEADERDATA, &pending_->headers);
+  curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &WebRequest::OnHeader);
+  curl_easy_setopt(easy, CURLOPT_HEADERDATA, this);
   curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &WebRequest::OnBody);
   curl_easy_setopt(easy, CURLOPT_WRITEDATA, this);
   easy_ = easy;

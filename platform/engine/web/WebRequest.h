@@ -57,6 +57,9 @@ class WebRequest : public std::enable_shared_from_this<WebRequest> {
   int GetTimeout() const { return timeoutSeconds_; }
   void SetUploadData(std::vector<std::uint8_t> body, std::string contentType);
   void SetDownloadHandler(std::shared_ptr<DownloadHandler> handler);
+  // The body limit of the current handler (see DownloadHandler): a request whose body may be
+  // larger than the handler's default names its own here, after SetDownloadHandler.
+  void SetBodyLimit(std::uint64_t bytes);
   // Lets a "file://" URL read that local file (texture and bundle requests of the asset layer);
   // without it only HTTP and HTTPS are allowed.
   void AllowFileUrl();
@@ -117,6 +120,9 @@ class WebRequest : public std::enable_shared_from_this<WebRequest> {
   void Fail(WebResult result, std::string error);
   void Release();
   static std::size_t OnBody(char* data, std::size_t size, std::size_t count, void* self);
+  static std::size_t OnHeader(char* data, std::size_t size, std::size_t count, void* self);
+  // False (and the request refused) when the declared length passes the handler's limit.
+  bool AdmitDeclaredLength();
 
   std::string url_;
   std::string method_;

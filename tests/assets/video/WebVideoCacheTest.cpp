@@ -2,11 +2,13 @@
 // folder, one download per URL, and no name handed out for a file that was not written.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "assets/video/LoadWebVideoMgr.h"
 #include "tests/assets/web/WebCacheFixture.h"
+#include "tests/support/ResidentMemory.h"
 
 namespace club::test {
 namespace {
@@ -114,6 +116,57 @@ TEST_F(WebVideoCacheTest, AWriteThatFailsPartWayAnswersWithNoNameAndLeavesNoFile
   Manager()->LoadVideo(url, Into(names));
   ASSERT_TRUE(TickUntil([&] { return names.size() == 1; }));
   EXPECT_EQ(ReadBytes(LoadWebVideoMgr::FilePath(url)), big);
+}
+
+// A video goes to its file as it arrives: the client holds a chunk, never the body, and the
+// cache name appears only once the whole body is in.
+TEST_F(WebVideoCacheTest, AVideoStreamsToItsFileAndTakesItsNameOnlyWhenWhole) {
+  constexpr std::uint64_t kBytes = 48ull << 20;
+  server.SetStream("/v/long.mp4", kBytes, kBytes);
+  const std::string url = server.Url("/v/long.mp4");
+  std::vector<std::string> names;
+  bool namedEarly = false;
+  const test_support::PeakResidentGrowth growth;
+  Manager()->LoadVideo(url, Into(names));
+  ASSERT_TRUE(TickUntil(
+      [&] {
+        namedEarly = namedEarly || (names.empty() && std::filesystem::exists(LoadWebVideoMgr::FilePath(url)));
+        return !names.empty();
+      },
+      60));
+  EXPECT_LT(growth.Bytes(), 24ll << 20) << "a body of 48 MiB held in memory would show here";
+  EXPECT_FALSE(namedEarly) << "the cache file appeared before the body was whole";
+  EXPECT_EQ(names, std::vector<std::string>{LoadWebVideoMgr::UrlFileName(url)});
+  EXPECT_EQ(std::filesystem::file_size(LoadWebVideoMgr::FilePath(url)), kBytes);
+  for (const std::string& file : FileNames(Persistent()))
+    EXPECT_EQ(file.find(".tmp-"), std::string::npos) << file;
+}
+
+// A server decides neither how much the client stores nor what stands for the video: a declared
+// length above the limit is refused before a byte is read, and a body cut short leaves no file.
+TEST_F(WebVideoCacheTest, AVideoAboveItsLimitOrCutShortLeavesNoFile) {
+  server.SetStream("/v/huge.mp4", 4ull << 30, test_support::LoopbackHttpServer::kEndless);
+  server.SetStream("/v/cut.mp4", 1 << 20, 300000);
+  const struct {
+    std::string url;
+    std::string warning;
+  } cases[] = {
+      {server.Url("/v/huge.mp4"),
+       "LoadWebVideoMgr : the server announces 4294967296 bytes; the body is larger than " +
+           std::to_string(LoadWebVideoMgr::kMaxVideoBytes) + " bytes " + server.Url("/v/huge.mp4")},
+      {server.Url("/v/cut.mp4"), "LoadWebVideoMgr : "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.url);
+    std::vector<std::string> names;
+    Manager()->LoadVideo(c.url, Into(names));
+    ASSERT_TRUE(TickUntil([&] { return !names.empty(); }));
+    EXPECT_EQ(names, std::vector<std::string>{""});
+    EXPECT_EQ(console.CountContaining(engine::LogType::Warning, c.warning), 1u);
+    console.Clear();
+    for (const std::string& file : FileNames(Persistent()))
+      EXPECT_EQ(file.find(".mp4"), std::string::npos) << file;
+  }
 }
 
 TEST_F(WebVideoCacheTest, StaleTemporaryVideoFilesAreRemovedAtStartAndNothingElse) {

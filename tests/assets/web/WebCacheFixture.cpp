@@ -6,6 +6,8 @@
 #include <iterator>
 #include <thread>
 
+#include <zlib.h>
+
 #include "platform/engine/math/Color.h"
 #include "platform/engine/LaunchSettings.h"
 #include "platform/engine/assets/PngCodec.h"
@@ -70,6 +72,52 @@ void WebCacheFixture::WriteBytes(const std::filesystem::path& file, const std::v
 std::vector<std::uint8_t> WebCacheFixture::Png(int width, int height) {
   const std::vector<engine::Color32> pixels(static_cast<std::size_t>(width * height), {10, 20, 30, 255});
   return engine::PngCodec::Encode(width, height, pixels, true);
+}
+
+namespace {
+
+void PutChunk(std::vector<std::uint8_t>& out, const char* type, const std::vector<std::uint8_t>& data) {
+  const auto size = static_cast<std::uint32_t>(data.size());
+  for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<std::uint8_t>(size >> shift));
+  const std::size_t start = out.size();
+  out.insert(out.end(), type, type + 4);
+  out.insert(out.end(), data.begin(), data.end());
+  const auto crc =
+      static_cast<std::uint32_t>(crc32(0, out.data() + start, static_cast<uInt>(out.size() - start)));
+  for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<std::uint8_t>(crc >> shift));
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> WebCacheFixture::CompressedPng(int width, int height) {
+  std::vector<std::uint8_t> out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+  std::vector<std::uint8_t> header;
+  for (const int side : {width, height}) {
+    for (int shift = 24; shift >= 0; shift -= 8) header.push_back(static_cast<std::uint8_t>(side >> shift));
+  }
+  header.insert(header.end(), {8, 0, 0, 0, 0});  // 8-bit grey, deflate, no filter, no interlace
+  PutChunk(out, "IHDR", header);
+  // Row by row (a filter byte and zeros), so that the test never holds the raw image.
+  z_stream stream{};
+  deflateInit(&stream, Z_BEST_COMPRESSION);
+  std::vector<std::uint8_t> row(static_cast<std::size_t>(width) + 1, 0);
+  std::vector<std::uint8_t> compressed;
+  std::vector<std::uint8_t> buffer(1 << 16);
+  for (int y = 0; y < height; ++y) {
+    stream.next_in = row.data();
+    stream.avail_in = static_cast<uInt>(row.size());
+    const int flush = y + 1 == height ? Z_FINISH : Z_NO_FLUSH;
+    do {
+      stream.next_out = buffer.data();
+      stream.avail_out = static_cast<uInt>(buffer.size());
+      deflate(&stream, flush);
+      compressed.insert(compressed.end(), buffer.data(), buffer.data() + (buffer.size() - stream.avail_out));
+    } while (stream.avail_out == 0 || (flush == Z_FINISH && stream.avail_in > 0));
+  }
+  deflateEnd(&stream);
+  PutChunk(out, "IDAT", compressed);
+  PutChunk(out, "IEND", {});
+  return out;
 }
 
 bool WebCacheFixture::DecodesAsPng(const std::filesystem::path& file) {

@@ -39,6 +39,8 @@ class WebCacheFixture : public ::testing::Test {
   static std::vector<std::uint8_t> ReadBytes(const std::filesystem::path& file);
   static void WriteBytes(const std::filesystem::path& file, const std::vector<std::uint8_t>& bytes);
   static std::vector<std::uint8_t> Png(int width, int height);
+  // A valid grey PNG of zeros: a few hundred KB that decode to width x height RGBA pixels.
+  static std::vector<std::uint8_t> CompressedPng(int width, int height);
   static bool DecodesAsPng(const std::filesystem::path& file);
 
   test_support::TempDir dir;

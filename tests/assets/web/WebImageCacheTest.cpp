@@ -7,8 +7,11 @@
 #include <vector>
 
 #include "assets/web/LoadWebImageMgr.h"
+#include "assets/web/WebCacheFile.h"
+#include "platform/engine/assets/DecodeBudget.h"
 #include "platform/engine/assets/Texture2D.h"
 #include "tests/assets/web/WebCacheFixture.h"
+#include "tests/support/ResidentMemory.h"
 
 namespace club::test {
 namespace {
@@ -294,6 +297,64 @@ TEST_F(WebImageCacheTest, AFailedDownloadAnswersNoneAndTheNextRequestRetries) {
   const std::string text = Serve("/img/text.png", {'h', 'i'});
   EXPECT_EQ(Load(text), nullptr);
   EXPECT_FALSE(Manager()->ExistsFile(text));
+}
+
+// A picture is held to the web limits, far below the engine's: a small file that decodes to a
+// huge image is refused from its header, before its pixels take any memory, with the cache's
+// usual failure line, and neither a texture nor a file is kept for it; a file of an earlier run
+// is held to the same limit.
+TEST_F(WebImageCacheTest, APictureThatDecodesHugeIsRefusedFromItsHeader) {
+  const std::vector<std::uint8_t> huge = CompressedPng(8192, 8192);  // 256 MiB decoded
+  ASSERT_LT(huge.size(), std::size_t{1} << 20);
+  const std::string url = Serve("/img/huge.png", huge);
+  const std::string line = "LoadWebImageMgr : the image is 8192x8192 pixels, more than the " +
+                           std::to_string(WebCacheFile::kMaxImagePixels) + " allowed " + url;
+  const test_support::PeakResidentGrowth growth;
+  EXPECT_EQ(Load(url), nullptr);
+  EXPECT_LT(growth.Bytes(), 64ll << 20) << "a decode of 256 MiB would show here";
+  EXPECT_EQ(console.CountContaining(engine::LogType::Log, line), 1u);
+  EXPECT_EQ(Entry(url), nullptr);
+  EXPECT_FALSE(Manager()->ExistsFile(url));
+  EXPECT_EQ(WebCacheFile::ImageDecodeBudget().GetInUse(), 0u);
+
+  WriteBytes(LoadWebImageMgr::FilePath(url), huge);
+  EXPECT_EQ(Load(url), nullptr);
+  EXPECT_FALSE(Manager()->ExistsFile(url)) << "the file is dropped as one that does not decode";
+
+  // At the limit a picture still loads.
+  const std::string largest = ServePng("/img/largest.png", 2048, 2048);
+  EXPECT_NE(Load(largest), nullptr);
+}
+
+// Decodes share one budget of decoded bytes in flight: while it is spent, a picture is refused
+// with the cache's usual failure line; once it is back, the same URL loads.
+TEST_F(WebImageCacheTest, APictureBeyondTheDecodeBudgetIsRefusedWithTheUsualLine) {
+  const std::string url = ServePng("/img/a.png", 16, 16);
+  engine::DecodeBudget& budget = WebCacheFile::ImageDecodeBudget();
+  ASSERT_EQ(budget.GetLimit(), WebCacheFile::kDecodeBudgetBytes);
+  engine::DecodeBudget::Hold spent = budget.TryReserve(budget.GetLimit() - 1000);
+  ASSERT_TRUE(spent);
+  EXPECT_EQ(Load(url), nullptr);
+  EXPECT_EQ(console.CountContaining(engine::LogType::Log,
+                                    "LoadWebImageMgr : decoding the 16x16 image needs 1024 bytes; " +
+                                        std::to_string(budget.GetLimit() - 1000) + " of the " +
+                                        std::to_string(budget.GetLimit()) +
+                                        " bytes for images in decoding are in use " + url),
+            1u);
+  EXPECT_FALSE(Manager()->ExistsFile(url));
+  spent.Release();
+  EXPECT_NE(Load(url), nullptr);
+  EXPECT_EQ(budget.GetInUse(), 0u) << "the cache took the texture, the decode gave its bytes back";
+
+  // A sound file of an earlier run that meets a spent budget stays, and is read once it is back.
+  const std::string stored = server.Url("/img/stored.png");
+  WriteBytes(LoadWebImageMgr::FilePath(stored), Png(16, 16));
+  spent = budget.TryReserve(budget.GetLimit() - 1000);
+  EXPECT_EQ(Load(stored), nullptr);
+  EXPECT_TRUE(Manager()->ExistsFile(stored));
+  spent.Release();
+  EXPECT_NE(Load(stored), nullptr);
+  EXPECT_EQ(server.Requests("/img/stored.png"), 0);
 }
 
 TEST_F(WebImageCacheTest, AWriteThatFailsPartWayLeavesNoFile) {

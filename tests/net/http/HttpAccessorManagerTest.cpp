@@ -1,6 +1,7 @@
 // The accessor manager of scripts and of the content update, on the engine's web requests.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,7 +12,10 @@
 #include "platform/engine/Player.h"
 #include "tests/net/http/HttpTestSupport.h"
 #include "tests/support/ConsoleCapture.h"
+#include "tests/support/LoopbackHttpServer.h"
 #include "tests/support/LoopbackPort.h"
+#include "tests/support/ResidentMemory.h"
+#include "tests/support/TempDir.h"
 
 using TessorEngine::Http::HttpAccessor;
 using TessorEngine::Http::HttpAccessorManager;
@@ -146,6 +150,42 @@ TEST_F(HttpAccessorTestBase, EmptyUrlIsRefusedAndTimeoutsAreWholeSeconds) {
   EXPECT_FALSE(manager->StartRequestGet("", replies.Callback()));
   ASSERT_TRUE(Wait(replies, 1));
   EXPECT_EQ(replies.texts[0].rfind("[error] ", 0), 0u) << replies.texts[0];
+}
+
+// A service reply (scripts' requests, the readme) is held to the accessor's small limit: a huge
+// declared length is refused before the body is read, an endless body is cut at the limit, and
+// the caller hears of it at once, not at the end of the time-out.
+TEST_F(HttpAccessorTestBase, RepliesAboveTheServiceLimitAreRefused) {
+  test_support::TempDir dir;
+  test_support::LoopbackHttpServer hostile(dir.Path());
+  hostile.SetStream("/declares", 4ull << 30, test_support::LoopbackHttpServer::kEndless);
+  hostile.SetStream("/endless", 0, test_support::LoopbackHttpServer::kEndless);
+  hostile.SetStream("/fits", 0, HttpAccessor::MaxReplyBytes);
+  const std::string limit = std::to_string(HttpAccessor::MaxReplyBytes);
+  HttpAccessorManager* manager = HttpAccessorManager::instance();
+  const struct {
+    std::string path;
+    std::string reply;
+  } cases[] = {
+      {"/declares",
+       "[error] the server announces 4294967296 bytes; the body is larger than " + limit + " bytes"},
+      {"/endless", "[error] the body is larger than " + limit + " bytes"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    Replies replies;
+    const test_support::PeakResidentGrowth growth;
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_TRUE(manager->StartRequestGet(hostile.Url(c.path), replies.Callback(), 10000));
+    ASSERT_TRUE(Wait(replies, 1));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5)) << "ended by the limit";
+    EXPECT_EQ(replies.texts, std::vector<std::string>{c.reply});
+    EXPECT_LT(growth.Bytes(), 16ll << 20);
+  }
+  Replies fits;
+  ASSERT_TRUE(manager->StartRequestJson(hostile.Url("/fits"), fits.Callback()));
+  ASSERT_TRUE(Wait(fits, 1));
+  EXPECT_EQ(fits.texts.at(0).size(), HttpAccessor::MaxReplyBytes);
 }
 
 TEST_F(HttpAccessorTestBase, UntrustedCertificateIsRefused) {

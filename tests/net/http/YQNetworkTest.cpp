@@ -2,6 +2,7 @@
 // network-type watch and the small file helpers.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -18,6 +19,8 @@
 #include "tests/net/http/HttpTestSupport.h"
 #include "tests/support/ConsoleCapture.h"
 #include "tests/support/FileBytes.h"
+#include "tests/support/LoopbackHttpServer.h"
+#include "tests/support/ResidentMemory.h"
 #include "tests/support/TempDir.h"
 
 using namespace club;
@@ -121,6 +124,36 @@ TEST_P(YQNetworkTest, ServerAddressReplyIsDeciphered) {
   ASSERT_TRUE(failed);
   EXPECT_EQ(failed->Code, 10000);
   EXPECT_FALSE(failed->Data);
+}
+
+// The server-address reply is held to the service limit: a server that declares a huge length is
+// refused before its body is read, and one that streams without end is cut at the limit, long
+// before the time-out, with the client's memory where it was.
+TEST_F(YQNetworkTestBase, AServiceReplyAboveTheLimitIsRefused) {
+  test_support::LoopbackHttpServer hostile(dir.Path());
+  hostile.SetStream("/declares", 4ull << 30, test_support::LoopbackHttpServer::kEndless);
+  hostile.SetStream("/endless", 0, test_support::LoopbackHttpServer::kEndless);
+  const std::string limit = std::to_string(YQNetwork::MaxReplyBytes);
+  const struct {
+    std::string path;
+    std::string reason;
+  } cases[] = {
+      {"/declares", "the server announces 4294967296 bytes; the body is larger than " + limit + " bytes"},
+      {"/endless", "the body is larger than " + limit + " bytes"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    const test_support::PeakResidentGrowth growth;
+    const auto start = std::chrono::steady_clock::now();
+    const auto result = Post(hostile.Url(c.path), nlohmann::ordered_json{{"game_id", 9999}});
+    ASSERT_TRUE(result);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(YQNetwork::PostTimeoutSeconds))
+        << "ended by the limit, not by the time-out";
+    EXPECT_EQ(result->Code, 10000);
+    EXPECT_FALSE(result->Data);
+    EXPECT_TRUE(console.Contains(c.reason)) << "the failure names the limit";
+    EXPECT_LT(growth.Bytes(), 16ll << 20);
+  }
 }
 
 TEST_P(YQNetworkTest, OfflineCallsBackAtOnce) {

@@ -17,6 +17,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/assets/AssetBundle.h"
 #include "platform/engine/assets/BundleFormat.h"
+#include "platform/engine/assets/DecodeBudget.h"
 #include "platform/engine/assets/TextAsset.h"
 #include "platform/engine/assets/Texture2D.h"
 #include "platform/engine/assets/WebAssetRequests.h"
@@ -271,6 +272,56 @@ TEST_F(WebAssets, BundlesWithAVersionComeFromTheCacheTheSecondTime) {
   EXPECT_FALSE(Caching::IsVersionCached(server.Url("/junk.bundle"), version));
   EXPECT_EQ(Caching::CacheNameOf("http://h/a/../"), "");
   EXPECT_EQ(Caching::CacheNameOf("http://h/x/y.bundle?v=1"), "y.bundle");
+}
+
+// An image's header decides before a pixel is decoded: more pixels than the handler allows, or more
+// decoded bytes than its budget has left beside the decodes still held, fail the request; the
+// budget comes back when the request is disposed of.
+TEST_F(WebAssets, PixelLimitAndDecodeBudgetRefuseAnImageFromItsHeader) {
+  assets_test::AssetSources src(dir.Path());
+  src.WritePng("pics/a.png", 64, 32);
+  server.Put("/a.png", assets_test::ReadAll(dir.Path() / "pics/a.png"));
+  constexpr std::uint64_t kImageBytes = 64 * 32 * 4;
+  auto budget = std::make_shared<DecodeBudget>(2 * kImageBytes + kImageBytes / 2);
+  auto send = [&](std::uint64_t pixelLimit) {
+    auto request = WebRequest::Get(server.Url("/a.png"));
+    auto handler = std::make_shared<DownloadHandlerTexture>();
+    handler->SetPixelLimit(pixelLimit);
+    handler->SetDecodeBudget(budget);
+    request->SetDownloadHandler(handler);
+    request->SendWebRequest();
+    TickUntilDone(player, *request);
+    return request;
+  };
+
+  auto tooLarge = send(64 * 32 - 1);
+  EXPECT_EQ(tooLarge->GetResult(), WebResult::DataError);
+  EXPECT_EQ(tooLarge->GetError(), "the image is 64x32 pixels, more than the 2047 allowed");
+  EXPECT_EQ(budget->GetInUse(), 0u);
+
+  auto first = send(64 * 32);
+  auto second = send(64 * 32);
+  auto third = send(64 * 32);
+  ASSERT_EQ(first->GetResult(), WebResult::Success) << first->GetError();
+  ASSERT_EQ(second->GetResult(), WebResult::Success) << second->GetError();
+  EXPECT_EQ(third->GetResult(), WebResult::DataError);
+  EXPECT_EQ(third->GetError(),
+            "decoding the 64x32 image needs 8192 bytes; 16384 of the 20480 bytes for images in "
+            "decoding are in use");
+  EXPECT_EQ(DownloadHandlerTexture::GetContent(*third), nullptr);
+  EXPECT_EQ(budget->GetInUse(), 2 * kImageBytes);
+  EXPECT_LE(budget->GetPeak(), budget->GetLimit());
+
+  Destroy(DownloadHandlerTexture::GetContent(*first));
+  first->Dispose();
+  EXPECT_EQ(budget->GetInUse(), kImageBytes);
+  auto fourth = send(64 * 32);
+  EXPECT_EQ(fourth->GetResult(), WebResult::Success) << fourth->GetError();
+  Destroy(DownloadHandlerTexture::GetContent(*second));
+  Destroy(DownloadHandlerTexture::GetContent(*fourth));
+  second.reset();
+  fourth.reset();
+  EXPECT_EQ(budget->GetInUse(), 0u);
 }
 
 }  // namespace

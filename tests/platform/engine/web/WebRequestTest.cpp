@@ -9,6 +9,7 @@
 #include "tests/platform/engine/web/LoopbackServers.h"
 #include "tests/platform/engine/web/WebTestSupport.h"
 #include "tests/support/ConsoleCapture.h"
+#include "tests/support/LoopbackHttpServer.h"
 #include "tests/support/LoopbackPort.h"
 #include "tests/support/TempDir.h"
 
@@ -284,6 +285,98 @@ TEST_F(WebTlsTest, TrustsTheConfiguredAuthorityOnly) {
   auto plain = WebRequest::Get(nginx->HttpUrl("/missing.txt"))->SendWebRequest();
   TickUntilDone(player, *plain);
   EXPECT_EQ(plain->GetResponseCode(), 404);
+}
+
+// A hostile server cannot make a request hold more than its handler's limit: a declared length
+// above it is refused as soon as the head is in, before a byte of the body is read, and a body
+// that streams on without a length stops at the limit.
+class WebBodyLimitTest : public ::testing::Test {
+ protected:
+  std::shared_ptr<WebRequest> Finish(std::shared_ptr<WebRequest> request) {
+    request->SendWebRequest();
+    TickUntilDone(player, *request, std::chrono::seconds(60));
+    EXPECT_TRUE(request->IsDone()) << request->GetUrl();
+    return request;
+  }
+
+  test_support::TempDir dir;
+  test_support::LoopbackHttpServer server{dir.Path()};
+  engine::Player player;
+  test_support::ConsoleCapture console{false};
+};
+
+TEST_F(WebBodyLimitTest, TheDefaultHandlerRefusesBodiesAboveItsLimit) {
+  constexpr std::uint64_t kLimit = engine::DownloadHandler::kDefaultBodyLimit;
+  constexpr std::uint64_t kEndless = test_support::LoopbackHttpServer::kEndless;
+  const std::string tooLarge = "the body is larger than " + std::to_string(kLimit) + " bytes";
+  const struct {
+    const char* path;
+    std::uint64_t declared;
+    std::uint64_t streamed;
+    WebResult result;
+    std::string error;
+  } cases[] = {
+      {"/declares-4g", 4ull << 30, kEndless, WebResult::DataError,
+       "the server announces 4294967296 bytes; " + tooLarge},
+      {"/declares-one-over", kLimit + 1, kLimit + 1, WebResult::DataError,
+       "the server announces " + std::to_string(kLimit + 1) + " bytes; " + tooLarge},
+      {"/endless", 0, kEndless, WebResult::DataError, tooLarge},
+      {"/exactly-the-limit", kLimit, kLimit, WebResult::Success, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    server.SetStream(c.path, c.declared, c.streamed);
+    auto request = Finish(WebRequest::Get(server.Url(c.path)));
+    EXPECT_EQ(request->GetResult(), c.result);
+    EXPECT_EQ(request->GetError(), c.error);
+    EXPECT_LE(request->GetData().size(), kLimit) << "the bytes the request holds";
+    if (c.declared > kLimit) {
+      EXPECT_EQ(request->GetDownloadedBytes(), 0u) << "refused before the body was read";
+    }
+    if (c.result == WebResult::Success) {
+      EXPECT_EQ(request->GetData().size(), kLimit);
+    }
+  }
+  // A HEAD request announces the length of what it did not fetch.
+  auto head = Finish(WebRequest::Head(server.Url("/declares-4g")));
+  EXPECT_EQ(head->GetResult(), WebResult::Success) << head->GetError();
+}
+
+TEST_F(WebBodyLimitTest, ARequestNamesALimitOfItsOwnAndAFileHandlerKeepsItToo) {
+  server.SetStream("/endless", 0, test_support::LoopbackHttpServer::kEndless);
+  server.SetStream("/small", 0, 1000);
+
+  auto tight = WebRequest::Get(server.Url("/small"));
+  tight->SetBodyLimit(999);
+  Finish(tight);
+  EXPECT_EQ(tight->GetResult(), WebResult::DataError);
+  EXPECT_EQ(tight->GetError(), "the body is larger than 999 bytes");
+  auto roomy = WebRequest::Get(server.Url("/small"));
+  roomy->SetBodyLimit(1000);
+  Finish(roomy);
+  EXPECT_EQ(roomy->GetResult(), WebResult::Success) << roomy->GetError();
+  EXPECT_EQ(roomy->GetData().size(), 1000u);
+
+  // A body streamed to a file is held to its handler's limit as well, and leaves no file.
+  const auto file = dir.Path() / "out" / "endless.bin";
+  auto handler = std::make_shared<engine::DownloadHandlerFile>(file, 1 << 20);
+  auto toFile = WebRequest::Get(server.Url("/endless"));
+  toFile->SetDownloadHandler(handler);
+  Finish(toFile);
+  EXPECT_EQ(toFile->GetResult(), WebResult::DataError);
+  EXPECT_EQ(toFile->GetError(), "the body is larger than 1048576 bytes");
+  EXPECT_TRUE(std::filesystem::is_empty(file.parent_path())) << "no file and no temporary file";
+
+  // Refusing an empty body keeps an empty file from standing for a download.
+  server.SetReply("/empty", {200, "", "video/mp4"});
+  auto empty = std::make_shared<engine::DownloadHandlerFile>(file);
+  empty->RefuseEmptyBody();
+  auto nothing = WebRequest::Get(server.Url("/empty"));
+  nothing->SetDownloadHandler(empty);
+  Finish(nothing);
+  EXPECT_EQ(nothing->GetResult(), WebResult::DataError);
+  EXPECT_EQ(nothing->GetError(), "nothing to write to " + file.string());
+  EXPECT_TRUE(std::filesystem::is_empty(file.parent_path()));
 }
 
 }  // namespace
