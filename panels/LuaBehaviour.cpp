@@ -153,7 +153,8 @@ void LuaBehaviour::Update() {
 
 std::int32_t LuaBehaviour::AddObj(engine::Object* object) {
   for (std::size_t i = 0; i < objects_.size(); ++i) {
-    if (objects_[i].Get() == object && object != nullptr) return static_cast<std::int32_t>(i);
+    // nil matches the first entry that reads as nil (a nil one, or one whose object is gone).
+    if (objects_[i].Get() == object) return static_cast<std::int32_t>(i);
   }
   objects_.emplace_back(object);
   return static_cast<std::int32_t>(objects_.size() - 1);

@@ -81,10 +81,12 @@ bool ChunkedHttpDownloader::HttpDownloadFile(const std::string& url, const std::
   };
   const engine::BlockingHttpResult answer = engine::BlockingHttp::Perform(probe);
   if (status == 0) {
-    // Nobody there, or nobody answering in time: asking again does not help.
+    // No response at all (nobody there, nobody answering in time, or a server that closes the
+    // connection without an answer): asking again does not help.
     if (answer.failure == engine::HttpFailure::ConnectFailure ||
         answer.failure == engine::HttpFailure::NameResolutionFailure ||
-        answer.failure == engine::HttpFailure::Timeout)
+        answer.failure == engine::HttpFailure::Timeout ||
+        answer.failure == engine::HttpFailure::ReceiveFailure)
       retry = false;
     return false;
   }
@@ -106,9 +108,16 @@ bool ChunkedHttpDownloader::HttpDownloadFile(const std::string& url, const std::
     }
     return answer.Answered() && written == total;
   }
-  if (local >= total) {
+  if (local == total) {
     retry = false;
     return true;
+  }
+  if (local > total) {
+    // Not this file: it starts again from nothing on the next attempt.
+    LogHelper::Warning("HttpDownloadFile error---local file longer than the remote one, starting it again: " +
+                       localPath.string());
+    std::filesystem::remove(localPath, error);
+    return false;
   }
   bool ok = false;
   try {

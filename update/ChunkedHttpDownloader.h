@@ -18,8 +18,9 @@ class ChunkedHttpDownloader {
   // True when the local file ends with exactly `expectedSize` bytes, which the probe (a GET) must
   // announce as its length. A fresh fetch takes the probe's own body; a resume asks for the rest by
   // a second, ranged request. `retry` is cleared when another attempt cannot help: the probe is
-  // answered with 304, 401, 404 or 500, nobody answers (in time), or the local file is already
-  // whole.
+  // answered with 304, 401, 404 or 500, nobody answers (in time) or the server closes without an
+  // answer, or the local file is already whole. A local file longer than the probe's length is not
+  // this file: it is removed and the answer is false, so the next attempt starts it again.
   bool HttpDownloadFile(const std::string& url, const std::filesystem::path& localPath,
                         std::uint64_t expectedSize, bool& retry, bool pacing, bool resume,
                         std::stop_token stop = {});

@@ -214,7 +214,12 @@ void ServiceManager::HandleServiceConf(const YQHttpResult& reply, Continuation o
           title, content, RetryWhileAlive(), 10013);
     }
     if (StopServiceHook) {
-      StopServiceHook(title, content, std::string(SystemLanguage::GetTextByMessageCode(10013).value_or("")));
+      // A script error stays here: the box is up and the reply's task goes on.
+      try {
+        StopServiceHook(title, content, std::string(SystemLanguage::GetTextByMessageCode(10013).value_or("")));
+      } catch (const std::exception& error) {
+        LogHelper::Error(std::string("PlayerDataManager.StopService failed: ") + error.what());
+      }
     }
     return;
   }

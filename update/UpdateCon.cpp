@@ -305,7 +305,7 @@ void UpdateCon::ZipUpdateResEnd(bool ok, int code) {
 
 void UpdateCon::UpdateResEnd(bool ok, int code) {
   // A failure shows its own text: the completion line would tell the player the update went through.
-  Show(UpdateCtrlState::CC_UpdateEnd, {ok ? UpdateCodes::UpdateEnd : code});
+  Show(UpdateCtrlState::CC_UpdateEnd, {ok ? UpdateTextCodes::UpdateEnd : code});
   const std::string line = LogHelper::Format("UpdateResEnd {0} {1}", ok ? "True" : "False", code);
   // The end report always carries -22528: the real outcome is only in this line.
   if (ok) {

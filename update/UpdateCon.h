@@ -38,6 +38,9 @@ class UpdateCon : public engine::MonoBehaviour {
   bool LoadFileList(const std::string& path);
   bool LoadLocalFileList();
   void ReportUpdateCtrl(UpdateCtrlState state, int code, const UpdateArgs& info);
+  // Ends the resource update: the screen shows "Resource update completed." when ok, the code's own
+  // text otherwise; the end report carries -22528 either way.
+  void UpdateResEnd(bool ok, int code);
 
   std::shared_ptr<OrvaneDLInfo> localListInfo;
   std::shared_ptr<OrvaneDLInfo> mServerDataListInfo;
@@ -71,7 +74,6 @@ class UpdateCon : public engine::MonoBehaviour {
   engine::Task LoadFileListFromServer(std::string address);
   void StartZipUpdate();
   void ZipUpdateResEnd(bool ok, int code);
-  void UpdateResEnd(bool ok, int code);
   // The update's failed end in one line with its reason (the end report carries none).
   static void ReportFailedEnd(int code);
   void End();

@@ -279,6 +279,41 @@ TEST_F(SocketKcpTest, AReceiveStopsAfterItsTurnLimit) {
   EXPECT_EQ(console.CountContaining(engine::LogType::Error, "SocketReceive loopCheck break!"), 1u);
 }
 
+// At the real bound (1025 turns) a receive is never cut short by what KCP can keep waiting: its
+// receive window holds at most 128 whole messages in the queue (and as many out of order), so a
+// full window of tiny messages is taken by one receive, and a long stream arrives whole and in
+// order without the stop line.
+TEST_F(SocketKcpTest, AFullReceiveWindowIsTakenByOneReceiveUnderTheRealTurnLimit) {
+  static_assert(SocketKCP::ReceiveTurns == 1025);
+  SocketKCP transport;
+  KcpPeer peer;
+  ConnectTransport(transport, peer.Port());
+  transport.SocketSend(Bytes{9}, 0, 1, 0);
+  std::uint32_t now = 0;
+  ASSERT_TRUE(RunUntil(transport, peer, now, [&] { return peer.Take().has_value(); }));
+  constexpr int Messages = 600;
+  for (int i = 0; i < Messages; ++i) peer.Send(Bytes{static_cast<std::uint8_t>(i % 251)});
+  // Until the receive window is shut: the peer has nothing more to send until the queue drains.
+  for (int round = 0; round < 100; ++round) {
+    now += 10;
+    for (int i = 0; i < 8; ++i) transport.Tick(now);
+    peer.Pump(now, 1);
+  }
+  Bytes got(Messages, 0);
+  const int first = transport.SocketReceive(got, 0, Messages, 0);
+  EXPECT_GE(first, 128) << "a full receive window in one receive";
+  int total = first;
+  for (int round = 0; round < 2000 && total < Messages; ++round) {
+    now += 10;
+    for (int i = 0; i < 8; ++i) transport.Tick(now);
+    peer.Pump(now, 0);
+    total += transport.SocketReceive(got, total, Messages - total, 0);
+  }
+  ASSERT_EQ(total, Messages);
+  for (int i = 0; i < Messages; ++i) ASSERT_EQ(got[static_cast<std::size_t>(i)], i % 251) << i;
+  EXPECT_EQ(console.CountContaining(engine::LogType::Error, "SocketReceive loopCheck break!"), 0u);
+}
+
 // The output callback that KCP calls gives -1 for what it cannot send, logging what failed: no
 // transport behind the block, no datagram, a peer that refuses datagrams; a closed transport
 // sends nothing.

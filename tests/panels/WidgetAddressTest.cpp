@@ -100,6 +100,30 @@ TEST_F(WidgetAddressTest, DestroyingAlphaScaleAndPositions) {
   EXPECT_EQ(x, 0.0f);
   EXPECT_EQ(y, 0.0f);
 
+  // An object that exists: the overlay canvas (no camera) maps world points to screen pixels one to
+  // one, and the canvas position is measured from the canvas rectangle's pivot, in canvas units.
+  const int title = PanelManager::GetPanelComponent(panel, "RectTransform", "title");
+  ASSERT_GE(title, 0);
+  const struct {
+    float canvasScale;
+    float inCanvasX;
+    float inCanvasY;
+  } cases[] = {{1, 60, 40}, {2, 30, 20}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.canvasScale);
+    canvas->GetTransform()->SetLocalScale({c.canvasScale, c.canvasScale, 1});
+    canvas->GetTransform()->SetPosition({640, 360, 0});
+    Object("p_shopPanel")->GetTransform()->Find("title")->SetPosition({700, 400, 0});
+    PanelManager::GetUIPositionInScreen({panel, title}, x, y);
+    EXPECT_FLOAT_EQ(x, 700.0f);
+    EXPECT_FLOAT_EQ(y, 400.0f);
+    PanelManager::GetUIPositionInCanvas({panel, title}, x, y);
+    EXPECT_FLOAT_EQ(x, c.inCanvasX);
+    EXPECT_FLOAT_EQ(y, c.inCanvasY);
+  }
+  canvas->GetTransform()->SetLocalScale({1, 1, 1});
+  canvas->GetTransform()->SetPosition({0, 0, 0});
+
   PanelManager::DestroyGameObject(panel, "nothing/here");
   EXPECT_NE(Object("p_shopPanel")->GetTransform()->Find("btnOk"), nullptr);
   PanelManager::DestroyGameObject(panel, "btnOk");

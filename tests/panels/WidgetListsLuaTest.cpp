@@ -505,6 +505,10 @@ TEST_F(WidgetListsLuaTest, TheBehavioursRegistriesAndPropertiesFromLua) {
   EXPECT_EQ(Result("first .. ',' .. second"), "0,0");
   EXPECT_EQ(Result("tostring(B:GetObjById(1)) .. tostring(B:GetObjById(-1))"), "nilnil");
   EXPECT_EQ(Result("(function() B:ClearObjs() return B:AddObj(B) end)()"), "0");
+  // nil is an entry like any other: registered once, then found at its first index.
+  EXPECT_EQ(Result("B:AddObj(nil) .. ',' .. B:AddObj(nil) .. ',' .. B:AddObj(thing) .. ',' .. B:AddObj(nil)"),
+            "1,1,2,1");
+  EXPECT_EQ(Result("tostring(B:GetObjById(1)) .. ',' .. tostring(B:GetObjById(3))"), "nil,nil");
 
   auto* button = panel->GetBehaviour<engine::UI::Button>(4);
   ASSERT_NE(button, nullptr);

@@ -21,6 +21,7 @@
 #include "services/OrvaneAppLinkObject.h"
 #include "services/TdManager.h"
 #include "tests/config/GroupFileWriter.h"
+#include "tests/core/FreshSingleton.h"
 #include "tests/startup/StartUpSingletons.h"
 #include "tests/platform/engine_media/MediaAssets.h"
 #include "tests/script/ScriptFixture.h"
@@ -141,10 +142,13 @@ TEST_F(BridgeObjectTest, RawReadsHandScriptsTheBytesOfMappedRecords) {
 TEST_F(BridgeObjectTest, RawReadsSurviveAFinalizerThatDropsTheTables) {
   test_support::TempDir temp;
   const std::string body(1 << 16, '\x5a');
+  // An earlier case's quit may have released the language manager: the text-key read needs one.
+  const std::string language = FreshSingleton<LanguageManager>()->CurrentLanguage();
   const auto files = PanelAndSheetGroups(
       body, {{},
              {{std::string(GameConfigManager::TplSheetNameInt), false, {Key(2, 0)}},
-              {std::string(GameConfigManager::MsgCodeSheetNameString), false, {Key(10001, 0)}}},
+              {std::string(GameConfigManager::MsgCodeSheetNameString), false, {Key(10001, 0)}},
+              {"sheet_name_" + language + "_key_string", true, {Text("hello", 0)}}},
              {"PBLocalText"},
              {{0, body}}});
   // The finalizer's object is garbage, the collector (between cycles) finishes a whole cycle,
@@ -164,6 +168,7 @@ TEST_F(BridgeObjectTest, RawReadsSurviveAFinalizerThatDropsTheTables) {
       {"Lua2CsBridge.GetXMLData('panel_config', nil, nil)", "ConfUIInfo"},
       {"Lua2CsBridge.GetISheetData(2, true, nil, nil)", "PBLocalText"},
       {"Lua2CsBridge.GetMessageCodeData(10001, nil, nil)", "PBLocalText"},
+      {"Lua2CsBridge.GetSSheetData('hello', nil, nil)", "PBLocalText"},
   };
   for (const auto& [read, typeName] : reads) {
     SCOPED_TRACE(read);

@@ -13,6 +13,7 @@
 #include "core/app/LocalDatabaseManager.h"
 #include "core/app/ManagerWrapper.h"
 #include "platform/bridge/Conformance.h"
+#include "platform/bridge/Texts.h"
 #include "platform/engine/PlayerPrefs.h"
 #include "platform/engine/Vibration.h"
 #include "services/bi/BIHelper.h"
@@ -106,19 +107,28 @@ TEST_F(UtilLuaTest, ConversionsFromEveryKind) {
   };
   for (const auto& [expression, expected] : cases) EXPECT_EQ(Result(expression), expected) << expression;
 
-  // What cannot be converted, or lies outside the target's range, is a script error.
-  for (const char* bad : {"Util.Int('1.5')", "Util.Int('x')", "Util.Int({})", "Util.Int(print)", "Util.Int(1e10)",
-                          "Util.Int(0/0)", "Util.Int(math.huge)", "Util.Int('2147483648')", "Util.Long(2^63)",
-                          "Util.Long(-math.huge)", "Util.Float(1e39)", "Util.Float(0/0)", "Util.Float('one')",
-                          "Util.Float(Vector3.one)"}) {
-    EXPECT_NE(ErrorOf(bad), "") << bad;
-  }
-  EXPECT_NE(ErrorOf("Util.Int(1e10)").find("outside the range"), std::string::npos) << ErrorOf("Util.Int(1e10)");
-  EXPECT_NE(ErrorOf("Util.Int('1.5')").find("not a whole number"), std::string::npos);
+  // What cannot be converted, or lies outside the target's range, is a script error naming why.
+  const std::pair<const char*, const char*> bad[] = {
+      {"Util.Int('1.5')", "the text '1.5' is not a whole number"},
+      {"Util.Int('x')", "the text 'x' is not a whole number"},
+      {"Util.Int({})", "cannot convert a table to a 32-bit integer"},
+      {"Util.Int(print)", "cannot convert a function to a 32-bit integer"},
+      {"Util.Int(1e10)", "10000000000 is outside the range of a 32-bit integer"},
+      {"Util.Int(0/0)", "NaN is outside the range of a 32-bit integer"},
+      {"Util.Int(math.huge)", "Infinity is outside the range of a 32-bit integer"},
+      {"Util.Int('2147483648')", "'2147483648' is outside the range of a 32-bit integer"},
+      {"Util.Long(2^63)", "9.223372036854776E+18 is outside the range of a 64-bit integer"},
+      {"Util.Long(-math.huge)", "-Infinity is outside the range of a 64-bit integer"},
+      {"Util.Float(1e39)", "1E+39 is outside the range of a single-precision number"},
+      {"Util.Float(0/0)", "NaN is outside the range of a single-precision number"},
+      {"Util.Float('one')", "the text 'one' is not a number"},
+      {"Util.Float(Vector3.one)", "cannot convert a table to a number"},
+  };
+  for (const auto& [expression, error] : bad) EXPECT_EQ(ErrorOf(expression), error) << expression;
   EXPECT_EQ(ErrorOf("Util.Int()"), "no overload for method takes '0' arguments");
   EXPECT_EQ(ErrorOf("Util.Float(1, 2)"), "no overload for method takes '2' arguments");
   EXPECT_EQ(ErrorOf("Util.Random(1)"), "no overload for method takes '1' arguments");
-  EXPECT_NE(ErrorOf("Util.Random('a', 2)"), "");
+  EXPECT_EQ(ErrorOf("Util.Random('a', 2)"), "bad argument #1 to 'Random' (number expected, got string)");
 }
 
 TEST_F(UtilLuaTest, HashesChecksAndTimes) {
@@ -157,7 +167,7 @@ TEST_F(UtilLuaTest, HashesChecksAndTimes) {
   EXPECT_EQ(ErrorOf("Util.md5file(dir .. 'missing.bin')").rfind("md5file() fail, error:", 0), 0u)
       << ErrorOf("Util.md5file(dir .. 'missing.bin')");
   EXPECT_NE(ErrorOf("Util.GetFileText(dir .. 'missing.bin')").find("Could not find file"), std::string::npos);
-  EXPECT_NE(ErrorOf("Util.md5(nil)"), "");
+  EXPECT_EQ(ErrorOf("Util.md5(nil)"), "md5: the text is nil");
   EXPECT_EQ(ErrorOf("Util.FormatTime('soon')"), "bad argument #1 to 'FormatTime' (number expected, got string)");
 }
 
@@ -258,9 +268,10 @@ TEST_F(UtilLuaTest, StoredPreferencesAndSoundSettings) {
   EXPECT_EQ(ErrorOf("Util.SetLocalData_Bool('b', 1)"),
             "bad argument #2 to 'SetLocalData_Bool' (boolean expected, got number)");
   EXPECT_EQ(ErrorOf("Util.GetLocalData_Int()"), "no overload for method takes '0' arguments");
-  EXPECT_NE(ErrorOf("Util.MusicEnable = 'yes'"), "");
+  EXPECT_EQ(ErrorOf("Util.MusicEnable = 'yes'"), "bad argument #2 to 'MusicEnable' (boolean expected, got string)");
   for (const char* readOnly : {"DataPath", "PBDataPath", "NetAvailable", "IsWifi"}) {
-    EXPECT_NE(ErrorOf(std::string("Util.") + readOnly + " = 'x'"), "") << readOnly;
+    EXPECT_EQ(ErrorOf(std::string("Util.") + readOnly + " = 'x'"), bridge::texts::ReadOnlyVariable("Util", readOnly))
+        << readOnly;
   }
 }
 
@@ -364,7 +375,7 @@ TEST_F(UtilLuaTest, ScreenshotsAndTheUtilObject) {
   EXPECT_EQ(Result("Util.New():GetTickTime()"), "0");
   EXPECT_EQ(ErrorOf("Util.New(1)"), "invalid arguments to ctor method: Util.New");
   EXPECT_EQ(ErrorOf("Util.GetTickTime(Util)"), "bad argument #1 to 'GetTickTime' (Util expected, got table)");
-  EXPECT_NE(ErrorOf("Util.GetTickTime()"), "");
+  EXPECT_EQ(ErrorOf("Util.GetTickTime()"), "no overload for method takes '0' arguments");
   EXPECT_NE(Result("tostring(Util.New())"), "nil");
 }
 
@@ -416,9 +427,10 @@ TEST_F(UtilLuaTest, PooledObjectsFromScripts) {
   Run("Util.SetObjActive('card', 0, false)");
   EXPECT_FALSE(first->ActiveSelf());
   // A bad index is an error and changes nothing; a release vacates the slot once.
-  EXPECT_NE(ErrorOf("Util.SetObjActive('card', 9, true)"), "");
+  EXPECT_EQ(ErrorOf("Util.SetObjActive('card', 9, true)"),
+            "ObjectPoolManager.GetSpawned: index 9 is outside the 2 spawned objects");
   Run("Util.ReleaseObjByPoolName('card', 1)");
-  EXPECT_NE(ErrorOf("Util.ReleaseObjByPoolName('card', 1)"), "");
+  EXPECT_EQ(ErrorOf("Util.ReleaseObjByPoolName('card', 1)"), "ObjectPoolManager.Despawn: card index 1 is despawned already");
   EXPECT_EQ(AppFacade::Instance().ObjectPoolManager()->VacatedSlots(), 1);
   EXPECT_EQ(Result("Util.GetObjByPoolName('card')"), "1");
 
@@ -446,7 +458,8 @@ TEST_F(UtilLuaTest, PoolHandlesFromScripts) {
   EXPECT_EQ(Result("Util.GetObjByPoolName('a')"), "4");
   pools->CreatePool("a", 1, 0, prefab.get());
   EXPECT_EQ(Result("Util.GetObjByPoolName('a')"), "0");
-  EXPECT_NE(ErrorOf("Util.ReleaseObjByPoolName('a', 3)"), "");
+  EXPECT_EQ(ErrorOf("Util.ReleaseObjByPoolName('a', 3)"),
+            "ObjectPoolManager.Despawn: index 3 is outside the 1 spawned objects");
 }
 
 }  // namespace

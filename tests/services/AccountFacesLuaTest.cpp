@@ -171,8 +171,20 @@ TEST_F(AccountFacesTest, ArgumentsAreCheckedByCountThenKind) {
        "bad argument #2 to 'deeplinkURL' (string expected, got table)"},
   });
   EXPECT_TRUE(shown.empty()) << "refused calls reach no host member";
+  // The text form takes a number as its text, never as a login type (1 is Guest, 10 FB, 16 SIWA):
+  // no sign-in starts and the passport handler is not called.
+  Run("passports = 0 CustomSDK_Passport.AddPassportHandler(sdk, function() passports = passports + 1 end)");
+  console.Clear();
+  for (const char* login : {"CustomSDK_Passport.Login(sdk, 10)", "CustomSDK_Passport.Login(sdk, 1)",
+                            "CustomSDK_Passport.Login(sdk, 16)", "CustomSDK_Passport.Login(sdk, 'FB')",
+                            "CustomSDK_Passport.Login(sdk, nil)"}) {
+    EXPECT_EQ(ErrorOf(login), "") << login;
+  }
+  EXPECT_EQ(Eval("passports"), "0");
+  EXPECT_FALSE(console.Contains("login---->"));
   // A failure of the host operation is a Lua error too.
-  EXPECT_NE(ErrorOf("CustomSDK_facebook.ShareLink('t', 'd', 'not a link', '')"), "");
+  EXPECT_EQ(ErrorOf("CustomSDK_facebook.ShareLink('t', 'd', 'not a link', '')"),
+            "ShareLink: the content link is not an absolute link");
 }
 
 // The web view face receives the link and the defaults (false, "#FFFFFF", no callback) for what

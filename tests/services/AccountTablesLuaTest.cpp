@@ -154,19 +154,14 @@ TEST_F(AccountTablesTest, RecordMisuseFromLua) {
       {"s.Type = 16", "bad argument #2 to 'Type' (YQSocialType expected, got number)"},
       {"s.Type = AccountSdkEnum.IntToEnum(16)", "bad argument #2 to 'Type' (YQSocialType expected, got AccountSdkEnum)"},
       {"s.Type = nil", std::string(texts::kNullReference)},
-      {"YQPlayer.Instance = YQPlayer.New()", ""},
+      {"YQPlayer.Instance = YQPlayer.New()", texts::ReadOnlyVariable("YQPlayer", "Instance")},
   };
-  for (const auto& [code, expected] : errors) {
-    if (expected.empty()) {
-      EXPECT_NE(ErrorOf(code), "") << code;
-    } else {
-      EXPECT_EQ(ErrorOf(code), expected) << code;
-    }
-  }
+  for (const auto& [code, expected] : errors) EXPECT_EQ(ErrorOf(code), expected) << code;
   // The records are as they were.
   ExpectRows({{"s.Nickname", "kept"}, {"r.Code", "5"}, {"u.IsNew", "false"}, {"u.Facebook", "nil"},
               {"tostring(s.Type)", "0"}, {"u.CreateTime", "0"}});
-  EXPECT_NE(ErrorOf("YQUser.KelmId(r)"), "");  // another class behind a variable
+  // An instance field read through the class table has no object.
+  EXPECT_EQ(ErrorOf("YQUser.KelmId(r)"), texts::AttemptToIndex("KelmId"));
 }
 
 TEST_F(AccountTablesTest, GameParamsReadAsTheNearestBoundBase) {
@@ -242,14 +237,10 @@ TEST_F(AccountTablesTest, FacadeFromLua) {
       {"CustomSDK.Exit(nil)", std::string(texts::kNullReference)},
       {"CustomSDK.Exit(YQUser.New())", "bad argument #1 to 'Exit' (CustomSDK expected, got YQUser)"},
       {"CustomSDK.Version(5)", "bad argument #1 to 'Version' (CustomSDK expected, got number)"},
-      {"CustomSDK.Instance = other", ""},
+      {"CustomSDK.Instance = other", texts::ReadOnlyVariable("CustomSDK", "Instance")},
   };
   for (const auto& [code, expected] : errors) {
-    if (expected.empty()) {
-      EXPECT_NE(ErrorOf(code), "") << code;
-    } else {
-      EXPECT_EQ(ErrorOf(code), expected) << code;
-    }
+    EXPECT_EQ(ErrorOf(code), expected) << code;
   }
   EXPECT_EQ(ErrorOf("CustomSDK.New(1)").rfind(texts::InvalidCtorArguments("CustomSDK"), 0), 0u);
   EXPECT_EQ(Eval("rawequal(sdk, CustomSDK.Instance)"), "true");

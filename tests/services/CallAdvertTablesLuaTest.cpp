@@ -116,10 +116,11 @@ TEST_F(CallAdvertTablesLuaTest, TheReplayedNoticesTakeTheSdkValuesTheScriptWasHa
   EXPECT_EQ(LuaCalls(), "leave:4 join:5 video:6:true audio:7:false video:8:true joined:0");
   EXPECT_EQ(ErrorOf("call:OnLeaveChannel(nil)"), "");
   EXPECT_EQ(ErrorOf("call:OnError(3, 'x')"), "");
-  EXPECT_NE(ErrorOf("call:OnUserOffline(4, nil)"), "");
-  EXPECT_NE(ErrorOf("call:OnRemoteVideoStateChangedHandler(8, nil, internal, 0)"), "");
-  EXPECT_NE(ErrorOf("call:OnRemoteVideoStateChangedHandler(8, stopped, nil, 0)"), "");
-  ExpectErrors({{"call:OnUserJoined(5)", texts::NoOverload(2)},
+  // A nil enumeration is a null reference.
+  ExpectErrors({{"call:OnUserOffline(4, nil)", std::string(texts::kNullReference)},
+                {"call:OnRemoteVideoStateChangedHandler(8, nil, internal, 0)", std::string(texts::kNullReference)},
+                {"call:OnRemoteVideoStateChangedHandler(8, stopped, nil, 0)", std::string(texts::kNullReference)},
+                {"call:OnUserJoined(5)", texts::NoOverload(2)},
                 {"call:OnApplicationPause()", texts::NoOverload(1)},
                 {"call:OnLeaveChannel()", texts::NoOverload(1)}});
   EXPECT_EQ(LuaCalls(), "");
@@ -127,7 +128,7 @@ TEST_F(CallAdvertTablesLuaTest, TheReplayedNoticesTakeTheSdkValuesTheScriptWasHa
   // three, raised by the others.
   EXPECT_EQ(ErrorOf("call:OnUserJoined(3000000000, 0)"), "");
   EXPECT_EQ(console.CountContaining("OnUserJoined:3000000000"), 1u);
-  EXPECT_NE(ErrorOf("call:OnUserMutedAudio(3000000000, true)"), "");
+  EXPECT_EQ(ErrorOf("call:OnUserMutedAudio(3000000000, true)"), "Value was either too large or too small for an Int32.");
 }
 
 // A script's pushed number arrives as a double: the video events still carry its uid.

@@ -369,8 +369,16 @@ TEST_F(CallManagerTest, ScriptErrorsAreLoggedOnlyWhereTheHandlersGuard) {
   EXPECT_EQ(console.CountContaining(engine::LogType::Log, "OnUserJoined:4"), 1u);
   EXPECT_NO_THROW(m.OnRemoteVideoStateChangedHandler(4, CallSdk::RemoteVideoState::Decoding,
                                                      CallSdk::RemoteVideoStateReason::Internal, 0));
-  EXPECT_ANY_THROW(m.OnUserMutedAudio(4, true));
-  EXPECT_ANY_THROW(m.OnUserMuteVideoHandler(4, true));
+  for (const auto& call : {std::function<void()>([&m] { m.OnUserMutedAudio(4, true); }),
+                           std::function<void()>([&m] { m.OnUserMuteVideoHandler(4, true); })}) {
+    std::string error;
+    try {
+      call();
+    } catch (const std::exception& failure) {
+      error = failure.what();
+    }
+    EXPECT_NE(error.find(": controller broke"), std::string::npos) << error;
+  }
   CallSdk::Raise([](Handler& h, const Connection& c) { h.OnUserMuteAudio(c, 6, true); });
   Frames(1);
   EXPECT_EQ(console.CountContaining(engine::LogType::Log, "OnUserMutedAudio:6"), 1u);

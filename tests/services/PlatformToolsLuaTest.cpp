@@ -148,8 +148,10 @@ TEST_F(PlatformToolsLuaTest, TheShareSingletonAndItsJavaClass) {
   Run("SystemShareManager.AndroidSystemShare = nil share:SendMsg('a', 'b') "
       "again = not rawequal(first, SystemShareManager.AndroidSystemShare)");
   EXPECT_EQ(Result("again"), "true");
-  EXPECT_NE(ErrorOf("SystemShareManager.AndroidSystemShare = 'com.Tarvos.Vellicor.share.VideoAndroidSystemShare'"), "");
-  EXPECT_NE(ErrorOf("SystemShareManager.AndroidSystemShare = share"), "");
+  EXPECT_EQ(ErrorOf("SystemShareManager.AndroidSystemShare = 'com.Tarvos.Vellicor.share.VideoAndroidSystemShare'"),
+            "bad argument #2 to 'AndroidSystemShare' (java.JavaClass expected, got string)");
+  EXPECT_EQ(ErrorOf("SystemShareManager.AndroidSystemShare = share"),
+            "bad argument #2 to 'AndroidSystemShare' (java.JavaClass expected, got SystemShareManager)");
   // Count and self checks come first: nothing reaches the Java side.
   java::JavaCallRecorder::Clear();
   EXPECT_EQ(ErrorOf("share:SendMsg('a')"), "no overload for method takes '2' arguments");
@@ -199,12 +201,22 @@ TEST_F(PlatformToolsLuaTest, JavaReachingMembersTakeTheActivityFirst) {
 TEST_F(PlatformToolsLuaTest, WithoutAJavaSideEachJavaMemberRaises) {
   java::JavaRuntime::SetAvailable(false);
   Run("tools = com.Tarvos.plugin.tools.UnityPluginTools share = SystemShareManager.GetInstance()");
-  for (const char* code :
-       {"tools.getDeviceId()", "tools.CopyToClipboard('x')", "tools.StatusBarHidden(false)", "tools.IsNotchScreen()",
-        "tools.FreeDiskSize()", "tools.AssetFileExist('a')", "tools.CopyAssetsFile('a', 'b')", "tools.GetNetState()",
-        "tools.GetOffsetSafeArea()", "share:StartSystemShare('a', 'b')", "share:SendMsg('a', 'b')"}) {
-    EXPECT_NE(ErrorOf(code), "") << code;
-  }
+  const std::string tools = "no Java side: cannot reach com.Tarvos.Vellicor.tools.AndroidNativeTools";
+  const std::string share = "no Java side: cannot reach com.Tarvos.Vellicor.share.VideoAndroidSystemShare";
+  const std::pair<const char*, std::string> calls[] = {
+      {"tools.getDeviceId()", tools},
+      {"tools.CopyToClipboard('x')", tools},
+      {"tools.StatusBarHidden(false)", tools},
+      {"tools.IsNotchScreen()", tools},
+      {"tools.FreeDiskSize()", tools},
+      {"tools.AssetFileExist('a')", tools},
+      {"tools.CopyAssetsFile('a', 'b')", "UnityPluginTools.CopyAssetsFile: cannot copy 'a' to 'b': " + tools},
+      {"tools.GetNetState()", tools},
+      {"tools.GetOffsetSafeArea()", tools},
+      {"share:StartSystemShare('a', 'b')", share},
+      {"share:SendMsg('a', 'b')", share},
+  };
+  for (const auto& [code, error] : calls) EXPECT_EQ(ErrorOf(code), error) << code;
   EXPECT_EQ(Result("SystemShareManager.AndroidSystemShare"), "nil");
   // The host's own answers still work.
   EXPECT_EQ(Result("tools.MD5('abc')"), "900150983cd24fb0d6963f7d28e17f72");

@@ -140,13 +140,13 @@ TEST_P(SingletonBaseTablesTest, CreateTakesNoLuaFunctionAndWarnsWhenTheManagerEx
   EXPECT_EQ(ErrorOf("F.Create(function() called = true end)"), texts::kNullReference);
   EXPECT_EQ(Eval("called"), "nil");
   EXPECT_EQ(ErrorOf("F.Create(nil, nil)"), texts::InvalidArguments(family.classFullName, "Create"));
-  EXPECT_NE(ErrorOf("F.Create(5)").find(family.callbackName), std::string::npos) << ErrorOf("F.Create(5)");
+  EXPECT_EQ(ErrorOf("F.Create(5)"), texts::BadArgument(1, "Create", texts::Expected(family.callbackName, "number")));
   EXPECT_EQ(ErrorOf("F.GetInstance(1)"), texts::NoOverload(1));
   EXPECT_EQ(ErrorOf("F:a()"), texts::NoOverload(1));
   EXPECT_EQ(ErrorOf("F.Release()"), texts::NoOverload(0));
   EXPECT_EQ(ErrorOf("F.Release(nil)"), texts::kNullReference);
-  EXPECT_NE(ErrorOf("F.Release({})").find(family.classFullName), std::string::npos) << ErrorOf("F.Release({})");
-  EXPECT_NE(ErrorOf("F.HasInstance = true"), "");
+  EXPECT_EQ(ErrorOf("F.Release({})"), texts::BadArgument(1, "Release", texts::Expected(family.classFullName, "table")));
+  EXPECT_EQ(ErrorOf("F.HasInstance = true"), texts::ReadOnlyVariable(family.classFullName, "HasInstance"));
   EXPECT_EQ(Eval("F.HasInstance"), "true");
 }
 

@@ -176,6 +176,31 @@ TEST_F(AppFacadeTest, AStoppedServiceInGameReachesTheScripts) {
   EXPECT_EQ(Lua("Stopped"), "Closed|Back soon|Reconnect;title|content|Reconnect;");
 }
 
+// An error raised by the script's stop-service function stays in the reply's handling: it is logged
+// with the place it was raised, and the next notice reaches the function again.
+TEST_F(AppFacadeTest, AStopServiceScriptErrorIsLoggedAndTheReplyGoesOn) {
+  WriteScript("Main.lua", R"(function Main() MainStarted = true end
+PlayerDataManager = {}
+function PlayerDataManager.StopService(title, content, button)
+  Calls = (Calls or 0) + 1
+  error("no stop screen for " .. title)
+end
+)");
+  WriteTables(DefaultTables());
+  RunStartUp();
+  ASSERT_TRUE(facade->IsStarted());
+  for (int round = 1; round <= 2; ++round) {
+    SCOPED_TRACE(round);
+    console.Clear();
+    EXPECT_NO_THROW(ServiceManager::GetInstance()->HandleServiceConf(
+        YQHttpResult(ServiceManager::StopServiceCode, R"({"title":"Closed","content":"Back soon"})"), {}));
+    EXPECT_EQ(Lua("Calls"), std::to_string(round));
+    EXPECT_EQ(console.CountContaining(engine::LogType::Error,
+                                      "PlayerDataManager.StopService failed: Main.lua:5: no stop screen for Closed"),
+              1u);
+  }
+}
+
 // The panel manager's component look-up by name finds the managers beside it on the facade's object.
 TEST_F(AppFacadeTest, ThePanelManagerFindsTheManagersOnItsObjectByName) {
   WriteTables(DefaultTables());

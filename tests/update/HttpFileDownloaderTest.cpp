@@ -204,7 +204,8 @@ TEST_F(DownloaderTest, KeepsCertificateChecksOnForHttps) {
   EXPECT_TRUE(ReadFile(path) == remote);
 }
 
-// A server that answers HEAD with a length of 100 and every GET with the given reply head and body.
+// A server that answers HEAD with a length of 100 and every GET with the given reply head and body;
+// with an empty head it closes every connection without an answer.
 class ScriptedServer {
  public:
   ScriptedServer(std::string getHead, std::string getBody) {
@@ -227,7 +228,8 @@ class ScriptedServer {
                                       ? "HTTP/1.1 200 OK\r\nContent-Length: 100\r\nConnection: close\r\n\r\n"
                                       : getHead + "Content-Length: " + std::to_string(getBody.size()) +
                                             "\r\nConnection: close\r\n\r\n" + getBody;
-        (void)::send(client, reply.data(), reply.size(), MSG_NOSIGNAL);
+        if (!getHead.empty() || request.rfind("HEAD", 0) == 0)
+          (void)::send(client, reply.data(), reply.size(), MSG_NOSIGNAL);
         ::close(client);
       }
     });
@@ -414,6 +416,30 @@ TEST_F(DownloaderTest, TheChunkedDownloadersProbeIsAGetWhoseBodyIsAFreshFile) {
   EXPECT_FALSE(retry) << "a probe without an answer in time";
   EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(8));
   server.SetHang(false);
+}
+
+// A local file longer than the remote one is not a resumable part of it: the answer is false and
+// the file starts again, so the next attempt fetches it whole. A server that closes the connection
+// without an answer ends the retries.
+TEST_F(DownloaderTest, TheChunkedDownloaderStartsALongerLocalFileAgainAndGivesUpOnNoResponse) {
+  const std::string bytes = Pattern(1000, 9);
+  Serve("/longer/a.7z", bytes);
+  const auto path = local_.Path() / "longer" / "a.7z";
+  WriteFile(path, Pattern(1500, 3));
+  club::ChunkedHttpDownloader downloader;
+  bool retry = false;
+  EXPECT_FALSE(downloader.HttpDownloadFile(nginx_->HttpUrl("/longer/a.7z"), path, bytes.size(), retry, false, true));
+  EXPECT_TRUE(retry);
+  EXPECT_FALSE(std::filesystem::exists(path));
+  EXPECT_EQ(downloader.DownloadedBytes(), 0u);
+  EXPECT_TRUE(downloader.HttpDownloadFile(nginx_->HttpUrl("/longer/a.7z"), path, bytes.size(), retry, false, true));
+  EXPECT_TRUE(ReadFile(path) == bytes);
+
+  ScriptedServer silent("", "");
+  retry = false;
+  EXPECT_FALSE(downloader.HttpDownloadFile(silent.Url(), path, bytes.size(), retry, false, true));
+  EXPECT_FALSE(retry) << "a server that closes without an answer";
+  EXPECT_TRUE(ReadFile(path) == bytes) << "the local file is left alone";
 }
 
 // File-list entries go each to a file named by their content, so two packages never share one.

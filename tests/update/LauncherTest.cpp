@@ -23,7 +23,9 @@
 #include "platform/engine/ui/text/Text.h"
 #include "services/OrvaneAppLinkObject.h"
 #include "tests/update/UpdateFixture.h"
+#include "update/StagedInstall.h"
 #include "update/UpdateCon.h"
+#include "update/ZipUpdater.h"
 
 namespace club::test {
 namespace {
@@ -221,6 +223,49 @@ TEST_F(LauncherTest, TheEndStateRunsTheLauncherStageOnce) {
   EXPECT_TRUE(console.Contains("AutoLogin is null")) << "the auto-login ran after the facade's start-up";
   player.Tick(2);
   EXPECT_EQ(engine::GameObject::Find(UpdateCon::ObjectName), nullptr) << "the controller is gone";
+}
+
+// --no-update: the launcher asks for nothing and goes to the game stage with the installed content,
+// but first settles what an earlier run left: an unpack cut short and the downloaded packages of the
+// versions now installed go; a package of a later version stays.
+class LauncherWithoutUpdateTest : public UpdateFixture {
+ protected:
+  LauncherWithoutUpdateTest() {
+    Launcher::ResetForTests();
+    AppFacade::ResetForTests();
+    OrvaneAppLinkObject::ResetForTests();
+    Launcher::SkipContentUpdate = true;
+  }
+  ~LauncherWithoutUpdateTest() override {
+    Launcher::SkipContentUpdate = false;
+    Tessor::Engine::QVNetwork::GameSocketClient::funcMessageToBytes.Set(nullptr);
+    Launcher::ResetForTests();
+    AppFacade::ResetForTests();
+  }
+};
+
+TEST_F(LauncherWithoutUpdateTest, TheStartSettlesWhatAnEarlierRunLeft) {
+  constexpr int Installed = 10140003;
+  engine::PlayerPrefs::SetInt(ServiceManager::ResVersionKey, Installed);
+  const std::filesystem::path temp = ZipUpdater::PackageFolder();
+  const std::pair<std::string, bool> packages[] = {
+      {"androidBundle_" + std::to_string(Installed) + ".7z", true},
+      {"androidBundle_" + std::to_string(Installed - 1) + ".7z", true},
+      {"androidBundle_" + std::to_string(Installed + 1) + ".7z", false},
+  };
+  for (const auto& [name, removed] : packages) WriteFile(temp / name, "package");
+  const std::filesystem::path staging = std::filesystem::path(ResourcePaths::PersistentRoot()) / StagedInstall::FolderName;
+  WriteFile(staging / "new" / "AssetBundle" / "half.bundle", "half");
+
+  ASSERT_TRUE(FirstScene::Load());
+  player.Tick(3);
+  EXPECT_TRUE(Launcher::Started());
+  EXPECT_TRUE(console.Contains("Launcher: the content update is skipped"));
+  EXPECT_TRUE(posted.empty()) << "no service configuration is asked for";
+  for (const auto& [name, removed] : packages) EXPECT_EQ(std::filesystem::exists(temp / name), !removed) << name;
+  EXPECT_FALSE(std::filesystem::exists(staging));
+  EXPECT_TRUE(console.Contains("content install: removed the staging folder of an unfinished unpack"));
+  EXPECT_EQ(engine::PlayerPrefs::GetInt(ServiceManager::ResVersionKey, 0), Installed);
 }
 
 }  // namespace

@@ -86,12 +86,14 @@ TEST_F(LocalResInstallerTest, AFailedInstallStoresNoVersionAndNeverCompletes) {
     const char* name;
     std::string packaged;  // replaces the packaged archive
     bool packagedFolder;   // the setting names the packaged files' folder
-    std::string reason;    // in the console's one line for the failure
+    std::string reason;    // the console's one line for the failure ends with it
   };
   const std::vector<Case> cases = {
-      {"not enciphered by our key", std::string(4096, 'x'), true, ""},
-      {"missing", "", true, "androidBundle"},
-      {"no packaged files folder", "", false, "no packaged files (setting PackagedFilesDir)"},
+      {"not enciphered by our key", std::string(4096, 'x'), true,
+       "copy: javax.crypto.BadPaddingException: bad padding (wrong key or damaged file)"},
+      {"missing", "", true, "copy: java.io.FileNotFoundException: " + (packagedDir / "androidBundle").string()},
+      {"no packaged files folder", "", false,
+       "copy: java.io.FileNotFoundException: CopyAndDecryptFile: no packaged files (setting PackagedFilesDir)"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -105,7 +107,7 @@ TEST_F(LocalResInstallerTest, AFailedInstallStoresNoVersionAndNeverCompletes) {
     EXPECT_FALSE(engine::PlayerPrefs::HasKey(ServiceManager::ResVersionKey));
     EXPECT_TRUE(console.Contains("first install failed"));
     EXPECT_EQ(console.CountContaining("club-client: the first install failed: "), 1u);
-    EXPECT_TRUE(console.Contains(c.reason));
+    EXPECT_EQ(console.CountContaining("club-client: the first install failed: " + c.reason), 1u) << c.reason;
   }
 }
 

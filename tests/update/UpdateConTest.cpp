@@ -330,7 +330,7 @@ TEST_F(UpdateConTest, RoadFailuresEndOnTheirOwnTextWithOneNotice) {
       {UpdateCodes::NoPackage, [this] { replies = {Good(ControlXml(contentUrl, 10140005, {{Pack, Pack}}))}; }},
   };
   Installed();
-  const std::string completed(club::SystemLanguage::GetTextByMessageCode(UpdateCodes::UpdateEnd).value());
+  const std::string completed = "Resource update completed.";
   for (const Case& c : cases) {
     SCOPED_TRACE(c.code);
     reports.clear();
@@ -354,6 +354,28 @@ TEST_F(UpdateConTest, RoadFailuresEndOnTheirOwnTextWithOneNotice) {
     engine::DestroyImmediate(screen->GetGameObject());
     Frames(1);
   }
+}
+
+// The success form of the end shows the completion line, logs without an error and leaves no notice.
+TEST_F(UpdateConTest, ASuccessfulResourceUpdateEndShowsTheCompletionLine) {
+  auto* screen = MakeScreen();
+  const std::size_t notices = console.CountContaining(FailureNotice::Prefix);
+  UpdateCon* controller = UpdateCon::Instance();
+  controller->AddUpdateCtrlListener([this](UpdateCtrlState state, int code, const UpdateArgs& info) {
+    reports.push_back({state, code, info.size()});
+  });
+  controller->UpdateResEnd(true, 0);
+  EXPECT_EQ(Ends(), 1);
+  EXPECT_EQ(screen->curState, UpdateCtrlState::CC_UpdateEnd);
+  EXPECT_NE(screen->LogText().text.find("Resource update completed."), std::string::npos)
+      << screen->LogText().text;
+  EXPECT_EQ(screen->LogText().text.find("Error"), std::string::npos) << screen->LogText().text;
+  EXPECT_TRUE(console.Contains("UpdateResEnd True 0"));
+  EXPECT_EQ(console.CountContaining(engine::LogType::Error, "UpdateResEnd"), 0u);
+  EXPECT_EQ(console.CountContaining(FailureNotice::Prefix), notices);
+  controller->DestroySelf();
+  engine::DestroyImmediate(screen->GetGameObject());
+  Frames(1);
 }
 
 TEST_F(UpdateConTest, UnreachableServerListAsksToFetchAgain) {

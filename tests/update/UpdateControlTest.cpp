@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "core/log/DebugLog.h"
 #include "tests/update/UpdateFixture.h"
 #include "update/ResVersionWarner.h"
 #include "update/UpdateControl.h"
@@ -168,7 +169,13 @@ TEST_F(UpdateControlTest, ControlWritesAndReadsBackThroughTextBytesAndFiles) {
 
   EXPECT_FALSE(XmlHelper::FromXmlBytes<UpdateControl>(std::nullopt));
   std::ofstream(dataDir.Path() / "bad.xml") << "<update_control version=\"1\">\n<version_control>\n<oops";
+  console.Clear();
   EXPECT_FALSE(XmlHelper::FromXmlFile<UpdateControl>(dataDir.Path() / "bad.xml"));
+  // Where the document breaks is a debug error: on line 3, and only while the debug switch is on.
+  EXPECT_EQ(console.CountContaining(engine::LogType::Exception,
+                                    "Xml Parse Error At '" + (dataDir.Path() / "bad.xml").string() + ":3,"),
+            DebugLog::Enabled() ? 1u : 0u);
+  EXPECT_EQ(console.CountContaining("Xml Parse Error At"), DebugLog::Enabled() ? 1u : 0u);
   EXPECT_FALSE(XmlHelper::FromXmlFile<ReadMeFile>(dataDir.Path() / "missing.xml"));
   EXPECT_FALSE(XmlHelper::ToXmlFile(control, dataDir.Path() / "bad.xml" / "below a file.xml"));
 }

@@ -364,6 +364,34 @@ TEST_F(ZipUpdaterTest, ALargePackageOnACarrierNetworkWaitsForConsent) {
   engine::Application::SetInternetReachability(engine::NetworkReachability::ReachableViaLocalAreaNetwork);
 }
 
+// The quiet limit holds the limit itself: a package of exactly 104857600 bytes is fetched over a
+// carrier network without the question, one byte more waits for the player's consent.
+TEST_F(ZipUpdaterTest, TheCarrierQuestionStartsOneByteAboveTheQuietLimit) {
+  const struct {
+    std::uint64_t size;
+    bool asks;
+  } cases[] = {{104857600, false}, {104857601, true}};
+  engine::Application::SetInternetReachability(engine::NetworkReachability::ReachableViaCarrierDataNetwork);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.size);
+    OrvaneLanguchGameHotUpdate* screen = MakeScreen();
+    WriteFile(nginx.Root() / "114" / "10140001" / "readme.xml",
+              "<ReadMeFile><packageTime/><packageSize>" + std::to_string(c.size) +
+                  "</packageSize><packageCrc>1</packageCrc><version>10140001</version></ReadMeFile>");
+    ServiceManager::isUseMobile(false);
+    std::optional<std::pair<bool, int>> result;
+    ZipUpdater* updater = Start(result);
+    ASSERT_TRUE(TickUntil([&] { return screen->MsgBox().Shown() || updater->Downloader() != nullptr; }));
+    EXPECT_EQ(updater->Downloader() == nullptr, c.asks);
+    EXPECT_EQ(screen->MsgBox().Shown() && screen->Body().text == BoxBody(ZipUpdater::NotOnWifi), c.asks);
+    EXPECT_FALSE(ServiceManager::isUseMobile());
+    engine::DestroyImmediate(updater->GetGameObject());
+    engine::DestroyImmediate(screen->GetGameObject());
+    player.Tick(1);
+  }
+  engine::Application::SetInternetReachability(engine::NetworkReachability::ReachableViaLocalAreaNetwork);
+}
+
 TEST_F(ZipUpdaterTest, ABoxButtonPressedAfterTheRoadIsGoneDoesNothing) {
   OrvaneLanguchGameHotUpdate* screen = MakeScreen();
   fs::remove(nginx.Root() / "114" / "10140001" / "readme.xml");

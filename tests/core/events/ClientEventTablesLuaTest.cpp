@@ -161,18 +161,11 @@ TEST_F(ClientEventTablesTest, WrongArgumentsGetTheFrameTexts) {
            texts::Expected("TessorEngine.ClientEvents.ClientEvent", "TessorEngine.ClientEvents.ClientEventHelper") +
            ")"},
       {"local x = CE.eventId", texts::AttemptToIndex("eventId")},
-      {"CE.New().eventId = 3", ""},
+      {"CE.New().eventId = 3", texts::ReadOnlyVariable("TessorEngine.ClientEvents.ClientEvent", "eventId")},
   };
-  for (const Case& c : cases) {
-    if (c.error.empty()) {
-      EXPECT_NE(ErrorOf(c.chunk), "") << c.chunk;
-    } else {
-      EXPECT_EQ(ErrorOf(c.chunk), c.error) << c.chunk;
-    }
-  }
+  for (const Case& c : cases) EXPECT_EQ(ErrorOf(c.chunk), c.error) << c.chunk;
   // A negative index is the host's index failure, as a Lua error.
-  EXPECT_NE(ErrorOf("CE.New():GetParameter(-1)").find("out of range"), std::string::npos)
-      << ErrorOf("CE.New():GetParameter(-1)");
+  EXPECT_EQ(ErrorOf("CE.New():GetParameter(-1)"), "ClientEvent.GetParameter: index was out of range");
   EXPECT_EQ(bridge::conformance::Names(lua, "TessorEngine.ClientEvents.ClientEvent"),
             (std::vector<std::string>{"__gc", "GetParameter", "GetParams", "GetLength", "New", "__tostring",
                                       "eventId"}));

@@ -55,6 +55,7 @@ TEST_F(LogUtilsTest, NothingIsWrittenUntilTypesAreRegistered) {
 
 TEST_F(LogUtilsTest, TheFileSinkTakesLogFileWhateverTheMask) {
   LogUtils::LogFile({LogValue::Text("no sink yet")});
+  EXPECT_EQ(console.Count(), 0u) << "without a file sink the line goes nowhere";
   auto sink = std::make_shared<LogFileSink>(dataDir.Path());
   EXPECT_EQ(sink->GetPath().parent_path(), dataDir.Path());
   EXPECT_EQ(sink->GetPath().filename().string().rfind("unity_1-1_0-0_", 0), 0u) << sink->GetPath();

@@ -130,7 +130,8 @@ TEST_F(CoinTablesLuaTest, SetParticleSystemGivesEachMoverItsCountAndReturnsTheSa
   Run("burst.mOrvanePtcMoveScript01 = nil burst.mOrvanePtcMoveScript02 = nil burst.mOrvanePtcMoveScript03 = nil");
   EXPECT_EQ(ErrorOf("burst:SetParticleSystem(origin, nil, 5)"), "");
   EXPECT_EQ(ErrorOf("burst:SetParticleSystem(origin, target)"), texts::NoOverload(3));
-  EXPECT_NE(ErrorOf("burst:SetParticleSystem(origin, target, 'many')"), "");
+  EXPECT_EQ(ErrorOf("burst:SetParticleSystem(origin, target, 'many')"),
+            "bad argument #4 to 'SetParticleSystem' (number expected, got string)");
   EXPECT_EQ(ErrorOf("OrvaneCoinParticleSystem.OnFinish(nil)"), texts::kNullReference);
   EXPECT_EQ(Eval("burst.duration .. ' ' .. burst.explosionTime"), "0.5 0.5");
   Run("burst._target = target burst.duration = 10");
@@ -234,8 +235,8 @@ TEST_F(EffectTablesLuaTest, PigIconFieldsReadBackAndTheBlurFadesFromItsStartsAnd
   EXPECT_FLOAT_EQ(material->GetFloat("_Size"), 1);
 
   EXPECT_EQ(ErrorOf("blur:FadeIn(1)"), texts::NoOverload(2));
-  EXPECT_NE(ErrorOf("blur.m_Duration = 'slow'"), "");
-  EXPECT_NE(ErrorOf("icon.saleObj = 5"), "");
+  EXPECT_EQ(ErrorOf("blur.m_Duration = 'slow'"), "bad argument #2 to 'm_Duration' (number expected, got string)");
+  EXPECT_EQ(ErrorOf("icon.saleObj = 5"), "bad argument #2 to 'saleObj' (engine.GameObject expected, got number)");
   EXPECT_EQ(ErrorOf("QGradBlurAnim.FadeOut(nil)"), texts::kNullReference);
 }
 

@@ -213,12 +213,18 @@ TEST_F(ListViewAssisterTest, AFailingDeferredStepIsLoggedAndStoresNothing) {
 TEST_F(ListViewAssisterTest, OnChangeValueInitialisesAtOnceAndSelectionsReportIndicesInRange) {
   list->mItemSnapEnable = true;
   assister->OnChangeValue(10, Recorder(&names));
+  // The callback is kept once the list is initialised: the rows in view reach it at the list's
+  // next refresh, in order, each on its new item.
+  EXPECT_TRUE(names.empty());
   EXPECT_EQ(assister->GetItemCount(), 10);
   EXPECT_EQ(list->GetItemTotalCount(), 10);
   EXPECT_FALSE(assister->IsInitialised()) << "OnChangeValue leaves the flag alone";
   std::vector<int> selected;
   assister->OnSelectItem(System::Action_int([&selected](int index) { selected.push_back(index); }));
   player.Tick(3);
+  ASSERT_GE(names.size(), 2u);
+  for (std::size_t i = 0; i < names.size(); ++i) EXPECT_EQ(names[i], fmt::format("{0}:ItemPrefab_{0:02}", i));
+  const std::size_t inView = names.size();
   list->MovePanelToItemIndex(5, 0);
   player.Tick(30);
   ASSERT_FALSE(selected.empty());
@@ -227,6 +233,15 @@ TEST_F(ListViewAssisterTest, OnChangeValueInitialisesAtOnceAndSelectionsReportIn
     EXPECT_LT(index, 10);
   }
   EXPECT_EQ(selected.back(), list->GetCurSnapNearestItemIndex());
+  // Moving fills the rows it brings into view; every filled row is a row of the list, named after
+  // the pooled item that shows it.
+  EXPECT_GT(names.size(), inView);
+  for (const std::string& row : names) {
+    const int index = std::stoi(row.substr(0, row.find(':')));
+    EXPECT_GE(index, 0) << row;
+    EXPECT_LT(index, 10) << row;
+    EXPECT_EQ(row.substr(row.find(':')), ":ItemPrefab_" + row.substr(row.size() - 2)) << row;
+  }
 }
 
 TEST_F(ListViewAssisterTest, AFaderWithoutDistanceDrawsTheSnappedItemInFullAndTheOthersAtTheLeast) {

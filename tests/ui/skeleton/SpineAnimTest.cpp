@@ -154,6 +154,7 @@ TEST_F(SpineAnimTest, EachPlayOwnsItsCompletionHandler) {
     const char* name;
     bool firstWithCallback;
     std::function<void(SpineAnim*, SpineAnim::Callback)> interrupt;
+    int secondRuns = 1;  // the new play's own callback, at its first completion
   };
   const Case cases[] = {
       {"a new play", true, [](SpineAnim* anim, SpineAnim::Callback then) { anim->Play("walk", true, then); }},
@@ -163,7 +164,8 @@ TEST_F(SpineAnimTest, EachPlayOwnsItsCompletionHandler) {
        [](SpineAnim* anim, SpineAnim::Callback) {
          anim->Stop();
          anim->SetAnimationMix("walk", "attack", 0.1f);
-       }},
+       },
+       0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -179,7 +181,7 @@ TEST_F(SpineAnimTest, EachPlayOwnsItsCompletionHandler) {
     // Four cycles of "walk", and more than the rest of "attack".
     player.Tick(8, 0.125);
     EXPECT_EQ(first, 0);
-    EXPECT_LE(second, 1);
+    EXPECT_EQ(second, c.secondRuns);
     auto entry = graphic->GetAnimationState()->GetCurrent(0);
     ASSERT_NE(entry, nullptr);
     EXPECT_EQ(entry->GetAnimation().GetName(), "walk");
