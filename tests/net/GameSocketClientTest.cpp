@@ -4,6 +4,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstring>
 #include <mutex>
 #include <thread>
 
@@ -20,6 +21,7 @@
 #include "tests/net/DevServer.h"
 #include "tests/net/NetTestSupport.h"
 #include "tests/net/TcpTestPeer.h"
+#include "tests/support/ConsoleCapture.h"
 
 namespace club::test {
 namespace {
@@ -310,6 +312,42 @@ TEST_F(GameSocketClientTest, ClosedPortAndUnresolvableNameFailWithANotice) {
     EXPECT_TRUE(log.AnyContains(target.logged)) << target.host;
   }
   NetDebugLog::Enabled = false;
+}
+
+// A script picks the host: the console lines of a failed or lost connection show a long one by
+// its start, also where the reason repeats it.
+TEST_F(GameSocketClientTest, FailureLinesShowALongHostByItsStart) {
+  const std::string host = std::string(100'000, 'h') + ".invalid";
+  const std::string shown = std::string(200, 'h') + "... (100008 bytes)";
+  struct Case {
+    const char* name;
+    bool resolves;
+    const char* line;
+  };
+  for (const Case& c : {Case{"unresolvable", false, "club-client: the game server "},
+                        Case{"lost", true, "club-client: the connection to the game server "}}) {
+    SCOPED_TRACE(c.name);
+    test_support::ConsoleCapture console(false);
+    TcpTestPeer peer;
+    RecordingClient client;
+    if (c.resolves) {
+      client.SetResolver([](const std::string&) { return std::vector<IPAddress>{*IPAddress::Parse("127.0.0.1")}; });
+    }
+    ASSERT_TRUE(client.ConnectServer(host, peer.Port()));
+    if (c.resolves) {
+      ASSERT_TRUE(peer.Accept());
+      ASSERT_TRUE(client.WaitFor(NetMsgID::MSG_SocketConnect));
+      peer.Close();
+    }
+    ASSERT_TRUE(client.WaitEnded());
+    std::vector<std::string> lines;
+    for (const std::string& text : console.Texts()) {
+      if (text.starts_with(c.line)) lines.push_back(text);
+    }
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].substr(0, std::strlen(c.line) + shown.size()), c.line + shown);
+    EXPECT_LT(lines[0].size(), 700u) << lines[0].substr(0, 700);
+  }
 }
 
 TEST_F(GameSocketClientTest, ResolveTimeOutPostsConnectFail) {
