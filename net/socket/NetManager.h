@@ -124,6 +124,9 @@ class NetManager : public Tessor::Engine::QVNetwork::GameSocketClient {
   void UpdateDefultTimeout(int seconds);
   void ClearUnRspMsgList();
   void TimeSync();
+  // Refuses (std::out_of_range, nothing changed) a server time whose offset from the uptime lies
+  // beyond MaxServerTimeOffsetMs either way.
+  static constexpr std::int64_t MaxServerTimeOffsetMs = std::int64_t{1} << 62;
   void SetTimeDiff(std::int64_t serverTimeMs, int zone);
   std::int64_t GetCurServerTime() const;
   float GetRealTimeFromServerTime(std::int64_t serverTimeMs) const;

@@ -230,6 +230,28 @@ TEST_F(NetScriptTablesTest, NetManagerEdgeCases) {
   EXPECT_EQ(ErrorOf("net:SendLocalMsgCode()"), texts::NoOverload(1));
 }
 
+// Numbers a script passes that the operation cannot use are refused, and nothing changes.
+TEST_F(NetScriptTablesTest, NumbersThatDoNotFitAreRefused) {
+  Run("net:SetTimeDiff(int64.new('1700000000000'), 3)");
+  const std::string before = Eval("tostring(net:GetCurServerTime()) .. ' ' .. net:GetServerZone()");
+  const std::vector<std::pair<std::string, std::string>> refused = {
+      {"net:SetTimeDiff(int64.new('-9223372036854775808'), 0)",
+       "NetManager.SetTimeDiff: the server time -9223372036854775808 ms minus the uptime "},
+      {"net:SetTimeDiff(int64.new('9223372036854775807'), 0)",
+       "NetManager.SetTimeDiff: the server time 9223372036854775807 ms minus the uptime "},
+      {"Util.Random(0/0, 1)", "Util.Random: the bounds must be finite numbers, not NaN and 1"},
+      {"Util.Random(1, 1/0)", "Util.Random: the bounds must be finite numbers, not 1 and Infinity"},
+      {"Util.Random(-1e39, 0)", "Util.Random: the bounds must be finite numbers, not -Infinity and 0"},
+  };
+  for (const auto& [code, error] : refused) {
+    EXPECT_EQ(ErrorOf(code).substr(0, error.size()), error) << code << ": " << ErrorOf(code);
+  }
+  EXPECT_EQ(Eval("tostring(net:GetCurServerTime()) .. ' ' .. net:GetServerZone()"), before);
+  // The widest finite bounds still give a finite number between them.
+  EXPECT_EQ(Eval("(function() local r = Util.Random(-3e38, 3e38) return r == r and r >= -3e38 and r <= 3e38 end)()"), "true");
+  EXPECT_EQ(Eval("Util.Random(2, 2)"), "2");
+}
+
 // ---- the HTTP accessor manager ----
 
 class HttpTableTest : public NetLuaFixture {
