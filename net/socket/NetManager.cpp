@@ -90,6 +90,11 @@ bool NetManager::ConnectGameServerGateway() {
 void NetManager::DisconnectServer() {
   ClearUnRspMsgList();
   GameSocketClient::DisconnectServer();
+  std::vector<std::uint8_t>().swap(scratch_);
+}
+
+std::size_t NetManager::HeldBytes() const {
+  return GameSocketClient::HeldBytes() + scratch_.capacity() + incoming_->SpaceUsedLong();
 }
 
 bool NetManager::UpdateNetwork(float /*deltaTime*/) {

@@ -75,6 +75,8 @@ class NetManager : public Tessor::Engine::QVNetwork::GameSocketClient {
   // Forgets the unanswered requests, then stops the connection as the base does.
   void DisconnectServer() override;
   using GameSocketClient::DisconnectServer;
+  // The client's memory and the envelope scratch, which grows to the largest body read.
+  std::size_t HeldBytes() const override;
 
   // The per-frame driver; deltaTime is not used. False when the logged-in connection's worker was
   // found dead (client event 100010 raised, nothing drained).

@@ -451,6 +451,7 @@ int NewBody(lua_State* L, LuaState& state) {
   if (lua_gettop(L) != 0) throw MisuseError(true);
   auto object = std::make_shared<T>();
   state.PushObject(L, object.get(), object);
+  if constexpr (HasHeldBytes<T>) NoteHeldMemory(L, object->HeldBytes());
   return 1;
 }
 
@@ -462,6 +463,7 @@ int ConstructorBody(lua_State* L, LuaState& state) {
         Stack<std::remove_cvref_t<A>>::Get(L, state, static_cast<int>(I) + 1)...};
     auto object = std::make_shared<T>(std::move(std::get<I>(values))...);
     state.PushObject(L, object.get(), object);
+    if constexpr (HasHeldBytes<T>) NoteHeldMemory(L, object->HeldBytes());
     return 1;
   }
   (std::index_sequence_for<A...>{});

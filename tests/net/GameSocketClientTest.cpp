@@ -101,6 +101,9 @@ bool ConnectTo(RecordingClient& client, DevServer& server) {
   return true;
 }
 
+// What a client holds with no connection: its assembly buffer and small change.
+constexpr std::size_t kIdleBytes = 64 * 1024;
+
 class GameSocketClientTest : public ::testing::Test {
  protected:
   NetEnvironment environment;
@@ -258,7 +261,8 @@ TEST_P(BrokenStreamTest, EndsWithOneDisconnectedNotice) {
   EXPECT_EQ(client.Count(NetMsgID::MSG_NetDisconnected_Notice), 1);
   EXPECT_EQ(client.Count(NetMsgID::MSG_NetConnectFail_Notice), 0);
   EXPECT_EQ(client.received.size(), 2u);
-  EXPECT_EQ(client.SendPoolCount(), 20u);
+  // The connection is over: its pools are freed.
+  EXPECT_EQ(client.SendPoolCount(), 0u);
   EXPECT_FALSE(client.IsConnected());
   // The client connects again after the failure.
   ASSERT_TRUE(client.ConnectServer("127.0.0.1", server.SocketPort()));
@@ -453,7 +457,7 @@ TEST_F(GameSocketClientTest, DisconnectWithoutWaitingIsQuiet) {
   EXPECT_TRUE(client.WaitFor(NetMsgID::MSG_SocketConnect));
 }
 
-TEST_F(GameSocketClientTest, AFrameCutShortByAStopGoesBackToThePool) {
+TEST_F(GameSocketClientTest, AFrameCutShortByAStopIsFreedWithThePool) {
   DevServer server;
   auto transport = std::make_shared<ChunkedTransport>(64);
   RecordingClient client(transport);
@@ -463,7 +467,8 @@ TEST_F(GameSocketClientTest, AFrameCutShortByAStopGoesBackToThePool) {
   EXPECT_EQ(client.SendPoolCount(), 19u);
   client.DisconnectServer();
   EXPECT_FALSE(client.isAlive());
-  EXPECT_EQ(client.SendPoolCount(), 20u);
+  EXPECT_EQ(client.SendPoolCount(), 0u);
+  EXPECT_LT(client.HeldBytes(), kIdleBytes);
 }
 
 // A real TCP transport (whole sends and receives) that counts the worker's readiness questions.
@@ -506,16 +511,17 @@ TEST_F(GameSocketClientTest, AFrameThePeerDoesNotTakeYetLeavesTheWorkerWaiting) 
 TEST_F(GameSocketClientTest, SendingWithoutAWorkerPostsConnectFail) {
   RecordingClient client;
   client.Send(10486017, Bytes{1});
-  EXPECT_EQ(client.SendPoolCount(), 20u);
+  // No connection: the packets are made for the call and freed after it.
+  EXPECT_EQ(client.SendPoolCount(), 0u);
   EXPECT_EQ(client.ProcessReceived(), 1);
   EXPECT_EQ(client.Count(NetMsgID::MSG_NetConnectFail_Notice), 1);
-  EXPECT_EQ(client.ReceivePoolCount(), 200u);
+  EXPECT_EQ(client.ReceivePoolCount(), 0u);
 
   // Frames no peer would take are refused before they are queued.
   auto empty = client.GetSendPacket();
   client.SendPacket(std::move(empty));
   EXPECT_TRUE(log.AnyContains("GameSOcketClient:SendPacket refused a frame body of 0 bytes"));
-  EXPECT_EQ(client.SendPoolCount(), 20u);
+  EXPECT_EQ(client.SendPoolCount(), 0u);
   EXPECT_EQ(client.ProcessReceived(), 0);
 }
 
@@ -555,13 +561,17 @@ TEST_F(GameSocketClientTest, NoticesNeedTheMessageBuilder) {
   EXPECT_TRUE(log.AnyContains("SocketClient.funcMessageToBytes not implement:251658242"));
 }
 
-TEST_F(GameSocketClientTest, AHandlerFailureKeepsThePacketInThePool) {
+TEST_F(GameSocketClientTest, AHandlerFailureEndsTheDrainAndFreesThePacket) {
   struct Throwing : RecordingClient {
     void HandlePacket(BitMemStream&) override { throw std::runtime_error("handler failed"); }
   } client;
   client.PostLocalMessage(NetMsgID::MSG_SocketConnect);
+  client.PostLocalMessage(NetMsgID::MSG_SocketConnect);
   EXPECT_THROW(client.ProcessReceived(), std::runtime_error);
-  EXPECT_EQ(client.ReceivePoolCount(), 200u);
+  EXPECT_EQ(client.ReceivePoolCount(), 0u);
+  EXPECT_THROW(client.ProcessReceived(), std::runtime_error);
+  EXPECT_EQ(client.ProcessReceived(), 0);
+  EXPECT_LT(client.HeldBytes(), kIdleBytes);
 }
 
 TEST_F(GameSocketClientTest, DestroyEndsForGood) {
@@ -573,6 +583,48 @@ TEST_F(GameSocketClientTest, DestroyEndsForGood) {
   EXPECT_FALSE(client.isAlive());
   EXPECT_FALSE(client.m_SocketBase());
   EXPECT_FALSE(client.ConnectServer("127.0.0.1", server.SocketPort()));
+  EXPECT_LT(client.HeldBytes(), kIdleBytes);
+}
+
+// The packet pools (200 and 20 packets of 10 KiB) exist only while a connection is open: a new
+// client holds little, a connection fills them, and every way a connection ends frees them.
+TEST_F(GameSocketClientTest, ThePoolsLiveAsLongAsTheConnection) {
+  constexpr std::size_t kPools = (GameSocketClient::ReceivePoolSize + GameSocketClient::SendPoolSize) * 10240;
+  struct Case {
+    const char* name;
+    void (*end)(RecordingClient& client, TcpTestPeer& peer);
+  };
+  const Case cases[] = {
+      {"disconnect", [](RecordingClient& client, TcpTestPeer&) { client.DisconnectServer(); }},
+      {"lost", [](RecordingClient& client, TcpTestPeer& peer) {
+         peer.Close();
+         ASSERT_TRUE(client.WaitFor(NetMsgID::MSG_NetDisconnected_Notice));
+         ASSERT_TRUE(client.WaitEnded());
+         client.ProcessReceived();
+       }},
+      {"destroy", [](RecordingClient& client, TcpTestPeer&) { client.DestroyThread(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TcpTestPeer peer;
+    RecordingClient client;
+    EXPECT_LT(client.HeldBytes(), kIdleBytes);
+    EXPECT_EQ(client.ReceivePoolCount() + client.SendPoolCount(), 0u);
+    ASSERT_TRUE(client.ConnectServer("127.0.0.1", peer.Port()));
+    ASSERT_TRUE(peer.Accept());
+    ASSERT_TRUE(client.WaitFor(NetMsgID::MSG_SocketConnect));
+    EXPECT_GE(client.HeldBytes(), kPools);
+    c.end(client, peer);
+    EXPECT_LT(client.HeldBytes(), kIdleBytes);
+    EXPECT_EQ(client.ReceivePoolCount() + client.SendPoolCount(), 0u);
+  }
+  // Without a connection, sending and local notices make their packets as they go and free them.
+  RecordingClient idle;
+  idle.Send(10486017, Bytes{1});
+  EXPECT_EQ(idle.ProcessReceived(), 1);
+  EXPECT_EQ(idle.Count(NetMsgID::MSG_NetConnectFail_Notice), 1);
+  EXPECT_LT(idle.HeldBytes(), kIdleBytes);
+  EXPECT_FALSE(log.AnyContains("is empty!"));
 }
 
 }  // namespace
