@@ -300,8 +300,8 @@ float Util::Float(const AnyValue& value) {
 
 float Util::Random(float min, float max) {
   if (!std::isfinite(min) || !std::isfinite(max)) {
-    throw std::invalid_argument("Util.Random: the bounds must be finite numbers, not " + NumberText(min) + " and " +
-                                NumberText(max));
+    throw std::invalid_argument("Util.Random: the bounds must be finite numbers, not " + NumberText(min) +
+                                " and " + NumberText(max));
   }
   // Bounds far apart (-3e38 and 3e38) would make the float span infinite.
   if (!std::isfinite(max - min)) {

@@ -76,7 +76,8 @@ bool ReadFloat(std::string_view text, float& value) {
 }
 
 std::invalid_argument BadText(std::string_view text, std::string_view why) {
-  return std::invalid_argument(fmt::format("OrvaneNumberConverter.ConvertFrom(\"{}\"): {}", engine::Excerpt(text), why));
+  return std::invalid_argument(
+      fmt::format("OrvaneNumberConverter.ConvertFrom(\"{}\"): {}", engine::Excerpt(text), why));
 }
 
 }  // namespace

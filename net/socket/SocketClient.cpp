@@ -49,15 +49,15 @@ constexpr SocketWorkerStyle kWorkerStyle{
 };
 
 SocketClient::SocketClient()
-    : core_(std::make_shared<SocketClientCore>(0, 0, SocketClientCore::NoticeSource{&funcMessageToBytes,
-                                                                                    &ReportMissingBuilder},
-                                               SendPoolKeep)),
+    : core_(std::make_shared<SocketClientCore>(
+          0, 0, SocketClientCore::NoticeSource{&funcMessageToBytes, &ReportMissingBuilder}, SendPoolKeep)),
       resolver_(&HostResolver::Resolve) {
   // This client keeps its pools for its whole life.
   core_->OpenPools();
 }
 
-SocketClient::SocketClient(std::optional<std::int32_t> connectedId, std::shared_ptr<club::SocketBase> transport)
+SocketClient::SocketClient(std::optional<std::int32_t> connectedId,
+                           std::shared_ptr<club::SocketBase> transport)
     : NetConnectedMsgID(connectedId),
       core_(std::make_shared<SocketClientCore>(
           ReceivePoolSize, SendPoolSize,

@@ -25,7 +25,10 @@ SocketClientCore::MessageToBytes SocketClientCore::MessageToBytesHook::Get() con
 
 SocketClientCore::SocketClientCore(int receivePoolSize, int sendPoolSize, NoticeSource notices,
                                    std::size_t sendPoolKeep)
-    : notices_(notices), sendPoolKeep_(sendPoolKeep), receivePoolSize_(receivePoolSize), sendPoolSize_(sendPoolSize) {}
+    : notices_(notices),
+      sendPoolKeep_(sendPoolKeep),
+      receivePoolSize_(receivePoolSize),
+      sendPoolSize_(sendPoolSize) {}
 
 void SocketClientCore::OpenPools() {
   {

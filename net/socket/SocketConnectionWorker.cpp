@@ -106,7 +106,9 @@ void SocketConnectionWorker::StopQuietly() {
 }
 
 // A script picks the host: a long one is echoed by its start, here and in the reasons that repeat it.
-std::string SocketConnectionWorker::Where() const { return engine::Excerpt(host_) + ":" + std::to_string(port_); }
+std::string SocketConnectionWorker::Where() const {
+  return engine::Excerpt(host_) + ":" + std::to_string(port_);
+}
 
 void SocketConnectionWorker::TellConnectFailure(std::string_view reason) const {
   if (Current()) {

@@ -703,8 +703,8 @@ inline constexpr VariableFunctions Field = {Get<M>, detail::FieldWriter<M>()};
 // A data member of a component that reads and writes only while the component lives: on a
 // destroyed one both raise "attempt to index NAME on a nil value", as its other properties do.
 template <auto M>
-requires std::is_member_object_pointer_v<decltype(M)> && std::is_base_of_v<
-    engine::Object, typename detail::PointerToMember<decltype(M)>::Class>
+requires std::is_member_object_pointer_v<decltype(M)> &&
+    std::is_base_of_v<engine::Object, typename detail::PointerToMember<decltype(M)>::Class>
 inline constexpr VariableFunctions LiveField = {
     BoundFunction{&Guarded<&detail::ReaderBody<M, false>>, true, nullptr},
     BoundFunction{&Guarded<&detail::WriterBody<M, false>>, true, nullptr}};

@@ -174,8 +174,8 @@ void CheckFits(lua_State* L, int idx, int position, const std::string& typeName)
     constexpr double low = static_cast<double>(std::numeric_limits<T>::min());
     constexpr double high = static_cast<double>(std::numeric_limits<T>::max());
     if (number >= low && number <= high && std::trunc(number) == number) return;
-    throw HostFailure("bridge.toarray: the value " + NumberText(number) + " at position " + std::to_string(position) +
-                      " does not fit " + typeName);
+    throw HostFailure("bridge.toarray: the value " + NumberText(number) + " at position " +
+                      std::to_string(position) + " does not fit " + typeName);
   }
 }
 

@@ -56,7 +56,8 @@ std::filesystem::path PackagedSource(const std::string& member, const std::strin
       throw JavaException("java.io.FileNotFoundException: " + member +
                           ": no packaged files (setting PackagedFilesDir)");
     }
-    throw JavaException("java.io.FileNotFoundException: " + engine::Excerpt(name) + " is not a packaged file name");
+    throw JavaException("java.io.FileNotFoundException: " + engine::Excerpt(name) +
+                        " is not a packaged file name");
   }
   return *path;
 }

@@ -335,7 +335,8 @@ TEST_F(GameSocketClientTest, FailureLinesShowALongHostByItsStart) {
     TcpTestPeer peer;
     RecordingClient client;
     if (c.resolves) {
-      client.SetResolver([](const std::string&) { return std::vector<IPAddress>{*IPAddress::Parse("127.0.0.1")}; });
+      client.SetResolver(
+          [](const std::string&) { return std::vector<IPAddress>{*IPAddress::Parse("127.0.0.1")}; });
     }
     ASSERT_TRUE(client.ConnectServer(host, peer.Port()));
     if (c.resolves) {
@@ -596,7 +597,8 @@ TEST_F(GameSocketClientTest, ThePoolsLiveAsLongAsTheConnection) {
   };
   const Case cases[] = {
       {"disconnect", [](RecordingClient& client, TcpTestPeer&) { client.DisconnectServer(); }},
-      {"lost", [](RecordingClient& client, TcpTestPeer& peer) {
+      {"lost",
+       [](RecordingClient& client, TcpTestPeer& peer) {
          peer.Close();
          ASSERT_TRUE(client.WaitFor(NetMsgID::MSG_NetDisconnected_Notice));
          ASSERT_TRUE(client.WaitEnded());

@@ -236,17 +236,16 @@ TEST_F(NetScriptTablesTest, NetManagerEdgeCases) {
 TEST_F(NetScriptTablesTest, DroppedConnectedClientsAreCollected) {
   DevServer server;
   Run("made = setmetatable({}, {__mode = 'k'}) one = NetManager.New()");
-  const auto held = [](const char* global) {
-    return GlobalValue<NetManager*>(global)->HeldBytes();
-  };
+  const auto held = [](const char* global) { return GlobalValue<NetManager*>(global)->HeldBytes(); };
   EXPECT_LT(held("one"), 64u * 1024);
-  Run("one:ConnectServer('127.0.0.1', " + std::to_string(server.SocketPort()) + ")");
+  const std::string port = std::to_string(server.SocketPort());
+  Run("one:ConnectServer('127.0.0.1', " + port + ")");
   const std::size_t connected = held("one");
   EXPECT_GE(connected, 2u * 1024 * 1024);
   Run("one:DisconnectServer() one = nil");
   constexpr int kLoops = 40;
-  Run("for i = 1, " + std::to_string(kLoops) + " do local m = NetManager.New() made[m] = true "
-      "m:ConnectServer('127.0.0.1', " + std::to_string(server.SocketPort()) + ") end");
+  Run("for i = 1, " + std::to_string(kLoops) + " do local m = NetManager.New() made[m] = true " +
+      "m:ConnectServer('127.0.0.1', " + port + ") end");
   // The clients the collector has not reached yet, and what they hold.
   lua_State* L = Lua()->GetMain();
   lua_getglobal(L, "made");
@@ -284,7 +283,8 @@ TEST_F(NetScriptTablesTest, NumbersThatDoNotFitAreRefused) {
   }
   EXPECT_EQ(Eval("tostring(net:GetCurServerTime()) .. ' ' .. net:GetServerZone()"), before);
   // The widest finite bounds still give a finite number between them.
-  EXPECT_EQ(Eval("(function() local r = Util.Random(-3e38, 3e38) return r == r and r >= -3e38 and r <= 3e38 end)()"), "true");
+  Run("r = Util.Random(-3e38, 3e38)");
+  EXPECT_EQ(Eval("r == r and r >= -3e38 and r <= 3e38"), "true");
   EXPECT_EQ(Eval("Util.Random(2, 2)"), "2");
 }
 

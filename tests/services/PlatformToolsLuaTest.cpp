@@ -196,9 +196,10 @@ TEST_F(PlatformToolsLuaTest, JavaReachingMembersTakeTheActivityFirst) {
             "UnityPluginTools.CopyAssetsFile: cannot copy 'a\\0b' to 'c\\0d': java.io.FileNotFoundException: "
             "copyAssetsFile: no packaged files (setting PackagedFilesDir)");
   Settings({{"PackagedFilesDir", "/nonexistent-packaged"}});
-  EXPECT_EQ(ErrorOf("tools.CopyAssetsFile('a\\0b', 'c')"),
-            "UnityPluginTools.CopyAssetsFile: cannot copy 'a\\0b' to 'c': java.io.FileNotFoundException: a\\0b is "
-            "not a packaged file name");
+  EXPECT_EQ(
+      ErrorOf("tools.CopyAssetsFile('a\\0b', 'c')"),
+      "UnityPluginTools.CopyAssetsFile: cannot copy 'a\\0b' to 'c': java.io.FileNotFoundException: a\\0b is "
+      "not a packaged file name");
   Settings(nlohmann::json::object());
   // Empty paths copy nothing.
   java::JavaCallRecorder::Clear();

@@ -105,8 +105,9 @@ TEST_F(OrvaneNumberConverterTest, ReadingAmountsBack) {
     C::ConvertFrom(std::string(100'000, '9') + "Q");
     ADD_FAILURE() << "no failure";
   } catch (const std::invalid_argument& error) {
-    EXPECT_EQ(std::string(error.what()), "OrvaneNumberConverter.ConvertFrom(\"" + std::string(200, '9') +
-                                             "... (100001 bytes)\"): the number before the unit does not read");
+    EXPECT_EQ(std::string(error.what()),
+              "OrvaneNumberConverter.ConvertFrom(\"" + std::string(200, '9') +
+                  "... (100001 bytes)\"): the number before the unit does not read");
   }
 }
 
