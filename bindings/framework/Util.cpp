@@ -298,7 +298,17 @@ float Util::Float(const AnyValue& value) {
   return static_cast<float>(rounded);
 }
 
-float Util::Random(float min, float max) { return engine::Random::Range(min, max); }
+float Util::Random(float min, float max) {
+  if (!std::isfinite(min) || !std::isfinite(max)) {
+    throw std::invalid_argument("Util.Random: the bounds must be finite numbers, not " + NumberText(min) +
+                                " and " + NumberText(max));
+  }
+  // Bounds far apart (-3e38 and 3e38) would make the float span infinite.
+  if (!std::isfinite(max - min)) {
+    return static_cast<float>(min + (static_cast<double>(max) - min) * engine::Random::Value());
+  }
+  return engine::Random::Range(min, max);
+}
 
 std::int32_t Util::RandomInt(std::int32_t min, std::int32_t max) { return engine::Random::Range(min, max); }
 

@@ -46,7 +46,8 @@ class Util {
   // Converted to single precision (texts may hold fractions), then rounded to 2 decimals with
   // halves to even in double precision.
   static float Float(const AnyValue& value);
-  // A float in [min, max] from the engine's generator.
+  // A float in [min, max] from the engine's generator; a NaN or infinite bound is refused
+  // (std::invalid_argument).
   static float Random(float min, float max);
   // An integer in [min, max).
   static std::int32_t RandomInt(std::int32_t min, std::int32_t max);

@@ -131,9 +131,9 @@ void NetManagertoLuaWrap::Register(bridge::LuaState& L) {
   // Metamethods and properties.
   L.Function("__eq", &bridge::EngineEquals);
   L.Function("__tostring", &bridge::ObjectToString);
-  L.Variable("Kelmid", bridge::Field<&M::Kelmid>);
-  L.Variable("groupId", bridge::Field<&M::groupId>);
-  L.Variable("yqPassportResult", bridge::Field<&M::yqPassportResult>);
+  L.Variable("Kelmid", bridge::LiveField<&M::Kelmid>);
+  L.Variable("groupId", bridge::LiveField<&M::groupId>);
+  L.Variable("yqPassportResult", bridge::LiveField<&M::yqPassportResult>);
   L.EndClass();
 }
 

@@ -36,6 +36,19 @@ void LuaToCsDisposeMessage(NetManager* manager, const std::string& key,
 using Tessor::Engine::QVNetwork::GameSocketClient;
 using Bytes = GameSocketClient::Bytes;
 
+// A connection fills the client's packet pools, which Lua's collector cannot see: it hears of them,
+// so that clients scripts dropped are collected (and their connections closed) before memory runs out.
+bool ConnectServer(GameSocketClient* client, const std::string& host, int port, lua_State* L) {
+  const bool started = client->ConnectServer(host, port);
+  bridge::NoteHeldMemory(L, client->HeldBytes());
+  return started;
+}
+bool ConnectGameServerGateway(NetManager* manager, lua_State* L) {
+  const bool started = manager->ConnectGameServerGateway();
+  bridge::NoteHeldMemory(L, manager->HeldBytes());
+  return started;
+}
+
 std::shared_ptr<bridge::ByteArray> ToArray(std::optional<Bytes> bytes) {
   if (!bytes) return nullptr;
   return std::make_shared<bridge::ByteArray>(std::move(*bytes));
@@ -61,7 +74,7 @@ void QVNetwork_NetManagerWrap::Register(bridge::LuaState& L) {
              Overloads<Case<&ServerTimeOfNumber, 2>, Case<&ServerTimeOfInt64, 2>>);
   L.Function("GetCurServerTime", Fixed<&NetManager::GetCurServerTime>);
   L.Function("UpdateDefultTimeout", Fixed<&NetManager::UpdateDefultTimeout>);
-  L.Function("ConnectGameServerGateway", Fixed<&NetManager::ConnectGameServerGateway>);
+  L.Function("ConnectGameServerGateway", Fixed<&ConnectGameServerGateway>);
   L.Function("UpdateNetwork", Fixed<&NetManager::UpdateNetwork>);
   L.Function("TimeSync", Fixed<&NetManager::TimeSync>);
   L.Function("DisconnectServer", Overloads<Case<&DisconnectDefault>, Case<&DisconnectWithin>>);
@@ -112,7 +125,7 @@ void Tessor_Engine_QVNetwork_GameSocketClientWrap::Register(bridge::LuaState& L)
   L.Function("ResetData", Fixed<&GameSocketClient::ResetData>);
   L.Function("GetTotalRecvLength", Fixed<&GameSocketClient::GetTotalRecvLength>);
   L.Function("GetTotalSendLength", Fixed<&GameSocketClient::GetTotalSendLength>);
-  L.Function("ConnectServer", Fixed<&GameSocketClient::ConnectServer>);
+  L.Function("ConnectServer", Fixed<&ConnectServer>);
   L.Function("IsConnected", Fixed<&GameSocketClient::IsConnected>);
   L.Function("DisconnectServer",
              Overloads<Case<[](GameSocketClient* client) { client->DisconnectServer(); }>,

@@ -7,6 +7,7 @@
 #include <fmt/format.h>
 
 #include "core/text/Utf8Reader.h"
+#include "platform/engine/Utf8.h"
 #include "platform/engine/media/AudioSource.h"
 #include "platform/engine/ui/text/Text.h"
 
@@ -75,7 +76,8 @@ bool ReadFloat(std::string_view text, float& value) {
 }
 
 std::invalid_argument BadText(std::string_view text, std::string_view why) {
-  return std::invalid_argument(fmt::format("OrvaneNumberConverter.ConvertFrom(\"{}\"): {}", text, why));
+  return std::invalid_argument(
+      fmt::format("OrvaneNumberConverter.ConvertFrom(\"{}\"): {}", engine::Excerpt(text), why));
 }
 
 }  // namespace

@@ -72,6 +72,8 @@ class ByteMemStream : public MemStreamBase {
     Settle();
     return buffer_;
   }
+  // The memory the buffer holds, without settling its content.
+  std::size_t BufferCapacity() const { return buffer_.capacity(); }
   // The buffer, for a caller that replaces the whole content next: content not yet in place (see
   // Settle) is given up instead of moved.
   Bytes& BufferToReplace() {

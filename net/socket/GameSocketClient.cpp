@@ -86,6 +86,7 @@ void GameSocketClient::FinishWorker() {
   worker_->Finish("GameSOcketClient:Close ");
   worker_.reset();
   shared_->ResetCounters();
+  shared_->ClosePools();
 }
 
 bool GameSocketClient::ConnectServer(const std::string& host, int port) {
@@ -121,6 +122,7 @@ bool GameSocketClient::ConnectServer(const std::string& host, int port) {
     PostLocalMessage(NetMsgID::MSG_NetConnectFail_Notice);
     return true;
   }
+  shared_->OpenPools();
   worker_ = SocketConnectionWorker::Start(kGameWorkerStyle, "GameSocketClient " + host, shared_, transport_,
                                           resolver_, host, port, NetConnectedMsgID);
   return true;
@@ -149,6 +151,7 @@ void GameSocketClient::DestroyThread() {
       // its own socket as it ends.
       worker_->HandOff();
       worker_.reset();
+      shared_->ClosePools();
     } else {
       FinishWorker();
     }
@@ -211,7 +214,17 @@ void GameSocketClient::SendPacket(PacketPtr packet) {
 }
 
 int GameSocketClient::ProcessReceived() {
-  return shared_->Drain([this](BitMemStream& packet) { HandlePacket(packet); });
+  const int handled = shared_->Drain([this](BitMemStream& packet) { HandlePacket(packet); });
+  // A connection that ended by itself gives its buffers back once its last packets are handled.
+  if (worker_ && worker_->Finished() && shared_->PoolsOpen()) shared_->ClosePools();
+  return handled;
+}
+
+std::size_t GameSocketClient::HeldBytes() const {
+  std::size_t bytes = shared_->HeldBytes();
+  if (recvBufferWrite_) bytes += recvBufferWrite_->capacity();
+  if (sendBufferWrite_) bytes += sendBufferWrite_->capacity();
+  return bytes;
 }
 
 void GameSocketClient::PostLocalMessage(std::int32_t id) {

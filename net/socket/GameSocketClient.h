@@ -130,6 +130,11 @@ class GameSocketClient {
   int Port() const { return port_; }
   // Length of the receive assembly buffer (10240 at first; it grows and never shrinks).
   std::size_t ReceiveBufferLength() const;
+  // The memory this client holds for its connection: the packet pools (filled when a connection
+  // opens, freed when it closes: DisconnectServer, DestroyThread, or the drain after a connection
+  // ended by itself), the packets queued, the assembly buffer and the script-written buffers.
+  // Scripts' collector is told of it (see the binding), since it cannot see it.
+  virtual std::size_t HeldBytes() const;
   std::size_t ReceivePoolCount() const;
   std::size_t SendPoolCount() const;
 

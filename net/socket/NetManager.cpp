@@ -90,6 +90,11 @@ bool NetManager::ConnectGameServerGateway() {
 void NetManager::DisconnectServer() {
   ClearUnRspMsgList();
   GameSocketClient::DisconnectServer();
+  std::vector<std::uint8_t>().swap(scratch_);
+}
+
+std::size_t NetManager::HeldBytes() const {
+  return GameSocketClient::HeldBytes() + scratch_.capacity() + incoming_->SpaceUsedLong();
 }
 
 bool NetManager::UpdateNetwork(float /*deltaTime*/) {
@@ -312,11 +317,10 @@ void NetManager::OnTimeSyncResponse(BitMemStream& packet) {
     packet.ReadPB(response);
     serverTime = TruncateToInt64(response.servertime());
     if (!serverTime) throw std::invalid_argument("servertime is not a millisecond count");
+    SetTimeDiff(*serverTime, response.time_zone());
   } catch (const std::exception& error) {
     LogDeserializeError(std::to_string(NetMsgID::MSG_TimeSync_Response), error);
-    return;
   }
-  SetTimeDiff(*serverTime, response.time_zone());
 }
 
 void NetManager::OnChangeServerNode() {
@@ -548,11 +552,17 @@ void NetManager::TimeSync() {
 }
 
 void NetManager::SetTimeDiff(std::int64_t serverTimeMs, int zone) {
-  serverZone_ = zone == 0 ? 8 : zone;
   const auto uptimeMs = static_cast<std::int64_t>(Uptime() * 1000.0f);
-  // Wraps like the 64-bit arithmetic it stands for instead of overflowing.
-  serverOffsetMs_ = static_cast<std::int64_t>(static_cast<std::uint64_t>(serverTimeMs) -
-                                              static_cast<std::uint64_t>(uptimeMs));
+  std::int64_t offset = 0;
+  // An offset beyond MaxServerTimeOffsetMs would make a later reading (offset plus uptime) wrap.
+  if (__builtin_sub_overflow(serverTimeMs, uptimeMs, &offset) || offset > MaxServerTimeOffsetMs ||
+      offset < -MaxServerTimeOffsetMs) {
+    throw std::out_of_range("NetManager.SetTimeDiff: the server time " + std::to_string(serverTimeMs) +
+                            " ms minus the uptime " + std::to_string(uptimeMs) +
+                            " ms does not fit the server clock (at most 2^62 ms either way)");
+  }
+  serverZone_ = zone == 0 ? 8 : zone;
+  serverOffsetMs_ = offset;
   lastSync_ = static_cast<std::int64_t>(WallClockSeconds());
 }
 

@@ -75,6 +75,8 @@ class NetManager : public Tessor::Engine::QVNetwork::GameSocketClient {
   // Forgets the unanswered requests, then stops the connection as the base does.
   void DisconnectServer() override;
   using GameSocketClient::DisconnectServer;
+  // The client's memory and the envelope scratch, which grows to the largest body read.
+  std::size_t HeldBytes() const override;
 
   // The per-frame driver; deltaTime is not used. False when the logged-in connection's worker was
   // found dead (client event 100010 raised, nothing drained).
@@ -124,6 +126,9 @@ class NetManager : public Tessor::Engine::QVNetwork::GameSocketClient {
   void UpdateDefultTimeout(int seconds);
   void ClearUnRspMsgList();
   void TimeSync();
+  // Refuses (std::out_of_range, nothing changed) a server time whose offset from the uptime lies
+  // beyond MaxServerTimeOffsetMs either way.
+  static constexpr std::int64_t MaxServerTimeOffsetMs = std::int64_t{1} << 62;
   void SetTimeDiff(std::int64_t serverTimeMs, int zone);
   std::int64_t GetCurServerTime() const;
   float GetRealTimeFromServerTime(std::int64_t serverTimeMs) const;

@@ -49,18 +49,23 @@ constexpr SocketWorkerStyle kWorkerStyle{
 };
 
 SocketClient::SocketClient()
-    : core_(std::make_shared<SocketClientCore>(0, 0, SocketClientCore::NoticeSource{&funcMessageToBytes,
-                                                                                    &ReportMissingBuilder},
-                                               SendPoolKeep)),
-      resolver_(&HostResolver::Resolve) {}
+    : core_(std::make_shared<SocketClientCore>(
+          0, 0, SocketClientCore::NoticeSource{&funcMessageToBytes, &ReportMissingBuilder}, SendPoolKeep)),
+      resolver_(&HostResolver::Resolve) {
+  // This client keeps its pools for its whole life.
+  core_->OpenPools();
+}
 
-SocketClient::SocketClient(std::optional<std::int32_t> connectedId, std::shared_ptr<club::SocketBase> transport)
+SocketClient::SocketClient(std::optional<std::int32_t> connectedId,
+                           std::shared_ptr<club::SocketBase> transport)
     : NetConnectedMsgID(connectedId),
       core_(std::make_shared<SocketClientCore>(
           ReceivePoolSize, SendPoolSize,
           SocketClientCore::NoticeSource{&funcMessageToBytes, &ReportMissingBuilder}, SendPoolKeep)),
       transport_(std::move(transport)),
-      resolver_(&HostResolver::Resolve) {}
+      resolver_(&HostResolver::Resolve) {
+  core_->OpenPools();
+}
 
 SocketClient::~SocketClient() {
   core_->isDestroy = true;

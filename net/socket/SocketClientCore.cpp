@@ -2,6 +2,7 @@
 
 #include <climits>
 #include <exception>
+#include <numeric>
 #include <utility>
 
 #include "core/log/LogHook.h"
@@ -24,15 +25,68 @@ SocketClientCore::MessageToBytes SocketClientCore::MessageToBytesHook::Get() con
 
 SocketClientCore::SocketClientCore(int receivePoolSize, int sendPoolSize, NoticeSource notices,
                                    std::size_t sendPoolKeep)
-    : notices_(notices), sendPoolKeep_(sendPoolKeep) {
+    : notices_(notices),
+      sendPoolKeep_(sendPoolKeep),
+      receivePoolSize_(receivePoolSize),
+      sendPoolSize_(sendPoolSize) {}
+
+void SocketClientCore::OpenPools() {
   {
     const std::lock_guard lock(recvPoolMutex);
-    recvPool.reserve(static_cast<std::size_t>(receivePoolSize));
-    for (int i = 0; i < receivePoolSize; ++i) recvPool.push_back(std::make_unique<BitMemStream>(true));
+    recvPool.reserve(static_cast<std::size_t>(receivePoolSize_));
+    while (recvPool.size() < static_cast<std::size_t>(receivePoolSize_)) {
+      recvPool.push_back(std::make_unique<BitMemStream>(true));
+    }
   }
+  {
+    const std::lock_guard lock(sendPoolMutex);
+    sendPool.reserve(static_cast<std::size_t>(sendPoolSize_));
+    while (sendPool.size() < static_cast<std::size_t>(sendPoolSize_)) {
+      sendPool.push_back(std::make_unique<BitMemStream>(false));
+    }
+  }
+  poolsOpen_ = true;
+}
+
+void SocketClientCore::ClosePools() {
+  poolsOpen_ = false;
+  std::vector<PacketPtr> freed;
+  {
+    const std::lock_guard lock(recvPoolMutex);
+    freed.swap(recvPool);
+  }
+  freed.clear();
+  freed.shrink_to_fit();
   const std::lock_guard lock(sendPoolMutex);
-  sendPool.reserve(static_cast<std::size_t>(sendPoolSize));
-  for (int i = 0; i < sendPoolSize; ++i) sendPool.push_back(std::make_unique<BitMemStream>(false));
+  freed.swap(sendPool);
+}
+
+bool SocketClientCore::PoolsOpen() const {
+  return poolsOpen_.load();
+}
+
+std::size_t SocketClientCore::HeldBytes() const {
+  const auto sum = [](std::size_t total, const PacketPtr& packet) {
+    return total + (packet ? sizeof(BitMemStream) + packet->BufferCapacity() : 0);
+  };
+  std::size_t total = 0;
+  {
+    const std::lock_guard lock(recvPoolMutex);
+    total = std::accumulate(recvPool.begin(), recvPool.end(), total, sum);
+  }
+  {
+    const std::lock_guard lock(sendPoolMutex);
+    total = std::accumulate(sendPool.begin(), sendPool.end(), total, sum);
+  }
+  {
+    const std::lock_guard lock(recvMutex);
+    total = std::accumulate(recvQueue.begin(), recvQueue.end(), total, sum);
+  }
+  {
+    const std::lock_guard lock(sendMutex);
+    total = std::accumulate(sendQueue.begin(), sendQueue.end(), total, sum);
+  }
+  return total + recvBufferLength.load();
 }
 
 std::int32_t SocketClientCore::NextGeneration() {
@@ -54,7 +108,7 @@ void SocketClientCore::ResetCounters() {
 namespace {
 
 SocketClientCore::PacketPtr TakeFromPool(std::mutex& mutex, std::vector<SocketClientCore::PacketPtr>& pool,
-                                         bool reading) {
+                                         bool reading, bool open) {
   SocketClientCore::PacketPtr packet;
   {
     const std::lock_guard lock(mutex);
@@ -64,7 +118,7 @@ SocketClientCore::PacketPtr TakeFromPool(std::mutex& mutex, std::vector<SocketCl
     }
   }
   if (!packet) {
-    LogHook::Warning(reading ? "m_TmpRecvQueue is empty!" : "m_TmpSendQueue is empty!");
+    if (open) LogHook::Warning(reading ? "m_TmpRecvQueue is empty!" : "m_TmpSendQueue is empty!");
     packet = std::make_unique<BitMemStream>(reading);
   }
   return packet;
@@ -73,14 +127,14 @@ SocketClientCore::PacketPtr TakeFromPool(std::mutex& mutex, std::vector<SocketCl
 }  // namespace
 
 SocketClientCore::PacketPtr SocketClientCore::TakeRecvPacket() {
-  PacketPtr packet = TakeFromPool(recvPoolMutex, recvPool, true);
+  PacketPtr packet = TakeFromPool(recvPoolMutex, recvPool, true, poolsOpen_.load());
   packet->Reset();
   if (!packet->IsReading()) packet->SwitchMode();
   return packet;
 }
 
 SocketClientCore::PacketPtr SocketClientCore::TakeRecvPacketWith(std::span<const std::uint8_t> content) {
-  PacketPtr packet = TakeFromPool(recvPoolMutex, recvPool, true);
+  PacketPtr packet = TakeFromPool(recvPoolMutex, recvPool, true, poolsOpen_.load());
   packet->Rewind();
   if (!packet->IsReading()) packet->SwitchMode();
   packet->SetContent(content, 0, static_cast<int>(content.size()));
@@ -89,7 +143,7 @@ SocketClientCore::PacketPtr SocketClientCore::TakeRecvPacketWith(std::span<const
 
 SocketClientCore::PacketPtr SocketClientCore::TakeRecvPacketFrom(club::FrameAssembler& assembler,
                                                                   std::span<const std::uint8_t> body) {
-  PacketPtr packet = TakeFromPool(recvPoolMutex, recvPool, true);
+  PacketPtr packet = TakeFromPool(recvPoolMutex, recvPool, true, poolsOpen_.load());
   if (!packet->IsReading()) packet->SwitchMode();
   if (assembler.TradeBodyBuffer(packet->BufferToReplace())) {
     packet->SetLength(static_cast<int>(body.size()));
@@ -101,33 +155,35 @@ SocketClientCore::PacketPtr SocketClientCore::TakeRecvPacketFrom(club::FrameAsse
 }
 
 SocketClientCore::PacketPtr SocketClientCore::TakeSendPacket() {
-  PacketPtr packet = TakeFromPool(sendPoolMutex, sendPool, false);
+  PacketPtr packet = TakeFromPool(sendPoolMutex, sendPool, false, poolsOpen_.load());
   if (packet->IsReading()) packet->SwitchMode();
   packet->Reset();
   return packet;
 }
 
 SocketClientCore::PacketPtr SocketClientCore::TakeSendPacketUncleared() {
-  PacketPtr packet = TakeFromPool(sendPoolMutex, sendPool, false);
+  PacketPtr packet = TakeFromPool(sendPoolMutex, sendPool, false, poolsOpen_.load());
   if (packet->IsReading()) packet->SwitchMode();
   packet->Rewind();
   return packet;
 }
 
+// A packet given back while the pools are closed is freed (outside the lock, by the caller's
+// unique_ptr going out of scope).
 void SocketClientCore::ReturnRecv(PacketPtr packet) {
-  if (!packet) return;
+  if (!packet || !poolsOpen_.load()) return;
   const std::lock_guard lock(recvPoolMutex);
   recvPool.push_back(std::move(packet));
 }
 
 void SocketClientCore::ReturnSend(PacketPtr packet) {
-  if (!packet) return;
+  if (!packet || !poolsOpen_.load()) return;
   const std::lock_guard lock(sendPoolMutex);
   if (sendPool.size() <= sendPoolKeep_) sendPool.push_back(std::move(packet));
 }
 
 void SocketClientCore::ReturnSend(std::vector<PacketPtr>& batch) {
-  {
+  if (poolsOpen_.load()) {
     const std::lock_guard lock(sendPoolMutex);
     for (auto& packet : batch) {
       if (packet && sendPool.size() <= sendPoolKeep_) sendPool.push_back(std::move(packet));
@@ -187,16 +243,21 @@ void SocketClientCore::PostLocal(std::int32_t id, const std::function<bool()>& s
 }
 
 void SocketClientCore::ReturnQueuedPackets() {
+  const bool keep = poolsOpen_.load();
   {
     const std::lock_guard lock(recvMutex);
     const std::lock_guard poolLock(recvPoolMutex);
-    for (auto& packet : recvQueue) recvPool.push_back(std::move(packet));
+    if (keep) {
+      for (auto& packet : recvQueue) recvPool.push_back(std::move(packet));
+    }
     recvQueue.clear();
     recvQueued.store(0, std::memory_order_release);
   }
   const std::lock_guard lock(sendMutex);
   const std::lock_guard poolLock(sendPoolMutex);
-  for (auto& packet : sendQueue) sendPool.push_back(std::move(packet));
+  if (keep) {
+    for (auto& packet : sendQueue) sendPool.push_back(std::move(packet));
+  }
   sendQueue.clear();
   sendQueued.store(0);
 }

@@ -54,10 +54,20 @@ class SocketClientCore {
     void (*reportMissing)(std::int32_t id) = nullptr;
   };
 
-  // Pools filled with that many packets; a sent packet goes back to its pool only while the pool
-  // holds at most sendPoolKeep packets.
+  // Pools of that many packets, filled by OpenPools; a sent packet goes back to its pool only while
+  // the pool holds at most sendPoolKeep packets.
   SocketClientCore(int receivePoolSize, int sendPoolSize, NoticeSource notices,
                    std::size_t sendPoolKeep = std::numeric_limits<std::size_t>::max());
+
+  // The pools' packets hold most of a client's memory (about 2.2 MiB), so a client has them only
+  // while a connection needs them. OpenPools fills both pools to their sizes; ClosePools frees
+  // every free packet, and while the pools are closed a packet given back is freed and one taken
+  // from an empty pool is made without the empty-pool warning. Any thread.
+  void OpenPools();
+  void ClosePools();
+  bool PoolsOpen() const;
+  // The bytes the pools' and the queues' packets and the assembler's buffer hold.
+  std::size_t HeldBytes() const;
 
   // Serialises the transport's set-up, IsConnected and the stop.
   std::mutex socketMutex;
@@ -143,6 +153,9 @@ class SocketClientCore {
  private:
   NoticeSource notices_;
   std::size_t sendPoolKeep_;
+  int receivePoolSize_;
+  int sendPoolSize_;
+  std::atomic<bool> poolsOpen_{false};
 };
 
 // The thread of one connection and the transport it serves. Stopping is cooperative: the owner

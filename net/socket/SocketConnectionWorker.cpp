@@ -11,6 +11,7 @@
 #include "net/socket/FrameAssembler.h"
 #include "net/socket/NetMsgID.h"
 #include "net/socket/SocketError.h"
+#include "platform/engine/Utf8.h"
 
 namespace Tessor::Engine::QVNetwork {
 
@@ -104,14 +105,22 @@ void SocketConnectionWorker::StopQuietly() {
   ResetData();
 }
 
-std::string SocketConnectionWorker::Where() const { return host_ + ":" + std::to_string(port_); }
+// A script picks the host: a long one is echoed by its start, here and in the reasons that repeat it.
+std::string SocketConnectionWorker::Where() const {
+  return engine::Excerpt(host_) + ":" + std::to_string(port_);
+}
 
 void SocketConnectionWorker::TellConnectFailure(std::string_view reason) const {
-  if (Current()) club::FailureNotice::Report("the game server " + Where() + " cannot be reached", reason);
+  if (Current()) {
+    club::FailureNotice::Report("the game server " + Where() + " cannot be reached", engine::Excerpt(reason));
+  }
 }
 
 void SocketConnectionWorker::StopWithNotice(std::string_view reason) {
-  if (Current()) club::FailureNotice::Report("the connection to the game server " + Where() + " is lost", reason);
+  if (Current()) {
+    club::FailureNotice::Report("the connection to the game server " + Where() + " is lost",
+                                engine::Excerpt(reason));
+  }
   CloseTransport();
   Post(NetMsgID::MSG_NetDisconnected_Notice);
   ResetData();

@@ -451,6 +451,7 @@ int NewBody(lua_State* L, LuaState& state) {
   if (lua_gettop(L) != 0) throw MisuseError(true);
   auto object = std::make_shared<T>();
   state.PushObject(L, object.get(), object);
+  if constexpr (HasHeldBytes<T>) NoteHeldMemory(L, object->HeldBytes());
   return 1;
 }
 
@@ -462,6 +463,7 @@ int ConstructorBody(lua_State* L, LuaState& state) {
         Stack<std::remove_cvref_t<A>>::Get(L, state, static_cast<int>(I) + 1)...};
     auto object = std::make_shared<T>(std::move(std::get<I>(values))...);
     state.PushObject(L, object.get(), object);
+    if constexpr (HasHeldBytes<T>) NoteHeldMemory(L, object->HeldBytes());
     return 1;
   }
   (std::index_sequence_for<A...>{});
@@ -571,12 +573,13 @@ constexpr int ArityOf() {
   return static_cast<int>(std::tuple_size_v<typename LambdaSignature<std::remove_cvref_t<F>>::Args>);
 }
 
-template <auto M>
+// PlainField false: a data member of a destroyed engine object does not read or write either.
+template <auto M, bool PlainField = true>
 int ReaderBody(lua_State* L, LuaState& state) {
   using F = decltype(M);
   if constexpr (std::is_member_object_pointer_v<F>) {
     using C = typename PointerToMember<F>::Class;
-    return InstanceAccess<C, true>(L, state, [&](C* self) {
+    return InstanceAccess<C, PlainField>(L, state, [&](C* self) {
       PushResult(L, state, self->*M);
       return 1;
     });
@@ -607,13 +610,13 @@ int ReaderBody(lua_State* L, LuaState& state) {
   }
 }
 
-template <auto M>
+template <auto M, bool PlainField = true>
 int WriterBody(lua_State* L, LuaState& state) {
   using F = decltype(M);
   if constexpr (std::is_member_object_pointer_v<F>) {
     using C = typename PointerToMember<F>::Class;
     using T = typename PointerToMember<F>::Type;
-    return InstanceAccess<C, true>(L, state, [&](C* self) {
+    return InstanceAccess<C, PlainField>(L, state, [&](C* self) {
       self->*M = Stack<std::remove_cv_t<T>>::Get(L, state, 2);
       return 0;
     });
@@ -697,5 +700,13 @@ constexpr BoundFunction FieldWriter() {
 
 template <auto M>
 inline constexpr VariableFunctions Field = {Get<M>, detail::FieldWriter<M>()};
+// A data member of a component that reads and writes only while the component lives: on a
+// destroyed one both raise "attempt to index NAME on a nil value", as its other properties do.
+template <auto M>
+requires std::is_member_object_pointer_v<decltype(M)> &&
+    std::is_base_of_v<engine::Object, typename detail::PointerToMember<decltype(M)>::Class>
+inline constexpr VariableFunctions LiveField = {
+    BoundFunction{&Guarded<&detail::ReaderBody<M, false>>, true, nullptr},
+    BoundFunction{&Guarded<&detail::WriterBody<M, false>>, true, nullptr}};
 
 }  // namespace bridge

@@ -1,5 +1,10 @@
 #include "platform/bridge/Containers.h"
 
+#include <cmath>
+#include <cstdio>
+#include <limits>
+#include <string>
+
 #include "platform/bridge/LuaState.h"
 
 namespace bridge {
@@ -150,10 +155,34 @@ std::shared_ptr<StringArray> GetStringArray(lua_State* L, LuaState& state, int i
 
 namespace {
 
-// Copies the table's elements 1..n into a new array of T; a value that does not fit fails with the
-// conversion's message.
+// The same text for a number on both VMs (their own forms of not-a-number differ).
+std::string NumberText(double number) {
+  if (std::isnan(number)) return "nan";
+  if (std::isinf(number)) return number > 0 ? "inf" : "-inf";
+  char text[32];
+  std::snprintf(text, sizeof text, "%.14g", number);
+  return text;
+}
+
+// An integer element holds a number only when it keeps it unchanged: whole and in the type's
+// range (300 would become 44 in a byte, 255.7 would become 255, not-a-number 0).
 template <class T>
-std::shared_ptr<HostArray<T>> CopyElements(lua_State* L, LuaState& state,
+void CheckFits(lua_State* L, int idx, int position, const std::string& typeName) {
+  if constexpr (std::is_integral_v<T>) {
+    if (lua_type(L, idx) != LUA_TNUMBER && !(lua_type(L, idx) == LUA_TSTRING && lua_isnumber(L, idx))) return;
+    const double number = lua_tonumber(L, idx);
+    constexpr double low = static_cast<double>(std::numeric_limits<T>::min());
+    constexpr double high = static_cast<double>(std::numeric_limits<T>::max());
+    if (number >= low && number <= high && std::trunc(number) == number) return;
+    throw HostFailure("bridge.toarray: the value " + NumberText(number) + " at position " +
+                      std::to_string(position) + " does not fit " + typeName);
+  }
+}
+
+// Copies the table's elements 1..n into a new array of T; a value that does not fit fails with the
+// conversion's message, or with its position.
+template <class T>
+std::shared_ptr<HostArray<T>> CopyElements(lua_State* L, LuaState& state, const std::string& typeName,
                                            const ClassInfo* elementClass = nullptr) {
   auto array = std::make_shared<HostArray<T>>();
   int count = static_cast<int>(lua_objlen(L, 1));
@@ -167,6 +196,7 @@ std::shared_ptr<HostArray<T>> CopyElements(lua_State* L, LuaState& state,
         if (slot == nullptr || !slot->cls->IsA(elementClass))
           throw HostFailure(texts::Expected(elementClass->fullName, TypeNameAt(L, state, top)));
       }
+      CheckFits<T>(L, top, i, typeName);
       array->items.push_back(Stack<T>::Get(L, state, top));
     } catch (const ArgumentError& error) {
       throw HostFailure(error.what());
@@ -187,21 +217,21 @@ const ClassInfo* ClassOfTable(lua_State* L, LuaState& state, int idx) {
 int ToArray(lua_State* L, LuaState& state) {
   if (lua_type(L, 1) != LUA_TTABLE) ThrowExpected(L, state, 1, "table");
   if (state.GetValueTypes().KindOf(L, 2) == ValueTag::Vector3) {
-    detail::PushArray(L, state, CopyElements<engine::Vector3>(L, state));
+    detail::PushArray(L, state, CopyElements<engine::Vector3>(L, state, "Vector3"));
     return 1;
   }
   const ClassInfo* cls = lua_type(L, 2) == LUA_TTABLE ? ClassOfTable(L, state, 2) : nullptr;
   if (cls == nullptr) ThrowExpected(L, state, 2, "type");
   if (cls->fullName == "System.Byte") {
-    detail::PushArray(L, state, CopyElements<std::uint8_t>(L, state));
+    detail::PushArray(L, state, CopyElements<std::uint8_t>(L, state, cls->fullName));
   } else if (cls->fullName == "System.Char") {
-    detail::PushArray(L, state, CopyElements<char>(L, state));
+    detail::PushArray(L, state, CopyElements<char>(L, state, cls->fullName));
   } else if (cls->fullName == "System.String") {
-    detail::PushArray(L, state, CopyElements<std::string>(L, state));
+    detail::PushArray(L, state, CopyElements<std::string>(L, state, cls->fullName));
   } else if (cls == state.GetRootClass()) {
-    detail::PushArray(L, state, CopyElements<Variant>(L, state));
+    detail::PushArray(L, state, CopyElements<Variant>(L, state, cls->fullName));
   } else if (cls->kind == ClassKind::Class) {
-    detail::PushArray(L, state, CopyElements<Variant>(L, state, cls));
+    detail::PushArray(L, state, CopyElements<Variant>(L, state, cls->fullName, cls));
   } else {
     throw HostFailure("no host array of " + cls->fullName);
   }

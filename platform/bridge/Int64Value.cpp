@@ -1,9 +1,13 @@
 #include "platform/bridge/Int64Value.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <string>
 #include <type_traits>
+
+#include "platform/engine/Utf8.h"
 
 namespace bridge {
 namespace {
@@ -236,7 +240,19 @@ int NewValue(lua_State* L, bool isUnsigned) {
     const char* text = lua_tolstring(L, 1, &length);
     const auto parsed = Int64Value::Parse(std::string_view(text, length), isUnsigned);
     if (!parsed) {
-      lua_pushfstring(L, "%s: invalid or out-of-range integer text '%s'", name, text);
+      // A script's text is echoed by its start, copied out of the excerpt before any Lua call
+      // can raise (PUC Lua would jump over the string's destructor).
+      char shown[2 * engine::kExcerptLimit + 32];
+      std::size_t shownLength = 0;
+      {
+        const std::string excerpt = engine::Excerpt(std::string_view(text, length));
+        shownLength = std::min(excerpt.size(), sizeof shown);
+        std::memcpy(shown, excerpt.data(), shownLength);
+      }
+      lua_pushfstring(L, "%s: invalid or out-of-range integer text '", name);
+      lua_pushlstring(L, shown, shownLength);
+      lua_pushliteral(L, "'");
+      lua_concat(L, 3);
       return lua_error(L);
     }
     value = static_cast<T>(parsed->Bits());

@@ -1,6 +1,7 @@
 #include "platform/bridge/LuaState.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 
 #include "platform/bridge/Bind.h"
@@ -947,6 +948,14 @@ void LuaState::PushSlot(lua_State* L, ObjectSlot slot) {
     if (existing != nullptr && existing->cls == slot.cls && PushExistingProxy(L, index)) return;
   }
   PushNewProxy(L, std::move(slot));
+}
+
+void NoteHeldMemory(lua_State* L, std::size_t bytes) {
+  // A step of n means n KiB of allocation debt: the collector does as much work as that much
+  // allocation would have made it do (a whole cycle when the heap is smaller).
+  const std::size_t kib = bytes / 1024;
+  if (kib == 0) return;
+  lua_gc(L, LUA_GCSTEP, static_cast<int>(std::min<std::size_t>(kib, INT_MAX)));
 }
 
 }  // namespace bridge

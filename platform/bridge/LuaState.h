@@ -105,6 +105,18 @@ template <class T>
 concept HasToString = requires(const T& object) {
   { object.ToString() } -> std::convertible_to<std::string>;
 };
+// An object that holds memory the collector cannot see (native buffers) says how much.
+template <class T>
+concept HasHeldBytes = requires(const T& object) {
+  { object.HeldBytes() } -> std::convertible_to<std::size_t>;
+};
+
+// Memory a script object holds that Lua's collector cannot see (native buffers, pools): the
+// collector advances as if the script had just allocated that many bytes, so that unreachable
+// objects holding such memory are collected before it runs out. Bindings call it when an object
+// starts to hold such memory: "New" does for a class with HeldBytes(), a member that fills
+// buffers calls it itself. It may run other objects' finalizers.
+void NoteHeldMemory(lua_State* L, std::size_t bytes);
 
 // The Lua state: one VM instance with the standard libraries, the native modules preloaded, the
 // registration of modules and classes, the object table, class references, registry references,

@@ -115,12 +115,22 @@ std::string_view TrimWhiteSpace(std::string_view text) {
 }
 
 std::string Excerpt(std::string_view text) {
-  if (text.size() <= kExcerptLimit) return std::string(text);
-  std::size_t cut = kExcerptLimit;
-  // Back over continuation bytes, so that no character is cut in half.
-  while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
-  std::string excerpt(text.substr(0, cut));
-  excerpt.append("... (").append(std::to_string(text.size())).append(" bytes)");
+  std::size_t cut = text.size();
+  if (cut > kExcerptLimit) {
+    cut = kExcerptLimit;
+    // Back over continuation bytes, so that no character is cut in half.
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+  }
+  std::string excerpt;
+  excerpt.reserve(cut + 32);
+  for (const char c : text.substr(0, cut)) {
+    if (c == '\0') {
+      excerpt += "\\0";
+    } else {
+      excerpt += c;
+    }
+  }
+  if (cut < text.size()) excerpt.append("... (").append(std::to_string(text.size())).append(" bytes)");
   return excerpt;
 }
 

@@ -20,6 +20,7 @@ std::string_view TrimWhiteSpace(std::string_view text);
 
 // A value echoed in an error text: whole up to kExcerptLimit bytes, else its start (cut at a
 // character boundary) and "... (N bytes)", so that a 1 MiB key or path does not make a 1 MiB text.
+// A zero byte shows as "\0": an error text crosses as a C string, which would end there.
 inline constexpr std::size_t kExcerptLimit = 200;
 std::string Excerpt(std::string_view text);
 

@@ -3,6 +3,7 @@
 #include "platform/engine/Clipboard.h"
 #include "platform/engine/Console.h"
 #include "platform/engine/LaunchSettings.h"
+#include "platform/engine/Utf8.h"
 #include "platform/java/AndroidPermissions.h"
 #include "platform/java/DesktopDevice.h"
 #include "platform/java/JavaMessages.h"
@@ -55,7 +56,8 @@ std::filesystem::path PackagedSource(const std::string& member, const std::strin
       throw JavaException("java.io.FileNotFoundException: " + member +
                           ": no packaged files (setting PackagedFilesDir)");
     }
-    throw JavaException("java.io.FileNotFoundException: " + name + " is not a packaged file name");
+    throw JavaException("java.io.FileNotFoundException: " + engine::Excerpt(name) +
+                        " is not a packaged file name");
   }
   return *path;
 }

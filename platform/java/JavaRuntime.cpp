@@ -29,10 +29,20 @@ Registry& GetRegistry() {
   return registry;
 }
 
+// A long text is described by its start (cut at a character boundary) and its length, so that
+// the record does not copy a 1 MiB argument whole.
+std::string DescribeForRecord(const JavaValue& value) {
+  const std::string* text = std::get_if<std::string>(&value);
+  if (text == nullptr || text->size() + 2 <= JavaCallRecorder::kMaxArgumentBytes) return DescribeValue(value);
+  std::size_t cut = JavaCallRecorder::kMaxArgumentBytes - 64;
+  while (cut > 0 && (static_cast<unsigned char>((*text)[cut]) & 0xC0) == 0x80) --cut;
+  return "\"" + text->substr(0, cut) + "\"... (" + std::to_string(text->size()) + " bytes)";
+}
+
 std::vector<std::string> Describe(std::span<const JavaValue> args) {
   std::vector<std::string> out;
   out.reserve(args.size());
-  for (const JavaValue& value : args) out.push_back(DescribeValue(value));
+  for (const JavaValue& value : args) out.push_back(DescribeForRecord(value));
   return out;
 }
 
@@ -242,15 +252,34 @@ JavaClass::JavaClass(std::string className) : className_(std::move(className)) {
 
 namespace {
 
+struct Record {
+  std::deque<JavaCall> calls;
+  std::size_t bytes = 0;
+};
+
+Record& TheRecord() {
+  static Record record;
+  return record;
+}
+
 std::deque<JavaCall>& RecordedCalls() {
-  static std::deque<JavaCall> calls;
-  return calls;
+  return TheRecord().calls;
+}
+
+std::size_t SizeOf(const JavaCall& call) {
+  std::size_t size = sizeof(JavaCall) + call.className.size() + call.member.size();
+  for (const std::string& argument : call.arguments) size += sizeof(std::string) + argument.size();
+  return size;
 }
 
 }  // namespace
 
 std::vector<JavaCall> JavaCallRecorder::Calls() {
   return {RecordedCalls().begin(), RecordedCalls().end()};
+}
+
+std::size_t JavaCallRecorder::Bytes() {
+  return TheRecord().bytes;
 }
 
 std::size_t JavaCallRecorder::Count(std::string_view className, std::string_view member) {
@@ -270,13 +299,18 @@ const JavaCall* JavaCallRecorder::Last(std::string_view className, std::string_v
 }
 
 void JavaCallRecorder::Clear() {
-  RecordedCalls().clear();
+  TheRecord() = {};
 }
 
 void JavaCallRecorder::Record(JavaCall call) {
-  auto& calls = RecordedCalls();
-  calls.push_back(std::move(call));
-  if (calls.size() > 10000) calls.pop_front();
+  auto& record = TheRecord();
+  record.bytes += SizeOf(call);
+  record.calls.push_back(std::move(call));
+  // The newest call stays, whatever its size (its arguments are cut to kMaxArgumentBytes each).
+  while (record.calls.size() > 1 && (record.calls.size() > kMaxCalls || record.bytes > kMaxBytes)) {
+    record.bytes -= SizeOf(record.calls.front());
+    record.calls.pop_front();
+  }
 }
 
 }  // namespace java

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstring>
 #include <mutex>
 #include <thread>
 
@@ -20,6 +21,7 @@
 #include "tests/net/DevServer.h"
 #include "tests/net/NetTestSupport.h"
 #include "tests/net/TcpTestPeer.h"
+#include "tests/support/ConsoleCapture.h"
 
 namespace club::test {
 namespace {
@@ -98,6 +100,9 @@ bool ConnectTo(RecordingClient& client, DevServer& server) {
   server.Command({{"cmd", "wait_connection"}, {"count", 1}, {"timeout_ms", 5000}});
   return true;
 }
+
+// What a client holds with no connection: its assembly buffer and small change.
+constexpr std::size_t kIdleBytes = 64 * 1024;
 
 class GameSocketClientTest : public ::testing::Test {
  protected:
@@ -256,7 +261,8 @@ TEST_P(BrokenStreamTest, EndsWithOneDisconnectedNotice) {
   EXPECT_EQ(client.Count(NetMsgID::MSG_NetDisconnected_Notice), 1);
   EXPECT_EQ(client.Count(NetMsgID::MSG_NetConnectFail_Notice), 0);
   EXPECT_EQ(client.received.size(), 2u);
-  EXPECT_EQ(client.SendPoolCount(), 20u);
+  // The connection is over: its pools are freed.
+  EXPECT_EQ(client.SendPoolCount(), 0u);
   EXPECT_FALSE(client.IsConnected());
   // The client connects again after the failure.
   ASSERT_TRUE(client.ConnectServer("127.0.0.1", server.SocketPort()));
@@ -314,6 +320,43 @@ TEST_F(GameSocketClientTest, ClosedPortAndUnresolvableNameFailWithANotice) {
     EXPECT_TRUE(log.AnyContains(target.logged)) << target.host;
   }
   NetDebugLog::Enabled = false;
+}
+
+// A script picks the host: the console lines of a failed or lost connection show a long one by
+// its start, also where the reason repeats it.
+TEST_F(GameSocketClientTest, FailureLinesShowALongHostByItsStart) {
+  const std::string host = std::string(100'000, 'h') + ".invalid";
+  const std::string shown = std::string(200, 'h') + "... (100008 bytes)";
+  struct Case {
+    const char* name;
+    bool resolves;
+    const char* line;
+  };
+  for (const Case& c : {Case{"unresolvable", false, "club-client: the game server "},
+                        Case{"lost", true, "club-client: the connection to the game server "}}) {
+    SCOPED_TRACE(c.name);
+    test_support::ConsoleCapture console(false);
+    TcpTestPeer peer;
+    RecordingClient client;
+    if (c.resolves) {
+      client.SetResolver(
+          [](const std::string&) { return std::vector<IPAddress>{*IPAddress::Parse("127.0.0.1")}; });
+    }
+    ASSERT_TRUE(client.ConnectServer(host, peer.Port()));
+    if (c.resolves) {
+      ASSERT_TRUE(peer.Accept());
+      ASSERT_TRUE(client.WaitFor(NetMsgID::MSG_SocketConnect));
+      peer.Close();
+    }
+    ASSERT_TRUE(client.WaitEnded());
+    std::vector<std::string> lines;
+    for (const std::string& text : console.Texts()) {
+      if (text.starts_with(c.line)) lines.push_back(text);
+    }
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].substr(0, std::strlen(c.line) + shown.size()), c.line + shown);
+    EXPECT_LT(lines[0].size(), 700u) << lines[0].substr(0, 700);
+  }
 }
 
 TEST_F(GameSocketClientTest, ResolveTimeOutPostsConnectFail) {
@@ -419,7 +462,7 @@ TEST_F(GameSocketClientTest, DisconnectWithoutWaitingIsQuiet) {
   EXPECT_TRUE(client.WaitFor(NetMsgID::MSG_SocketConnect));
 }
 
-TEST_F(GameSocketClientTest, AFrameCutShortByAStopGoesBackToThePool) {
+TEST_F(GameSocketClientTest, AFrameCutShortByAStopIsFreedWithThePool) {
   DevServer server;
   auto transport = std::make_shared<ChunkedTransport>(64);
   RecordingClient client(transport);
@@ -429,7 +472,8 @@ TEST_F(GameSocketClientTest, AFrameCutShortByAStopGoesBackToThePool) {
   EXPECT_EQ(client.SendPoolCount(), 19u);
   client.DisconnectServer();
   EXPECT_FALSE(client.isAlive());
-  EXPECT_EQ(client.SendPoolCount(), 20u);
+  EXPECT_EQ(client.SendPoolCount(), 0u);
+  EXPECT_LT(client.HeldBytes(), kIdleBytes);
 }
 
 // A real TCP transport (whole sends and receives) that counts the worker's readiness questions.
@@ -472,16 +516,17 @@ TEST_F(GameSocketClientTest, AFrameThePeerDoesNotTakeYetLeavesTheWorkerWaiting) 
 TEST_F(GameSocketClientTest, SendingWithoutAWorkerPostsConnectFail) {
   RecordingClient client;
   client.Send(10486017, Bytes{1});
-  EXPECT_EQ(client.SendPoolCount(), 20u);
+  // No connection: the packets are made for the call and freed after it.
+  EXPECT_EQ(client.SendPoolCount(), 0u);
   EXPECT_EQ(client.ProcessReceived(), 1);
   EXPECT_EQ(client.Count(NetMsgID::MSG_NetConnectFail_Notice), 1);
-  EXPECT_EQ(client.ReceivePoolCount(), 200u);
+  EXPECT_EQ(client.ReceivePoolCount(), 0u);
 
   // Frames no peer would take are refused before they are queued.
   auto empty = client.GetSendPacket();
   client.SendPacket(std::move(empty));
   EXPECT_TRUE(log.AnyContains("GameSOcketClient:SendPacket refused a frame body of 0 bytes"));
-  EXPECT_EQ(client.SendPoolCount(), 20u);
+  EXPECT_EQ(client.SendPoolCount(), 0u);
   EXPECT_EQ(client.ProcessReceived(), 0);
 }
 
@@ -521,13 +566,17 @@ TEST_F(GameSocketClientTest, NoticesNeedTheMessageBuilder) {
   EXPECT_TRUE(log.AnyContains("SocketClient.funcMessageToBytes not implement:251658242"));
 }
 
-TEST_F(GameSocketClientTest, AHandlerFailureKeepsThePacketInThePool) {
+TEST_F(GameSocketClientTest, AHandlerFailureEndsTheDrainAndFreesThePacket) {
   struct Throwing : RecordingClient {
     void HandlePacket(BitMemStream&) override { throw std::runtime_error("handler failed"); }
   } client;
   client.PostLocalMessage(NetMsgID::MSG_SocketConnect);
+  client.PostLocalMessage(NetMsgID::MSG_SocketConnect);
   EXPECT_THROW(client.ProcessReceived(), std::runtime_error);
-  EXPECT_EQ(client.ReceivePoolCount(), 200u);
+  EXPECT_EQ(client.ReceivePoolCount(), 0u);
+  EXPECT_THROW(client.ProcessReceived(), std::runtime_error);
+  EXPECT_EQ(client.ProcessReceived(), 0);
+  EXPECT_LT(client.HeldBytes(), kIdleBytes);
 }
 
 TEST_F(GameSocketClientTest, DestroyEndsForGood) {
@@ -539,6 +588,49 @@ TEST_F(GameSocketClientTest, DestroyEndsForGood) {
   EXPECT_FALSE(client.isAlive());
   EXPECT_FALSE(client.m_SocketBase());
   EXPECT_FALSE(client.ConnectServer("127.0.0.1", server.SocketPort()));
+  EXPECT_LT(client.HeldBytes(), kIdleBytes);
+}
+
+// The packet pools (200 and 20 packets of 10 KiB) exist only while a connection is open: a new
+// client holds little, a connection fills them, and every way a connection ends frees them.
+TEST_F(GameSocketClientTest, ThePoolsLiveAsLongAsTheConnection) {
+  constexpr std::size_t kPools = (GameSocketClient::ReceivePoolSize + GameSocketClient::SendPoolSize) * 10240;
+  struct Case {
+    const char* name;
+    void (*end)(RecordingClient& client, TcpTestPeer& peer);
+  };
+  const Case cases[] = {
+      {"disconnect", [](RecordingClient& client, TcpTestPeer&) { client.DisconnectServer(); }},
+      {"lost",
+       [](RecordingClient& client, TcpTestPeer& peer) {
+         peer.Close();
+         ASSERT_TRUE(client.WaitFor(NetMsgID::MSG_NetDisconnected_Notice));
+         ASSERT_TRUE(client.WaitEnded());
+         client.ProcessReceived();
+       }},
+      {"destroy", [](RecordingClient& client, TcpTestPeer&) { client.DestroyThread(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TcpTestPeer peer;
+    RecordingClient client;
+    EXPECT_LT(client.HeldBytes(), kIdleBytes);
+    EXPECT_EQ(client.ReceivePoolCount() + client.SendPoolCount(), 0u);
+    ASSERT_TRUE(client.ConnectServer("127.0.0.1", peer.Port()));
+    ASSERT_TRUE(peer.Accept());
+    ASSERT_TRUE(client.WaitFor(NetMsgID::MSG_SocketConnect));
+    EXPECT_GE(client.HeldBytes(), kPools);
+    c.end(client, peer);
+    EXPECT_LT(client.HeldBytes(), kIdleBytes);
+    EXPECT_EQ(client.ReceivePoolCount() + client.SendPoolCount(), 0u);
+  }
+  // Without a connection, sending and local notices make their packets as they go and free them.
+  RecordingClient idle;
+  idle.Send(10486017, Bytes{1});
+  EXPECT_EQ(idle.ProcessReceived(), 1);
+  EXPECT_EQ(idle.Count(NetMsgID::MSG_NetConnectFail_Notice), 1);
+  EXPECT_LT(idle.HeldBytes(), kIdleBytes);
+  EXPECT_FALSE(log.AnyContains("is empty!"));
 }
 
 }  // namespace

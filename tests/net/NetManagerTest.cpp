@@ -110,7 +110,8 @@ TEST_F(NetManagerTest, SpecialIdsAreHandledInArrivalOrder) {
   EXPECT_TRUE(Logged("Disconnected!"));
   EXPECT_TRUE(Logged("SC_MSG_Purchase_Report_Response"));
   EXPECT_TRUE(Logged("SC_MSG_ChangeServerNode_Notify"));
-  EXPECT_EQ(net->ReceivePoolCount(), static_cast<std::size_t>(GameSocketClient::ReceivePoolSize));
+  // No connection is open: the handled packets are freed, none is kept in a pool.
+  EXPECT_EQ(net->ReceivePoolCount(), 0u);
 }
 
 TEST_F(NetManagerTest, PurchaseReportReachesItsEventWithTheResponse) {
@@ -190,7 +191,8 @@ TEST_F(NetManagerTest, GarbageAndThrowingHandlersAreContained) {
   }
   EXPECT_EQ(net->PingValue, 17);
   EXPECT_EQ(net->ServerTimeOffset(), 5000);
-  EXPECT_EQ(net->ReceivePoolCount(), static_cast<std::size_t>(GameSocketClient::ReceivePoolSize));
+  // No connection is open: the handled packets are freed, none is kept in a pool.
+  EXPECT_EQ(net->ReceivePoolCount(), 0u);
 }
 
 // Envelopes in every form a peer's encoder may write (fields in another order, rawAny in two
@@ -223,7 +225,8 @@ TEST_F(NetManagerTest, EveryEnvelopeFormReachesItsHandlerWhole) {
     EXPECT_EQ(net->ProcessReceived(), 1);
     EXPECT_EQ(trace, std::vector<std::string>{"host:" + id + ":0:" + c.payload});
   }
-  EXPECT_EQ(net->ReceivePoolCount(), static_cast<std::size_t>(GameSocketClient::ReceivePoolSize));
+  // No connection is open: the handled packets are freed, none is kept in a pool.
+  EXPECT_EQ(net->ReceivePoolCount(), 0u);
 }
 
 // Without a worker a send posts the connect-failed notice: logged out and client event 100010 on

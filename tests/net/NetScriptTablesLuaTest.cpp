@@ -230,6 +230,64 @@ TEST_F(NetScriptTablesTest, NetManagerEdgeCases) {
   EXPECT_EQ(ErrorOf("net:SendLocalMsgCode()"), texts::NoOverload(1));
 }
 
+// A client a script makes holds little; a connection fills its pools, which the collector hears
+// of, so that connected clients a loop drops are collected (their connections closed, their pools
+// freed) instead of piling up until memory runs out.
+TEST_F(NetScriptTablesTest, DroppedConnectedClientsAreCollected) {
+  DevServer server;
+  Run("made = setmetatable({}, {__mode = 'k'}) one = NetManager.New()");
+  const auto held = [](const char* global) { return GlobalValue<NetManager*>(global)->HeldBytes(); };
+  EXPECT_LT(held("one"), 64u * 1024);
+  const std::string port = std::to_string(server.SocketPort());
+  Run("one:ConnectServer('127.0.0.1', " + port + ")");
+  const std::size_t connected = held("one");
+  EXPECT_GE(connected, 2u * 1024 * 1024);
+  Run("one:DisconnectServer() one = nil");
+  constexpr int kLoops = 40;
+  Run("for i = 1, " + std::to_string(kLoops) + " do local m = NetManager.New() made[m] = true " +
+      "m:ConnectServer('127.0.0.1', " + port + ") end");
+  // The clients the collector has not reached yet, and what they hold.
+  lua_State* L = Lua()->GetMain();
+  lua_getglobal(L, "made");
+  std::size_t alive = 0;
+  std::size_t bytes = 0;
+  lua_pushnil(L);
+  while (lua_next(L, -2) != 0) {
+    lua_pop(L, 1);
+    // A key the collector has finalized may still be listed; it holds no client any more.
+    if (const NetManager* manager = bridge::Stack<NetManager*>::Get(L, *Lua(), -1)) {
+      ++alive;
+      bytes += manager->HeldBytes();
+    }
+  }
+  lua_pop(L, 1);
+  EXPECT_LE(alive, 6u) << "of " << kLoops;
+  EXPECT_LE(bytes, 6 * connected) << "of " << kLoops * connected;
+}
+
+// Numbers a script passes that the operation cannot use are refused, and nothing changes.
+TEST_F(NetScriptTablesTest, NumbersThatDoNotFitAreRefused) {
+  Run("net:SetTimeDiff(int64.new('1700000000000'), 3)");
+  const std::string before = Eval("tostring(net:GetCurServerTime()) .. ' ' .. net:GetServerZone()");
+  const std::vector<std::pair<std::string, std::string>> refused = {
+      {"net:SetTimeDiff(int64.new('-9223372036854775808'), 0)",
+       "NetManager.SetTimeDiff: the server time -9223372036854775808 ms minus the uptime "},
+      {"net:SetTimeDiff(int64.new('9223372036854775807'), 0)",
+       "NetManager.SetTimeDiff: the server time 9223372036854775807 ms minus the uptime "},
+      {"Util.Random(0/0, 1)", "Util.Random: the bounds must be finite numbers, not NaN and 1"},
+      {"Util.Random(1, 1/0)", "Util.Random: the bounds must be finite numbers, not 1 and Infinity"},
+      {"Util.Random(-1e39, 0)", "Util.Random: the bounds must be finite numbers, not -Infinity and 0"},
+  };
+  for (const auto& [code, error] : refused) {
+    EXPECT_EQ(ErrorOf(code).substr(0, error.size()), error) << code << ": " << ErrorOf(code);
+  }
+  EXPECT_EQ(Eval("tostring(net:GetCurServerTime()) .. ' ' .. net:GetServerZone()"), before);
+  // The widest finite bounds still give a finite number between them.
+  Run("r = Util.Random(-3e38, 3e38)");
+  EXPECT_EQ(Eval("r == r and r >= -3e38 and r <= 3e38"), "true");
+  EXPECT_EQ(Eval("Util.Random(2, 2)"), "2");
+}
+
 // ---- the HTTP accessor manager ----
 
 class HttpTableTest : public NetLuaFixture {

@@ -504,6 +504,22 @@ TEST_F(SignInTest, ScriptsDriveTheManagersThroughTheirBindings) {
   EXPECT_EQ(AppConfig::SocketHost, "127.0.0.1");
 }
 
+// Once the manager is destroyed its fields are gone for scripts too, as its other members are.
+TEST_F(SignInTest, FieldsOfADestroyedManagerRaise) {
+  Lua()->DoString("m = Lua2CsBridge.GetNetManager() m.Kelmid = 'before'", "=keep");
+  engine::DestroyImmediate(signIn);
+  const std::vector<std::pair<std::string, std::string>> refused = {
+      {"return m.Kelmid", "attempt to index Kelmid on a nil value"},
+      {"m.Kelmid = 'x'", "attempt to index Kelmid on a nil value"},
+      {"return m.groupId", "attempt to index groupId on a nil value"},
+      {"m.groupId = 'g'", "attempt to index groupId on a nil value"},
+      {"return m.yqPassportResult", "attempt to index yqPassportResult on a nil value"},
+      {"m.yqPassportResult = nil", "attempt to index yqPassportResult on a nil value"},
+  };
+  for (const auto& [code, error] : refused) EXPECT_EQ(ErrorOf(code), error) << code;
+  EXPECT_EQ(signIn->Kelmid, "before");
+}
+
 // The road as the scripts walk it: the login message is sent from inside OnLoginRequest, before the
 // connection is up, and the login response's handler reports the accepted login.
 TEST_F(SignInTest, ScriptsSignInAsAGuestAndAreLoggedIn) {

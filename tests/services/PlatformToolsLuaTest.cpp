@@ -192,6 +192,17 @@ TEST_F(PlatformToolsLuaTest, JavaReachingMembersTakeTheActivityFirst) {
   EXPECT_EQ(ErrorOf("tools.CopyAssetsFile('a.bin', 'b.bin')"),
             "UnityPluginTools.CopyAssetsFile: cannot copy 'a.bin' to 'b.bin': java.io.FileNotFoundException: "
             "copyAssetsFile: no packaged files (setting PackagedFilesDir)");
+  // The text crosses to Lua as a C string: a zero byte in a name shows escaped, not as the end of
+  // the text, in the host's part and in the Java side's.
+  EXPECT_EQ(ErrorOf("tools.CopyAssetsFile('a\\0b', 'c\\0d')"),
+            "UnityPluginTools.CopyAssetsFile: cannot copy 'a\\0b' to 'c\\0d': java.io.FileNotFoundException: "
+            "copyAssetsFile: no packaged files (setting PackagedFilesDir)");
+  Settings({{"PackagedFilesDir", "/nonexistent-packaged"}});
+  EXPECT_EQ(
+      ErrorOf("tools.CopyAssetsFile('a\\0b', 'c')"),
+      "UnityPluginTools.CopyAssetsFile: cannot copy 'a\\0b' to 'c': java.io.FileNotFoundException: a\\0b is "
+      "not a packaged file name");
+  Settings(nlohmann::json::object());
   // Empty paths copy nothing.
   java::JavaCallRecorder::Clear();
   Run("tools.CopyAssetsFile('', 'b.bin') tools.CopyAssetsFile('a.bin', nil)");

@@ -100,6 +100,15 @@ TEST_F(OrvaneNumberConverterTest, ReadingAmountsBack) {
   for (const char* bad : {"", ",", "K", "abcK", "1e30Q", "99999Q", "nanK", "infK"}) {
     EXPECT_THROW(C::ConvertFrom(bad), std::invalid_argument) << bad;
   }
+  // A long text is echoed by its start.
+  try {
+    C::ConvertFrom(std::string(100'000, '9') + "Q");
+    ADD_FAILURE() << "no failure";
+  } catch (const std::invalid_argument& error) {
+    EXPECT_EQ(std::string(error.what()),
+              "OrvaneNumberConverter.ConvertFrom(\"" + std::string(200, '9') +
+                  "... (100001 bytes)\"): the number before the unit does not read");
+  }
 }
 
 TEST_F(OrvaneNumberConverterTest, Grids) {

@@ -204,6 +204,36 @@ TEST_F(ContainerTest, ToArrayMakesHostArraysOfTheElementType) {
             "bad argument #2 to 'toarray' (type expected, got string)");
 }
 
+// A number the element cannot hold unchanged is refused with its position, instead of wrapping
+// (300 as 44), clamping (-1 as 255) or truncating (255.7 as 255).
+TEST_F(ContainerTest, ToArrayRefusesNumbersThatDoNotFitTheElement) {
+  struct Case {
+    const char* values;
+    const char* type;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"{300}", "System.Byte", "bridge.toarray: the value 300 at position 1 does not fit System.Byte"},
+      {"{0, -1}", "System.Byte", "bridge.toarray: the value -1 at position 2 does not fit System.Byte"},
+      {"{1, 2, 0/0}", "System.Byte", "bridge.toarray: the value nan at position 3 does not fit System.Byte"},
+      {"{2^40}", "System.Byte",
+       "bridge.toarray: the value 1099511627776 at position 1 does not fit System.Byte"},
+      {"{255.7}", "System.Byte", "bridge.toarray: the value 255.7 at position 1 does not fit System.Byte"},
+      {"{1/0}", "System.Byte", "bridge.toarray: the value inf at position 1 does not fit System.Byte"},
+      {"{'256'}", "System.Byte", "bridge.toarray: the value 256 at position 1 does not fit System.Byte"},
+      {"{127, 128}", "System.Char", "bridge.toarray: the value 128 at position 2 does not fit System.Char"},
+      {"{-129}", "System.Char", "bridge.toarray: the value -129 at position 1 does not fit System.Char"},
+  };
+  for (const Case& c : cases) {
+    const std::string code = std::string("bridge.toarray(") + c.values + ", " + c.type + ")";
+    EXPECT_EQ(ErrorOf(code), c.error) << code;
+  }
+  // The edges themselves fit; a numeric string still converts.
+  EXPECT_EQ(Eval("H.Bytes(bridge.toarray({0, 255, '7'}, System.Byte))"), "3");
+  EXPECT_EQ(Shared::lastBytes->items, (std::vector<std::uint8_t>{0, 255, 7}));
+  EXPECT_EQ(Eval("bridge.toarray({-128, 127}, System.Char)[0]"), "-128");
+}
+
 TEST_F(ContainerTest, ArraysAsArgumentsAndProxies) {
   lua->DoString("assert(H.Bytes('a\\0b') == 3)");
   EXPECT_EQ(Shared::lastBytes->items, (std::vector<std::uint8_t>{'a', 0, 'b'}));

@@ -116,6 +116,11 @@ const LuaCase kLuaCases[] = {
      "out of range, int64: invalid or out-of-range integer text '9223372036854775808', uint64: number, "
      "64-bit integer "
      "or decimal string expected, got table, 5, int64: value out of range, 0"},
+    // A 1 MiB text is echoed by its start; a zero byte shows escaped instead of ending the text.
+    {"ConstructorErrorsEchoTheTextByItsStart",
+     "local function e(...) local ok, err = pcall(...); return err end "
+     "local long = e(i64, string.rep('9', 2^20)) return #long, long:sub(-22), e(u64, 'a\\0b')",
+     "265, 99... (1048576 bytes)', uint64: invalid or out-of-range integer text 'a\\0b'"},
 };
 
 class Int64ValueLua : public ::testing::TestWithParam<LuaCase> {};

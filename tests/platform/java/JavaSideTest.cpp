@@ -276,4 +276,28 @@ TEST_F(JavaSideTest, ShareAndSmsAreRecorded) {
   EXPECT_THROW(share.CallStatic("SendSMS", "only one"), JavaException);
 }
 
+// A script can pass a 1 MiB text on every call: the record keeps the start of such a text, and as
+// many of the newest calls as fit its byte bound; small calls are bounded by their count.
+TEST_F(JavaSideTest, TheRecordIsBoundedByBytesAsWellAsByCount) {
+  JavaClass share(classes::SystemShare);
+  const std::string big(1024 * 1024, 'x');
+  for (int i = 0; i < 1500; ++i) share.CallStatic("StartSystemShare", big, std::to_string(i));
+  EXPECT_LE(JavaCallRecorder::Bytes(), JavaCallRecorder::kMaxBytes);
+  EXPECT_GE(JavaCallRecorder::Calls().size(), 60u);
+  const java::JavaCall* last = JavaCallRecorder::Last(classes::SystemShare, "StartSystemShare");
+  ASSERT_NE(last, nullptr);
+  EXPECT_EQ(last->arguments[1], "\"1499\"");
+  const std::string& excerpt = last->arguments[0];
+  EXPECT_LE(excerpt.size(), JavaCallRecorder::kMaxArgumentBytes);
+  EXPECT_EQ(excerpt.substr(0, 4), "\"xxx");
+  EXPECT_EQ(excerpt.substr(excerpt.size() - 20), "\"... (1048576 bytes)");
+
+  for (int i = 0; i < 12000; ++i) share.CallStatic("SendSMS", "5550100", "hi");
+  EXPECT_EQ(JavaCallRecorder::Calls().size(), JavaCallRecorder::kMaxCalls);
+  EXPECT_LE(JavaCallRecorder::Bytes(), JavaCallRecorder::kMaxBytes);
+  EXPECT_EQ(JavaCallRecorder::Count(classes::SystemShare, "StartSystemShare"), 0u);
+  JavaCallRecorder::Clear();
+  EXPECT_EQ(JavaCallRecorder::Bytes(), 0u);
+}
+
 }  // namespace
