@@ -17,6 +17,7 @@
 #include "startup/FirstScene.h"
 #include "platform/engine/Console.h"
 #include "platform/engine/LaunchSettings.h"
+#include "platform/engine/OutputFile.h"
 
 namespace club_client {
 namespace {
@@ -72,6 +73,7 @@ std::string WritableFileProblem(const std::string& path) {
   const std::filesystem::path file(path);
   std::error_code error;
   if (std::filesystem::is_directory(file, error)) return path + " is a folder";
+  if (std::string problem = engine::OutputFile::Problem(file); !problem.empty()) return problem;
   const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
   if (!std::filesystem::is_directory(folder, error)) return "the folder " + folder.string() + " does not exist";
   if (::access(folder.c_str(), W_OK | X_OK) != 0) return "the folder " + folder.string() + " cannot be written";
@@ -171,8 +173,9 @@ ParseResult ParseClientOptions(int argc, char** argv) {
   once(app.add_option("--report", options.reportPath,
                       "Write what the scripted player noted as JSON to FILE at exit"))
       ->type_name("FILE");
+  // The text carries the arguments as given: escaped, so that an option cannot drive the terminal.
   const auto refuse = [](const std::string& text) {
-    std::cerr << "club-client: " << text << "\n" << kUsage << "\n";
+    std::cerr << "club-client: " << engine::Console::EscapeForTerminal(text) << "\n" << kUsage << "\n";
     return ParseResult{std::nullopt, 2};
   };
   try {

@@ -6,8 +6,9 @@
 #include <iostream>
 #include <stdexcept>
 
-#include "platform/engine/AtomicFileWriter.h"
+#include "platform/engine/Console.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/OutputFile.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/Time.h"
@@ -619,10 +620,12 @@ bool PlayerScript::WriteReport() const {
   try {
     const std::string text =
         Report().dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
-    engine::AtomicFileWriter::Write(options_.reportPath, std::string_view(text));
+    engine::OutputFile::Write(options_.reportPath, std::string_view(text));
     return true;
   } catch (const std::exception& error) {
-    std::cerr << "club-client: cannot write the report " << options_.reportPath << ": " << error.what() << "\n";
+    std::cerr << engine::Console::EscapeForTerminal("club-client: cannot write the report " +
+                                                    options_.reportPath.string() + ": " + error.what())
+              << "\n";
     return false;
   }
 }

@@ -13,9 +13,9 @@
 #include "app/PlayerScript.h"
 #include "app/LinkSpots.h"
 #include "app/StandInRecord.h"
-#include "platform/engine/AtomicFileWriter.h"
 #include "platform/engine/Console.h"
 #include "platform/engine/LaunchSettings.h"
+#include "platform/engine/OutputFile.h"
 #include "platform/engine/Player.h"
 #include "platform/engine/SceneDump.h"
 #include "platform/engine/Time.h"
@@ -39,10 +39,12 @@ void OnStopSignal(int) {
 bool WriteSceneDump(const std::filesystem::path& path) {
   try {
     const std::string text = engine::SceneDump::ToText();
-    engine::AtomicFileWriter::Write(path, std::string_view(text));
+    engine::OutputFile::Write(path, std::string_view(text));
     return true;
   } catch (const std::exception& error) {
-    std::cerr << "club-client: cannot write the scene dump " << path << ": " << error.what() << "\n";
+    std::cerr << engine::Console::EscapeForTerminal("club-client: cannot write the scene dump " +
+                                                    path.string() + ": " + error.what())
+              << "\n";
     return false;
   }
 }
@@ -80,7 +82,7 @@ int main(int argc, char** argv) {
                                                     options.shots},
                    processStart);
   } catch (const std::invalid_argument& error) {
-    std::cerr << "club-client: " << error.what() << "\n";
+    std::cerr << "club-client: " << engine::Console::EscapeForTerminal(error.what()) << "\n";
     return 2;
   }
   script->AddReportSection("stand_ins", club_client::StandInRecord);
@@ -89,8 +91,10 @@ int main(int argc, char** argv) {
   std::error_code error;
   std::filesystem::create_directories(engine::LaunchSettings::GetDataDir(), error);
   if (error) {
-    std::cerr << "club-client: cannot create the data folder " << engine::LaunchSettings::GetDataDir() << ": "
-              << error.message() << "\n";
+    std::cerr << engine::Console::EscapeForTerminal("club-client: cannot create the data folder " +
+                                                    engine::LaunchSettings::GetDataDir().string() + ": " +
+                                                    error.message())
+              << "\n";
     return 1;
   }
   InstallStopSignals();
@@ -103,7 +107,7 @@ int main(int argc, char** argv) {
     club::CoreStartUp::Run();
     if (!club::FirstScene::Load()) return 1;
   } catch (const std::invalid_argument& error) {
-    std::cerr << "club-client: " << error.what() << "\n";
+    std::cerr << "club-client: " << engine::Console::EscapeForTerminal(error.what()) << "\n";
     return 2;
   }
   const auto start = std::chrono::steady_clock::now();
@@ -113,7 +117,7 @@ int main(int argc, char** argv) {
                        " frames in " + std::to_string(elapsed) + " s");
   if (!script->WriteReport()) return 1;
   if (!options.dumpScenePath.empty() && !WriteSceneDump(options.dumpScenePath)) return 1;
-  // Drawn by the UI toolkit's rasteriser from the screen the run left, written atomically.
+  // Drawn by the UI toolkit's rasteriser from the screen the run left.
   if (!options.screenshotPath.empty() && !engine::UI::ScreenCapture::WritePng(options.screenshotPath)) return 1;
   if (!ClubFramework::LuaManager::HasMainRun()) {
     club::FailureNotice::Report("the scripts never started",

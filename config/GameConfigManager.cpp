@@ -137,8 +137,10 @@ std::shared_ptr<std::istream> GameConfigManager::OpenConfigFile(std::string_view
   if (path.empty()) {
     throw ConfigTableError("no configuration path for '" + std::string(fileName) + "' in this load mode");
   }
-  auto stream = GroupFileStream::Open(path);
-  if (stream == nullptr) throw ConfigTableError("cannot open the configuration file '" + path + "'");
+  std::string why;
+  auto stream = GroupFileStream::Open(path, &why);
+  if (stream == nullptr)
+    throw ConfigTableError("cannot open the configuration file '" + path + "': it " + why);
   return stream;
 }
 

@@ -6,15 +6,14 @@
 #include <cerrno>
 #include <system_error>
 
+#include "platform/engine/RegularFile.h"
+
 namespace club {
 
-std::shared_ptr<GroupFileStream> GroupFileStream::Open(const std::string& path) {
-  int descriptor;
-  do {
-    descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  } while (descriptor < 0 && errno == EINTR);
-  if (descriptor < 0) return nullptr;
-  return std::make_shared<GroupFileStream>(descriptor);
+std::shared_ptr<GroupFileStream> GroupFileStream::Open(const std::string& path, std::string* why) {
+  engine::RegularFile::Descriptor file = engine::RegularFile::Open(path, why);
+  if (!file) return nullptr;
+  return std::make_shared<GroupFileStream>(file.Release());
 }
 
 GroupFileStream::GroupFileStream(int descriptor) : std::istream(nullptr) {

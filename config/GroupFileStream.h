@@ -12,8 +12,9 @@ namespace club {
 // descriptor); everything else reads it like any std::istream.
 class GroupFileStream : public std::istream {
  public:
-  // The opened stream; nullptr when the file cannot be opened for reading.
-  static std::shared_ptr<GroupFileStream> Open(const std::string& path);
+  // The opened stream; nullptr when the file is not a regular file or cannot be opened for reading
+  // (`why`, when given, then says which; see engine::RegularFile).
+  static std::shared_ptr<GroupFileStream> Open(const std::string& path, std::string* why = nullptr);
 
   explicit GroupFileStream(int descriptor);
   GroupFileStream(const GroupFileStream&) = delete;

@@ -11,6 +11,7 @@
 #include "config/records/RecordXml.h"
 #include "config/records/Records.pb.h"
 #include "platform/engine/AtomicFileWriter.h"
+#include "platform/engine/RegularFile.h"
 
 namespace club {
 
@@ -23,6 +24,8 @@ std::runtime_error FileError(const std::filesystem::path& path, const std::strin
 }
 
 std::string ReadWhole(const std::filesystem::path& path) {
+  if (std::string why; !engine::RegularFile::Check(path, &why))
+    throw FileError(path, "cannot open the file: it " + why);
   std::ifstream in(path, std::ios::binary);
   if (!in) throw FileError(path, "cannot open the file");
   std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

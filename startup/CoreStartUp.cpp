@@ -16,7 +16,9 @@
 #include "core/log/LogHelper.h"
 #include "core/log/LogHook.h"
 #include "core/log/LogManager.h"
+#include "platform/engine/Application.h"
 #include "platform/engine/AtomicFileWriter.h"
+#include "platform/engine/Console.h"
 #include "platform/engine/LaunchSettings.h"
 #include "platform/engine/Player.h"
 #include "platform/engine/ui/ScreenCapture.h"
@@ -48,6 +50,25 @@ void ToLogHelper(LogHook::Level level, std::string_view text) {
   }
 }
 
+// The sweep's line, once the log file is open, on the console in every build and in the log: the
+// log manager echoes its lines only in a debug build (or when asked to), and takes in console
+// lines only when it captures the console.
+void ReportSweep(int removed) {
+  const std::string line =
+      "removed " + std::to_string(removed) + " unfinished temporary files of an earlier run";
+  LogManager* logs = LogManager::IsReleased() ? nullptr : LogManager::GetInstance();
+  if (logs == nullptr) {
+    engine::Console::Log(line);
+    return;
+  }
+  if (engine::Application::IsDebugBuild() || logs->IsOutputToUnity()) {
+    LogHelper::Log(line);
+    return;
+  }
+  engine::Console::Log(line);
+  if (!logs->IsCaptureEnabled()) LogHelper::Log(line);
+}
+
 }  // namespace
 
 void CoreStartUp::Run() {
@@ -66,10 +87,8 @@ void CoreStartUp::Run() {
   AppConfig::LoadSettings(engine::LaunchSettings::GetSettings());
   CryptoUtil::Configure(AppConfig::Crypto());
   // Before anything of this run writes: whatever an earlier run was killed in the middle of writing.
-  const int staleTemps = engine::AtomicFileWriter::RemoveStaleTempsUnder(engine::LaunchSettings::GetDataDir());
-  if (staleTemps > 0) {
-    LogHelper::Log("removed " + std::to_string(staleTemps) + " unfinished temporary files of an earlier run");
-  }
+  const int staleTemps =
+      engine::AtomicFileWriter::RemoveStaleTempsUnder(engine::LaunchSettings::GetDataDir());
 
   EngineClock::Install();
   if (engine::Player* player = engine::Player::Current()) {
@@ -85,6 +104,7 @@ void CoreStartUp::Run() {
     options.serverAppId = AppConfig::LogServerAppId;
     logs->Init(options);
   }
+  if (staleTemps > 0) ReportSweep(staleTemps);
   LogHook::SetSink(&ToLogHelper);
   // The BI events' run context keeps the game server's address.
   Tessor::Engine::QVNetwork::GameSocketClient::recordConnectedAddress = [](const std::string& host) {

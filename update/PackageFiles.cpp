@@ -9,6 +9,7 @@
 
 #include "core/crypto/Crc32.h"
 #include "core/log/LogHelper.h"
+#include "platform/engine/RegularFile.h"
 
 namespace club {
 
@@ -64,6 +65,7 @@ int PackageFiles::RemoveInstalledPackages(const std::filesystem::path& tempDir, 
 }
 
 std::uint32_t PackageFiles::FileCrc32(const std::filesystem::path& path) {
+  if (!engine::RegularFile::Check(path)) return 0;
   std::ifstream in(path, std::ios::binary);
   if (!in) return 0;
   Crc32 crc;

@@ -15,6 +15,7 @@
 #include "platform/archive/SevenZipReader.h"
 #include "platform/engine/AtomicFileWriter.h"
 #include "platform/engine/PlayerPrefs.h"
+#include "platform/engine/RegularFile.h"
 
 namespace club {
 
@@ -216,6 +217,9 @@ std::string StagedInstall::RecoverOrThrow() {
   std::vector<std::string> files;
   VersionKeys keys;
   try {
+    if (std::string why; !engine::RegularFile::Check(JournalPath(), &why)) {
+      throw std::runtime_error(JournalPath().string() + " " + why);
+    }
     std::ifstream in(JournalPath(), std::ios::binary);
     journal = nlohmann::json::parse(std::string(std::istreambuf_iterator<char>(in), {}));
     files = journal.at("files").get<std::vector<std::string>>();

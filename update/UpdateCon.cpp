@@ -14,6 +14,7 @@
 #include "platform/engine/Application.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/PlayerPrefs.h"
+#include "platform/engine/RegularFile.h"
 #include "platform/engine/assets/AssetBundle.h"
 #include "platform/engine/assets/TextAsset.h"
 #include "platform/engine/assets/WebAssetRequests.h"
@@ -377,6 +378,10 @@ bool UpdateCon::LoadLocalFileList() {
 }
 
 bool UpdateCon::LoadFileList(const std::string& path) {
+  if (std::string why; !engine::RegularFile::Check(path, &why)) {
+    LogHelper::Warning("LoadFileList: cannot open " + path + ": it " + why);
+    return false;
+  }
   std::ifstream file(path, std::ios::binary);
   if (!file) {
     LogHelper::Warning("LoadFileList: cannot open " + path);

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <stdexcept>
 
 #include <fmt/format.h>
@@ -11,6 +12,8 @@
 
 #include "core/log/DebugLog.h"
 #include "platform/engine/AtomicFileWriter.h"
+#include "platform/engine/RegularFile.h"
+#include "platform/engine/Utf8.h"
 
 namespace Tessor::Common {
 namespace {
@@ -84,6 +87,9 @@ void WriteSteps(pugi::xml_node parent, const char* name, const UpdateControl::Re
 template <class T>
 std::optional<T> ReadFile(const std::filesystem::path& path) {
   try {
+    if (std::string why; !engine::RegularFile::Check(path, &why)) {
+      throw std::runtime_error("cannot open " + path.string() + ": it " + why);
+    }
     std::ifstream in(path, std::ios::binary);
     if (!in) throw std::runtime_error("cannot open " + path.string());
     const std::string text{std::istreambuf_iterator<char>(in), {}};
@@ -132,10 +138,16 @@ T Number(std::string_view text, const char* what) {
   const std::string_view digits = TrimBlank(text);
   T value{};
   const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
-  if (digits.empty() || error != std::errc() || end != digits.data() + digits.size())
-    throw std::runtime_error(std::string("There is an error in XML document: '") + what +
-                             "' is not a number");
-  return value;
+  if (!digits.empty() && error == std::errc() && end == digits.data() + digits.size()) return value;
+  // A whole number that does not fit: named with the range it must lie in.
+  const std::size_t first = !digits.empty() && digits.front() == '-' ? 1 : 0;
+  if (digits.size() > first && digits.find_first_not_of("0123456789", first) == std::string_view::npos) {
+    throw std::runtime_error(std::string("There is an error in XML document: '") + what + "' is " +
+                             engine::Excerpt(digits) + ", outside " +
+                             std::to_string(std::numeric_limits<T>::min()) + " to " +
+                             std::to_string(std::numeric_limits<T>::max()));
+  }
+  throw std::runtime_error(std::string("There is an error in XML document: '") + what + "' is not a number");
 }
 
 UpdateControl::ResVersionList ReadSteps(pugi::xml_node node) {

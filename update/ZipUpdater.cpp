@@ -1,6 +1,7 @@
 #include "update/ZipUpdater.h"
 
 #include <chrono>
+#include <limits>
 #include <stdexcept>
 #include <filesystem>
 #include <optional>
@@ -98,11 +99,22 @@ void ZipUpdater::LoadReadme() {
 void ZipUpdater::OnReadmeLoaded(const std::string& text) {
   mReadme.reset();
   if (!text.empty() && text.find("[error]") == std::string::npos) {
+    const std::string readme = ServiceManager::GetInstance()->ReadmeFilePath();
     try {
       mReadme = Tessor::Common::XmlHelper::FromXmlText<Tessor::Common::ReadMeFile>(text);
+      // A package of no bytes cannot be checked, nor be one: the readme is wrong.
+      if (mReadme->packageSize < MinPackageSize) {
+        mReadme.reset();
+        throw std::runtime_error("'packageSize' is 0, outside " + std::to_string(MinPackageSize) + " to " +
+                                 std::to_string(std::numeric_limits<std::uint32_t>::max()));
+      }
       LogHelper::Log("load readme file success!!!!!");
     } catch (const std::exception& error) {
       LogHelper::Warning(std::string("load readme file is error!!!!!") + " " + error.what());
+      std::string reason = error.what();
+      constexpr std::string_view xmlPrefix = "There is an error in XML document: ";
+      if (reason.starts_with(xmlPrefix)) reason.erase(0, xmlPrefix.size());
+      FailureNotice::Report("the content package's readme " + readme + " is not usable", reason);
     }
   } else {
     LogHelper::Warning("load readme file is null!!!!!");

@@ -33,6 +33,8 @@ class ZipUpdater : public engine::MonoBehaviour {
   static constexpr int NotOnWifi = -22516;
   static constexpr int UnpackFailed = -22514;
   static constexpr int ReadmeTimeoutMs = 3000;
+  // The least "packageSize" a readme may give (a package holds at least one byte).
+  static constexpr std::uint32_t MinPackageSize = 1;
   // A package may list at most this many times the bytes its readme gives for it, plus
   // UnpackAllowanceBytes: content compresses a few times over, and only a crafted archive more.
   static constexpr std::uint64_t MaxUnpackRatio = 100;

@@ -3,12 +3,13 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
-#include <fstream>
+#include <optional>
 #include <stdexcept>
 #include <vector>
 
 #include "assets/bundles/BundleNames.h"
 #include "platform/engine/Console.h"
+#include "platform/engine/RegularFile.h"
 #include "platform/engine/web/WebRequest.h"
 #include "services/AndroidNativeToolsBridge.h"
 
@@ -51,15 +52,30 @@ void AssetBundleMap::Load(const std::string& root, AssetBundleMap& map) {
   if (forceLower) engine::Console::LogWarning("====AssetBundleMap forceLower");
   const std::string enciphered = (std::filesystem::path(root) / MapFileName).string();
   const std::string readable = enciphered + ".txt";
-  if (!root.empty()) AndroidNativeToolsBridge::Instance().DecryptAndWriteFile(enciphered, readable);
-  std::ifstream file(readable, std::ios::binary);
-  if (!file.is_open()) throw std::runtime_error("cannot open asset bundle map: " + readable);
-  std::string line;
-  while (std::getline(file, line)) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    map.ParseLine(line);
+  std::string why;
+  if (!root.empty()) {
+    // Checked before anything is deciphered: a link to a device or an endless file must not fill the disk.
+    const engine::RegularFile::Descriptor source = engine::RegularFile::Open(enciphered, &why);
+    if (!source) throw std::runtime_error("cannot open asset bundle map: " + enciphered + ": it " + why);
+    if (source.Size() > MaxMapBytes) {
+      throw std::runtime_error("cannot open asset bundle map: " + enciphered + ": it is " +
+                               std::to_string(source.Size()) + " bytes, more than the " +
+                               std::to_string(MaxMapBytes) + " bytes a map may have");
+    }
+    AndroidNativeToolsBridge::Instance().DecryptAndWriteFile(enciphered, readable);
   }
-  if (file.bad()) throw std::runtime_error("cannot read asset bundle map: " + readable);
+  const std::optional<std::string> text = engine::RegularFile::Read(readable, MaxMapBytes, &why);
+  if (!text) throw std::runtime_error("cannot open asset bundle map: " + readable + ": it " + why);
+  std::size_t start = 0;
+  while (start < text->size()) {
+    const std::size_t end = text->find('\n', start);
+    std::string_view line =
+        std::string_view(*text).substr(start, end == std::string::npos ? std::string::npos : end - start);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    map.ParseLine(line);
+    if (end == std::string::npos) break;
+    start = end + 1;
+  }
 }
 
 engine::Task AssetBundleMap::LoadFromWeb(std::string baseUrl, AssetBundleMap* map) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -23,9 +24,12 @@ class AssetBundleMap {
   static inline bool forceLower = false;
   // Keys and asked paths keep their extension.
   static inline bool keepExtension = false;
+  // The largest map, enciphered or readable, that is deciphered and read.
+  static constexpr std::uint64_t MaxMapBytes = 64ull * 1024 * 1024;
 
   // Deciphers the root's map file through the Java side, then parses the readable copy. A missing
-  // or unreadable file throws std::runtime_error naming it.
+  // or unreadable file, one that is not a regular file, or one above MaxMapBytes throws
+  // std::runtime_error naming it (nothing is deciphered then).
   static void Load(const std::string& root, AssetBundleMap& map);
   // GET "{base}/{name}.txt" (plain text); a failed request leaves the map as it was.
   static engine::Task LoadFromWeb(std::string baseUrl, AssetBundleMap* map);

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "platform/engine/Console.h"
+#include "platform/engine/RegularFile.h"
 
 namespace club {
 
@@ -28,6 +29,9 @@ std::vector<std::string> Split(std::string_view text, char separator) {
 void ReadRows(const std::string& folder, const std::string& name, bool reportShortLines,
               const std::function<void(const std::string&, const std::string*)>& row) {
   const std::string path = (std::filesystem::path(folder) / (name + ".txt")).string();
+  std::string why;
+  if (!engine::RegularFile::Check(path, &why))
+    throw std::runtime_error("cannot open " + path + ": it " + why);
   std::ifstream file(path, std::ios::binary);
   if (!file.is_open()) throw std::runtime_error("cannot open " + path);
   std::string line;

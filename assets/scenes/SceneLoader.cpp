@@ -11,6 +11,7 @@
 #include "assets/loaders/LoaderManager.h"
 #include "assets/loaders/ResourcesSetting.h"
 #include "platform/engine/Console.h"
+#include "platform/engine/RegularFile.h"
 #include "platform/engine/assets/Resources.h"
 #include "platform/engine/assets/TextAsset.h"
 
@@ -19,6 +20,7 @@ namespace club {
 namespace {
 
 std::optional<std::vector<std::uint8_t>> ReadWhole(const std::string& path) {
+  if (!engine::RegularFile::Check(path)) return std::nullopt;
   std::ifstream in(path, std::ios::binary);
   if (!in) return std::nullopt;
   std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

@@ -12,6 +12,7 @@
 
 #include "platform/engine/AtomicFileWriter.h"
 #include "platform/engine/Console.h"
+#include "platform/engine/RegularFile.h"
 
 namespace club {
 
@@ -259,6 +260,9 @@ std::optional<CryptoUtil::Bytes> CryptoUtil::DecryptRange(std::span<const std::u
 std::optional<CryptoUtil::Bytes> CryptoUtil::EncryptFile(const std::filesystem::path& path)
 {
     try {
+        if (std::string why; !engine::RegularFile::Check(path, &why)) {
+            throw std::runtime_error("cannot open " + path.string() + ": it " + why);
+        }
         std::ifstream in(path, std::ios::binary);
         if (!in) {
             throw std::runtime_error("cannot open " + path.string());

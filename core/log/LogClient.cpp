@@ -16,6 +16,7 @@
 #include "platform/engine/Application.h"
 #include "platform/engine/AtomicFileWriter.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/RegularFile.h"
 #include "platform/engine/web/BlockingHttp.h"
 
 namespace club {
@@ -141,6 +142,7 @@ std::optional<std::string> LogClient::State::Post(const std::string& record,
 }
 
 void LogClient::State::LoadCache() {
+  if (!engine::RegularFile::Check(cachePath)) return;
   std::ifstream in(cachePath, std::ios::binary);
   if (!in) return;
   const auto limit = static_cast<std::size_t>(settings.cacheLineLimit);

@@ -140,6 +140,7 @@ class LogManager : public TessorEngine::Utility::MonoBehaviourSingle<LogManager>
 
   // Echo to the console even in release builds (a component setting).
   void SetOutputToUnity(bool on) { shared_->outputToUnity.store(on); }
+  bool IsOutputToUnity() const { return shared_->outputToUnity.load(); }
   // The engine's debug-build flag, read at creation and in Init; tests may set it.
   void SetDebugBuild(bool on) { shared_->debugBuild.store(on); }
   // The upload client, made by the host that sends logs to a server.

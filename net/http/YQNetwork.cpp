@@ -181,9 +181,17 @@ engine::Task YQNetwork::PostTask(std::string url, std::string body, HttpCallback
     LogResponse(text);
     result = ReadReply(text);
     if (const auto reply = YQJsonUtil::FromJson(text); !reply || !reply->is_object()) {
-      club::FailureNotice::Report("the service at " + url + " answered with something that is not JSON",
-                                  std::to_string(text.size()) + " bytes");
-    } else if (const auto code = reply->find("code"); code != reply->end() && !IntegerOf(*code)) {
+      if (const std::string overflow = YQJsonUtil::OverflowingNumber(text); !overflow.empty()) {
+        club::FailureNotice::Report("the service at " + url + " answered with an unusable reply",
+                                    "its " + overflow + ", beyond a 64-bit floating-point number");
+      } else {
+        club::FailureNotice::Report("the service at " + url + " answered with something that is not JSON",
+                                    std::to_string(text.size()) + " bytes");
+      }
+    } else if (!reply->contains("code")) {
+      club::FailureNotice::Report("the service at " + url + " answered with an unusable reply",
+                                  "it has no \"code\"");
+    } else if (const auto code = reply->find("code"); !IntegerOf(*code)) {
       club::FailureNotice::Report("the service at " + url + " answered with an unusable reply",
                                   "its \"code\" is not a whole number");
     }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/bridge/HostFailure.h"
+#include "platform/engine/RegularFile.h"
 #include "platform/engine/Utf8.h"
 
 namespace bridge {
@@ -70,6 +71,7 @@ std::optional<std::string> ScriptLoader::ReadFile(std::string_view fileName) {
     return std::nullopt;
   }
   for (const std::string& folder : searchPaths_) {
+    if (!engine::RegularFile::Check(folder + name)) continue;
     std::ifstream file(folder + name, std::ios::binary);
     if (!file) continue;
     std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());

@@ -237,7 +237,10 @@ std::string Console::EscapeForTerminal(std::string_view text) {
   while (i < text.size()) {
     const auto c = static_cast<unsigned char>(text[i]);
     if (c >= 0x80) {
-      if (const std::size_t length = Utf8SequenceLength(text.substr(i)); length > 0) {
+      const std::size_t length = Utf8SequenceLength(text.substr(i));
+      // C1 controls (U+0080..U+009F, "\xC2\x80".."\xC2\x9F") drive terminals as ESC does.
+      const bool c1Control = length == 2 && c == 0xC2 && static_cast<unsigned char>(text[i + 1]) <= 0x9F;
+      if (length > 0 && !c1Control) {
         out.append(text.substr(i, length));
         i += length;
         continue;

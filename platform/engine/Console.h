@@ -53,9 +53,10 @@ class Console {
   // Delivers queued messages from other threads to main-thread handlers (the player calls this).
   static void DeliverQueued();
 
-  // The text as it may reach a terminal: control bytes (below 0x20 except tab, and 0x7F) and bytes
-  // that are not well-formed UTF-8 become "\xNN", so that text from outside can neither drive
-  // the terminal nor forge a line of its own. Everything else is kept byte for byte.
+  // The text as it may reach a terminal: control bytes (below 0x20 except tab, and 0x7F), the C1
+  // controls U+0080..U+009F (each of their two bytes) and bytes that are not well-formed UTF-8
+  // become "\xNN", so that text from outside can neither drive the terminal nor forge a line of
+  // its own. Everything else is kept byte for byte.
   static std::string EscapeForTerminal(std::string_view text);
 
   // Echo of every message to stderr ("Warning: text", escaped as above); on by default.

@@ -6,9 +6,10 @@
 #include <cctype>
 #include <cstdint>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
+#include <optional>
 #include <stdexcept>
+
+#include "platform/engine/RegularFile.h"
 
 namespace engine {
 namespace {
@@ -73,7 +74,15 @@ class WideIntegerFinder : public nlohmann::json::json_sax_t {
   bool end_object() override { return true; }
   bool start_array(std::size_t) override { return true; }
   bool end_array() override { return true; }
-  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override { return false; }
+  bool parse_error(std::size_t, const std::string& token, const nlohmann::detail::exception& error) override {
+    // 406: a number beyond what a double holds (1e400).
+    if (found.empty() && error.id == 406) {
+      found = (key_.empty() ? std::string() : "setting " + key_ + ": ") + "the number " + token;
+      beyondDouble = true;
+    }
+    return false;
+  }
+  bool beyondDouble = false;
 
  private:
   std::string key_;
@@ -170,17 +179,25 @@ nlohmann::json LaunchSettings::ReadSettingsFile(const std::filesystem::path& fil
   if (std::filesystem::is_directory(file, error)) {
     throw std::runtime_error("settings file " + file.string() + " is a folder, not a file");
   }
-  std::ifstream in(file, std::ios::binary);
-  if (!in) throw std::runtime_error("cannot open settings file " + file.string());
-  std::ostringstream stream;
-  stream << in.rdbuf();
-  const std::string text = stream.str();
+  if (!std::filesystem::exists(file, error))
+    throw std::runtime_error("cannot open settings file " + file.string());
+  // Only a regular file of a settings file's size: a FIFO or a device would block or never end.
+  std::string why;
+  const std::optional<std::string> read = RegularFile::Read(file, MaxSettingsFileBytes, &why);
+  if (!read) throw std::runtime_error("settings file " + file.string() + " " + why);
+  const std::string& text = *read;
   nlohmann::json settings;
   try {
     settings = nlohmann::json::parse(text);
   } catch (const nlohmann::json::parse_error& failure) {
     throw std::runtime_error("settings file " + file.string() + " is not valid JSON at " +
                              LineAndColumn(text, failure.byte));
+  } catch (const nlohmann::json::out_of_range&) {
+    WideIntegerFinder finder;
+    nlohmann::json::sax_parse(text, &finder);
+    throw std::runtime_error("settings file " + file.string() + ": " +
+                             (finder.found.empty() ? std::string("a number") : finder.found) +
+                             " is out of range (beyond a 64-bit floating-point number)");
   }
   if (!settings.is_object()) {
     throw std::runtime_error("settings file " + file.string() + " must hold a JSON object of names and values");

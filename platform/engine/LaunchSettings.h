@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -23,7 +24,10 @@ class LaunchSettings {
   // Reads a settings file; it must hold one JSON object. Throws std::runtime_error with a clear
   // message otherwise: the file and the reason (a folder, unreadable, a JSON error with its line
   // and column, a whole number beyond 64 bits, not an object).
+  // The file must be a regular file (a FIFO or a device is refused unread) of at most
+  // MaxSettingsFileBytes.
   static nlohmann::json ReadSettingsFile(const std::filesystem::path& file);
+  static constexpr std::uint64_t MaxSettingsFileBytes = 1024 * 1024;
 
   // The kinds of value a setting takes.
   enum class Kind { Text, Bool, Int32, Int64, Number, TextOrObject, TextList, ExistingFile };

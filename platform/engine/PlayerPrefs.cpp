@@ -1,6 +1,7 @@
 #include "platform/engine/PlayerPrefs.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -19,6 +20,7 @@
 #include "platform/engine/AtomicFileWriter.h"
 #include "platform/engine/Console.h"
 #include "platform/engine/LaunchSettings.h"
+#include "platform/engine/RegularFile.h"
 
 namespace engine {
 namespace {
@@ -100,6 +102,22 @@ ParsedFile Parse(const std::string& text) {
   return parsed;
 }
 
+// Gives the file the first free "<file>.corrupt", "<file>.corrupt.1", ... name (never replacing an
+// older rescue copy). Returns the new path, or an empty path when it could not be moved.
+std::filesystem::path MoveDamagedAside(const std::filesystem::path& file) {
+  for (int n = 0; n < 1000; ++n) {
+    std::filesystem::path aside = file;
+    aside += n == 0 ? std::string(".corrupt") : ".corrupt." + std::to_string(n);
+    if (::link(file.c_str(), aside.c_str()) != 0) {
+      if (errno == EEXIST) continue;
+      return {};
+    }
+    ::unlink(file.c_str());
+    return aside;
+  }
+  return {};
+}
+
 // Writes the damaged file's bytes to the first free "<file>.corrupt", "<file>.corrupt.1", ...,
 // created exclusively so that an older rescue copy is never overwritten. Returns the copy's
 // path, or an empty path when none could be written.
@@ -151,14 +169,20 @@ void Load(Store& store, const std::filesystem::path& file) {
   AtomicFileWriter::RemoveStaleTemps(file);
   std::error_code error;
   if (!std::filesystem::exists(file, error)) return;
-  std::ifstream in(file, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (!in && !in.eof()) {
-    Console::LogError("stored preferences: cannot read " + file.string() + "; starting empty");
+  std::string why;
+  const std::optional<std::string> read = RegularFile::Read(file, PlayerPrefs::kMaxFileSize, &why);
+  if (!read) {
+    struct stat info {};
+    // A regular file too large to read is kept under another name; the next save writes a new one.
+    const std::filesystem::path aside = ::stat(file.c_str(), &info) == 0 && S_ISREG(info.st_mode)
+                                            ? MoveDamagedAside(file)
+                                            : std::filesystem::path();
+    Console::LogError("stored preferences: cannot read " + file.string() + ": it " + why +
+                      "; starting empty" +
+                      (aside.empty() ? std::string() : ", the file is kept as " + aside.filename().string()));
     return;
   }
-  const std::string bytes = text.str();
+  const std::string& bytes = *read;
   try {
     ParsedFile parsed = Parse(bytes);
     store.values = std::move(parsed.values);

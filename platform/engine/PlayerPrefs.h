@@ -24,6 +24,8 @@ class PlayerPrefs {
   // update document, receipts) are not held to them.
   static constexpr std::size_t kMaxKeySize = 1024;
   static constexpr std::size_t kMaxValueSize = 64 * 1024;
+  // The largest stored-preferences file that is read (a larger one is kept aside, unread).
+  static constexpr std::uint64_t kMaxFileSize = 64ull * 1024 * 1024;
   // Throws std::invalid_argument, the text starting with `setter`, for a key or value above them.
   static void CheckSizes(std::string_view setter, std::string_view key, std::string_view value = {});
 

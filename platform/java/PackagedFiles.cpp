@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <memory>
@@ -12,6 +13,7 @@
 
 #include "platform/engine/AtomicFileWriter.h"
 #include "platform/engine/LaunchSettings.h"
+#include "platform/engine/RegularFile.h"
 #include "platform/java/JavaValue.h"
 
 namespace java {
@@ -37,10 +39,13 @@ class Fd {
   throw JavaException("java.io.IOException: " + what + " " + path.string() + ": " + std::strerror(errno));
 }
 
-int OpenSource(const std::filesystem::path& source) {
-  int fd = ::open(source.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) throw JavaException("java.io.FileNotFoundException: " + source.string());
-  return fd;
+// Only a regular file, read up to the size it had when opened: a FIFO, a device or a file that
+// keeps growing cannot stall the copy or fill the disk.
+engine::RegularFile::Descriptor OpenSource(const std::filesystem::path& source) {
+  std::string why;
+  engine::RegularFile::Descriptor file = engine::RegularFile::Open(source, &why);
+  if (!file) throw JavaException("java.io.FileNotFoundException: " + source.string() + " (it " + why + ")");
+  return file;
 }
 
 void WriteAll(int fd, const std::uint8_t* data, std::size_t size, const std::filesystem::path& path) {
@@ -68,7 +73,8 @@ ssize_t ReadSome(int fd, std::uint8_t* buffer, std::size_t size, const std::file
 template <class Transform, class Finish>
 void Stream(const std::filesystem::path& source, const std::filesystem::path& destination,
             Transform&& transform, Finish&& finish) {
-  Fd in(OpenSource(source));
+  const engine::RegularFile::Descriptor in = OpenSource(source);
+  std::uint64_t left = in.Size();
   std::error_code ignored;
   if (!destination.parent_path().empty())
     std::filesystem::create_directories(destination.parent_path(), ignored);
@@ -84,8 +90,11 @@ void Stream(const std::filesystem::path& source, const std::filesystem::path& de
     std::vector<std::uint8_t> buffer(1 << 20);
     std::vector<std::uint8_t> output;
     for (;;) {
-      ssize_t n = ReadSome(in.Get(), buffer.data(), buffer.size(), source);
+      if (left == 0) break;
+      ssize_t n = ReadSome(in.Get(), buffer.data(),
+                           static_cast<std::size_t>(std::min<std::uint64_t>(buffer.size(), left)), source);
       if (n == 0) break;
+      left -= static_cast<std::uint64_t>(n);
       output.clear();
       transform(std::span<const std::uint8_t>(buffer.data(), static_cast<std::size_t>(n)), output);
       WriteAll(out.Get(), output.data(), output.size(), temp);

@@ -81,6 +81,35 @@ case "$case_name" in
     grep -q "quit after 10 frames" "$work/out" || fail "the app did not go on"
     grep -q "club-client: the scripts never started" "$work/out" || fail "no reason for the failed run"
     ;;
+  outputs)
+    # The output options on what is not a regular file: a FIFO and /dev/null are written in place, a
+    # link keeps its place and its target gets the output; none is renamed over. A run without
+    # content ends without scripts (exit 3) after writing them.
+    mkfifo "$work/report.fifo"
+    cat "$work/report.fifo" > "$work/report.got" &
+    reader=$!
+    : > "$work/shot.png"
+    ln -s "$work/shot.png" "$work/shot.link"
+    timeout 60 "$client" --data-dir "$work/data" --frames 2 --fps 500 --no-update --report "$work/report.fifo" \
+        --dump-scene /dev/null --screenshot "$work/shot.link" > "$work/out" 2>&1
+    rc=$?
+    wait "$reader"
+    [ "$rc" -eq 3 ] || fail "exit $rc, not 3"
+    [ -p "$work/report.fifo" ] || fail "the FIFO was replaced"
+    grep -q '"frames"' "$work/report.got" || fail "the report did not come through the FIFO"
+    [ -c /dev/null ] || fail "/dev/null is no longer a device"
+    [ -L "$work/shot.link" ] || fail "the link was replaced"
+    [ "$(head -c 4 "$work/shot.png" | od -An -c | tr -d ' ')" = "211PNG" ] || fail "the link's target holds no PNG"
+    ls "$work" | grep -q "tmp-" && fail "a temporary file was left"
+    # A FIFO that nobody reads is refused at once with its reason, never waited for.
+    timeout 60 "$client" --data-dir "$work/data" --frames 2 --fps 500 --no-update --dump-scene "$work/report.fifo" \
+        > "$work/out" 2>&1
+    rc=$?
+    [ "$rc" -eq 1 ] || fail "exit $rc, not 1"
+    grep -q "club-client: cannot write the scene dump $work/report.fifo: cannot write $work/report.fifo: it is a FIFO that nobody reads" \
+        "$work/out" || fail "no reason for the refused FIFO"
+    [ -p "$work/report.fifo" ] || fail "the FIFO was replaced"
+    ;;
   sigint|sigterm)
     "$client" --data-dir "$work" --seconds 30 > "$work/out" 2>&1 &
     pid=$!

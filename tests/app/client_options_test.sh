@@ -15,13 +15,20 @@ echo '{"SocketPort": "8101"}' > "$work/port-text.json"
 echo '{"GameId": 123456789012345678901234}' > "$work/wide.json"
 echo '{"ServerAdrUrl": "https://127.0.0.1:1/x", "cafile": "x"}' > "$work/misspelt.json"
 printf '{"Bad\\u001b[2J\\r\\nName": 1}' > "$work/control-bytes.json"
+printf '{"Odd\\u009b2JName": 1}' > "$work/c1-control.json"
+echo '{"GameId": 1e400}' > "$work/overflow.json"
+# Planted in a file's place: a FIFO nobody writes, a link to an endless device, a file above the bound.
+mkfifo "$work/fifo.json"
+ln -s /dev/zero "$work/zero.json"
+head -c 2097152 /dev/zero | tr '\0' ' ' > "$work/big.json"
 
 # expect STATUS MESSAGE -- ARGS...
 expect() {
   status="$1"
   message="$2"
   shift 3
-  "$client" "$@" > "$work/out" 2>&1
+  # A run that blocks fails (exit 124) instead of holding the test.
+  timeout 60 "$client" "$@" > "$work/out" 2>&1
   rc=$?
   if [ "$rc" -ne "$status" ] || ! grep -qF -- "$message" "$work/out"; then
     echo "FAIL: club-client $* -> exit $rc (want $status), want the message: $message"
@@ -62,6 +69,23 @@ expect 2 "setting PackagedFilesDir must be a text" -- $d --config "$work/package
 expect 2 "setting SocketPort must be a whole number" -- $d --config "$work/port-text.json"
 expect 2 "setting GameId: the whole number 123456789012345678901234 is out of range (beyond 64 bits)" -- $d --config "$work/wide.json"
 expect 2 "unknown option or stray argument" -- $d --no-such-option
+expect 2 "settings file $work/fifo.json is a FIFO, not a regular file" -- $d --config "$work/fifo.json"
+expect 2 "settings file $work/zero.json is a character device, not a regular file" -- $d --config "$work/zero.json"
+expect 2 "settings file /dev/zero is a character device, not a regular file" -- $d --config /dev/zero
+expect 2 "settings file $work/big.json is 2097152 bytes, more than the 1048576 bytes allowed" -- $d --config "$work/big.json"
+expect 2 "settings file $work/overflow.json: setting GameId: the number 1e400 is out of range (beyond a 64-bit floating-point number)" -- $d --config "$work/overflow.json"
+expect 2 "--report: $work/folder is a folder" -- $d --report "$work/folder"
+# Arguments reach the terminal escaped in option errors: no escape, no carriage return, no forged line.
+no_control_bytes() {
+  if grep -q "$(printf '\033')" "$work/out" || grep -q "^Log: forged" "$work/out" || grep -q "$(printf '\r')" "$work/out"; then
+    echo "FAIL: a control byte of an option reached the terminal"
+    failures=$((failures + 1))
+  fi
+}
+expect 2 '--\x1B[2Jevil' -- $d "$(printf -- '--\033[2Jevil')"
+no_control_bytes
+expect 2 '"p_loginPanel/\x1B[2J\x0D\x0ALog: forged"' -- $d --press "$(printf 'p_loginPanel/\033[2J\r\nLog: forged')"
+no_control_bytes
 # A misspelt name is only a warning: the run goes on (and ends without scripts, so exit 3).
 expect 3 "the setting \"ServerAdrUrl\" is not known and is ignored; did you mean \"ServerAddrUrl\"?" -- $d --config "$work/misspelt.json" --frames 2
 expect 3 "the setting \"cafile\" is not known and is ignored; did you mean \"CaFile\"?" -- $d --config "$work/misspelt.json" --frames 2
@@ -69,6 +93,12 @@ expect 3 "the setting \"cafile\" is not known and is ignored; did you mean \"CaF
 expect 3 'the setting "Bad\x1B[2J\x0D\x0AName" is not known and is ignored' -- $d --config "$work/control-bytes.json" --frames 2
 if grep -q "$(printf '\033')" "$work/out"; then
   echo "FAIL: an escape byte of a setting's name reached the terminal"
+  failures=$((failures + 1))
+fi
+# ... and so do the C1 controls (U+009B is a CSI of its own).
+expect 3 'the setting "Odd\xC2\x9B2JName" is not known and is ignored' -- $d --config "$work/c1-control.json" --frames 2
+if grep -q "$(printf '\302\233')" "$work/out"; then
+  echo "FAIL: a C1 control of a setting's name reached the terminal"
   failures=$((failures + 1))
 fi
 expect 3 "club-client: the scripts never started" -- $d --frames 2

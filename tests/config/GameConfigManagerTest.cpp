@@ -16,6 +16,7 @@
 #include "tests/core/LogCapture.h"
 #include "tests/support/ConsoleCapture.h"
 #include "tests/support/FileBytes.h"
+#include "tests/support/PlantedFiles.h"
 #include "tests/support/TempDir.h"
 
 namespace club::test {
@@ -178,6 +179,32 @@ TEST_F(GameConfigManagerTest, LanguageSwitchLoadsEachSheetOnceAndServesFromTheCa
   EXPECT_TRUE(log.AnyContains("xmlsheet_Klingon.dat"));
   EXPECT_NO_THROW(manager->LoadLanguageSheet("Klingon"));
   EXPECT_THROW(manager->LoadSheetGroup("xmlsheet_Klingon.dat"), ConfigTableError);
+}
+
+// A FIFO in place of a group file or a language sheet, or a link to a device, is refused at once
+// with the file's usual failure and the reason; nothing blocks.
+TEST_F(GameConfigManagerTest, GroupFilesThatAreNoRegularFilesAreRefusedWithoutBlocking) {
+  const test_support::HangGuard guard(30);
+  std::filesystem::remove(conf / "xml_group.dat");
+  test_support::PlantFifo(conf / "xml_group.dat");
+  try {
+    manager->Init();
+    ADD_FAILURE() << "a FIFO was read as the xml group";
+  } catch (const ConfigTableError& error) {
+    EXPECT_EQ(std::string(error.what()), "cannot open the configuration file '" +
+                                             (conf / "xml_group.dat").string() +
+                                             "': it is a FIFO, not a regular file");
+  }
+  std::filesystem::remove(conf / "xml_group.dat");
+  WriteFile(conf / "xml_group.dat", XmlGroup());
+  manager->Init();
+  std::filesystem::remove(conf / "xmlsheet_French.dat");
+  test_support::PlantFifo(conf / "xmlsheet_French.dat");
+  EXPECT_EQ(manager->GetLocalizedData<ConfLang>("hello", "French"), nullptr);
+  EXPECT_TRUE(log.AnyContains("xmlsheet_French.dat': it is a FIFO, not a regular file"));
+  test_support::PlantLink(conf / "xmlsheet_Zero.dat", "/dev/zero");
+  EXPECT_EQ(manager->GetLocalizedData<ConfLang>("hello", "Zero"), nullptr);
+  EXPECT_TRUE(log.AnyContains("xmlsheet_Zero.dat': it is a character device, not a regular file"));
 }
 
 TEST_F(GameConfigManagerTest, InitTwiceAndInitKeepsTheLanguageSheet) {

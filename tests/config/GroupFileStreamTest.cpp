@@ -57,14 +57,10 @@ TEST(GroupFileStreamTest, ReadsAndSeeksAsTheStandardFileStream) {
   EXPECT_FALSE(ours->read(&byte, 1));
   EXPECT_EQ(GroupFileStream::Open((temp.Path() / "missing.dat").string()), nullptr);
 
-  // A directory opens for reading but fails its reads: a stream failure, as the standard stream has it.
-  auto folder = GroupFileStream::Open(temp.Path().string());
-  ASSERT_NE(folder, nullptr);
-  std::ifstream standardFolder(temp.Path(), std::ios::binary);
-  EXPECT_FALSE(folder->read(&byte, 1));
-  EXPECT_FALSE(standardFolder.read(&byte, 1));
-  EXPECT_TRUE(folder->bad());
-  EXPECT_EQ(folder->bad(), standardFolder.bad());
+  // Only a regular file opens: a folder (or a FIFO, a device) is refused with the reason.
+  std::string why;
+  EXPECT_EQ(GroupFileStream::Open(temp.Path().string(), &why), nullptr);
+  EXPECT_EQ(why, "is a folder, not a regular file");
 }
 
 }  // namespace

@@ -3,7 +3,8 @@
 (no server, a wrong CA file, TLS refused, HTTP 500, a slow or garbage reply, a refusal, a non-XML
 update control, a cut game socket, an undecipherable frame, a server error frame, a content package
 answered with HTTP 500 or too late, a login never answered, a setting name with control bytes, a
-first install without packaged files) and checks the one "club-client:" line that tells its reason. The table of cases and the lines the client printed are
+first install without packaged files, a readme whose package size is out of range, a reply whose
+number is beyond a double or that has none of its fields, temporaries of a killed run swept) and checks the one "club-client:" line that tells its reason. The table of cases and the lines the client printed are
 shown at the end.
 
     failure_lines.py --build BUILD_DIR [--case NAME]...
@@ -44,6 +45,13 @@ def other_ca(work):
     return cert
 
 
+def ended_process():
+    """The id of a process that has ended, as a killed writer's would be."""
+    child = subprocess.Popen(["true"])
+    child.wait()
+    return child.pid
+
+
 def cases(server, work, content):
     ports = server.ports
     https = "https://127.0.0.1:%d%s" % (ports["https"], SERVER_ADDR_PATH)
@@ -55,6 +63,14 @@ def cases(server, work, content):
     client_version = re.search(r'client_version="(\d+)"', offer_next["update_control"]).group(1)
     package_path = "/content/%s/%d/androidBundle.7z" % (client_version, step)
     package = r"https?://127\.0\.0\.1:\d+%s" % re.escape(package_path)
+    readme_path = "/content/%s/%d/readme.xml" % (client_version, step)
+
+    def readme_stating(size):
+        return {"cmd": "json_on", "path": readme_path, "content_type": "text/xml",
+                "body_text": "<ReadMeFile><packageTime/><packageSize>%s</packageSize><packageCrc>1</packageCrc>"
+                             "<version>1</version></ReadMeFile>" % size}
+    readme_line = (r"club-client: the content package's readme https?://127\.0\.0\.1:\d+%s is not usable: "
+                   % re.escape(readme_path))
     # name, settings (None removes one), devserver commands before the run, commands once the game
     # socket is up, line, and whether the run starts on an empty data folder
     return [
@@ -98,12 +114,28 @@ def cases(server, work, content):
          r'club-client: warning: the setting "Odd\\x1B\[2J\\x0D\\x0AName" is not known and is ignored'),
         ("no packaged files", {"PackagedFilesDir": None}, [], [],
          r"club-client: the first install failed: .*no packaged files \(setting PackagedFilesDir\)", True),
+        ("readme size beyond 32 bits", {}, [offer_next, readme_stating("4294967296")], [],
+         readme_line + r"'packageSize' is 4294967296, outside 0 to 4294967295"),
+        ("readme size -1", {}, [offer_next, readme_stating("-1")], [],
+         readme_line + r"'packageSize' is -1, outside 0 to 4294967295"),
+        ("readme size 0", {}, [offer_next, readme_stating("0")], [],
+         readme_line + r"'packageSize' is 0, outside 1 to 4294967295"),
+        ("reply number beyond a double", {},
+         [{"cmd": "json_on", "path": SERVER_ADDR_PATH, "body_text": '{"GameId": 1e400}'}], [],
+         r'club-client: the service at %s answered with an unusable reply: its "GameId" holds the number 1e400, '
+         r"beyond a 64-bit floating-point number" % re.escape(https)),
+        ("reply with no fields", {}, [{"cmd": "json_on", "path": SERVER_ADDR_PATH, "reply": {}}], [],
+         r'club-client: the service at %s answered with an unusable reply: it has no "code"' % re.escape(https)),
+        ("temporaries of a killed run", {}, [], [],
+         r"removed 2 unfinished temporary files of an earlier run", False,
+         ["PlayerPrefs.json.tmp-%d-1-0" % ended_process(), "AssetBundle/map.txt.tmp-%d-1-1" % ended_process()]),
     ]
 
 
 def run_case(client, server, base_settings, work, case):
     name, overrides, before, after, pattern = case[:5]
     fresh_data = len(case) > 5 and case[5]
+    planted = case[6] if len(case) > 6 else []
     server.command(cmd="reset")
     for command in before:
         server.command(**command)
@@ -122,6 +154,11 @@ def run_case(client, server, base_settings, work, case):
     # One data folder for every run: the first run that gets through installs the content, the
     # later ones start from it.
     data_dir = os.path.join(work, tag + "-data" if fresh_data else "data")
+    for name in planted:
+        path = os.path.join(data_dir, name)
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        with open(path, "wb") as f:
+            f.write(b"part")
     log_path = os.path.join(work, tag + ".log")
     accepted = server.command(cmd="status")["accepted"]
     with open(log_path, "wb") as log:

@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <string>
 
+#include "core/log/LogFileWriter.h"
+#include "core/log/LogManager.h"
 #include "startup/CoreStartUp.h"
 #include "tests/core/CoreFixture.h"
 #include "tests/support/FileBytes.h"
@@ -32,6 +34,12 @@ TEST_F(CoreStartUpTest, StartRemovesTheTemporariesOfAKilledRun) {
   EXPECT_EQ(test_support::ReadFile(data / "AssetBundle/0a1b2c.txt"), "map");
   EXPECT_EQ(console.CountContaining(engine::LogType::Log, "removed 2 unfinished temporary files of an earlier run"),
             1u);
+  // ... and the log file has it too: the line is written once the file log is open.
+  LogManager* logs = LogManager::GetInstance();
+  const std::filesystem::path current = LogFileWriter::CurrentPath(logs->GetFilePathBase());
+  logs->GetShared().Writer()->Close();
+  EXPECT_NE(test_support::ReadFile(current).find("removed 2 unfinished temporary files of an earlier run"),
+            std::string::npos);
 }
 
 }  // namespace

@@ -119,6 +119,25 @@ TEST_F(UpdateControlTest, ReadmeRoundTripAndBadNumbers) {
   EXPECT_THROW(XmlHelper::FromXmlText<ReadMeFile>("<ReadMeFile><packageSize>-1</packageSize></ReadMeFile>"),
                std::runtime_error);
   EXPECT_THROW(XmlHelper::FromXmlText<ReadMeFile>("<ReadMeFile><packageSize>"), std::runtime_error);
+  // A whole number that does not fit names itself and the range; anything else is no number.
+  const std::pair<const char*, const char*> bad[] = {
+      {"4294967296", "'packageSize' is 4294967296, outside 0 to 4294967295"},
+      {"-1", "'packageSize' is -1, outside 0 to 4294967295"},
+      {" 99999999999999999999999 ", "'packageSize' is 99999999999999999999999, outside 0 to 4294967295"},
+      {"12ab", "'packageSize' is not a number"},
+      {"-", "'packageSize' is not a number"},
+      {"", "'packageSize' is not a number"},
+  };
+  for (const auto& [text, reason] : bad) {
+    try {
+      XmlHelper::FromXmlText<ReadMeFile>(std::string("<ReadMeFile><packageSize>") + text +
+                                         "</packageSize></ReadMeFile>");
+      ADD_FAILURE() << text;
+    } catch (const std::runtime_error& error) {
+      EXPECT_EQ(std::string(error.what()), std::string("There is an error in XML document: ") + reason)
+          << text;
+    }
+  }
 }
 
 // A version the 32-bit fields cannot hold turns its step off; the load says so in every build.

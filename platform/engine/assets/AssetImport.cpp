@@ -5,6 +5,8 @@
 #include <fstream>
 #include <iterator>
 
+#include "platform/engine/RegularFile.h"
+
 namespace engine {
 namespace {
 std::string Lower(std::string_view text) {
@@ -84,6 +86,7 @@ bool AssetImport::IsSidecar(std::string_view fileName) {
 nlohmann::json AssetImport::ReadSidecar(const std::filesystem::path& file, std::string* error) {
   std::filesystem::path sidecar = file;
   sidecar += kSidecarSuffix;
+  if (!RegularFile::Check(sidecar)) return nlohmann::json::object();
   std::ifstream in(sidecar, std::ios::binary);
   if (!in) return nlohmann::json::object();
   const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

@@ -10,6 +10,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "platform/engine/RegularFile.h"
+
 namespace engine {
 
 Stream::~Stream() = default;
@@ -25,15 +27,11 @@ bool Stream::ReadExactly(std::span<std::uint8_t> buffer) {
 }
 
 FileStream::FileStream(const std::filesystem::path& path) {
-  fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd_ < 0) return;
-  struct stat info {};
-  if (::fstat(fd_, &info) != 0 || !S_ISREG(info.st_mode)) {
-    ::close(fd_);
-    fd_ = -1;
-    return;
-  }
-  length_ = static_cast<std::uint64_t>(info.st_size);
+  // Only a regular file: a FIFO or a device in a bundle's place must neither block nor stream forever.
+  RegularFile::Descriptor file = RegularFile::Open(path);
+  if (!file) return;
+  length_ = file.Size();
+  fd_ = file.Release();
 }
 
 FileStream::~FileStream() {

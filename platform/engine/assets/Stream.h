@@ -35,7 +35,7 @@ class Stream {
 // A read-only file.
 class FileStream : public Stream {
  public:
-  // Opens an existing file; check IsOpen().
+  // Opens an existing regular file (see RegularFile); check IsOpen().
   explicit FileStream(const std::filesystem::path& path);
   ~FileStream() override;
 

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <utility>
 
-#include "platform/engine/AtomicFileWriter.h"
+#include "platform/engine/OutputFile.h"
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Console.h"
 #include "platform/engine/math/Mathf.h"
@@ -308,7 +308,7 @@ bool ScreenCapture::WritePng(const std::filesystem::path& path) {
     return false;
   }
   try {
-    AtomicFileWriter::Write(path, std::span<const std::uint8_t>(png));
+    OutputFile::Write(path, std::span<const std::uint8_t>(png));
   } catch (const std::exception& failure) {
     Console::LogError("Screen capture: cannot write " + path.string() + ": " + failure.what());
     return false;

@@ -27,7 +27,7 @@ class ScreenCapture {
   static std::vector<Color32> Render(int& width, int& height);
   // The canvases that the view (a camera) draws, not overlays, into an image of that size.
   static std::vector<Color32> RenderView(const Object& view, int width, int height);
-  // The screen as a PNG file, written atomically; false (and logged) on failure.
+  // The screen as a PNG file, written as OutputFile writes; false (and logged) on failure.
   static bool WritePng(const std::filesystem::path& path);
   // Makes Texture2D::ReadPixels read the rendered screen (done when the toolkit starts).
   static void InstallScreenSource();

@@ -20,6 +20,7 @@
 #include "platform/java/JavaRuntime.h"
 #include "services/AndroidNativeToolsBridge.h"
 #include "tests/support/ConsoleCapture.h"
+#include "tests/support/PlantedFiles.h"
 #include "tests/support/TempDir.h"
 
 namespace club::test {
@@ -86,6 +87,37 @@ TEST_F(AssetBundleMapTest, AMissingMapFileReachesTheCaller) {
   AssetBundleMap map;
   EXPECT_ANY_THROW(AssetBundleMap::Load(dir.Path().string(), map));
   EXPECT_EQ(map.Count(), 0u);
+}
+
+// In the map's place: a link to an endless device, a FIFO nobody writes, a file above the bound.
+// Each is refused at once with its reason, and nothing is deciphered (no readable copy is made).
+TEST_F(AssetBundleMapTest, AMapThatIsNoRegularFileOrTooLargeIsRefusedUndeciphered) {
+  namespace fs = std::filesystem;
+  const fs::path enciphered = dir.Path() / AssetBundleMap::MapFileName;
+  const fs::path readable = dir.Path() / (AssetBundleMap::MapFileName + ".txt");
+  const auto failure = [&] {
+    AssetBundleMap map;
+    try {
+      AssetBundleMap::Load(dir.Path().string(), map);
+    } catch (const std::exception& error) {
+      EXPECT_EQ(map.Count(), 0u);
+      return std::string(error.what());
+    }
+    return std::string("loaded");
+  };
+  const std::string prefix = "cannot open asset bundle map: " + enciphered.string() + ": it ";
+  const test_support::HangGuard guard(30);
+  test_support::PlantLink(enciphered, "/dev/zero");
+  EXPECT_EQ(failure(), prefix + "is a character device, not a regular file");
+  fs::remove(enciphered);
+  test_support::PlantFifo(enciphered);
+  EXPECT_EQ(failure(), prefix + "is a FIFO, not a regular file");
+  fs::remove(enciphered);
+  std::ofstream(enciphered, std::ios::binary).put('x');
+  fs::resize_file(enciphered, AssetBundleMap::MaxMapBytes + 16);  // sparse: no disk is used
+  EXPECT_EQ(failure(), prefix + "is 67108880 bytes, more than the 67108864 bytes a map may have");
+  EXPECT_FALSE(fs::exists(readable));
+  EXPECT_EQ(java::JavaCallRecorder::Count(java::classes::NativeTools, "DecryptAndWriteFile"), 0u);
 }
 
 TEST_F(AssetBundleMapTest, KeysAndLookups) {

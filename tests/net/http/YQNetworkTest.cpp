@@ -313,4 +313,27 @@ TEST_F(YQNetworkScriptedTest, HostileReplyReachesTheTerminalEscaped) {
   EXPECT_FALSE(console.Contains(data));
 }
 
+// A reply that is JSON but unusable names what is wrong: a number beyond a double names its
+// field (not the JSON reader's own text), an object without "code" names the missing field.
+TEST_F(YQNetworkScriptedTest, AnUnusableReplyNamesTheFieldAtFault) {
+  const std::pair<std::string, std::string> cases[] = {
+      {R"({"GameId": 1e400})", "its \"GameId\" holds the number 1e400, beyond a 64-bit floating-point number"},
+      {R"({"code": 0, "data": [-1e999]})", "its \"data\" holds the number -1e999, beyond a 64-bit floating-point number"},
+      {"{}", "it has no \"code\""},
+      {R"({"msg": "fine", "data": "x"})", "it has no \"code\""},
+  };
+  for (const auto& [body, reason] : cases) {
+    Script("/unusable", {{"body_text", body}});
+    console.Clear();
+    const auto result = Post(own_.Get().Https("/unusable"), nlohmann::ordered_json{{"a", 1}});
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->Code, 10000) << body;
+    EXPECT_EQ(console.CountContaining("club-client: the service at " + own_.Get().Https("/unusable") +
+                                      " answered with an unusable reply: " + reason),
+              1u)
+        << body;
+    EXPECT_FALSE(console.Contains("json.exception")) << body;
+  }
+}
+
 }  // namespace

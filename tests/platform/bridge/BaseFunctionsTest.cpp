@@ -9,6 +9,7 @@
 #include "platform/bridge/Bridge.h"
 #include "platform/engine/Engine.h"
 #include "tests/support/ConsoleCapture.h"
+#include "tests/support/PlantedFiles.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -117,6 +118,19 @@ TEST_F(BaseFunctionsTest, RequireFindsModulesThroughTheLoader) {
   // The chunk name is the path (or what the host hook makes of it).
   Write("where.lua", "return debug.getinfo(1, 'S').source");
   EXPECT_EQ(Eval("require('where')"), "where");
+}
+
+// In file mode a script that is not a regular file (a FIFO nobody writes, a link to an endless
+// device) is not found, at once: the search neither blocks nor reads forever.
+TEST_F(BaseFunctionsTest, RequireSkipsWhatIsNoRegularFile) {
+  test_support::PlantFifo(dir.Path() / "fifo.lua");
+  test_support::PlantLink(dir.Path() / "zero.lua", "/dev/zero");
+  const test_support::HangGuard guard(30);
+  for (const std::string name : {"fifo", "zero"}) {
+    const std::string missing = ErrorOf("require('" + name + "')");
+    EXPECT_NE(missing.find("no file '" + dir.Path().string() + "/" + name + ".lua'"), std::string::npos) << missing;
+  }
+  EXPECT_NE(ErrorOf("dofile('fifo.lua')"), "");
 }
 
 TEST_F(BaseFunctionsTest, ModuleChunkNameHook) {

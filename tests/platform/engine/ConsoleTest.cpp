@@ -85,12 +85,15 @@ TEST(Console, TerminalTextEscapesControlBytesAndBrokenUtf8) {
       {"one\r\n[2026-01-01 00:00:00.000][1]forged", "one\\x0D\\x0A[2026-01-01 00:00:00.000][1]forged"},
       {std::string("nul\0byte", 8), "nul\\x00byte"},
       {"del\x7f", "del\\x7F"},
-      {"\xe5\x93\x8d\xe5\xba\x94 \xc3\xa9 \xf0\x9f\x83\x8f", "\xe5\x93\x8d\xe5\xba\x94 \xc3\xa9 \xf0\x9f\x83\x8f"},
+      {"\xe5\x93\x8d\xe5\xba\x94 \xc3\xa9 \xf0\x9f\x83\x8f",
+       "\xe5\x93\x8d\xe5\xba\x94 \xc3\xa9 \xf0\x9f\x83\x8f"},
       {"lone \xff and \xc3", "lone \\xFF and \\xC3"},
       {"overlong \xc0\xaf", "overlong \\xC0\\xAF"},
       {"surrogate \xed\xa0\x80", "surrogate \\xED\\xA0\\x80"},
       {"beyond \xf4\x90\x80\x80", "beyond \\xF4\\x90\\x80\\x80"},
       {"cut \xe5\x93", "cut \\xE5\\x93"},
+      {"csi \xc2\x9b" "2J and \xc2\x80 nel \xc2\x85", "csi \\xC2\\x9B2J and \\xC2\\x80 nel \\xC2\\x85"},
+      {"after C1 \xc2\xa0\xc2\xa9", "after C1 \xc2\xa0\xc2\xa9"},
   };
   for (const Case& c : cases) EXPECT_EQ(engine::Console::EscapeForTerminal(c.text), c.shown) << c.shown;
 

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -12,6 +13,7 @@
 
 #include "platform/engine/Engine.h"
 #include "tests/support/ConsoleCapture.h"
+#include "tests/support/PlantedFiles.h"
 #include "tests/support/TempDir.h"
 
 using engine::PlayerPrefs;
@@ -165,6 +167,47 @@ TEST_F(PlayerPrefsTest, TornOrDamagedFileIsLoggedAndReadAsEmpty) {
     Restart();
     EXPECT_EQ(PlayerPrefs::GetInt("after"), 1);
   }
+}
+
+// A FIFO or a link to a device in the file's place is refused unread (the store starts empty and
+// the next save writes a file); a file above the bound is kept aside unread.
+TEST_F(PlayerPrefsTest, AStoreThatIsNoRegularFileOrTooLargeIsNotRead) {
+  const std::filesystem::path file = PlayerPrefs::GetFilePath();
+  std::filesystem::create_directories(file.parent_path());
+  const test_support::HangGuard guard(30);
+  struct Case {
+    std::function<void()> plant;
+    std::string why;
+  };
+  const Case cases[] = {
+      {[&] { test_support::PlantFifo(file); }, "it is a FIFO, not a regular file; starting empty"},
+      {[&] { test_support::PlantLink(file, "/dev/zero"); },
+       "it is a character device, not a regular file; starting empty"},
+      {[&] {
+         std::ofstream(file, std::ios::binary) << "{";
+         std::filesystem::resize_file(file, PlayerPrefs::kMaxFileSize + 1);  // sparse
+       },
+       "it is 67108865 bytes, more than the 67108864 bytes allowed; starting empty, the file is kept as "
+       "PlayerPrefs.json.corrupt"},
+  };
+  for (const Case& c : cases) {
+    std::filesystem::remove(file);
+    c.plant();
+    Restart();
+    console.Clear();
+    EXPECT_FALSE(PlayerPrefs::HasKey("a"));
+    EXPECT_EQ(console.CountContaining(engine::LogType::Error,
+                                      "stored preferences: cannot read " + file.string() + ": " + c.why),
+              1u)
+        << c.why;
+    PlayerPrefs::SetInt("after", 1);
+    ASSERT_TRUE(PlayerPrefs::Save());
+    Restart();
+    EXPECT_EQ(PlayerPrefs::GetInt("after"), 1);
+  }
+  auto aside = file;
+  aside += ".corrupt";
+  EXPECT_EQ(std::filesystem::file_size(aside), PlayerPrefs::kMaxFileSize + 1);
 }
 
 TEST_F(PlayerPrefsTest, ADamagedEntryDropsOnlyThatEntry) {

@@ -16,6 +16,7 @@
 #include "platform/java/JavaMessages.h"
 #include "platform/java/JavaRuntime.h"
 #include "tests/support/ConsoleCapture.h"
+#include "tests/support/PlantedFiles.h"
 #include "tests/support/TempDir.h"
 
 using java::JavaCallRecorder;
@@ -189,6 +190,32 @@ TEST_F(JavaSideTest, CopyWithDecipheringMatchesTheCipherOfThePackagingTools) {
   for (const auto& entry : std::filesystem::directory_iterator(list.parent_path()))
     files += entry.is_regular_file();
   EXPECT_EQ(files, 1u);  // no temporary file left
+}
+
+// A source that is no regular file (a FIFO nobody writes, a link to an endless device) is refused
+// at once: nothing blocks, nothing is written.
+TEST_F(JavaSideTest, CopiesReadOnlyRegularFiles) {
+  const test_support::HangGuard guard(30);
+  test_support::PlantFifo(packaged() / "fifo");
+  test_support::PlantLink(dir.Path() / "zero", "/dev/zero");
+  JavaObject tools(classes::NativeTools);
+  const auto out = dir.Path() / "data" / "out";
+  const auto message = [&](auto&&... args) {
+    try {
+      tools.Call(args...);
+    } catch (const JavaException& error) {
+      return std::string(error.what());
+    }
+    return std::string("copied");
+  };
+  EXPECT_EQ(message("CopyAFile", "fifo", out.string()),
+            "java.io.FileNotFoundException: " + (packaged() / "fifo").string() +
+                " (it is a FIFO, not a regular file)");
+  EXPECT_EQ(message("DecryptAndWriteFile", (dir.Path() / "zero").string(), out.string(), FromHex(KeyHex),
+                    FromHex(IvHex)),
+            "java.io.FileNotFoundException: " + (dir.Path() / "zero").string() +
+                " (it is a character device, not a regular file)");
+  EXPECT_FALSE(std::filesystem::exists(out));
 }
 
 TEST_F(JavaSideTest, DeviceAnswersComeFromSettings) {
