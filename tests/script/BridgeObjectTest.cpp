@@ -484,6 +484,30 @@ TEST_F(BridgeObjectTest, LogUtilsPrintsEachKindOfValue) {
   }
 }
 
+// Numbers as the host writes them, not as Lua's own conversion does: whole numbers with every
+// digit, others the shortest text that reads back the same, and the host's names for not-a-number
+// and the infinities.
+TEST_F(BridgeObjectTest, LogUtilsWritesNumbersAsTheHostDoes) {
+  Run("LogUtils.RegisterLogType(engine.LogType.Log)");
+  const struct {
+    const char* number;
+    const char* text;
+  } cases[] = {
+      {"1234567890123456", "1234567890123456"}, {"2^53", "9007199254740992"},
+      {"-1e20", "-100000000000000000000"},      {"2^70", "1180591620717411303424"},
+      {"7", "7"},                               {"0.1", "0.1"},
+      {"1/3", "0.3333333333333333"},            {"-2.5", "-2.5"},
+      {"123456.789", "123456.789"},             {"1e-7", "1E-07"},
+      {"0/0", "NaN"},                           {"1/0", "Infinity"},
+      {"-1/0", "-Infinity"},
+  };
+  for (const auto& c : cases) {
+    console.Clear();
+    Run(std::string("LogUtils.Debug('n', ") + c.number + ")");
+    EXPECT_EQ(console.Texts(engine::LogType::Log), std::vector<std::string>{std::string("n ") + c.text}) << c.number;
+  }
+}
+
 TEST_F(BridgeObjectTest, GameManagerFromScripts) {
   // On an inactive object: a game manager that has woken closes the Lua state when it goes.
   engine::GameObject* holder = engine::GameObject::Create("holder");
