@@ -60,7 +60,9 @@ class HostArray : public ArrayBase {
 };
 
 using ByteArray = HostArray<std::uint8_t>;
-using CharArray = HostArray<char>;
+// Characters as the engine's strings hold them: UTF-16 units (a Lua string reads as its UTF-8
+// decoded, a character beyond U+FFFF as two units).
+using CharArray = HostArray<char16_t>;
 using StringArray = HostArray<std::string>;
 using VectorArray = HostArray<engine::Vector3>;
 using ObjectArray = HostArray<Variant>;

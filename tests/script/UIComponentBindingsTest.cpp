@@ -384,8 +384,15 @@ TEST_F(UIComponentBindingsTest, TheNumberConverterBoundsGridsAndReadsUnitsAsChar
   EXPECT_EQ(OrvaneNumberConverter::units, (std::vector<char16_t>{u'万', u'亿'}));
   EXPECT_EQ(Result("OrvaneNumberConverter.ConvertTo(1500)"), "1.50万");
   EXPECT_EQ(Result("OrvaneNumberConverter.ConvertTo(2500000000)"), "2500亿");
-  // Read back as the text's bytes, which write back as the same units.
-  EXPECT_EQ(Result("bridge.tolstring(OrvaneNumberConverter.units)"), "万亿");
+  // Read back as the array of its characters (U+4E07, U+4EBF), which writes back as the same units.
+  for (const auto& [expression, result] : std::initializer_list<std::pair<const char*, const char*>>{
+           {"OrvaneNumberConverter.units.Length", "2"},
+           {"OrvaneNumberConverter.units[0]", "19975"},
+           {"OrvaneNumberConverter.units[1]", "20159"},
+           {"bridge.tolstring(OrvaneNumberConverter.units)", "万亿"},
+       }) {
+    EXPECT_EQ(Result(expression), result) << expression;
+  }
   Run("OrvaneNumberConverter.units = OrvaneNumberConverter.units");
   EXPECT_EQ(OrvaneNumberConverter::units, (std::vector<char16_t>{u'万', u'亿'}));
 }

@@ -181,6 +181,7 @@ TEST_F(ContainerTest, ToArrayMakesHostArraysOfTheElementType) {
       {"bridge.toarray({}, System.Byte).Length", "0"},
       {"bridge.tolstring(bridge.toarray({104, 105}, System.Byte))", "hi"},
       {"bridge.toarray({104, 105}, System.Char)[1]", "105"},
+      {"bridge.tolstring(bridge.toarray({19975, 20159}, System.Char))", "\u4E07\u4EBF"},
       {"H.Strings(bridge.toarray({'a', 'b'}, System.String))", "a|b|"},
       {"bridge.toarray({Vector3.one, Vector3.up}, Vector3)[1]", "(0, 1, 0)"},
       {"getmetatable(bridge.toarray({Vector3.one}, Vector3)[0]) == Vector3", "true"},
