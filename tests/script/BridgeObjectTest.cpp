@@ -8,6 +8,8 @@
 #include "config/GameConfigManager.h"
 #include "config/GroupFileStream.h"
 #include "config/SheetConfigStore.h"
+#include "config/records/RecordCodec.h"
+#include "config/records/Records.pb.h"
 #include "core/log/DebugLog.h"
 #include "startup/GameManager.h"
 #include "core/log/LogUtils.h"
@@ -176,6 +178,40 @@ TEST_F(BridgeObjectTest, RawReadsSurviveAFinalizerThatDropsTheTables) {
               std::string(typeName) + ":" + std::to_string(body.size()) + ":true");
     EXPECT_EQ(Result("select(2, " + std::string(read) + ")"), "");
   }
+}
+
+// The localised text, like the other record reads, takes its key alone or with its placeholder.
+TEST_F(BridgeObjectTest, LocalisedTextTakesItsKeyAloneOrWithItsPlaceholder) {
+  test_support::TempDir temp;
+  ConfLang greeting;
+  greeting.set_id("greeting");
+  greeting.set_text("Hello");
+  ResetSingletonTypes<LanguageManager, GameConfigManager>();  // an earlier case may have released them
+  const std::string language = LanguageManager::Instance()->CurrentLanguage();
+  // The current language's sheet file, where the texts are read from.
+  const SheetGroupLayout sheet{"xmlsheet_" + language + ".dat",
+                               {{"sheet_name_" + language + "_key_string", true, {Text("greeting", 0)}}},
+                               {"ConfLang"},
+                               {{0, RecordCodec::Encode(greeting)}}};
+  test_support::WriteFile(temp.Path() / "conf" / sheet.groupKey, WriteSheetGroup(sheet).bytes);
+  GameConfigManager::GetInstance()->SetLocation(
+      {GameConfigManager::LoaderMode::AssetBundle, temp.Path().string() + "/", ""});
+  const std::pair<const char*, const char*> reads[] = {
+      {"Lua2CsBridge.GetLocalizationText('greeting')", "Hello"},
+      {"Lua2CsBridge.GetLocalizationText('greeting', nil)", "Hello"},
+      {"Lua2CsBridge.GetLocalizationText('no_such_key')", "no_such_key"},
+      {"Lua2CsBridge.GetLocalizationText(12)", "12"},
+      {"select('#', Lua2CsBridge.GetLocalizationText('greeting'))", "1"},
+      {"select('#', Lua2CsBridge.GetLocalizationText('greeting', nil))", "1"},
+  };
+  for (const auto& [call, text] : reads) EXPECT_EQ(Result(call), text) << call;
+  const std::pair<const char*, const char*> misuses[] = {
+      {"Lua2CsBridge.GetLocalizationText()", "no overload for method takes '0' arguments"},
+      {"Lua2CsBridge.GetLocalizationText('greeting', nil, nil)", "no overload for method takes '3' arguments"},
+      {"Lua2CsBridge.GetLocalizationText({})",
+       "bad argument #1 to 'GetLocalizationText' (string expected, got table)"},
+  };
+  for (const auto& [call, error] : misuses) EXPECT_EQ(ErrorOf(call), error) << call;
 }
 
 // Lua2CsBridge: counts, slots, byte strings, 64-bit values, properties and misuse texts.
