@@ -79,8 +79,12 @@ class UIResourceManager : public TessorEngine::Utility::MonoBehaviourSingle<UIRe
   // Calls back on success only.
   static void LoadTexture2D(const std::string& name, engine::GameObject* owner, const TextureLoadCallback& callback,
                             engine::Texture* shownTexture);
-  // The built-in fallback of that name on failure.
+  // The built-in fallback of that name on failure. LoadUISkeleton is the same operation by its
+  // other name, which the skeletal-animation widgets use.
   void LoadUISpine(const std::string& name, const SkeletonLoadCallback& callback, engine::GameObject* owner);
+  void LoadUISkeleton(const std::string& name, const SkeletonLoadCallback& callback, engine::GameObject* owner) {
+    LoadUISpine(name, callback, owner);
+  }
   void LoadUIParticle(const std::string& name, const TemplateLoadCallback& callback, engine::GameObject* owner);
 
   // The late-binding atlas request: loads the atlas of the tag at once, held by this object.

@@ -63,8 +63,10 @@ int PushEventBody(lua_State* L, bridge::LuaState& state) {
 }
 
 // The event's own parameter array for scripts: made on the first call of a delivery, the same
-// object on every later one.
-std::shared_ptr<bridge::ObjectArray> Params(ClientEvent* event) {
+// object on every later one. A script's write goes on to the event, so that GetParameter and the
+// listeners after it read what the script wrote; once the delivery is over (the record reset or
+// reused, or the hub gone) the array is the script's alone.
+std::shared_ptr<bridge::ObjectArray> Params(const std::shared_ptr<ClientEvent>& event) {
   if (const std::shared_ptr<void>& held = event->GetScriptParams()) {
     return std::static_pointer_cast<bridge::ObjectArray>(held);
   }
@@ -73,6 +75,11 @@ std::shared_ptr<bridge::ObjectArray> Params(ClientEvent* event) {
   auto array = std::make_shared<bridge::ObjectArray>();
   array->items.reserve(args->size());
   for (const std::any& value : *args) array->items.push_back(ArgumentToScript(value));
+  array->onWrite = [delivery = std::weak_ptr<ClientEvent>(event), self = array.get()](std::size_t index) {
+    const std::shared_ptr<ClientEvent> owner = delivery.lock();
+    if (owner == nullptr || owner->GetScriptParams().get() != self) return;
+    owner->SetParameter(static_cast<std::int32_t>(index), ArgumentFromVariant(self->items[index]));
+  };
   event->SetScriptParams(array);
   return array;
 }
@@ -99,7 +106,10 @@ bridge::Variant ArgumentToScript(const std::any& value) {
 }
 
 std::any ArgumentFromScript(lua_State* L, bridge::LuaState& state, int index) {
-  bridge::Variant read = bridge::Variant::Read(L, state, index);
+  return ArgumentFromVariant(bridge::Variant::Read(L, state, index));
+}
+
+std::any ArgumentFromVariant(const bridge::Variant& read) {
   return std::visit(
       [&read](const auto& held) -> std::any {
         using T = std::decay_t<decltype(held)>;

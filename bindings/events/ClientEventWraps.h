@@ -41,5 +41,7 @@ bridge::Variant ArgumentToScript(const std::any& value);
 // A script value as an event argument: numbers as double, strings, booleans, table and function
 // holders, an engine object's pointer, nil as an empty element.
 std::any ArgumentFromScript(lua_State* L, bridge::LuaState& state, int index);
+// The same for a value already read from Lua (an element a script wrote into a host array).
+std::any ArgumentFromVariant(const bridge::Variant& value);
 
 }  // namespace club::bindings

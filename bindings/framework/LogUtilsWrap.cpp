@@ -1,9 +1,12 @@
 #include "bindings/framework/FrameworkWraps.h"
 #include "core/log/LogUtils.h"
+#include "core/text/CompositeFormat.h"
 #include "platform/bridge/Int64Value.h"
 #include "platform/bridge/ObjectTable.h"
 #include "platform/engine/Console.h"
 
+#include <charconv>
+#include <cmath>
 #include <optional>
 #include <string>
 #include <vector>
@@ -14,15 +17,29 @@ namespace {
 
 using bridge::Fixed;
 
-// The text of one Lua value as the logger prints it; nothing for nil. Strings and numbers are
-// their text, booleans "True"/"False", 64-bit integers their digits, bridge objects their text
-// (engine objects "name (Class)"); tables and functions their type name.
+// A script number as the host writes a double: a whole number with all its digits
+// (1234567890123456, not Lua's 1.2345678901235e+15), any other the shortest text that reads back
+// as the same number, and "NaN", "Infinity", "-Infinity".
+std::string NumberText(double value) {
+  if (std::isfinite(value) && value == std::trunc(value)) {
+    // Up to 309 digits for the largest double, and the sign.
+    char digits[320];
+    const auto written = std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed);
+    return std::string(digits, written.ptr);
+  }
+  return CompositeFormat::FormatNumber(value, "");
+}
+
+// The text of one Lua value as the logger prints it; nothing for nil. Strings are their text,
+// numbers as NumberText writes them, booleans "True"/"False", 64-bit integers their digits, bridge
+// objects their text (engine objects "name (Class)"); tables and functions their type name.
 std::optional<std::string> ValueText(lua_State* L, bridge::LuaState& state, int idx) {
   switch (lua_type(L, idx)) {
     case LUA_TNIL:
       return std::nullopt;
-    case LUA_TSTRING:
-    case LUA_TNUMBER: {
+    case LUA_TNUMBER:
+      return NumberText(lua_tonumber(L, idx));
+    case LUA_TSTRING: {
       std::size_t length = 0;
       lua_pushvalue(L, idx);
       const char* text = lua_tolstring(L, -1, &length);

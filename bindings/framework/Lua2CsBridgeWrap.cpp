@@ -84,6 +84,17 @@ int GetISheetDataBody(lua_State* L, bridge::LuaState& state) {
   return pushed.Results(Lua2CsBridge::ReadISheetData(key, flag, pushed));
 }
 
+// The localised text takes its key alone, or its key and the out placeholder, as the raw reads do.
+int GetLocalizationTextBody(lua_State* L, bridge::LuaState& state) {
+  const int count = lua_gettop(L);
+  if (count != 1 && count != 2) throw bridge::HostFailure(bridge::texts::NoOverload(count));
+  const auto key = bridge::Stack<std::string>::Get(L, state, 1);
+  std::string text;
+  Lua2CsBridge::GetLocalizationText(key, text);
+  bridge::Stack<std::string>::Push(L, state, text);
+  return 1;
+}
+
 }  // namespace
 
 void Lua2CsBridgeWrap::Register(bridge::LuaState& L) {
@@ -102,7 +113,7 @@ void Lua2CsBridgeWrap::Register(bridge::LuaState& L) {
   L.Function("GetXMLData", &bridge::Guarded<&OneKeyReadBody<std::string, &Lua2CsBridge::ReadXMLData>>);
   L.Function("GetISheetData", &bridge::Guarded<&GetISheetDataBody>);
   L.Function("GetSSheetData", &bridge::Guarded<&OneKeyReadBody<std::string, &Lua2CsBridge::ReadSSheetData>>);
-  L.Function("GetLocalizationText", Fixed<&Lua2CsBridge::GetLocalizationText>);
+  L.Function("GetLocalizationText", &bridge::Guarded<&GetLocalizationTextBody>);
   L.Function("GetMessageCodeData",
              &bridge::Guarded<&OneKeyReadBody<std::int32_t, &Lua2CsBridge::ReadMessageCodeData>>);
   L.Function("RestSheetDataByBlockName", Fixed<&Lua2CsBridge::RestSheetDataByBlockName>);

@@ -26,25 +26,6 @@ const std::string& RequireUrl(const NullableString& url, const char* member) {
   return *url;
 }
 
-// The cache answers its waiters with no texture when a load failed; scripts are told only of a
-// texture. The wrapper compares equal to the callback it wraps, so a function already waiting for
-// the URL is still not added twice.
-struct TexturesOnly : TextureCallback {
-  explicit TexturesOnly(const TextureCallback& inner)
-      : TextureCallback([inner](engine::Texture2D* texture) {
-          if (texture != nullptr) inner(texture);
-        }) {
-    identity_ = inner.GetIdentity();
-    variant_ = inner.GetVariant();
-    wrapper_ = inner.GetWrapper();
-  }
-};
-
-TextureCallback ForScripts(const TextureCallback& callback) {
-  if (!callback) return callback;
-  return TexturesOnly(callback);
-}
-
 // A Lua table of strings, an array object from the host, or nil (no array).
 std::optional<std::vector<std::string>> Urls(const std::shared_ptr<bridge::StringArray>& urls) {
   if (urls == nullptr) return std::nullopt;
@@ -56,7 +37,7 @@ std::optional<std::vector<std::string>> Urls(const std::shared_ptr<bridge::Strin
 void LoadWebImageMgrWrap::Register(bridge::LuaState& L) {
   L.BeginClass<ImageMgr, TessorEngine::Utility::MonoBehaviourSingle<ImageMgr>>("LoadWebImageMgr");
   L.Function("LoadImage", Fixed<[](ImageMgr* m, NullableString url, TextureCallback callback) {
-               m->LoadImage(RequireUrl(url, "LoadImage"), ForScripts(callback));
+               m->LoadImage(RequireUrl(url, "LoadImage"), callback);
              }>);
   L.Function("ReleaseImage", Fixed<[](ImageMgr* m, engine::Texture* texture) { m->ReleaseImage(texture); }>);
   L.Function("ReleaseAll", Fixed<&ImageMgr::ReleaseAll>);

@@ -11,7 +11,6 @@
 #include "platform/bridge/Int64Value.h"
 #include "platform/engine/assets/AudioClip.h"
 #include "platform/engine/media/AudioSource.h"
-#include "platform/engine/Utf8.h"
 #include "platform/engine/ui/text/Text.h"
 
 namespace club::bindings {
@@ -68,29 +67,30 @@ namespace {
 // Scripts may write nil to the unit list; the converter then has no units (and abbreviating fails).
 bool unitsAreNil = false;
 
-// The units as the bridge's character array, which holds text bytes: the units in UTF-8, so that a
-// unit beyond ASCII reads back as its bytes and writing the array back gives the same units.
+// The units as the bridge's character array: one element per unit, so "万亿" reads back as two
+// characters, and writing the array back gives the same units.
 std::shared_ptr<bridge::CharArray> ReadUnits() {
   if (unitsAreNil) return nullptr;
-  const std::string text = engine::Utf16ToUtf8(std::u16string_view(C::units.data(), C::units.size()));
-  auto array = std::make_shared<bridge::CharArray>();
-  array->items.assign(text.begin(), text.end());
-  return array;
+  return std::make_shared<bridge::CharArray>(C::units);
 }
 
-// A unit is one character of the text, not one byte: "万亿" is two units. Units are 16-bit
-// characters, so a character beyond U+FFFF (two of them) is refused; a byte that starts no
-// character reads as U+FFFD.
+// A unit is one character of the text, not one byte: "万亿" is two units. A string reads as its
+// characters (a byte that starts no character as U+FFFD); a character beyond U+FFFF would be two
+// units that show apart, so it is refused.
 void WriteUnits(std::shared_ptr<bridge::CharArray> units) {
-  std::u16string decoded;
-  if (units != nullptr) decoded = engine::Utf8ToUtf16(std::string_view(units->items.data(), units->items.size()));
-  for (char16_t unit : decoded) {
-    if (unit >= 0xD800 && unit <= 0xDFFF) {
-      throw std::invalid_argument("OrvaneNumberConverter.units: a unit must be a character up to U+FFFF");
+  if (units != nullptr) {
+    for (char16_t unit : units->items) {
+      if (unit >= 0xD800 && unit <= 0xDFFF) {
+        throw std::invalid_argument("OrvaneNumberConverter.units: a unit must be a character up to U+FFFF");
+      }
     }
   }
   unitsAreNil = units == nullptr;
-  C::units.assign(decoded.begin(), decoded.end());
+  if (units != nullptr) {
+    C::units = units->items;
+  } else {
+    C::units.clear();
+  }
 }
 
 std::shared_ptr<bridge::VectorArray> Grid(std::vector<engine::Vector3> points) {

@@ -167,7 +167,7 @@ void SpinRootWrap::Register(bridge::LuaState& L) {
   L.Variable("speeds", Field<&SpinRoot::speeds>);
   L.Variable("aniCurves", Field<&SpinRoot::aniCurves>);
   L.Variable("durations", Field<&SpinRoot::durations>);
-  L.Variable("ratio", Field<&SpinRoot::ratio>);
+  L.Variable("ratio", Get<&SpinRoot::ratio>, Set<&SpinRoot::SetRatio>);
   L.Variable("curState", Field<&SpinRoot::curState>);
   L.Variable("outlightAni", Field<&SpinRoot::outlightAni>);
   L.Variable("EndAngle", Get<&SpinRoot::GetEndAngle>, Set<&SpinRoot::SetEndAngle>);

@@ -32,11 +32,14 @@ class ClientEvent {
   // The argument at the index (an empty value when the args are absent or the index is not below
   // their count). Throws std::out_of_range for a negative index.
   std::any GetParameter(std::int32_t index) const;
+  // Replaces the argument at the index; std::out_of_range when there is none.
+  void SetParameter(std::int32_t index, std::any value);
   const std::optional<Args>& GetParams() const { return args_; }
   std::int32_t GetLength() const { return args_ ? static_cast<std::int32_t>(args_->size()) : 0; }
   // The arguments in the form scripts hold them, made once per delivery by the script binding so
-  // that every script call of one delivery gets the same array; dropped with the arguments. The
-  // holder keeps it alive after the record is reused.
+  // that every script call of one delivery gets the same array, whose writes the binding passes
+  // on to SetParameter; dropped with the arguments. The holder keeps it alive after the record is
+  // reused.
   const std::shared_ptr<void>& GetScriptParams() const { return scriptParams_; }
   void SetScriptParams(std::shared_ptr<void> params) { scriptParams_ = std::move(params); }
 

@@ -10,6 +10,16 @@
 
 namespace club {
 
+namespace delegate_detail {
+// One count for every callable delegate of the program: a count per callable type would give the
+// first delegate of each type the same number, and two different callables would compare equal.
+inline std::uint64_t NextCallableSerial()
+{
+    static std::atomic<std::uint64_t> serial{0};
+    return serial.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+} // namespace delegate_detail
+
 template <typename Signature>
 class Delegate;
 
@@ -66,8 +76,7 @@ public:
                  !std::is_convertible_v<F, R (*)(Args...)>)
     explicit Delegate(F callable) : call_(std::move(callable)), kind_(Kind::Callable)
     {
-        static std::atomic<std::uint64_t> serial{0};
-        const std::uint64_t id = serial.fetch_add(1, std::memory_order_relaxed) + 1;
+        const std::uint64_t id = delegate_detail::NextCallableSerial();
         std::memcpy(method_.data(), &id, sizeof id);
     }
 

@@ -4,8 +4,10 @@
 #include <cstdio>
 #include <limits>
 #include <string>
+#include <type_traits>
 
 #include "platform/bridge/LuaState.h"
+#include "platform/engine/Utf8.h"
 
 namespace bridge {
 
@@ -105,7 +107,12 @@ std::shared_ptr<A> GetCharacters(lua_State* L, LuaState& state, int idx, std::st
     std::size_t length = 0;
     const char* text = lua_tolstring(L, idx, &length);
     auto array = std::make_shared<A>();
-    array->items.assign(text, text + length);
+    if constexpr (std::is_same_v<A, CharArray>) {
+      const std::u16string units = engine::Utf8ToUtf16(std::string_view(text, length));
+      array->items.assign(units.begin(), units.end());
+    } else {
+      array->items.assign(text, text + length);
+    }
     return array;
   }
   ObjectSlot* slot = nullptr;
@@ -225,7 +232,7 @@ int ToArray(lua_State* L, LuaState& state) {
   if (cls->fullName == "System.Byte") {
     detail::PushArray(L, state, CopyElements<std::uint8_t>(L, state, cls->fullName));
   } else if (cls->fullName == "System.Char") {
-    detail::PushArray(L, state, CopyElements<char>(L, state, cls->fullName));
+    detail::PushArray(L, state, CopyElements<char16_t>(L, state, cls->fullName));
   } else if (cls->fullName == "System.String") {
     detail::PushArray(L, state, CopyElements<std::string>(L, state, cls->fullName));
   } else if (cls == state.GetRootClass()) {
@@ -282,7 +289,8 @@ int TypeOf(lua_State* L, LuaState& state) {
   return 1;
 }
 
-// bridge.tolstring(x): the bytes of a byte or character array, a string itself; else nil.
+// bridge.tolstring(x): the bytes of a byte array, the UTF-8 text of a character array, a string
+// itself; else nil.
 int ToLString(lua_State* L, LuaState& state) {
   if (lua_type(L, 1) == LUA_TSTRING) {
     lua_settop(L, 1);
@@ -296,7 +304,8 @@ int ToLString(lua_State* L, LuaState& state) {
   }
   if (const CharArray* chars = detail::CastObject<CharArray>(L, state, 1, nullptr, ok);
       ok && chars != nullptr) {
-    lua_pushlstring(L, chars->items.data(), chars->items.size());
+    const std::string text = engine::Utf16ToUtf8(std::u16string_view(chars->items.data(), chars->items.size()));
+    lua_pushlstring(L, text.data(), text.size());
     return 1;
   }
   lua_pushnil(L);
@@ -315,7 +324,7 @@ void InstallContainers(LuaState& state) {
   state.Variable("Length", Get<&ArrayBase::GetLength>, nullptr);
   state.EndClass();
   RegisterArray<std::uint8_t>(state, "Byte[]", "System.Byte[]");
-  RegisterArray<char>(state, "Char[]", "System.Char[]");
+  RegisterArray<char16_t>(state, "Char[]", "System.Char[]");
   RegisterArray<std::string>(state, "String[]", "System.String[]");
   RegisterArray<engine::Vector3>(state, "Vector3[]", "Vector3[]");
   RegisterArray<Variant>(state, "Object[]", "System.Object[]");

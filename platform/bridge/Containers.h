@@ -4,6 +4,7 @@
 #include <concepts>
 #include <iterator>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <stdexcept>
@@ -53,14 +54,23 @@ class HostArray : public ArrayBase {
   explicit HostArray(std::vector<T> values) : items(std::move(values)) {}
   int GetLength() const override { return static_cast<int>(items.size()); }
   T GetValue(int index) const { return items[detail::CheckedIndex(index, items.size())]; }
-  void SetValue(T value, int index) { items[detail::CheckedIndex(index, items.size())] = std::move(value); }
+  void SetValue(T value, int index) {
+    const std::size_t at = detail::CheckedIndex(index, items.size());
+    items[at] = std::move(value);
+    if (onWrite) onWrite(at);
+  }
   void SetItem(int index, T value) { SetValue(std::move(value), index); }
 
   std::vector<T> items;
+  // Told of each element a script writes (after the write), for an array that stands for another
+  // host list, which must see the write too.
+  std::function<void(std::size_t index)> onWrite;
 };
 
 using ByteArray = HostArray<std::uint8_t>;
-using CharArray = HostArray<char>;
+// Characters as the engine's strings hold them: UTF-16 units (a Lua string reads as its UTF-8
+// decoded, a character beyond U+FFFF as two units).
+using CharArray = HostArray<char16_t>;
 using StringArray = HostArray<std::string>;
 using VectorArray = HostArray<engine::Vector3>;
 using ObjectArray = HostArray<Variant>;

@@ -239,5 +239,33 @@ TEST(TextUnescapeTest, EscapesAndLengths) {
   EXPECT_EQ(ClubFramework::Utf16Length("a\xC3\xA9\xF0\x9F\x98\x80"), 4) << "outside the basic plane counts 2";
 }
 
+// "\u" escapes are UTF-16 units, as the escape syntax counts them: a pair is one character, a
+// surrogate alone is no character; octal codes go up to 0777; a bad escape in a long text quotes
+// only the text's start.
+TEST(TextUnescapeTest, SurrogatePairsOctalCodesAndBoundedErrors) {
+  const std::string smile = "\xF0\x9F\x98\x80";
+  const std::string none = "\xEF\xBF\xBD";  // U+FFFD
+  const std::pair<std::string, std::string> cases[] = {
+      {"\\uD83D\\uDE00", smile},         {"\\ud83d\\ude00!", smile + "!"},
+      {"a\\uD83Db", "a" + none + "b"},    {"\\uDE00\\uD83D", none + none},
+      {"\\uD83D\\u0041", none + "A"},    {"\\uD83D\\uD83D\\uDE00", none + smile},
+      {"\\uD83D\\x41", none + "A"},      {"\\777", "\xC7\xBF"},
+      {"\\400", "\xC4\x80"},             {"\\377", "\xC3\xBF"},
+      {"\\0", std::string(1, '\0')},
+  };
+  for (const auto& [in, out] : cases) EXPECT_EQ(ClubFramework::UnescapeText(in), out) << in;
+  EXPECT_THROW(ClubFramework::UnescapeText("\\uD83D\\uDE0"), std::invalid_argument) << "a cut second unit";
+  EXPECT_EQ(ClubFramework::Utf16Length(ClubFramework::UnescapeText("\\uD83D\\uDE00")), 2);
+
+  const std::string page = std::string(1 << 20, 'x') + "\\q";
+  try {
+    ClubFramework::UnescapeText(page);
+    ADD_FAILURE() << "a bad escape must fail";
+  } catch (const std::invalid_argument& error) {
+    EXPECT_EQ(std::string(error.what()), "Unrecognized escape sequence at position 1048576 in \"" +
+                                             std::string(200, 'x') + "... (1048578 bytes)\"");
+  }
+}
+
 }  // namespace
 }  // namespace club::test

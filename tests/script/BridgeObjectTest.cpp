@@ -8,6 +8,8 @@
 #include "config/GameConfigManager.h"
 #include "config/GroupFileStream.h"
 #include "config/SheetConfigStore.h"
+#include "config/records/RecordCodec.h"
+#include "config/records/Records.pb.h"
 #include "core/log/DebugLog.h"
 #include "startup/GameManager.h"
 #include "core/log/LogUtils.h"
@@ -181,6 +183,40 @@ TEST_F(BridgeObjectTest, RawReadsSurviveAFinalizerThatDropsTheTables) {
               std::string(typeName) + ":" + std::to_string(body.size()) + ":true");
     EXPECT_EQ(Result("select(2, " + std::string(read) + ")"), "");
   }
+}
+
+// The localised text, like the other record reads, takes its key alone or with its placeholder.
+TEST_F(BridgeObjectTest, LocalisedTextTakesItsKeyAloneOrWithItsPlaceholder) {
+  test_support::TempDir temp;
+  ConfLang greeting;
+  greeting.set_id("greeting");
+  greeting.set_text("Hello");
+  ResetSingletonTypes<LanguageManager, GameConfigManager>();  // an earlier case may have released them
+  const std::string language = LanguageManager::Instance()->CurrentLanguage();
+  // The current language's sheet file, where the texts are read from.
+  const SheetGroupLayout sheet{"xmlsheet_" + language + ".dat",
+                               {{"sheet_name_" + language + "_key_string", true, {Text("greeting", 0)}}},
+                               {"ConfLang"},
+                               {{0, RecordCodec::Encode(greeting)}}};
+  test_support::WriteFile(temp.Path() / "conf" / sheet.groupKey, WriteSheetGroup(sheet).bytes);
+  GameConfigManager::GetInstance()->SetLocation(
+      {GameConfigManager::LoaderMode::AssetBundle, temp.Path().string() + "/", ""});
+  const std::pair<const char*, const char*> reads[] = {
+      {"Lua2CsBridge.GetLocalizationText('greeting')", "Hello"},
+      {"Lua2CsBridge.GetLocalizationText('greeting', nil)", "Hello"},
+      {"Lua2CsBridge.GetLocalizationText('no_such_key')", "no_such_key"},
+      {"Lua2CsBridge.GetLocalizationText(12)", "12"},
+      {"select('#', Lua2CsBridge.GetLocalizationText('greeting'))", "1"},
+      {"select('#', Lua2CsBridge.GetLocalizationText('greeting', nil))", "1"},
+  };
+  for (const auto& [call, text] : reads) EXPECT_EQ(Result(call), text) << call;
+  const std::pair<const char*, const char*> misuses[] = {
+      {"Lua2CsBridge.GetLocalizationText()", "no overload for method takes '0' arguments"},
+      {"Lua2CsBridge.GetLocalizationText('greeting', nil, nil)", "no overload for method takes '3' arguments"},
+      {"Lua2CsBridge.GetLocalizationText({})",
+       "bad argument #1 to 'GetLocalizationText' (string expected, got table)"},
+  };
+  for (const auto& [call, error] : misuses) EXPECT_EQ(ErrorOf(call), error) << call;
 }
 
 // Lua2CsBridge: counts, slots, byte strings, 64-bit values, properties and misuse texts.
@@ -486,6 +522,30 @@ TEST_F(BridgeObjectTest, LogUtilsPrintsEachKindOfValue) {
     console.Clear();
     Run(c.chunk);
     EXPECT_EQ(console.Texts(engine::LogType::Log), std::vector<std::string>{c.line}) << c.chunk;
+  }
+}
+
+// Numbers as the host writes them, not as Lua's own conversion does: whole numbers with every
+// digit, others the shortest text that reads back the same, and the host's names for not-a-number
+// and the infinities.
+TEST_F(BridgeObjectTest, LogUtilsWritesNumbersAsTheHostDoes) {
+  Run("LogUtils.RegisterLogType(engine.LogType.Log)");
+  const struct {
+    const char* number;
+    const char* text;
+  } cases[] = {
+      {"1234567890123456", "1234567890123456"}, {"2^53", "9007199254740992"},
+      {"-1e20", "-100000000000000000000"},      {"2^70", "1180591620717411303424"},
+      {"7", "7"},                               {"0.1", "0.1"},
+      {"1/3", "0.3333333333333333"},            {"-2.5", "-2.5"},
+      {"123456.789", "123456.789"},             {"1e-7", "1E-07"},
+      {"0/0", "NaN"},                           {"1/0", "Infinity"},
+      {"-1/0", "-Infinity"},
+  };
+  for (const auto& c : cases) {
+    console.Clear();
+    Run(std::string("LogUtils.Debug('n', ") + c.number + ")");
+    EXPECT_EQ(console.Texts(engine::LogType::Log), std::vector<std::string>{std::string("n ") + c.text}) << c.number;
   }
 }
 

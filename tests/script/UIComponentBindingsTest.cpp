@@ -195,6 +195,41 @@ TEST_F(UIComponentBindingsTest, TheWheelFromScripts) {
                 {"wheel.EndAngle = 1", "attempt to index EndAngle on a nil value"}});
 }
 
+// An end angle or a slowing rate that is no finite number would leave the wheel slowing for ever,
+// its finish callbacks never called: both are refused, naming the member, and the setting stays.
+TEST_F(UIComponentBindingsTest, TheWheelRefusesAnEndAngleOrRateThatIsNoFiniteNumber) {
+  engine::GameObject* object = engine::GameObject::Create("wheel");
+  auto* wheel = Global<SpinRoot>("wheel", object);
+  Global<engine::Animator>("lights", object);
+  Run("wheel.EndAngle = 30 wheel.ratio = 2");
+  for (const auto& [code, error] : std::initializer_list<std::pair<const char*, const char*>>{
+           {"wheel.EndAngle = 0/0", "SpinRoot.EndAngle: the angle NaN is no finite number"},
+           {"wheel.EndAngle = 1/0", "SpinRoot.EndAngle: the angle Infinity is no finite number"},
+           {"wheel.EndAngle = -1/0", "SpinRoot.EndAngle: the angle -Infinity is no finite number"},
+           {"wheel.EndAngle = 1e39", "SpinRoot.EndAngle: the angle Infinity is no finite number"},
+           {"wheel.ratio = 0/0", "SpinRoot.ratio: the rate NaN is no finite number"},
+           {"wheel.ratio = 1/0", "SpinRoot.ratio: the rate Infinity is no finite number"},
+           {"wheel.ratio = -1e39", "SpinRoot.ratio: the rate -Infinity is no finite number"},
+       }) {
+    EXPECT_EQ(ErrorOf(code), error) << code;
+  }
+  EXPECT_EQ(Result("wheel.EndAngle .. ' ' .. wheel.ratio"), "-690 2");
+
+  // The settings kept, a spin still comes to rest and calls back.
+  wheel->aniCurves->items = {std::make_shared<tween::AnimationCurve>(tween::AnimationCurve::Linear(0, 1, 1, 1))};
+  Run(R"(
+    done = false
+    wheel:SetOnFinishCallback(function() done = true end)
+    wheel.speeds:Add(9)
+    wheel.durations:Add(0.1)
+    wheel.outlightAni = lights
+    wheel:StartSpin()
+  )");
+  for (int i = 0; i < 2000 && wheel->curState != SpinRoot::SpinState::None; ++i) player.Tick(1, 0.02);
+  player.Tick(1, 0.02);
+  EXPECT_EQ(Result("done"), "true");
+}
+
 // The atlas font is a maskable graphic: masks above clip it until a script takes it out.
 TEST_F(UIComponentBindingsTest, TheAtlasFontIsAMaskableGraphic) {
   engine::UI::Canvas* canvas = ui_test::MakeCanvas();
@@ -384,8 +419,15 @@ TEST_F(UIComponentBindingsTest, TheNumberConverterBoundsGridsAndReadsUnitsAsChar
   EXPECT_EQ(OrvaneNumberConverter::units, (std::vector<char16_t>{u'万', u'亿'}));
   EXPECT_EQ(Result("OrvaneNumberConverter.ConvertTo(1500)"), "1.50万");
   EXPECT_EQ(Result("OrvaneNumberConverter.ConvertTo(2500000000)"), "2500亿");
-  // Read back as the text's bytes, which write back as the same units.
-  EXPECT_EQ(Result("bridge.tolstring(OrvaneNumberConverter.units)"), "万亿");
+  // Read back as the array of its characters (U+4E07, U+4EBF), which writes back as the same units.
+  for (const auto& [expression, result] : std::initializer_list<std::pair<const char*, const char*>>{
+           {"OrvaneNumberConverter.units.Length", "2"},
+           {"OrvaneNumberConverter.units[0]", "19975"},
+           {"OrvaneNumberConverter.units[1]", "20159"},
+           {"bridge.tolstring(OrvaneNumberConverter.units)", "万亿"},
+       }) {
+    EXPECT_EQ(Result(expression), result) << expression;
+  }
   Run("OrvaneNumberConverter.units = OrvaneNumberConverter.units");
   EXPECT_EQ(OrvaneNumberConverter::units, (std::vector<char16_t>{u'万', u'亿'}));
 }

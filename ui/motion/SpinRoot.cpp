@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "core/text/CompositeFormat.h"
 #include "platform/engine/Instantiate.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/Transform.h"
@@ -31,8 +32,25 @@ void SpinRoot::RemapReferences(const engine::CloneMap& map) {
   outlightAni = map.Remap(outlightAni);
 }
 
+namespace {
+
+void RequireFinite(float value, const char* member, const char* what) {
+  if (!std::isfinite(value)) {
+    throw std::invalid_argument(std::string("SpinRoot.") + member + ": the " + what + " " +
+                                CompositeFormat::FormatNumber(value, "") + " is no finite number");
+  }
+}
+
+}  // namespace
+
 void SpinRoot::SetEndAngle(float value) {
+  RequireFinite(value, "EndAngle", "angle");
   endAngle_ = std::abs(value) - 720;
+}
+
+void SpinRoot::SetRatio(float value) {
+  RequireFinite(value, "ratio", "rate");
+  ratio = value;
 }
 
 void SpinRoot::StartSpin() {

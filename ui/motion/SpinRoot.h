@@ -40,13 +40,17 @@ class SpinRoot : public engine::MonoBehaviour {
   std::shared_ptr<CurveList> aniCurves;
   // Seconds per stage.
   std::shared_ptr<FloatList> durations;
+  // The slowing rate; written by scripts through SetRatio.
   float ratio = 1.5f;
   SpinState curState = SpinState::None;
   engine::Ref<engine::Animator> outlightAni;
 
   // Writing v keeps |v| - 720, so that the wheel makes about two more turns before it rests on v.
+  // A value that is no finite number would leave the wheel slowing for ever (its finish never
+  // comes): it is refused with std::invalid_argument, as a non-finite rate is by SetRatio.
   float GetEndAngle() const noexcept { return endAngle_; }
   void SetEndAngle(float value);
+  void SetRatio(float value);
 
   void StartSpin();
   // Adds to the finish callbacks (an empty one adds nothing; earlier ones stay).

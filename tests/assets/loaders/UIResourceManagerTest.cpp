@@ -497,6 +497,27 @@ TEST_F(UIResourceKindsTest, TexturesAndIconsByName) {
   EXPECT_EQ(console.CountContaining("load ui particle failed.spark"), 1u);
 }
 
+// Skeleton data is asked for by either of its two names: one operation, one load, one fallback.
+TEST_F(UIResourceKindsTest, SkeletonDataLoadsByEitherName) {
+  engine::GameObject* owner = engine::GameObject::Create("owner");
+  for (const bool byItsSkeletonName : {true, false}) {
+    const auto load = [this, owner, byItsSkeletonName](const std::string& name, const SkeletonLoadCallback& callback) {
+      if (byItsSkeletonName) {
+        manager->LoadUISkeleton(name, callback, owner);
+      } else {
+        manager->LoadUISpine(name, callback, owner);
+      }
+    };
+    console.Clear();
+    std::vector<bool> answers;
+    load("villain", SkeletonLoadCallback([&answers](engine::SkeletonDataAsset* data) { answers.push_back(data == nullptr); }));
+    load("", SkeletonLoadCallback([&answers](engine::SkeletonDataAsset*) { answers.push_back(false); }));
+    TickIdle();
+    EXPECT_EQ(answers, std::vector<bool>{true}) << byItsSkeletonName;
+    EXPECT_EQ(console.CountContaining("load ui spine failed.villain"), 1u) << byItsSkeletonName;
+  }
+}
+
 TEST_F(UIResourceKindsTest, LateBoundAtlasesAndWebTextures) {
   std::vector<std::string> atlases;
   const auto record = [&](engine::SpriteAtlas* atlas) { atlases.push_back(atlas ? atlas->GetTag() : "none"); };

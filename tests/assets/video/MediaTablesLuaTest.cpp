@@ -101,16 +101,33 @@ TEST_F(MediaTablesLuaTest, LoadImageAnswersWaitingFunctionsOnceWithOneTextureAnd
   EXPECT_EQ(Manager()->GetFrameCounter(), frames + 1);
 }
 
-TEST_F(MediaTablesLuaTest, AFailedImageCallsNoFunctionAndALaterLoadIsAnsweredOnceItSucceeds) {
+// A script waiting for an image is always answered: with no texture when the load failed (every
+// function waiting for the URL, once), as a failed video download is answered with no name; the
+// next request loads it again.
+TEST_F(MediaTablesLuaTest, AFailedImageIsAnsweredWithNoTextureAndALaterLoadOnceItSucceeds) {
   SetString("url", server.Url("/img/late.png"));
-  Run("M = LoadWebImageMgr.GetInstance() M:LoadImage(url, function(t) note(t == nil and 'nil' or 'texture') end)");
-  ASSERT_TRUE(TickUntil([&] { return !Manager()->IsLoading(Eval("url")); }));
-  Frames(2);
-  ExpectRows({{"joined()", ""}, {"M:ExistsFile(url)", "false"}});
+  SetString("broken", Serve("/img/broken.png", {1, 2, 3}));
+  Run(R"(
+    M = LoadWebImageMgr.GetInstance()
+    function a(t) note('a:' .. (t == nil and 'nil' or 'texture')) end
+    function b(t) note('b:' .. (t == nil and 'nil' or 'texture')) end
+  )");
+  struct Case {
+    const char* what;
+    const char* url;
+    const char* answers;
+  };
+  for (const Case& c : {Case{"a missing image", "url", "a:nil,b:nil"}, Case{"bytes that are no image", "broken", "a:nil,b:nil"}}) {
+    Run(std::string("log = {} M:LoadImage(") + c.url + ", a) M:LoadImage(" + c.url + ", a) M:LoadImage(" + c.url + ", b)");
+    EXPECT_EQ(Eval("joined()"), "") << c.what;
+    ASSERT_TRUE(TickUntil([&] { return !Manager()->IsLoading(Eval(c.url)); })) << c.what;
+    Frames(2);
+    ExpectRows({{"joined()", c.answers}, {std::string("M:ExistsFile(") + c.url + ")", "false"}});
+  }
   ServePng("/img/late.png");
-  Run("M:LoadImage(url, function(t) note(t == nil and 'nil' or 'texture') end)");
+  Run("log = {} M:LoadImage(url, a)");
   ASSERT_TRUE(TickUntil([&] { return Eval("#log") == "1"; }));
-  ExpectRows({{"joined()", "texture"}, {"M:ExistsFile(url)", "true"}, {"LoadWebImageMgr.S_ExistsFile(url)", "true"}});
+  ExpectRows({{"joined()", "a:texture"}, {"M:ExistsFile(url)", "true"}, {"LoadWebImageMgr.S_ExistsFile(url)", "true"}});
 }
 
 TEST_F(MediaTablesLuaTest, PreLoadingFillsTheDiskCacheAndNilUrlsAreRefusedOrIgnoredAsEachMemberSays) {

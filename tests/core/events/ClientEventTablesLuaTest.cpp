@@ -218,6 +218,44 @@ TEST_F(ClientEventTablesTest, HostListenersAndRaisersMeetScripts) {
   EXPECT_EQ(console.Count(engine::LogType::Error), 0u);
 }
 
+// The array GetParams gives is the event's parameters themselves: what a script writes there is
+// what GetParameter and every later listener, host or script, read in that delivery; what it was
+// not written keeps the host's own kind. After the delivery the array is the script's alone.
+TEST_F(ClientEventTablesTest, WritesThroughTheParameterArrayReachTheEvent) {
+  ClientEventManager* hub = ClientEventManager::GetInstance();
+  std::vector<std::string> before;
+  std::vector<std::string> after;
+  const auto describe = [](ClientEvent& event) {
+    return event.GetArg<std::string>(0) + "|" + std::to_string(event.GetArg<double>(1)) + "|" +
+           std::to_string(event.GetArg<std::int32_t>(2)) + "|" + std::to_string(event.GetParameter(3).has_value());
+  };
+  hub->AddListener(40, ClientEventManager::EventDelegate([&](ClientEvent& event) { before.push_back(describe(event)); }));
+  Run(R"(H.RegisterEvent(40, function(e)
+           local p = e:GetParams()
+           p[0] = 'written' p[1] = 5 p[3] = nil
+           add(e:GetParameter(0)) add(e:GetParameter(1)) add(e:GetParameter(2)) add(e:GetParameter(3))
+           add(rawequal(p, e:GetParams())) add(e:GetParams()[0])
+           held = p
+         end)
+         H.RegisterEvent(40, function(e) add(e:GetParameter(0)) add(e:GetParams()[1]) end))");
+  hub->AddListener(40, ClientEventManager::EventDelegate([&](ClientEvent& event) { after.push_back(describe(event)); }));
+  const ClientEvent::Args args{std::any(std::string("sent")), std::any(1.0), std::any(std::int32_t{9}),
+                               std::any(std::string("gone"))};
+  hub->PushImmediateEvent(40, args);
+  EXPECT_EQ(Eval("logged()"), "written,5,9,nil,true,written,written,5");
+  EXPECT_EQ(before, (std::vector<std::string>{"sent|1.000000|9|1"}));
+  EXPECT_EQ(after, (std::vector<std::string>{"written|5.000000|9|0"}));
+
+  // A write after the delivery changes the kept array only, not the record's next event.
+  Run("held[0] = 'late'");
+  EXPECT_EQ(Eval("held[0] .. held.Length"), "late4");
+  hub->PushImmediateEvent(40, args);
+  EXPECT_EQ(Eval("logged()"), "written,5,9,nil,true,written,written,5");
+  EXPECT_EQ(before.back(), "sent|1.000000|9|1");
+  EXPECT_EQ(ErrorOf("held[4] = 1"), "index 4 is out of range (count 4)");
+  EXPECT_EQ(ErrorOf("CE.GetParams(nil)"), std::string(texts::kNullReference));
+}
+
 // A listener that raises its own event again ends at the VM's depth limit: one Lua error, logged
 // by the hub, and the process (and the hub) go on.
 TEST_F(ClientEventTablesTest, ARecursiveListenerEndsInALoggedError) {

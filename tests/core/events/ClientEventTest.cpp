@@ -49,6 +49,27 @@ TEST_F(ClientEventTest, OneEntryPerHandlerAndImmediateDelivery) {
   EXPECT_EQ(hub().FreeCount(), 1u);
 }
 
+// Handlers made from callables are each their own listener, whatever their kind: two different
+// lambdas on one id are both called, and a copy is the same listener.
+TEST_F(ClientEventTest, HandlersMadeFromDifferentCallablesAreDifferentListeners) {
+  std::vector<std::string> calls;
+  const Handler first([&calls](ClientEvent&) { calls.push_back("first"); });
+  const Handler second([&calls](ClientEvent&) { calls.push_back("second"); });
+  const Handler again = first;
+  struct Case {
+    const Handler& a;
+    const Handler& b;
+    bool equal;
+  };
+  for (const Case& c : {Case{first, second, false}, Case{first, again, true}, Case{first, onEvent, false}}) {
+    EXPECT_EQ(c.a == c.b, c.equal);
+  }
+  for (const Handler& handler : {first, second, again}) hub().AddListener(3004, handler);
+  EXPECT_EQ(hub().ListenerCount(3004), 2);
+  hub().PushImmediateEvent(3004, std::nullopt);
+  EXPECT_EQ(calls, (std::vector<std::string>{"first", "second"}));
+}
+
 TEST_F(ClientEventTest, AHandlerThatRemovesItselfIsNotCalledAgain) {
   int calls = 0;
   Handler self;

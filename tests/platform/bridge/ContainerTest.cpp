@@ -181,6 +181,7 @@ TEST_F(ContainerTest, ToArrayMakesHostArraysOfTheElementType) {
       {"bridge.toarray({}, System.Byte).Length", "0"},
       {"bridge.tolstring(bridge.toarray({104, 105}, System.Byte))", "hi"},
       {"bridge.toarray({104, 105}, System.Char)[1]", "105"},
+      {"bridge.tolstring(bridge.toarray({19975, 20159}, System.Char))", "\u4E07\u4EBF"},
       {"H.Strings(bridge.toarray({'a', 'b'}, System.String))", "a|b|"},
       {"bridge.toarray({Vector3.one, Vector3.up}, Vector3)[1]", "(0, 1, 0)"},
       {"getmetatable(bridge.toarray({Vector3.one}, Vector3)[0]) == Vector3", "true"},
@@ -221,8 +222,9 @@ TEST_F(ContainerTest, ToArrayRefusesNumbersThatDoNotFitTheElement) {
       {"{255.7}", "System.Byte", "bridge.toarray: the value 255.7 at position 1 does not fit System.Byte"},
       {"{1/0}", "System.Byte", "bridge.toarray: the value inf at position 1 does not fit System.Byte"},
       {"{'256'}", "System.Byte", "bridge.toarray: the value 256 at position 1 does not fit System.Byte"},
-      {"{127, 128}", "System.Char", "bridge.toarray: the value 128 at position 2 does not fit System.Char"},
-      {"{-129}", "System.Char", "bridge.toarray: the value -129 at position 1 does not fit System.Char"},
+      {"{65535, 65536}", "System.Char",
+       "bridge.toarray: the value 65536 at position 2 does not fit System.Char"},
+      {"{-1}", "System.Char", "bridge.toarray: the value -1 at position 1 does not fit System.Char"},
   };
   for (const Case& c : cases) {
     const std::string code = std::string("bridge.toarray(") + c.values + ", " + c.type + ")";
@@ -231,7 +233,7 @@ TEST_F(ContainerTest, ToArrayRefusesNumbersThatDoNotFitTheElement) {
   // The edges themselves fit; a numeric string still converts.
   EXPECT_EQ(Eval("H.Bytes(bridge.toarray({0, 255, '7'}, System.Byte))"), "3");
   EXPECT_EQ(Shared::lastBytes->items, (std::vector<std::uint8_t>{0, 255, 7}));
-  EXPECT_EQ(Eval("bridge.toarray({-128, 127}, System.Char)[0]"), "-128");
+  EXPECT_EQ(Eval("bridge.toarray({0, 65535}, System.Char)[1]"), "65535");
 }
 
 TEST_F(ContainerTest, ArraysAsArgumentsAndProxies) {
