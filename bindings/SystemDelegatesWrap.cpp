@@ -59,6 +59,9 @@ void SystemCollectionsWrap::Register(bridge::LuaState& L) {
                                                        "System.Collections.Generic.List_CustomProduct");
   // The store's own products (the purchase manager's Products).
   bridge::RegisterList<std::shared_ptr<sdk::Product>>(L, "List_Product", "System.Collections.Generic.List_Product");
+  // The purchase manager's Products: scripts read the store's list but cannot change it.
+  bridge::RegisterReadOnlyList<std::shared_ptr<sdk::Product>>(L, "ReadOnlyList_Product",
+                                                              "System.Collections.Generic.ReadOnlyList_Product");
   bridge::RegisterDictionary<std::string, engine::Ref<engine::GameObject>>(
       L, "Dictionary_string_GameObject", "System.Collections.Generic.Dictionary_string_GameObject");
   L.EndModule();

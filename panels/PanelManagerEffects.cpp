@@ -116,7 +116,7 @@ void PanelManager::SpinePlay(const WidgetAddress& at, const std::string& name, b
   if (at.Behaviour() == nullptr || name.empty()) return;
   SpineAnim* spine = at.Get<SpineAnim>();
   if (spine == nullptr) return;
-  // No callback: the animation ends in its fallback instead.
+  // No callback: a one-shot ends in its fallback instead, a looping play keeps looping.
   spine->Play(name, loop, callback ? EndCallback(callback) : SpineAnim::Callback());
 }
 

@@ -101,7 +101,11 @@ void AdManager::OnLoaded(std::shared_ptr<AdsSdk::RewardedAd> ad, const std::opti
   };
   ad->OnAdFullScreenContentFailed = [this, alive](const AdsSdk::AdError& failure) {
     engine::Console::LogError("Rewarded ad failed to open full screen content with error : " + failure.message);
-    if (!alive.expired()) LoadAd();
+    if (alive.expired()) return;
+    // The load destroys the advert that owns this handler: nothing of the handler is read after it.
+    AdManager* self = this;
+    self->LoadAd();
+    self->AnswerFailedShow();
   };
 }
 
@@ -136,6 +140,15 @@ void AdManager::ShowRewardBasedVideo(const System::Action_bool& callback) {
     return;
   }
   // Cleared before the call: the callback may start another showing.
+  System::Action_bool refused = std::move(rewardCallback_);
+  rewardCallback_ = {};
+  if (refused) refused(false);
+}
+
+void AdManager::AnswerFailedShow() {
+  // Answered as a showing without an advert is: the script would otherwise wait for ever. The
+  // next advert is already loading, so a showing started from the callback is refused at once.
+  rewardEarned_ = false;
   System::Action_bool refused = std::move(rewardCallback_);
   rewardCallback_ = {};
   if (refused) refused(false);

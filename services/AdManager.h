@@ -26,8 +26,8 @@ class AdManager : public TessorEngine::Utility::MonoBehaviourSingle<AdManager> {
   // True when an advert is loaded and can be shown; the answer is written to the engine log.
   bool IsRewardedVideoReady();
   // The callback (optional) gets true once when the reward is earned (or the impression is paid,
-  // whichever comes first), false at once when no advert can be shown; nothing when the player
-  // closes the advert before either.
+  // whichever comes first), false at once when no advert can be shown and false when the advert
+  // fails to open; nothing when the player closes the advert before either.
   void ShowRewardBasedVideo(const System::Action_bool& callback = {});
 
   // The pauses before a failed load is tried again: the first one, and the longest.
@@ -55,6 +55,8 @@ class AdManager : public TessorEngine::Utility::MonoBehaviourSingle<AdManager> {
   void OnRewarded(const sdk::AdsSdk::Reward& reward);
   void OnPaid(const sdk::AdsSdk::RewardedAd& ad, const sdk::AdsSdk::AdValue& value);
   void Deliver();
+  // The advert failed to open: the waiting callback gets false.
+  void AnswerFailedShow();
 
   std::shared_ptr<sdk::AdsSdk::RewardedAd> rewardedAd_;
   System::Action_bool rewardCallback_;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <exception>
+#include <iterator>
 #include <utility>
 
 #include <nlohmann/json.hpp>
@@ -180,6 +181,10 @@ void IAPManager::OnInit() {
 }
 
 void IAPManager::OnRelease() {
+  // A destroyed manager calls no script function: the functions it holds go now.
+  initCallback_ = nullptr;
+  started_.clear();
+  purchaseInProgress_ = false;
   if (!ClientEventManager::HasInstance() || ClientEventManager::IsReleased()) return;
   if (ClientEventManager* hub = ClientEventManager::GetInstance()) hub->RemoveListener(EventPurchaseReport, onReport_);
 }
@@ -244,7 +249,13 @@ void IAPManager::BuyProductByID(const std::string& productId, const std::string&
   if (purchaseInProgress_) {
     CallScript(onResult, "BuyProductByID", nullptr);
     engine::Console::LogWarning("IAPManager BuyProductID FAIL. Another purchase is in progress: " +
-                                awaitedProductId_.value_or(std::string()));
+                                (started_.empty() ? std::string() : started_.back().productId));
+    return;
+  }
+  if (started_.size() >= MaxStartedPurchases) {
+    CallScript(onResult, "BuyProductByID", nullptr);
+    engine::Console::LogWarning("IAPManager BuyProductID FAIL. Too many purchases wait for their outcome: " +
+                                std::to_string(started_.size()));
     return;
   }
   const auto product = storeController_->products().WithID(productId);
@@ -255,13 +266,11 @@ void IAPManager::BuyProductByID(const std::string& productId, const std::string&
         "IAPManager BuyProductID: FAIL. Not purchasing product, either is not found or is not available for purchase");
     return;
   }
-  buyCallback_ = onResult;
-  payload_ = payload;
-  awaitedProductId_ = productId;
+  started_.push_back({productId, payload, onResult, false});
   storedPayloadUsed_ = true;
   LocalDatabaseManager::SetStringDatabase(PayloadKey, payload);
-  storeController_->InitiatePurchase(product, payload);
   purchaseInProgress_ = true;
+  storeController_->InitiatePurchase(product, payload);
   Track("rechage", PayProperties(*product));
 }
 
@@ -278,6 +287,8 @@ void IAPManager::DoConfirmPendingPurchaseByID(const std::string& productId) {
   const auto product = storeController_->products().WithID(productId);
   if (product && product->availableToPurchase && purchaseInProgress_) {
     storeController_->ConfirmPendingPurchase(product);
+    // The purchase keeps its payload and function until its own outcome arrives.
+    if (!started_.empty()) started_.back().confirmed = true;
     purchaseInProgress_ = false;
   }
 }
@@ -299,8 +310,20 @@ void IAPManager::RestorePurchases() {
 
 // ---------------------------------------------------------------- the store's answers
 
+const std::string& IAPManager::Payload() const {
+  static const std::string none;
+  return started_.empty() ? none : started_.back().payload;
+}
+
+bool IAPManager::Answering(const char* what) const {
+  if (!IsDestroyed()) return true;
+  engine::Console::LogWarning(std::string("IAPManager is destroyed: the store's ") + what + " is not taken");
+  return false;
+}
+
 void IAPManager::OnInitialized(const std::shared_ptr<sdk::StoreController>& controller,
                                const std::shared_ptr<sdk::ExtensionProvider>& extensions) {
+  if (!Answering("initialisation")) return;
   engine::Console::Log("IAPManager OnInitialized Succ !");
   storeController_ = controller;
   extensionProvider_ = extensions;
@@ -336,6 +359,7 @@ void IAPManager::OnInitializeFailed(sdk::InitializationFailureReason reason) {
 }
 
 void IAPManager::OnInitializeFailed(sdk::InitializationFailureReason reason, const std::string& message) {
+  if (!Answering("initialisation failure")) return;
   switch (reason) {
     case sdk::InitializationFailureReason::PurchasingUnavailable:
       engine::Console::LogWarning("IAPManager Billing disabled! Ask the user if billing is disabled in device settings.");
@@ -352,6 +376,8 @@ void IAPManager::OnInitializeFailed(sdk::InitializationFailureReason reason, con
 }
 
 sdk::PurchaseProcessingResult IAPManager::ProcessPurchase(const sdk::PurchaseEventArgs& purchase) {
+  // Left pending, the purchase is delivered again at the next start rather than lost.
+  if (!Answering("purchase")) return sdk::PurchaseProcessingResult::Pending;
   const auto& product = purchase.purchasedProduct;
   if (product) {
     engine::Console::Log("IAPManager Purchase OK: " + product->definition.id);
@@ -368,26 +394,43 @@ sdk::PurchaseProcessingResult IAPManager::ProcessPurchase(const std::shared_ptr<
 }
 
 void IAPManager::OnPurchaseFailed(const std::shared_ptr<sdk::Product>& product, sdk::PurchaseFailureReason reason) {
+  if (!Answering("purchase failure")) return;
   OnPurchaseResult(false, product, reason);
   engine::Console::LogWarning(std::string("IAPManager OnPurchaseFailed : receipt ") +
                               (product ? MaskedReceipt(product->receipt.value_or("")) : std::string("(none)")) + ", " +
                               ProductText(product) + ", reason " + sdk::PurchaseFailureReasonName(reason));
 }
 
+std::deque<IAPManager::StartedPurchase>::iterator IAPManager::AnsweredPurchase(
+    bool success, const std::shared_ptr<sdk::Product>& product, sdk::PurchaseFailureReason reason) {
+  if (started_.empty()) return started_.end();
+  // A failure the store knows no product for answers the latest purchase; a success without a
+  // product answers none.
+  if (!product) return success ? started_.end() : std::prev(started_.end());
+  const auto ofProduct = [&product](const StartedPurchase& started) {
+    return started.productId == product->definition.id;
+  };
+  // The store refuses a new purchase while an earlier one waits: the refusal is the latest one's.
+  if (!success && reason == sdk::PurchaseFailureReason::ExistingPurchasePending) {
+    const auto latest = std::find_if(started_.rbegin(), started_.rend(), ofProduct);
+    return latest == started_.rend() ? started_.end() : std::prev(latest.base());
+  }
+  // Otherwise the store answers a product's purchases in the order they were started.
+  return std::find_if(started_.begin(), started_.end(), ofProduct);
+}
+
 void IAPManager::OnPurchaseResult(bool success, const std::shared_ptr<sdk::Product>& product,
                                   sdk::PurchaseFailureReason reason) {
-  // A failure always answers the started purchase (the store may know no product for it); a
-  // success of another product is one the store delivered by itself.
-  const bool asked = awaitedProductId_ && (product ? product->definition.id == *awaitedProductId_ : !success);
+  const auto answered = AnsweredPurchase(success, product, reason);
+  const bool asked = answered != started_.end();
   std::string payload;
   bridge::FunctionHolder callback;
   if (asked) {
     // The purchase ends here: its function and payload go with it.
-    payload = std::exchange(payload_, std::string());
-    callback = std::exchange(buyCallback_, nullptr);
-    awaitedProductId_.reset();
-    purchaseInProgress_ = false;
-    if (payload.empty()) payload = LocalDatabaseManager::GetStringDatabase(PayloadKey);
+    payload = std::move(answered->payload);
+    callback = std::move(answered->onResult);
+    started_.erase(answered);
+    purchaseInProgress_ = !started_.empty() && !started_.back().confirmed;
   } else {
     // Not the started purchase (which still waits for its own outcome): a stored payload is
     // this purchase's own only when no purchase of this run has written the key since.

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <optional>
 #include <string>
@@ -25,14 +27,20 @@ class PBPurchaseReportRequest;
 // store is ready. Reports go out only over a running connection. Main thread only.
 //
 // The script's function and the payload belong to the purchase that was started with them and
-// are let go when its outcome arrives. An outcome of another product (a deferred or restored
-// purchase nobody started in this run) calls no script function; it is reported with the payload
-// stored by a purchase of an earlier run, or with none.
+// are let go when its outcome arrives. A confirmed purchase lets a new one start while it still
+// waits for its own outcome, so each started purchase is kept, oldest first, until the store
+// answers for its product. An outcome of another product (a deferred or restored purchase nobody
+// started in this run) calls no script function; it is reported with the payload stored by a
+// purchase of an earlier run, or with none.
+//
+// A destroyed manager calls no script function and no longer answers the store: a purchase it
+// hears of is left pending with the store, which delivers it again at the next start.
 //
 // Receipts are proofs of purchase: the log shows only their length and last characters.
 class IAPManager : public TessorEngine::Utility::MonoBehaviourSingle<IAPManager>, public sdk::StoreListener {
  public:
-  using ProductList = bridge::HostList<std::shared_ptr<sdk::Product>>;
+  // Scripts read the store's products but cannot change them.
+  using ProductList = bridge::HostReadOnlyList<std::shared_ptr<sdk::Product>>;
   using CustomProductList = bridge::HostList<std::shared_ptr<CustomProduct>>;
   using ClientEvent = TessorEngine::ClientEvents::ClientEvent;
 
@@ -43,6 +51,8 @@ class IAPManager : public TessorEngine::Utility::MonoBehaviourSingle<IAPManager>
   static constexpr const char* PayloadKey = "PayloadtKey";
   // An unreadable pending list is moved here (or to the first free "ReceiptKey.bad.N").
   static constexpr const char* BadReceiptKey = "ReceiptKey.bad";
+  // Started purchases still waiting for their outcome; a purchase beyond them is refused at once.
+  static constexpr std::size_t MaxStartedPurchases = 16;
 
   // Records the ids (each once) and the function, then initialises the store or, once it is
   // ready, fetches the products of this list; then re-sends the pending reports. Null ids: none.
@@ -72,9 +82,11 @@ class IAPManager : public TessorEngine::Utility::MonoBehaviourSingle<IAPManager>
 
   // ---- state, for tests ----
   bool PurchaseInProgress() const { return purchaseInProgress_; }
+  std::size_t StartedPurchases() const { return started_.size(); }
   const std::vector<std::string>& ProductIds() const { return productIds_; }
   std::int32_t RetryCount() const { return retryCount_; }
-  const std::string& Payload() const { return payload_; }
+  // The payload of the latest started purchase without an outcome, or empty.
+  const std::string& Payload() const;
   // The single-instance state and the store's controller and extensions (kept for the process).
   static void ResetForTests();
 
@@ -86,6 +98,18 @@ class IAPManager : public TessorEngine::Utility::MonoBehaviourSingle<IAPManager>
   void OnRelease() override;
 
  private:
+  struct StartedPurchase {
+    std::string productId;
+    std::string payload;
+    bridge::FunctionHolder onResult;
+    bool confirmed = false;
+  };
+
+  // False once the manager is destroyed: its answers to the store are ignored (logged).
+  bool Answering(const char* what) const;
+  // The started purchase that the outcome of the product answers, or started_.end().
+  std::deque<StartedPurchase>::iterator AnsweredPurchase(bool success, const std::shared_ptr<sdk::Product>& product,
+                                                         sdk::PurchaseFailureReason reason);
   void OnPurchaseResult(bool success, const std::shared_ptr<sdk::Product>& product, sdk::PurchaseFailureReason reason);
   void SavePendingReport(const PBPurchaseReportRequest& report);
   void TrySendPurchaseData();
@@ -96,13 +120,11 @@ class IAPManager : public TessorEngine::Utility::MonoBehaviourSingle<IAPManager>
   static void CallScript(const bridge::FunctionHolder& function, const char* what,
                          const std::shared_ptr<sdk::Product>& product);
 
+  // The latest started purchase waits for its outcome and is not confirmed.
   bool purchaseInProgress_ = false;
   std::shared_ptr<ProductList> products_ = std::make_shared<ProductList>();
-  // The function and the payload of the started purchase, until its outcome.
-  bridge::FunctionHolder buyCallback_;
-  std::string payload_;
-  // The product of the started purchase, until its outcome (or its confirmation).
-  std::optional<std::string> awaitedProductId_;
+  // Every started purchase without an outcome, oldest first (at most MaxStartedPurchases).
+  std::deque<StartedPurchase> started_;
   // The stored payload ("PayloadtKey") no longer belongs to a purchase without an outcome: a
   // purchase of this run wrote it, or an outcome nobody asked for has used it.
   bool storedPayloadUsed_ = false;

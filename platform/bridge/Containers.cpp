@@ -18,6 +18,8 @@ void ThrowOutOfRange(std::int64_t index, std::size_t count) {
                           std::to_string(count) + ")");
 }
 
+void ThrowReadOnlyCollection() { throw HostFailure(std::string(texts::kReadOnlyCollection)); }
+
 namespace {
 
 // A number key of an array or list beyond the int range (or NaN) would reach get_Item/set_Item

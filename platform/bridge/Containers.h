@@ -107,6 +107,25 @@ class HostList {
   std::vector<T> items;
 };
 
+// A list that scripts read but cannot change (the host's own list of something it owns): the
+// reading members of a list; every changing member raises texts::kReadOnlyCollection. The host
+// changes `items` directly.
+template <class T>
+class HostReadOnlyList {
+ public:
+  HostReadOnlyList() = default;
+  explicit HostReadOnlyList(std::vector<T> values) : items(std::move(values)) {}
+  int GetCount() const { return static_cast<int>(items.size()); }
+  T GetItem(int index) const { return items[detail::CheckedIndex(index, items.size())]; }
+  int IndexOf(const T& value) const requires std::equality_comparable<T> {
+    auto it = std::find(items.begin(), items.end(), value);
+    return it == items.end() ? -1 : static_cast<int>(it - items.begin());
+  }
+  bool Contains(const T& value) const requires std::equality_comparable<T> { return IndexOf(value) >= 0; }
+
+  std::vector<T> items;
+};
+
 // Keys kept in the order they were first added (a later value for a key keeps the key's place),
 // for dictionaries whose order means something to scripts (the account records' dictionary form).
 // The same interface as the std::map part that the dictionary uses; lookups are linear, so it
@@ -378,6 +397,41 @@ void RegisterList(LuaState& state, std::string_view luaName, std::string_view fu
   state.Function("GetEnumerator", &Guarded<&detail::MakeIterator<&Guarded<&detail::SequenceNext<C>>>>);
   state.Function("__len", &Guarded<&detail::SequenceLength<C>>);
   state.Function("New", New<C>);
+  state.Function("__tostring", &ObjectToString);
+  state.Variable("Count", Get<&C::GetCount>, nullptr);
+  state.EndClass();
+  state.ClassOf<C>()->pushSequence = &detail::PushSequence<C>;
+  detail::InstallItemAccess(state, ref, false);
+}
+
+namespace detail {
+[[noreturn]] void ThrowReadOnlyCollection();
+// Every changing member of a read-only list: refused whatever its arguments, once the self is one.
+template <class C>
+int RefuseChange(lua_State* L, LuaState& state) {
+  ContainerSelf<C>(L, state);
+  ThrowReadOnlyCollection();
+}
+}  // namespace detail
+
+// Registers the read-only list class of element type T in the open module: a list's reading
+// members; Add, Insert, Remove, RemoveAt, Clear and item writes raise texts::kReadOnlyCollection.
+// Scripts cannot make one (no New).
+template <class T>
+void RegisterReadOnlyList(LuaState& state, std::string_view luaName, std::string_view fullName) {
+  using C = HostReadOnlyList<T>;
+  int ref = state.BeginClass<C>(luaName, fullName);
+  state.Function("get_Item", Fixed<&C::GetItem>);
+  for (const char* change : {"set_Item", "Add", "Insert", "Remove", "RemoveAt", "Clear"}) {
+    state.Function(change, &Guarded<&detail::RefuseChange<C>>);
+  }
+  if constexpr (std::equality_comparable<T>) {
+    state.Function("Contains", Fixed<&C::Contains>);
+    state.Function("IndexOf", Fixed<&C::IndexOf>);
+  }
+  state.Function("ToTable", &Guarded<&detail::SequenceToTable<C>>);
+  state.Function("GetEnumerator", &Guarded<&detail::MakeIterator<&Guarded<&detail::SequenceNext<C>>>>);
+  state.Function("__len", &Guarded<&detail::SequenceLength<C>>);
   state.Function("__tostring", &ObjectToString);
   state.Variable("Count", Get<&C::GetCount>, nullptr);
   state.EndClass();

@@ -31,6 +31,8 @@ std::string InvalidCast(std::string_view from, std::string_view to);
 // A host callback or function holder called after its Lua state was closed.
 inline constexpr std::string_view kFunctionDisposed =
     "the Lua function has been disposed of: its Lua state is closed";
+// A change asked of a list that scripts may only read.
+inline constexpr std::string_view kReadOnlyCollection = "the collection is read-only";
 // Writing a variable that has no writer, or a field that does not exist.
 std::string ReadOnlyVariable(std::string_view fullName, std::string_view name);
 std::string NoSuchMember(std::string_view fullName, std::string_view name);

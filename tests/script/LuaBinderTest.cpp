@@ -94,6 +94,7 @@ const std::vector<std::string> kWholeList = {
     "System.Collections.Generic.Dictionary_string_object", "System.Collections.Generic.Dictionary_string_string",
     "System.Collections.Generic.List_GameObject", "System.Collections.Generic.List_string",
     "System.Collections.Generic.List_CustomProduct", "System.Collections.Generic.List_Product",
+    "System.Collections.Generic.ReadOnlyList_Product",
     "System.Collections.Generic.Dictionary_string_GameObject",
     // The video-player package's one class and the event kinds and error codes its scripts read.
     "video.MediaPlayer", "video.EventType", "video.ErrorCode",

@@ -114,14 +114,18 @@ const Showing kShowings[] = {
        EXPECT_EQ(t.console.CountContaining("Rewarded ad was clicked."), 1u);
        EXPECT_EQ(t.console.CountContaining("Rewarded ad full screen content closed."), 1u);
      }},
-    {"AFailedOpeningLoadsTheNextAdvert", {Step::FailedToOpen}, true, {}, {}, 0,
+    // An advert that fails to open answers the script as a showing without an advert does.
+    {"AFailedOpeningAnswersFalseAndLoadsTheNextAdvert", {Step::FailedToOpen}, true, {false}, {false}, 0,
      [](AdManagerTest& t) {
        EXPECT_EQ(AdsSdk::LoadedUnitIds().size(), 2u);
        EXPECT_EQ(t.console.CountContaining(engine::LogType::Error,
                                            "Rewarded ad failed to open full screen content with error : "),
                  1u);
+       EXPECT_FALSE(AdManager::Instance()->HasPendingCallback());
        EXPECT_TRUE(AdManager::Instance()->IsRewardedVideoReady());
      }},
+    {"AFailedOpeningAfterTheRewardAnswersOnce", {Step::Reward, Step::FailedToOpen}, true, {true}, {true}, 0},
+    {"AFailedOpeningWithoutCallbackAnswersNothing", {Step::FailedToOpen}, false, {}, {}, 0},
 };
 
 INSTANTIATE_TEST_SUITE_P(Adverts, ShowingTest, ::testing::ValuesIn(kShowings),

@@ -4,6 +4,8 @@
 // report; the initialisation with its failures; restore and confirmation; purchases nobody started;
 // the store's products as scripts read them.
 #include <functional>
+#include <optional>
+#include <tuple>
 #include <utility>
 
 #include "platform/bridge/Texts.h"
@@ -206,6 +208,154 @@ TEST_F(IAPManagerOutcomesTest, APurchaseNobodyStartedTakesNoOtherPurchasesPayloa
   EXPECT_FALSE(IAPManager::Instance()->PurchaseInProgress());
 }
 
+// A confirmed purchase lets the next one start while it still waits for its outcome. Each keeps its
+// own payload and script function until the store answers for it, in whichever order the answers
+// come: the store's refusal of the second one (an earlier purchase is pending) goes to the second.
+TEST_F(IAPManagerOutcomesTest, EachStartedPurchaseKeepsItsPayloadAndFunctionUntilItsOwnOutcome) {
+  DevServer server;
+  server.Command({{"cmd", "on"}, {"id", kReportId}, {"action", "drop"}});
+  Connect(server);
+  ReadyFromLua("'coins_100', 'coins_500'");
+  Run("function Named(name) return function(p) note(name .. ':' .. (p and p.definition.id or 'none')) end end");
+  struct Case {
+    const char* name;
+    const char* second;
+    // What the store answers after both purchases have started.
+    std::function<void()> answers;
+    std::string calls;
+    // The purchase ("A" or "B"), success and reason of each report, in the order the server gets them.
+    std::vector<std::tuple<std::string, bool, int>> reports;
+  };
+  const auto refusal = [this] { Frames(3); };
+  const std::vector<Case> cases = {
+      {"another product, refused first", "coins_500",
+       [&] {
+         refusal();
+         StoreSdk::DeliverPurchase("coins_100");
+       },
+       "B:none A:coins_100", {{"B", false, 1}, {"A", true, 0}}},
+      {"another product, the first answered first", "coins_500",
+       [&] {
+         StoreSdk::DeliverPurchase("coins_100");
+         refusal();
+       },
+       "A:coins_100 B:none", {{"A", true, 0}, {"B", false, 1}}},
+      {"the same product, refused first", "coins_100",
+       [&] {
+         refusal();
+         StoreSdk::DeliverPurchase("coins_100");
+       },
+       "B:none A:coins_100", {{"B", false, 1}, {"A", true, 0}}},
+      {"the same product, the first cancelled first", "coins_100",
+       [&] {
+         StoreSdk::FailPurchase("coins_100", sdk::PurchaseFailureReason::UserCancelled);
+         refusal();
+       },
+       "A:none B:none", {{"A", false, 4}, {"B", false, 1}}},
+  };
+  StoreSdk::HoldPurchases(true);
+  for (std::size_t n = 0; n < cases.size(); ++n) {
+    const Case& c = cases[n];
+    SCOPED_TRACE(c.name);
+    // Payloads of this case's own: stored reports of the cases before are sent again at every purchase.
+    const auto payload = [n](const std::string& purchase) { return "order-" + purchase + "-" + std::to_string(n); };
+    const std::size_t before = Received(server).size();
+    Run("iap:BuyProductByID('coins_100', '" + payload("A") + "', Named('A'))");
+    Run("iap:DoConfirmPendingPurchaseByID('coins_100')");
+    EXPECT_FALSE(IAPManager::Instance()->PurchaseInProgress());
+    Run(std::string("iap:BuyProductByID('") + c.second + "', '" + payload("B") + "', Named('B'))");
+    EXPECT_TRUE(IAPManager::Instance()->PurchaseInProgress());
+    EXPECT_EQ(IAPManager::Instance()->StartedPurchases(), 2u);
+    c.answers();
+    EXPECT_EQ(Calls(), c.calls);
+    std::vector<std::tuple<std::string, bool, int>> own;
+    Until([&] {
+      own.clear();
+      const auto received = Received(server);
+      for (std::size_t i = before; i < received.size(); ++i) {
+        for (const char* purchase : {"A", "B"}) {
+          if (received[i].payload() == payload(purchase)) {
+            own.emplace_back(purchase, received[i].success(), received[i].failurereasoncode());
+          }
+        }
+      }
+      return own.size() >= c.reports.size();
+    });
+    EXPECT_EQ(own, c.reports);
+    EXPECT_EQ(IAPManager::Instance()->StartedPurchases(), 0u);
+    EXPECT_FALSE(IAPManager::Instance()->PurchaseInProgress());
+  }
+  EXPECT_FALSE(console.Contains("IAPManager outcome of a purchase not started in this run"));
+  StoreSdk::HoldPurchases(false);
+}
+
+// Started purchases without an outcome are bounded: the next one is answered at once as not started.
+TEST_F(IAPManagerOutcomesTest, AtMostSixteenStartedPurchasesWaitForTheirOutcome) {
+  ReadyFromLua("'coins_100'");
+  StoreSdk::HoldPurchases(true);
+  for (std::size_t i = 0; i < IAPManager::MaxStartedPurchases; ++i) {
+    Run("iap:BuyProductByID('coins_100', 'p', onResult) iap:DoConfirmPendingPurchaseByID('coins_100')");
+  }
+  EXPECT_EQ(Calls(), "");
+  Run("iap:BuyProductByID('coins_100', 'p', onResult)");
+  EXPECT_EQ(Calls(), "result:none");
+  EXPECT_TRUE(console.Contains("IAPManager BuyProductID FAIL. Too many purchases wait for their outcome: 16"));
+  EXPECT_EQ(IAPManager::Instance()->StartedPurchases(), IAPManager::MaxStartedPurchases);
+  StoreSdk::HoldPurchases(false);
+}
+
+// A destroyed manager (a script still holding it) calls no script function when the store answers
+// what it started, and takes nothing from the store: a purchase stays pending with the store.
+TEST_F(IAPManagerOutcomesTest, ADestroyedManagerCallsNoScriptFunctionAndNoLongerAnswersTheStore) {
+  struct Case {
+    const char* name;
+    std::function<void()> started;
+    std::function<void()> answer;
+    std::optional<std::string> pending;
+  };
+  const std::vector<Case> cases = {
+      {"an initialisation", [&] { Run("iap:AddProduct(Ids('coins_100'), onReady)"); }, [&] { Frames(2); },
+       std::nullopt},
+      {"a failed initialisation",
+       [&] {
+         StoreSdk::FailNextInitialization(sdk::InitializationFailureReason::AppNotKnown);
+         Run("iap:AddProduct(Ids('coins_100'), onReady)");
+       },
+       [&] { Frames(2); }, std::nullopt},
+      {"a purchase",
+       [&] {
+         ReadyFromLua("'coins_100'");
+         StoreSdk::HoldPurchases(true);
+         Run("iap:BuyProductByID('coins_100', 'p', onResult)");
+       },
+       [&] { StoreSdk::DeliverPurchase("coins_100"); }, "coins_100"},
+      {"a failed purchase",
+       [&] {
+         ReadyFromLua("'coins_100'");
+         StoreSdk::HoldPurchases(true);
+         Run("iap:BuyProductByID('coins_100', 'p', onResult)");
+       },
+       [&] { StoreSdk::FailPurchase("coins_100", sdk::PurchaseFailureReason::UserCancelled); }, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    StoreSdk::Reset();
+    IAPManager::ResetForTests();
+    LocalDatabaseManager::SetStringDatabase(IAPManager::ReceiptKey, "");
+    Run("iap = Lua2CsBridge.GetIapManger()");
+    c.started();
+    Calls();
+    const std::size_t warnings = console.CountContaining(engine::LogType::Warning, "IAPManager is destroyed");
+    IAPManager::ReleaseSingle();
+    c.answer();
+    EXPECT_EQ(Calls(), "");
+    EXPECT_EQ(StoreSdk::PendingConfirmation(), c.pending);
+    EXPECT_EQ(Stored(), "");
+    EXPECT_EQ(console.CountContaining(engine::LogType::Warning, "IAPManager is destroyed"), warnings + 1);
+  }
+  Run("iap = nil");
+}
+
 // Scripts count the store's products and read them, and the purchased one handed to their function.
 TEST_F(IAPManagerOutcomesTest, ScriptsReadTheStoresProductsAndThePurchasedOne) {
   engine::LaunchSettings::SetSettings(kCatalogue);
@@ -231,10 +381,23 @@ TEST_F(IAPManagerOutcomesTest, ScriptsReadTheStoresProductsAndThePurchasedOne) {
       {"bought.receipt = 'forged'", bridge::texts::ReadOnlyVariable("sdk.Product", "receipt")},
       {"bought.definition.id = 'coins_999'", bridge::texts::ReadOnlyVariable("sdk.ProductDefinition", "id")},
       {"bought.price = 1", bridge::texts::NoSuchMember("sdk.Product", "price")},
-      {"iap.Products:Add(5)", "bad argument #2 to 'Add' (sdk.Product expected, got number)"},
+      {"iap.Products.Count = 0", bridge::texts::ReadOnlyVariable("System.Collections.Generic.ReadOnlyList_Product",
+                                                                  "Count")},
   };
   for (const auto& [code, expected] : misuse) EXPECT_EQ(ErrorOf(code), expected) << code;
+
+  // No script changes the store's list for the other readers, whatever it passes.
+  const std::vector<std::string> changes = {
+      "iap.Products:Add(bought)", "iap.Products:Add(5)", "iap.Products:Insert(0, bought)", "iap.Products:Remove(bought)",
+      "iap.Products:RemoveAt(0)", "iap.Products:Clear()", "iap.Products[0] = bought", "iap.Products[1] = nil",
+      "local list = iap.Products list.Clear(list)"};
+  for (const auto& code : changes) EXPECT_EQ(ErrorOf(code), bridge::texts::kReadOnlyCollection) << code;
   EXPECT_EQ(IAPManager::Instance()->Products()->items.size(), 2u);
+  EXPECT_EQ(Eval("iap.Products.Count .. ' ' .. #iap.Products .. ' ' .. iap.Products:IndexOf(bought) .. ' ' .. "
+                 "tostring(iap.Products:Contains(bought)) .. ' ' .. #iap.Products:ToTable()"),
+            "2 2 0 true 2");
+  Run("ids = {} for i, p in iap.Products:GetEnumerator() do ids[#ids + 1] = i .. '=' .. p.definition.id end");
+  EXPECT_EQ(Eval("table.concat(ids, ',')"), "0=coins_100,1=off");
 }
 
 TEST_F(IAPManagerOutcomesTest, AStoreNotInitialisedAnswersTheScriptAtOnce) {

@@ -42,7 +42,11 @@ void SpineAnim::DataArrived(engine::SkeletonDataAsset* asset) {
   current_.reset();
   animations_.clear();
   if (!pendingSkin_.empty()) SetSkin(pendingSkin_);
-  if (!currentName_.empty()) Play(currentName_, pendingLoop_, pendingCallback_);
+  if (!currentName_.empty() && currentPlay_) {
+    // Copied first: the play replaces the record.
+    const std::shared_ptr<Completion> play = currentPlay_;
+    Play(currentName_, play->loop, play->callback);
+  }
   if (Callback callback = loadCallback_) callback();
 }
 
@@ -50,16 +54,11 @@ void SpineAnim::Play(const std::string& name, bool loop, Callback callback) {
   const skeleton::SkeletonData* data = Data();
   const bool found = data != nullptr && data->FindAnimation(name) != nullptr;
   currentName_ = name;
-  if (found) {
-    PlayOnTrack(name, loop, std::move(callback));
-  } else {
-    pendingLoop_ = loop;
-    pendingCallback_ = std::move(callback);
-  }
+  currentPlay_ = std::make_shared<Completion>(Completion{std::move(callback), loop});
+  if (found) PlayOnTrack(name, currentPlay_);
 }
 
-void SpineAnim::PlayOnTrack(const std::string& name, bool loop, Callback callback) {
-  auto record = std::make_shared<Completion>(Completion{std::move(callback), loop});
+void SpineAnim::PlayOnTrack(const std::string& name, const std::shared_ptr<Completion>& record) {
   skeleton::SkeletonGraphic* graphic = graphic_.Get();
   if (graphic == nullptr) return;
   const std::shared_ptr<skeleton::AnimationState>& state = graphic->GetPlayback().GetAnimationState();
@@ -71,7 +70,7 @@ void SpineAnim::PlayOnTrack(const std::string& name, bool loop, Callback callbac
   DropCompletionHandler();
   state->ClearTracks();
   current_.reset();
-  current_ = state->SetAnimation(0, name, loop);
+  current_ = state->SetAnimation(0, name, record->loop);
   engine::Ref<SpineAnim> self(this);
   std::weak_ptr<skeleton::AnimationState> weakState = state;
   auto handler = std::make_shared<int>(0);
@@ -94,7 +93,8 @@ void SpineAnim::Completed(const engine::Ref<SpineAnim>& self, const std::shared_
   if (std::shared_ptr<skeleton::AnimationState> owner = state.lock()) owner->OnComplete().Unsubscribe(handler);
   SpineAnim* component = self.Get();
   if (!record->callback) {
-    if (component == nullptr) return;
+    // A looping play keeps looping until it is replaced; only a one-shot falls back.
+    if (component == nullptr || record->loop) return;
     const auto has = [component](const char* name) {
       return std::find(component->animations_.begin(), component->animations_.end(), name) !=
              component->animations_.end();
@@ -132,11 +132,15 @@ void SpineAnim::Stop() {
   }
   current_.reset();
   currentName_.clear();
+  currentPlay_.reset();
 }
 
 void SpineAnim::DeleteSpine() {
   skeleton::SkeletonGraphic* graphic = graphic_.Get();
   if (graphic == nullptr) return;
+  // The play goes with the data: its handler must not fire for whatever plays next.
+  DropCompletionHandler();
+  currentPlay_.reset();
   graphic->ClearSkeletonData();
   current_.reset();
   animations_.clear();
@@ -201,6 +205,7 @@ void SpineAnim::Update() {
 
 void SpineAnim::OnDestroy() {
   DropCompletionHandler();
+  currentPlay_.reset();
   if (skeleton::SkeletonGraphic* graphic = graphic_.Get()) graphic->ClearSkeletonData();
   graphic_.Reset();
   engine::DestroyImmediate(greyMaterial_.Get());

@@ -19,10 +19,12 @@ namespace club {
 
 // Drives the skeletal UI graphic of its object: loads the skeleton data by name, plays animations
 // on track 0 with an end callback, applies skins and mixes, greys the skeleton and fades it in.
-// Requests made before the data is there are remembered and carried out when it arrives. After a
-// one-shot without callback the skeleton falls back to "idle_01", then "loop" (so "loop" wins).
-// Each play owns its completion handler: a new play, a stop or a destroy removes the one before,
-// so an interrupted play's callback never fires for another animation.
+// Requests made before the data is there are remembered and carried out when it arrives; data
+// loaded again replays the current play with its own loop flag and callback. After a one-shot
+// without callback the skeleton falls back to "idle_01", then "loop" (so "loop" wins); a looping
+// play without callback keeps looping until it is replaced. Each play owns its completion
+// handler: a new play, a stop, a deleted skeleton or a destroy removes the one before, so an
+// interrupted play's callback never fires for another animation.
 class SpineAnim : public engine::MonoBehaviour {
  public:
   using Callback = std::function<void()>;
@@ -66,7 +68,7 @@ class SpineAnim : public engine::MonoBehaviour {
   };
 
   void DataArrived(engine::SkeletonDataAsset* asset);
-  void PlayOnTrack(const std::string& name, bool loop, Callback callback);
+  void PlayOnTrack(const std::string& name, const std::shared_ptr<Completion>& record);
   static void Completed(const engine::Ref<SpineAnim>& self, const std::shared_ptr<Completion>& record,
                         const std::weak_ptr<skeleton::AnimationState>& state, int handler);
   void SetLooping(const std::string& name);
@@ -79,8 +81,9 @@ class SpineAnim : public engine::MonoBehaviour {
   std::shared_ptr<skeleton::TrackEntry> current_;
   std::vector<std::string> animations_;
   std::string currentName_;
-  bool pendingLoop_ = false;
-  Callback pendingCallback_;
+  // The current play's loop flag and callback (forgotten once a one-shot's callback has run),
+  // held or playing; null after a stop or a delete.
+  std::shared_ptr<Completion> currentPlay_;
   Callback loadCallback_;
   float fadeProgress_ = 0;
   float fadeSpeed_ = 0;

@@ -24,10 +24,12 @@ using StringVectorMap = bridge::HostDictionary<std::string, engine::Vector3>;
 using LongBoolMap = bridge::HostDictionary<std::int64_t, bool>;
 using StringAnyMap = bridge::HostDictionary<std::string, Variant>;
 using IntList = bridge::HostList<int>;
+using ReadOnlyIntList = bridge::HostReadOnlyList<int>;
 
 struct Shared {
   static inline std::shared_ptr<IntStringMap> names;
   static inline std::shared_ptr<IntList> numbers;
+  static inline std::shared_ptr<ReadOnlyIntList> frozen;
   static inline std::shared_ptr<bridge::ByteArray> lastBytes;
   static inline std::shared_ptr<Thing> thing;
 };
@@ -83,6 +85,7 @@ class ContainerTest : public ::testing::Test {
     Shared::names = std::make_shared<IntStringMap>();
     Shared::names->items = {{1, "one"}, {2, "two"}, {10, "ten"}};
     Shared::numbers = std::make_shared<IntList>(std::vector<int>{5, 6, 7});
+    Shared::frozen = std::make_shared<ReadOnlyIntList>(std::vector<int>{5, 6, 7});
     Shared::thing = std::make_shared<Thing>();
     lua = std::make_unique<bridge::LuaState>();
     lua->BeginModule("");
@@ -91,6 +94,7 @@ class ContainerTest : public ::testing::Test {
     lua->Function("__tostring", &bridge::ObjectToString);
     lua->EndClass();
     bridge::RegisterList<int>(*lua, "List_int", "System.Collections.Generic.List<int>");
+    bridge::RegisterReadOnlyList<int>(*lua, "ReadOnlyList_int", "System.Collections.Generic.ReadOnlyList<int>");
     bridge::RegisterDictionary<int, std::string>(*lua, "Dict_int_string",
                                                  "System.Collections.Generic.Dictionary<int,string>");
     bridge::RegisterDictionary<std::string, engine::Vector3>(
@@ -102,6 +106,7 @@ class ContainerTest : public ::testing::Test {
     lua->BeginStaticLibrary("H");
     lua->Function("Names", Fixed<[]() { return Shared::names; }>);
     lua->Function("Numbers", Fixed<[]() { return Shared::numbers; }>);
+    lua->Function("Frozen", Fixed<[]() { return Shared::frozen; }>);
     lua->Function("Thing", Fixed<[]() { return Shared::thing; }>);
     lua->Function("Empty", Fixed<[]() { return std::make_shared<IntStringMap>(); }>);
     lua->Function("Vectors", Fixed<[]() {
@@ -142,6 +147,7 @@ class ContainerTest : public ::testing::Test {
     lua.reset();
     Shared::names.reset();
     Shared::numbers.reset();
+    Shared::frozen.reset();
     Shared::lastBytes.reset();
     Shared::thing.reset();
   }
@@ -274,6 +280,41 @@ TEST_F(ContainerTest, ListProxies) {
   EXPECT_EQ(ErrorOf("H.Numbers():Add('x')"), "bad argument #2 to 'Add' (number expected, got string)");
   EXPECT_EQ(ErrorOf("H.Numbers().Nope = 1"),
             bridge::texts::NoSuchMember("System.Collections.Generic.List<int>", "Nope"));
+}
+
+// A read-only list reads as a list does; every change is refused, and what the host changes is seen.
+TEST_F(ContainerTest, ReadOnlyListProxies) {
+  lua->DoString(R"(
+    local l = H.Frozen()
+    assert(l.Count == 3 and #l == 3 and l[0] == 5 and l[2] == 7)
+    assert(l:Contains(6) and not l:Contains(1) and l:IndexOf(7) == 2 and l:IndexOf(1) == -1)
+    local seen = {}
+    for i, v in l:GetEnumerator() do seen[#seen + 1] = i .. '=' .. v end
+    assert(table.concat(seen, ' ') == '0=5 1=6 2=7', table.concat(seen, ' '))
+    assert(table.concat(l:ToTable(), ',') == '5,6,7')
+    assert(ReadOnlyList_int.New == nil)
+  )");
+  const std::string refused(bridge::texts::kReadOnlyCollection);
+  for (const auto& [code, text] : std::initializer_list<std::pair<const char*, std::string>>{
+           {"H.Frozen():Add(8)", refused},
+           {"H.Frozen():Add('x')", refused},
+           {"H.Frozen():Insert(0, 1)", refused},
+           {"H.Frozen():Remove(5)", refused},
+           {"H.Frozen():RemoveAt(0)", refused},
+           {"H.Frozen():Clear()", refused},
+           {"H.Frozen()[0] = 4", refused},
+           {"H.Frozen()[3] = 4", refused},
+           {"H.Frozen()[2^31] = 4", "index 2147483648 is out of range (count 3)"},
+           {"local l = H.Frozen() l.Clear()", std::string(bridge::detail::kInvalidReference)},
+           {"return H.Frozen()[3]", "index 3 is out of range (count 3)"},
+           {"H.Frozen().Count = 0",
+            bridge::texts::ReadOnlyVariable("System.Collections.Generic.ReadOnlyList<int>", "Count")},
+       }) {
+    EXPECT_EQ(ErrorOf(code), text) << code;
+  }
+  EXPECT_EQ(Shared::frozen->items, (std::vector<int>{5, 6, 7}));
+  Shared::frozen->items.push_back(8);
+  EXPECT_EQ(Eval("H.Frozen().Count .. ' ' .. H.Frozen()[3]"), "4 8");
 }
 
 // The item access called by hand takes missing arguments as nil; an index beyond the int range is

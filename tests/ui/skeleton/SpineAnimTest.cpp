@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <functional>
 #include <fstream>
+#include <optional>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -135,15 +136,95 @@ TEST_F(SpineAnimTest, RequestsBeforeTheDataArePlayedWhenItArrives) {
   EXPECT_EQ(loaded, 1);  // the callback of the earlier load was replaced by none
 }
 
-TEST_F(SpineAnimTest, AOneShotWithoutCallbackFallsBackToLoopOverIdle) {
-  for (const auto& [name, expected] : {std::pair{"hero", "loop:loop"}, std::pair{"plain", "idle_01:loop"}}) {
-    SCOPED_TRACE(name);
+// Without a callback a one-shot falls back to "loop" over "idle_01"; a looping play keeps looping.
+TEST_F(SpineAnimTest, APlayWithoutCallbackFallsBackOnlyWhenItIsAOneShot) {
+  struct Case {
+    const char* skeleton;
+    const char* animation;
+    bool loop;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"hero", "attack", false, "loop:loop"},
+      {"plain", "attack", false, "idle_01:loop"},
+      {"hero", "walk", true, "walk:loop"},
+      {"plain", "attack", true, "attack:loop"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.skeleton) + " " + c.animation + (c.loop ? " looping" : " once"));
     SpineAnim* anim = MakeAnim();
-    anim->SetSpine(name, nullptr);
+    anim->SetSpine(c.skeleton, nullptr);
     Settle();
-    anim->Play("attack", false, nullptr);
+    anim->Play(c.animation, c.loop, nullptr);
+    // At least one whole cycle of each.
     player.Tick(6, 0.125);
-    EXPECT_EQ(Current(anim), expected);
+    EXPECT_EQ(Current(anim), c.expected);
+  }
+}
+
+// Data loaded again replays the current play with its own loop flag and callback, whatever an
+// earlier play held back for the load asked for.
+TEST_F(SpineAnimTest, ALoadAgainReplaysTheCurrentPlayWithItsOwnFlagAndCallback) {
+  struct PlayRequest {
+    const char* animation;
+    bool loop;
+  };
+  struct Case {
+    const char* name;
+    // Asked before the first load (held until it arrives), with a callback.
+    std::optional<PlayRequest> earlier;
+    PlayRequest current;
+    bool currentWithCallback;
+    const char* afterReload;
+    const char* atEnd;
+  };
+  const Case cases[] = {
+      {"a one-shot held back, then a looping play", PlayRequest{"walk", false}, {"attack", true}, true, "attack:loop",
+       "attack:loop"},
+      {"a looping play held back, then a one-shot without callback", PlayRequest{"walk", true}, {"attack", false},
+       false, "attack:once", "loop:loop"},
+      {"no play held back, a looping play", std::nullopt, {"attack", true}, true, "attack:loop", "attack:loop"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SpineAnim* anim = MakeAnim();
+    int earlier = 0;
+    int current = 0;
+    if (c.earlier) anim->Play(c.earlier->animation, c.earlier->loop, [&] { ++earlier; });
+    anim->SetSpine("hero", nullptr);
+    Settle();
+    player.Tick(8, 0.125);
+    EXPECT_EQ(earlier, c.earlier ? 1 : 0);
+    anim->Play(c.current.animation, c.current.loop,
+               c.currentWithCallback ? SpineAnim::Callback([&] { ++current; }) : nullptr);
+    anim->SetSpine("hero", nullptr);
+    Settle();
+    EXPECT_EQ(Current(anim), c.afterReload);
+    player.Tick(8, 0.125);
+    EXPECT_EQ(Current(anim), c.atEnd);
+    EXPECT_EQ(earlier, c.earlier ? 1 : 0) << "the earlier play's callback ran again";
+    EXPECT_EQ(current, c.currentWithCallback ? 1 : 0);
+  }
+}
+
+// A deleted skeleton takes its play's completion handler with it: the play's end, raised by an
+// animation state someone still holds, calls nothing.
+TEST_F(SpineAnimTest, ADeletedSkeletonDropsItsPlaysCompletionHandler) {
+  for (const bool withCallback : {true, false}) {
+    SCOPED_TRACE(withCallback ? "with callback" : "without callback");
+    SpineAnim* anim = MakeAnim();
+    anim->SetSpine("hero", nullptr);
+    Settle();
+    int ended = 0;
+    anim->Play("attack", false, withCallback ? SpineAnim::Callback([&] { ++ended; }) : nullptr);
+    const std::shared_ptr<skeleton::AnimationState> state = anim->GetGraphic()->GetPlayback().GetAnimationState();
+    ASSERT_NE(state, nullptr);
+    EXPECT_EQ(state->OnComplete().Count(), 1u);
+    anim->DeleteSpine();
+    EXPECT_EQ(state->OnComplete().Count(), 0u);
+    state->Update(1.0f);
+    EXPECT_EQ(ended, 0);
+    EXPECT_EQ(anim->GetCurrentName(), "");
   }
 }
 
