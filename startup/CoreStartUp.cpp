@@ -50,6 +50,14 @@ void ToLogHelper(LogHook::Level level, std::string_view text) {
 
 }  // namespace
 
+int CoreStartUp::RemoveStaleTemps() {
+  const int staleTemps = engine::AtomicFileWriter::RemoveStaleTempsUnder(engine::LaunchSettings::GetDataDir());
+  if (staleTemps > 0) {
+    LogHelper::Log("removed " + std::to_string(staleTemps) + " unfinished temporary files of an earlier run");
+  }
+  return staleTemps;
+}
+
 void CoreStartUp::Run() {
   RegisterPlatformTypes();
   // Templates carry the localised text and sprite components, the UI components and the core's small components.
@@ -66,10 +74,7 @@ void CoreStartUp::Run() {
   AppConfig::LoadSettings(engine::LaunchSettings::GetSettings());
   CryptoUtil::Configure(AppConfig::Crypto());
   // Before anything of this run writes: whatever an earlier run was killed in the middle of writing.
-  const int staleTemps = engine::AtomicFileWriter::RemoveStaleTempsUnder(engine::LaunchSettings::GetDataDir());
-  if (staleTemps > 0) {
-    LogHelper::Log("removed " + std::to_string(staleTemps) + " unfinished temporary files of an earlier run");
-  }
+  RemoveStaleTemps();
 
   EngineClock::Install();
   if (engine::Player* player = engine::Player::Current()) {

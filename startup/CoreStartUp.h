@@ -11,6 +11,10 @@ class CoreStartUp {
  public:
   // Throws std::invalid_argument for a bad setting (the message names the setting, never a secret).
   static void Run();
+  // The one sweep of stale temporaries: removes, anywhere in the data folder, the temporary files
+  // that writers of an earlier, killed run left (preferences, web caches, the install journal, the
+  // log cache...), and logs how many. No writer sweeps its own. Returns how many went.
+  static int RemoveStaleTemps();
   // Undoes the hooks (the log hook and the clocks); the log manager goes with its scene object.
   static void Stop();
 };

@@ -42,10 +42,6 @@ class WebCacheFile {
   // The texture of a finished texture request, or null after logging the request's error (with
   // `owner` in front) at information level.
   static engine::Texture2D* TakeTexture(const engine::WebRequest& request, std::string_view owner);
-
-  // Removes the temporary files that an interrupted run left in the folder: names ending in
-  // `suffix` followed by the writer's temporary marker. Returns how many went.
-  static int RemoveStaleTemps(const std::filesystem::path& folder, std::string_view suffix);
 };
 
 }  // namespace club
