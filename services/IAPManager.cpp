@@ -11,7 +11,7 @@
 #include "core/app/AppContainer.h"
 #include "core/app/LocalDatabaseManager.h"
 #include "core/app/ManagerNames.h"
-#include "net/NetManagertoLua.h"
+#include "bindings/net/NetManagertoLua.h"
 #include "net/socket/NetManager.h"
 #include "net/socket/SocketMessages.pb.h"
 #include "platform/bridge/Call.h"

@@ -1,6 +1,7 @@
 # The start-up layer: the classes that wire the subsystems together when the app starts.
 list(APPEND CLUB_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/AppFacade.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ClubFramework_GameManagerWrap.cpp
   ${CMAKE_CURRENT_LIST_DIR}/CoreStartUp.cpp
   ${CMAKE_CURRENT_LIST_DIR}/FirstScene.cpp
   ${CMAKE_CURRENT_LIST_DIR}/GameManager.cpp

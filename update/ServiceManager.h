@@ -8,7 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "net/http/YQHttpResult.h"
+#include "services/account/YQHttpResult.h"
 #include "platform/bridge/Callback.h"
 #include "update/UpdateControl.h"
 #include "update/VersionInfo.h"

@@ -10,7 +10,7 @@
 #include "assets/bundles/BundleNames.h"
 #include "platform/engine/Console.h"
 #include "platform/engine/web/WebRequest.h"
-#include "services/AndroidNativeToolsBridge.h"
+#include "core/native/AndroidNativeToolsBridge.h"
 
 namespace club {
 

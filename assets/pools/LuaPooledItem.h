@@ -4,7 +4,7 @@
 #include <string>
 
 #include "assets/pools/PooledItem.h"
-#include "ui/lists/IPagingListItem.h"
+#include "assets/pools/IPagingListItem.h"
 
 namespace club {
 

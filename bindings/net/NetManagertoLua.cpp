@@ -1,4 +1,4 @@
-#include "net/NetManagertoLua.h"
+#include "bindings/net/NetManagertoLua.h"
 
 #include <algorithm>
 #include <cctype>
@@ -43,7 +43,7 @@
 #include "script/CsToLuaCaller.h"
 #include "services/FirebaseManager.h"
 #include "services/TdManager.h"
-#include "services/UnityPluginTools.h"
+#include "core/native/UnityPluginTools.h"
 #include "services/bi/BIHelper.h"
 #include "services/account/CustomSDK.h"
 #include "services/account/CustomSDK_Passport.h"
