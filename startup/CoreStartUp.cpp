@@ -21,6 +21,7 @@
 #include "platform/engine/Player.h"
 #include "platform/engine/ui/ScreenCapture.h"
 #include "script/OrvaneApplicationTablePause.h"
+#include "startup/SubsystemHooks.h"
 #include "ui/effects/GuideMaskShade.h"
 #include "ui/UIComponentTypes.h"
 
@@ -95,9 +96,11 @@ void CoreStartUp::Run() {
   Tessor::Engine::QVNetwork::GameSocketClient::recordConnectedAddress = [](const std::string& host) {
     BIBase::SetConnectedAddress(host);
   };
+  SubsystemHooks::Install();
 }
 
 void CoreStartUp::Stop() {
+  SubsystemHooks::Uninstall();
   Tessor::Engine::QVNetwork::GameSocketClient::recordConnectedAddress = nullptr;
   LogHook::SetSink(nullptr);
   if (samplingPlayer != nullptr && samplingPlayer == engine::Player::Current()) {

@@ -10,6 +10,7 @@ list(APPEND CLUB_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/LuaBinder.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SceneLoadManager.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ScriptHostStartUp.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/SubsystemHooks.cpp
 )
 # The built-in resources this build ships with (the first scene); the launch setting
 # "BuiltinResourcesDir" overrides it.
