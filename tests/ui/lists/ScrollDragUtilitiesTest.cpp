@@ -99,7 +99,7 @@ TEST_F(ScrollDragUtilitiesTest, AWorldMapIsHeldWithinLimitsFromItsSizesAndTheCan
   };
   // The panel manager measures the object named "Canvas" (through the start-up's hook): here a
   // 1920 x 1080 one.
-  SubsystemHooks::Install();
+  club::SubsystemHooks::Install();
   canvas->GetGameObject()->SetName("Overlay");
   engine::GameObject::Create("Canvas")->AddComponent<engine::RectTransform>()->SetSizeDelta({1920, 1080});
   for (const Case& c : cases) {
