@@ -35,6 +35,7 @@ list(APPEND CLUB_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/objects/ObjectInstance.cpp
   ${CMAKE_CURRENT_LIST_DIR}/objects/ObjectManager.cpp
   ${CMAKE_CURRENT_LIST_DIR}/pools/ObjectPoolManager.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/objects/ObjectSwitcher.cpp
   ${CMAKE_CURRENT_LIST_DIR}/objects/ParticleInstance.cpp
   ${CMAKE_CURRENT_LIST_DIR}/objects/ParticleManager.cpp
   ${CMAKE_CURRENT_LIST_DIR}/pools/TemplatePool.cpp

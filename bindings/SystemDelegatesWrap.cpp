@@ -4,7 +4,7 @@
 #include "platform/bridge/Containers.h"
 #include "platform/listview/OrvaneListViewTwo.h"
 #include "platform/sdk/StoreSdk.h"
-#include "script/SystemDelegates.h"
+#include "core/events/SystemDelegates.h"
 #include "services/CustomProduct.h"
 #include "services/account/AccountCallbacks.h"
 

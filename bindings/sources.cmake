@@ -5,8 +5,8 @@ list(APPEND CLUB_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/SystemDelegatesWrap.cpp
   ${CMAKE_CURRENT_LIST_DIR}/engine/EngineWraps.cpp
   ${CMAKE_CURRENT_LIST_DIR}/engine/UIWraps.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/framework/ClubFramework_GameManagerWrap.cpp
   ${CMAKE_CURRENT_LIST_DIR}/framework/ClubFramework_LuaManagerWrap.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/framework/Lua2CsBridge.cpp
   ${CMAKE_CURRENT_LIST_DIR}/framework/Lua2CsBridgeWrap.cpp
   ${CMAKE_CURRENT_LIST_DIR}/framework/LogUtilsWrap.cpp
   ${CMAKE_CURRENT_LIST_DIR}/framework/UtilWrap.cpp
@@ -46,6 +46,7 @@ list(APPEND CLUB_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/ui/WarpContentDelegatesWrap.cpp)
 # The networking classes' tables.
 list(APPEND CLUB_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/net/NetManagertoLua.cpp
   ${CMAKE_CURRENT_LIST_DIR}/net/NetManagertoLuaWrap.cpp
   ${CMAKE_CURRENT_LIST_DIR}/net/QVNetwork_NetManagerWrap.cpp
   ${CMAKE_CURRENT_LIST_DIR}/net/TessorEngine_Http_HttpAccessorManagerWrap.cpp)

@@ -9,7 +9,7 @@
 #include "config/LanguageManager.h"
 #include "config/records/Records.pb.h"
 #include "core/events/ClientEventManager.h"
-#include "panels/TextUnescape.h"
+#include "core/text/TextUnescape.h"
 #include "platform/engine/Console.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/ui/text/Text.h"

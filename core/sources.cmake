@@ -20,6 +20,9 @@ add_custom_command(
 list(APPEND CLUB_SOURCES
   "${CLUB_EMOJI_TABLE}"
   ${CMAKE_CURRENT_LIST_DIR}/text/EmojiMatcher.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/text/TextUnescape.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/native/AndroidNativeToolsBridge.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/native/UnityPluginTools.cpp
   ${CMAKE_CURRENT_LIST_DIR}/scene/Bezier.cpp
   ${CMAKE_CURRENT_LIST_DIR}/scene/CoreComponentTypes.cpp
   ${CMAKE_CURRENT_LIST_DIR}/app/DataPathUtil.cpp
@@ -86,7 +89,9 @@ list(APPEND CLUB_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/text/EmojiTable.h
   ${CMAKE_CURRENT_LIST_DIR}/scene/EmptyBehaviour.h
   ${CMAKE_CURRENT_LIST_DIR}/containers/IntKey.h
+  ${CMAKE_CURRENT_LIST_DIR}/containers/HandlerList.h
   ${CMAKE_CURRENT_LIST_DIR}/containers/ListCache.h
+  ${CMAKE_CURRENT_LIST_DIR}/events/SystemDelegates.h
   ${CMAKE_CURRENT_LIST_DIR}/containers/ListenerList.h
   ${CMAKE_CURRENT_LIST_DIR}/containers/ListUtil.h
   ${CMAKE_CURRENT_LIST_DIR}/scene/SceneExtensions.h

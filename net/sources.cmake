@@ -47,8 +47,6 @@ list(APPEND CLUB_LINK_LIBS protobuf::libprotobuf Threads::Threads platform_kcp)
 list(APPEND CLUB_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/socket/NetManager.cpp
   ${CMAKE_CURRENT_LIST_DIR}/socket/NetPendingRequests.cpp)
-# The sign-in and reconnect manager and its script services.
-list(APPEND CLUB_SOURCES ${CMAKE_CURRENT_LIST_DIR}/NetManagertoLua.cpp)
 list(APPEND CLUB_LINK_LIBS platform_bridge)
 
 # The HTTP clients keep their own list.

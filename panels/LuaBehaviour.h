@@ -12,7 +12,7 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/MonoBehaviour.h"
 #include "platform/engine/Ref.h"
-#include "script/SystemDelegates.h"
+#include "core/events/SystemDelegates.h"
 #include "ui/lists/UIWarpContent.h"
 #include "ui/lists/UIWarpLoopContent.h"
 #include "ui/lists/UIWarpMultiContent.h"

@@ -15,7 +15,7 @@
 #include "platform/bridge/Containers.h"
 #include "platform/engine/Ref.h"
 #include "platform/engine/Transform.h"
-#include "script/SystemDelegates.h"
+#include "core/events/SystemDelegates.h"
 
 namespace engine {
 class GameObject;

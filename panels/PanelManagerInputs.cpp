@@ -3,7 +3,7 @@
 #include <stdexcept>
 
 #include "panels/PanelManager.h"
-#include "panels/TextUnescape.h"
+#include "core/text/TextUnescape.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/ui/Button.h"
 #include "platform/engine/ui/Dropdown.h"

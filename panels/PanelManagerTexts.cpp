@@ -8,7 +8,7 @@
 #include "assets/loaders/UIResourceManager.h"
 #include "core/events/ClientEventManager.h"
 #include "panels/PanelManager.h"
-#include "panels/TextUnescape.h"
+#include "core/text/TextUnescape.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Instantiate.h"
 #include "platform/engine/assets/Material.h"

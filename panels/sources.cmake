@@ -16,5 +16,4 @@ list(APPEND CLUB_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/PanelManagerLists.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PanelManagerPictures.cpp
   ${CMAKE_CURRENT_LIST_DIR}/AnimatorStatePlayer.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/AnimationClipPlayer.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/TextUnescape.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/AnimationClipPlayer.cpp)

@@ -2,8 +2,6 @@
 
 #include "core/app/AppContainer.h"
 #include "core/app/ManagerNames.h"
-#include "net/socket/BitMemStream.h"
-#include "net/socket/NetManager.h"
 #include "platform/engine/Console.h"
 #include "script/LuaManager.h"
 
@@ -94,10 +92,7 @@ void CsToLuaCaller::ShowTipsText(const std::string& text) {
 
 void CsToLuaCaller::DispatchToMessageHandler(const google::protobuf::MessageLite& value,
                                              const std::string& handlerName) {
-  BitMemStream stream(0, false);
-  stream.WirtePB(value);
-  stream.SwitchMode();
-  QVNetwork::NetManager::GetInstance()->CsToLuaDisposeMessage(handlerName, &stream);
+  if (messageDispatcher) messageDispatcher(value, handlerName);
 }
 
 }  // namespace club

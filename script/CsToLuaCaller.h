@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "core/app/SingletonBase.h"
@@ -38,6 +39,11 @@ class CsToLuaCaller : public SingletonBase<CsToLuaCaller> {
   // Hands the message, written to a stream, to the network manager's handler of that name, as if
   // it had come from the server.
   void DispatchToMessageHandler(const google::protobuf::MessageLite& value, const std::string& handlerName);
+  // What DispatchToMessageHandler hands the message to: the network manager's handlers, which sit
+  // above the script host; the start-up installs it. Without it the message goes nowhere.
+  using MessageDispatcher =
+      std::function<void(const google::protobuf::MessageLite& value, const std::string& handlerName)>;
+  static inline MessageDispatcher messageDispatcher;
 };
 
 }  // namespace club

@@ -23,14 +23,12 @@
 #include "platform/engine/Player.h"
 #include "platform/engine/web/WebRequest.h"
 #include "platform/luapb/LuaPb.h"
-#include "startup/LuaBinder.h"
 #include "script/LuaBundleLoader.h"
 #include "script/LuaCodeBundle.h"
 #include "assets/loaders/Assets.h"
 #include "assets/loaders/ResourcePaths.h"
 #include "platform/engine/assets/AssetBundle.h"
 #include "script/LuaSettings.h"
-#include "update/ServiceManager.h"
 
 namespace ClubFramework {
 
@@ -60,19 +58,6 @@ std::string ReadWholeFile(const std::filesystem::path& path) {
   std::ostringstream text;
   text << in.rdbuf();
   return std::move(text).str();
-}
-
-// A stopped service (an answer of -9999, at start-up or in game) reaches the scripts through the
-// app's Lua manager, looked up at the time of the answer; no function, or no state: nothing.
-void CallScriptStopService(const std::string& title, const std::string& content, const std::string& button) {
-  if (!club::AppContainerExists()) return;
-  club::ManagerContainer& container = club::AppContainer();
-  if (container.FindManagerComponent(club::ManagerNames::Lua) == nullptr) return;
-  auto* lua = container.CachedManager<LuaManager>(club::ManagerNames::Lua);
-  if (lua == nullptr) return;
-  if (bridge::FunctionHolder function = lua->GetFunction("PlayerDataManager.StopService")) {
-    function->Call(title, content, button);
-  }
 }
 
 // print goes to the debug log; module chunks are named after the editor's source path while the
@@ -128,10 +113,9 @@ engine::Task LuaManager::InitStart(std::int32_t mode) {
   OpenLibs(L);
   OpenCJson(L);
   lua_settop(L, 0);
-  LuaBinder::Bind(*state_);
+  if (BindTables != nullptr) BindTables(*state_);
   // Scripts wait on frames and on the host tasks that bindings return (coroutine.waitfor).
   bridge::RegisterCoroutineSupport(*state_);
-  club::ServiceManager::StopServiceHook = &CallScriptStopService;
   co_await LoadLuaBundles(mode);
   // The VM's own searchers look only where the loader does: the script folder in file mode,
   // nowhere in bundle mode.

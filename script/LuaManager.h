@@ -30,6 +30,9 @@ class LuaManager : public engine::MonoBehaviour, public club::LuaCallAdapter {
  public:
   // When true, a call of a missing function through CallLuaFunc is logged (debug builds).
   static inline bool OutLog = false;
+  // Registers every binding table in a new state. The start-up installs the binder here (its table
+  // list sits above the script host); without it a state starts with no tables.
+  static inline void (*BindTables)(bridge::LuaState& state) = nullptr;
   // Whether a Lua manager of this process has run "Main.lua" and called Main without an error
   // (the headless client exits non-zero when its scripts never started).
   static bool HasMainRun() { return mainRun_; }

@@ -2,7 +2,8 @@
 """Checks every quoted #include of the tracked C/C++ files against the layer rules of scripts/layers.txt.
 
 A file may include its own folder and the folders its rule lists; an include of any other listed folder
-fails with the file, the line and the rule. The rules format is described at the top of layers.txt.
+fails with the file, the line and the rule. Rules under which folders may include each other in a ring
+(a includes b, b includes a) are refused: the layers stand in one order. The rules format is described at the top of layers.txt.
 With --guide it checks instead that the tree in the architecture guide names every folder that holds
 C/C++ sources (outside tests/ and bench/) and no folder that the repository does not hold.
 Exit status: 0 when every include follows the rules (or the guide matches the tree), 1 otherwise.
@@ -75,7 +76,44 @@ class Rules:
             for other in allowed:
                 if other != "*" and not rules.names_folder(other):
                     rules.errors.append(f"{name}: {folder} may include {other}, which names no listed folder")
+        ring = rules.ring()
+        if ring:
+            rules.errors.append(f"{name}: {' -> '.join(ring)} may include each other in a ring; the layers must "
+                                "stand in one order")
         return rules
+
+    def ring(self):
+        """The first ring of folders that may include each other (a folder and one beneath it aside, as a
+        folder's own families are its own; a folder that may include any folder, such as tests/, stands
+        above the order), as a list that starts and ends with the same folder; else None."""
+        def nested(a, b):
+            return a.startswith(b + "/") or b.startswith(a + "/")
+        folders = sorted(self.allowed)
+        above = {f: [] if "*" in self.allowed[f] else
+                 [o for o in folders if o != f and not nested(f, o) and self.permits(f, o)] for f in folders}
+        state = {}  # folder -> 1 while on the walk, 2 when done
+        path = []
+
+        def walk(folder):
+            state[folder] = 1
+            path.append(folder)
+            for other in above[folder]:
+                if state.get(other) == 1:
+                    return path[path.index(other):] + [other]
+                if other not in state:
+                    found = walk(other)
+                    if found:
+                        return found
+            path.pop()
+            state[folder] = 2
+            return None
+
+        for folder in folders:
+            if folder not in state:
+                found = walk(folder)
+                if found:
+                    return found
+        return None
 
     def names_folder(self, entry):
         """Whether an allowed entry names a listed folder ("=x": x itself; "x": x or a folder beneath it)."""

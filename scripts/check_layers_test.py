@@ -147,6 +147,20 @@ class LayeringCheckTest(TreeTest):
                 self.assert_fails_with("scripts/layers.txt:7: exception low/Hook.cpp -> mid/Mid.h gives no reason "
                                        "(add '# <why>')")
 
+    def test_rules_that_include_each_other_are_refused(self):
+        # Two ways round, directly and through a third folder; a folder and one beneath it are one family.
+        for extra, ring in (("side:  top\nother: side\nlow/x: low\nfront: other\nback:  front side\nagain: back\n"
+                             "bench: *\n", None),
+                            ("a: b\nb: a\n", "a -> b -> a"),
+                            ("a: b\nb: c\nc: a low\n", "a -> b -> c -> a")):
+            with self.subTest(extra=extra):
+                self.rules(extra)
+                if ring is None:
+                    self.assert_passes()
+                else:
+                    self.assert_fails_with(f"scripts/layers.txt: {ring} may include each other in a ring; the layers "
+                                           "must stand in one order")
+
     def test_uncovered_file_is_reported(self):
         self.write("newfolder/New.cpp", '#include "low/Base.h"\n')
         self.write("Root.h", "#pragma once\n")

@@ -6,7 +6,7 @@
 #include "core/app/MonoBehaviourSingle.h"
 #include "platform/engine/Task.h"
 #include "platform/sdk/AdsSdk.h"
-#include "script/SystemDelegates.h"
+#include "core/events/SystemDelegates.h"
 
 namespace club {
 

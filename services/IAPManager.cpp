@@ -12,7 +12,6 @@
 #include "core/app/AppContainer.h"
 #include "core/app/LocalDatabaseManager.h"
 #include "core/app/ManagerNames.h"
-#include "net/NetManagertoLua.h"
 #include "net/socket/NetManager.h"
 #include "net/socket/SocketMessages.pb.h"
 #include "platform/bridge/Call.h"
@@ -123,10 +122,11 @@ std::string UnreadableNote(const std::string& text) {
 }
 
 // The signed-in player's account id, or empty.
-std::string KelmId() {
-  if (!AppContainerExists()) return {};
-  auto* signIn = dynamic_cast<NetManagertoLua*>(AppContainer().FindManagerComponent(ManagerNames::NetManagertoLua));
-  return signIn != nullptr && signIn->Kelmid ? *signIn->Kelmid : std::string();
+std::string KelmId() { return IAPManager::SignIn.accountId ? IAPManager::SignIn.accountId() : std::string(); }
+
+// The game server's network manager, or null.
+QVNetwork::NetManager* Network() {
+  return IAPManager::SignIn.network ? IAPManager::SignIn.network() : nullptr;
 }
 
 // The purchase properties of the analytics events, in their order.
@@ -532,7 +532,7 @@ void IAPManager::TrySendPurchaseData() {
     return;
   }
   if (reports->empty()) return;
-  if (QVNetwork::NetManager* net = NetManagertoLua::Net(); net == nullptr || !net->isAlive()) {
+  if (QVNetwork::NetManager* net = Network(); net == nullptr || !net->isAlive()) {
     engine::Console::Log("IAPManager TrySendPurchaseData " + std::to_string(reports->size()) + " reports wait: " +
                          kNoConnection);
     return;
@@ -545,7 +545,7 @@ void IAPManager::TrySendPurchaseData() {
 }
 
 bool IAPManager::SendReport(const PBPurchaseReportRequest& report) {
-  QVNetwork::NetManager* net = NetManagertoLua::Net();
+  QVNetwork::NetManager* net = Network();
   // Without a running connection the socket layer would raise a connection failure.
   if (net == nullptr || !net->isAlive()) return false;
   net->SendProto(MsgPurchaseReport, report);

@@ -8,12 +8,18 @@
 #include <string>
 #include <vector>
 
+#include <functional>
+
 #include "core/events/ClientEventManager.h"
 #include "core/app/MonoBehaviourSingle.h"
 #include "platform/bridge/Containers.h"
 #include "platform/bridge/LuaFunction.h"
 #include "platform/sdk/StoreSdk.h"
 #include "services/CustomProduct.h"
+
+namespace QVNetwork {
+class NetManager;
+}
 
 namespace club {
 
@@ -43,6 +49,15 @@ class IAPManager : public TessorEngine::Utility::MonoBehaviourSingle<IAPManager>
   using ProductList = bridge::HostReadOnlyList<std::shared_ptr<sdk::Product>>;
   using CustomProductList = bridge::HostList<std::shared_ptr<CustomProduct>>;
   using ClientEvent = TessorEngine::ClientEvents::ClientEvent;
+
+  // What the manager needs of the sign-in manager, which sits above the services: the signed-in
+  // player's account id (empty when none) and the game server's network manager (null when none).
+  // The start-up installs both; without them there is no account and no network.
+  struct SignInAccess {
+    std::function<std::string()> accountId;
+    std::function<QVNetwork::NetManager*()> network;
+  };
+  static inline SignInAccess SignIn;
 
   static constexpr int MsgPurchaseReport = 20007001;
   static constexpr int EventPurchaseReport = 100022;

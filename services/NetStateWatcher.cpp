@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "platform/engine/Application.h"
-#include "services/AndroidNativeToolsBridge.h"
+#include "core/native/AndroidNativeToolsBridge.h"
 
 namespace club {
 

@@ -4,7 +4,7 @@
 
 #include "core/app/AppConfig.h"
 #include "platform/engine/Console.h"
-#include "services/UnityPluginTools.h"
+#include "core/native/UnityPluginTools.h"
 
 namespace club {
 

@@ -1,9 +1,7 @@
 # Platform services: the Android native bridges over the app's Java side.
 list(APPEND CLUB_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/NetStateWatcher.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/AdManager.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/AndroidNativeToolsBridge.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/UnityPluginTools.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/AdManager.cpp)
 list(APPEND CLUB_LINK_LIBS platform_java)
 # Permissions and the face mode, deep links, the system share and the platform queries.
 list(APPEND CLUB_SOURCES
@@ -24,7 +22,9 @@ list(APPEND CLUB_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/account/CustomSDK_Passport.cpp
   ${CMAKE_CURRENT_LIST_DIR}/account/CustomSDK_facebook.cpp
   ${CMAKE_CURRENT_LIST_DIR}/account/AppleSignInManager.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/account/YQUtils.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/account/YQUtils.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/account/YQNetwork.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/account/YQHttpResult.h)
 list(APPEND CLUB_LINK_LIBS platform_sdk)
 # BI events: the run context and sender, and the payload builders.
 list(APPEND CLUB_SOURCES

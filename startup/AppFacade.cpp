@@ -21,7 +21,7 @@
 #include "core/app/LocalDatabaseManager.h"
 #include "core/log/LogHelper.h"
 #include "core/app/ManagerNames.h"
-#include "net/NetManagertoLua.h"
+#include "bindings/net/NetManagertoLua.h"
 #include "panels/LuaBehaviour.h"
 #include "panels/PanelManager.h"
 #include "panels/UIConfigManager.h"

@@ -23,6 +23,7 @@
 #include "platform/engine/Player.h"
 #include "platform/engine/ui/ScreenCapture.h"
 #include "script/OrvaneApplicationTablePause.h"
+#include "startup/SubsystemHooks.h"
 #include "ui/effects/GuideMaskShade.h"
 #include "ui/UIComponentTypes.h"
 
@@ -71,6 +72,10 @@ void ReportSweep(int removed) {
 
 }  // namespace
 
+int CoreStartUp::RemoveStaleTemps() {
+  return engine::AtomicFileWriter::RemoveStaleTempsUnder(engine::LaunchSettings::GetDataDir());
+}
+
 void CoreStartUp::Run() {
   RegisterPlatformTypes();
   // Templates carry the localised text and sprite components, the UI components and the core's small components.
@@ -87,8 +92,7 @@ void CoreStartUp::Run() {
   AppConfig::LoadSettings(engine::LaunchSettings::GetSettings());
   CryptoUtil::Configure(AppConfig::Crypto());
   // Before anything of this run writes: whatever an earlier run was killed in the middle of writing.
-  const int staleTemps =
-      engine::AtomicFileWriter::RemoveStaleTempsUnder(engine::LaunchSettings::GetDataDir());
+  const int staleTemps = RemoveStaleTemps();
 
   EngineClock::Install();
   if (engine::Player* player = engine::Player::Current()) {
@@ -110,9 +114,11 @@ void CoreStartUp::Run() {
   Tessor::Engine::QVNetwork::GameSocketClient::recordConnectedAddress = [](const std::string& host) {
     BIBase::SetConnectedAddress(host);
   };
+  SubsystemHooks::Install();
 }
 
 void CoreStartUp::Stop() {
+  SubsystemHooks::Uninstall();
   Tessor::Engine::QVNetwork::GameSocketClient::recordConnectedAddress = nullptr;
   LogHook::SetSink(nullptr);
   if (samplingPlayer != nullptr && samplingPlayer == engine::Player::Current()) {

@@ -16,7 +16,7 @@
 #include "platform/engine/Instantiate.h"
 #include "platform/engine/RectTransform.h"
 #include "platform/engine/Screen.h"
-#include "services/AndroidNativeToolsBridge.h"
+#include "core/native/AndroidNativeToolsBridge.h"
 #include "update/OrvaneLanguchGameHotUpdate.h"
 #include "update/ServiceManager.h"
 #include "update/UpdateCon.h"

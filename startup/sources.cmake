@@ -1,6 +1,7 @@
 # The start-up layer: the classes that wire the subsystems together when the app starts.
 list(APPEND CLUB_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/AppFacade.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ClubFramework_GameManagerWrap.cpp
   ${CMAKE_CURRENT_LIST_DIR}/CoreStartUp.cpp
   ${CMAKE_CURRENT_LIST_DIR}/FirstScene.cpp
   ${CMAKE_CURRENT_LIST_DIR}/GameManager.cpp
@@ -9,6 +10,7 @@ list(APPEND CLUB_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/LuaBinder.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SceneLoadManager.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ScriptHostStartUp.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/SubsystemHooks.cpp
 )
 # The built-in resources this build ships with (the first scene); the launch setting
 # "BuiltinResourcesDir" overrides it.

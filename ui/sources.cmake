@@ -34,7 +34,6 @@ list(APPEND CLUB_SOURCES
   ui/effects/MeshClipRect.cpp
   ui/effects/MirrorMesh.cpp
   ui/text/NumberText.cpp
-  ui/widgets/ObjectSwitcher.cpp
   ui/motion/OrvaneAniFinishHandler.cpp
   ui/motion/OrvaneCoinParticleSystem.cpp
   ui/widgets/OrvaneDynamicLayer.cpp

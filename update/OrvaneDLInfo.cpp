@@ -6,7 +6,7 @@
 
 #include "assets/loaders/ResourcePaths.h"
 #include "core/log/LogHelper.h"
-#include "services/AndroidNativeToolsBridge.h"
+#include "core/native/AndroidNativeToolsBridge.h"
 
 namespace club {
 namespace {

@@ -3,13 +3,10 @@
 #include <string>
 #include <string_view>
 
+#include "platform/engine/GameObject.h"
 #include "platform/engine/MonoBehaviour.h"
 #include "platform/engine/Ref.h"
 #include "update/UpdateCtrlState.h"
-
-namespace engine {
-class GameObject;
-}
 
 namespace club {
 

@@ -12,7 +12,7 @@
 #include "core/log/DebugLog.h"
 #include "core/log/LogHelper.h"
 #include "net/NodeChangeHook.h"
-#include "net/http/YQNetwork.h"
+#include "services/account/YQNetwork.h"
 #include "platform/engine/PlayerPrefs.h"
 #include "update/UpdateUIControl.h"
 

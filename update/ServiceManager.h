@@ -8,7 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "net/http/YQHttpResult.h"
+#include "services/account/YQHttpResult.h"
 #include "platform/bridge/Callback.h"
 #include "update/UpdateControl.h"
 #include "update/VersionInfo.h"
@@ -60,7 +60,7 @@ class ServiceManager {
   static std::string VersionText(std::int32_t version);
 
   // The script side of the stop-service notice ("PlayerDataManager.StopService" with the title, the
-  // content and the button text); the Lua manager installs it.
+  // content and the button text); the start-up installs it.
   using StopServiceHandler = std::function<void(const std::string&, const std::string&, const std::string&)>;
   static inline StopServiceHandler StopServiceHook;
 

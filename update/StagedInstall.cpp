@@ -208,7 +208,6 @@ std::string StagedInstall::Recover() {
 
 std::string StagedInstall::RecoverOrThrow() {
   if (!Exists(staging_)) return {};
-  engine::AtomicFileWriter::RemoveStaleTemps(JournalPath());
   if (!Exists(JournalPath())) {
     Discard();
     return "removed the staging folder of an unfinished unpack";

@@ -16,7 +16,7 @@
 #include "platform/engine/Application.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/PlayerPrefs.h"
-#include "services/UnityPluginTools.h"
+#include "core/native/UnityPluginTools.h"
 #include "services/bi/BIHelper.h"
 #include "services/bi/BISingleValuePayload.h"
 #include "update/PackageFiles.h"

@@ -7,19 +7,8 @@
 #include "assets/atlas/RenderTextureAtlas.h"
 #include "platform/engine/Console.h"
 #include "platform/engine/assets/Texture2D.h"
-#include "ui/widgets/UIIcon.h"
 
 namespace club {
-
-namespace {
-
-// The icons' hook: the atlas of the live manager, none once it is gone.
-std::shared_ptr<RenderTextureAtlas> AtlasOfLiveManager(const std::string& group, bool isUrl) {
-  if (group.empty() || !AtlasManager::HasInstance()) return nullptr;
-  return AtlasManager::Instance()->GetAtlas(group, isUrl);
-}
-
-}  // namespace
 
 std::shared_ptr<const AtlasManager::AtlasGroupConfig> AtlasManager::atlasGroupConfig() const {
   if (!m_AtlasGroupConfig) engine::Console::LogError("AtlasManager.atlasGroupConfig.get m_AtlasGroupConfig is null");
@@ -29,7 +18,6 @@ std::shared_ptr<const AtlasManager::AtlasGroupConfig> AtlasManager::atlasGroupCo
 void AtlasManager::OnInit() {
   if (!IsRegisteredInstance()) return;
   atlases_.clear();
-  UIIcon::loadRenderTextureAtlas = &AtlasOfLiveManager;
   registry_ = std::make_shared<AtlasRegistry>();
 }
 

@@ -11,7 +11,7 @@
 #include "platform/engine/Console.h"
 #include "platform/engine/RegularFile.h"
 #include "platform/engine/web/WebRequest.h"
-#include "services/AndroidNativeToolsBridge.h"
+#include "core/native/AndroidNativeToolsBridge.h"
 
 namespace club {
 

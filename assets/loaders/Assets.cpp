@@ -14,7 +14,6 @@
 #include "assets/loaders/ResourcePaths.h"
 #include "assets/loaders/ResourcesSetting.h"
 #include "core/app/AppConfig.h"
-#include "update/ServiceManager.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/web/WebRequest.h"
@@ -443,8 +442,7 @@ void Assets::LoadWebObject(const std::string& group, const std::string& relative
   AssetLoader* loader = Loader();
   if (loader == nullptr || relativePath.empty()) return;
   // Before an update control is loaded the content base is empty, as the service manager has it.
-  ServiceManager* services = ServiceManager::GetInstance();
-  const std::string base = services != nullptr ? services->DataPath() : std::string();
+  const std::string base = contentBase ? contentBase() : std::string();
   std::shared_ptr<engine::WebRequest> request = engine::WebRequest::Get(base + "/" + relativePath);
   // A web object comes in a bundle: held to the bundle limit.
   request->SetBodyLimit(engine::DownloadHandlerAssetBundle::kMaxBundleBytes);

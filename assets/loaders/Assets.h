@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -74,6 +75,9 @@ class Assets : public TessorEngine::Utility::MonoBehaviourSingle<Assets> {
   static void LoadObjectOrWeb(const std::string& name, ObjectCallback callback);
   // A scene-object template from the content server (ServiceManager.DataPath + "/" + path).
   static void LoadWebObject(const std::string& group, const std::string& relativePath, ObjectCallback callback);
+  // The content server's base for LoadWebObject: the service manager's data path, which the
+  // start-up installs here (the update road sits above the assets). Without it the base is empty.
+  static inline std::function<std::string()> contentBase;
   // The loader's scene switch ("Assets/Scenes/" + name, through "empty", 8 unloads a step); panels
   // skip their second frame of waiting meanwhile.
   static engine::Task SwitchScene(std::string sceneName);

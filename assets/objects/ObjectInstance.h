@@ -14,7 +14,7 @@
 #include "platform/engine/math/Vector.h"
 #include "platform/engine/media/Animator.h"
 #include "platform/engine/media/Renderer.h"
-#include "ui/input/HandlerList.h"
+#include "core/containers/HandlerList.h"
 
 namespace Tessor::Common {
 

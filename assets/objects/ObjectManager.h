@@ -8,7 +8,7 @@
 #include "assets/objects/ObjectInstance.h"
 #include "core/app/MonoBehaviourSingle.h"
 #include "core/containers/MultiMap.h"
-#include "script/SystemDelegates.h"
+#include "core/events/SystemDelegates.h"
 #include "platform/engine/Ref.h"
 #include "platform/engine/Transform.h"
 #include "platform/engine/math/Vector.h"

@@ -14,7 +14,7 @@
 #include "platform/engine/Transform.h"
 #include "platform/engine/math/Vector.h"
 #include "platform/engine/media/ParticleSystem.h"
-#include "ui/widgets/ObjectSwitcher.h"
+#include "assets/objects/ObjectSwitcher.h"
 
 namespace club {
 

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "assets/pools/PooledItem.h"
-#include "ui/lists/IPagingListItem.h"
+#include "platform/bridge/LuaFunction.h"
+#include "assets/pools/IPagingListItem.h"
 
 namespace club {
 
@@ -16,6 +18,11 @@ class LuaPooledItem : public PooledItem, public IPagingListItem {
  public:
   // Set on the row template.
   std::string luaFile;
+
+  // The app's Lua function at a dotted name (null when missing or without a Lua manager). The
+  // start-up installs the Lua manager's look-up here, the script host sitting above the assets;
+  // without it no function is called.
+  static inline std::function<bridge::FunctionHolder(const std::string& name)> findLuaFunction;
 
   void OnSpawn(const std::string& key) override;
   void OnDespawn() override;

@@ -18,7 +18,6 @@ constexpr const char* kOwner = "LoadWebVideoMgr";
 
 void LoadWebVideoMgr::OnInit() {
   waiting_.clear();
-  WebCacheFile::RemoveStaleTemps(VideoFolder(), ".mp4");
 }
 
 void LoadWebVideoMgr::OnRelease() {

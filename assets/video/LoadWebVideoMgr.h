@@ -7,7 +7,7 @@
 
 #include "core/app/MonoBehaviourSingle.h"
 #include "platform/engine/Task.h"
-#include "script/SystemDelegates.h"
+#include "core/events/SystemDelegates.h"
 
 namespace club {
 

@@ -45,7 +45,6 @@ std::string AvatarManager::Folder() {
 
 bool AvatarManager::EnsureFolder() {
   WebCacheFile::EnsureFolder(Folder());
-  WebCacheFile::RemoveStaleTemps(std::filesystem::path(Folder()).parent_path(), ".txt");
   return true;
 }
 

@@ -23,8 +23,6 @@ void LoadWebImageMgr::OnInit() {
   cache_.clear();
   waiting_.clear();
   SetCacheLimitByMemory();
-  // A run that ended inside a write leaves its temporary file; the cached files themselves are whole.
-  WebCacheFile::RemoveStaleTemps(PicsFolder(), ".png");
 }
 
 void LoadWebImageMgr::SetCacheLimitByMemory() {

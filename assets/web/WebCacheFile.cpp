@@ -110,17 +110,4 @@ bool WebCacheFile::OverBudget(const engine::WebRequest& request) {
   return handler != nullptr && handler->IsOverBudget();
 }
 
-int WebCacheFile::RemoveStaleTemps(const std::filesystem::path& folder, std::string_view suffix) {
-  const std::string marker = std::string(suffix) + engine::AtomicFileWriter::TempMarker;
-  std::error_code error;
-  int removed = 0;
-  for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
-    const std::string name = it->path().filename().string();
-    if (name.find(marker) == std::string::npos) continue;
-    std::error_code ignored;
-    if (std::filesystem::remove(it->path(), ignored)) ++removed;
-  }
-  return removed;
-}
-
 }  // namespace club

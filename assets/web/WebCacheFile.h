@@ -59,10 +59,6 @@ class WebCacheFile {
   // Whether a texture request (not disposed of yet) failed only because the decode budget was
   // spent: its file, if it read one, is sound and stays.
   static bool OverBudget(const engine::WebRequest& request);
-
-  // Removes the temporary files that an interrupted run left in the folder: names ending in
-  // `suffix` followed by the writer's temporary marker. Returns how many went.
-  static int RemoveStaleTemps(const std::filesystem::path& folder, std::string_view suffix);
 };
 
 }  // namespace club

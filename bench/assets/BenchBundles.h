@@ -21,7 +21,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/LaunchSettings.h"
 #include "platform/java/JavaRuntime.h"
-#include "services/AndroidNativeToolsBridge.h"
+#include "core/native/AndroidNativeToolsBridge.h"
 #include "tests/support/AssetMapCipher.h"
 #include "tools/bundletool/BundleBuilder.h"
 

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "bench/net/LoopbackEcho.h"
-#include "net/NetManagertoLua.h"
+#include "bindings/net/NetManagertoLua.h"
 #include "net/socket/NetEnvelope.h"
 #include "net/socket/NetManager.h"
 #include "net/socket/NetMsgID.h"

@@ -12,6 +12,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/LaunchSettings.h"
 #include "script/LuaManager.h"
+#include "startup/SubsystemHooks.h"
 
 namespace club::bench {
 
@@ -30,6 +31,8 @@ class ScriptHost {
     std::ofstream(lua / "Main.lua") << main;
     player = std::make_unique<engine::Player>(options);
     object = engine::GameObject::Create("GameManager");
+    // The binding tables (and the other hooks) as the start-up installs them.
+    club::SubsystemHooks::Install();
   }
   ~ScriptHost() {
     player.reset();

@@ -2,7 +2,7 @@
 #include "bindings/framework/FrameworkWraps.h"
 #include "core/app/LocalDatabaseManager.h"
 #include "platform/engine/media/Animation.h"
-#include "script/Lua2CsBridge.h"
+#include "bindings/framework/Lua2CsBridge.h"
 #include "services/IAPManager.h"
 
 namespace club::bindings {

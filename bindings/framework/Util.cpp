@@ -40,7 +40,7 @@
 #include "platform/engine/math/Random.h"
 #include "platform/engine/Vibration.h"
 #include "platform/engine/assets/Texture2D.h"
-#include "services/AndroidNativeToolsBridge.h"
+#include "core/native/AndroidNativeToolsBridge.h"
 #include "services/bi/BIHelper.h"
 #include "update/ServiceManager.h"
 

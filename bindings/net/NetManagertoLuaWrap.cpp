@@ -1,5 +1,5 @@
 #include "bindings/net/NetWraps.h"
-#include "net/NetManagertoLua.h"
+#include "bindings/net/NetManagertoLua.h"
 
 namespace club::bindings {
 

@@ -2,7 +2,7 @@
 #include <string>
 
 #include "bindings/services/ServiceWraps.h"
-#include "services/UnityPluginTools.h"
+#include "core/native/UnityPluginTools.h"
 
 namespace club::bindings {
 

@@ -1,5 +1,5 @@
 #include "bindings/update/UpdateWraps.h"
-#include "script/SystemDelegates.h"
+#include "core/events/SystemDelegates.h"
 #include "update/ServiceManager.h"
 #include "update/UpdateControl.h"
 

@@ -246,7 +246,6 @@ LogClient::LogClient(int workers, int timeoutMs, int intervalMs, int flushInterv
     FileLog(LogManager::PLOG_LEVEL_EXCEPTION,
             "LogClient cannot create " + state_->cachePath.parent_path().string() + ": " + error.message());
   }
-  engine::AtomicFileWriter::RemoveStaleTemps(state_->cachePath);
   engine::GameObject* object = engine::GameObject::Create("LogClient");
   engine::DontDestroyOnLoad(object);
   LogClientBehaviour* behaviour = object->AddComponent<LogClientBehaviour>();

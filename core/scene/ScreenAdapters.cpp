@@ -11,7 +11,7 @@
 #include "platform/engine/media/Camera.h"
 #include "platform/engine/ui/CanvasScaler.h"
 #include "platform/engine/ui/Image.h"
-#include "services/UnityPluginTools.h"
+#include "core/native/UnityPluginTools.h"
 
 namespace club {
 

@@ -21,10 +21,8 @@ list(APPEND CLUB_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/ThreadedHttpManager.cpp
   ${CMAKE_CURRENT_LIST_DIR}/YQFileUtil.cpp
   ${CMAKE_CURRENT_LIST_DIR}/YQJsonUtil.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/YQNetwork.cpp
   ${CMAKE_CURRENT_LIST_DIR}/HttpFactories.h
   ${CMAKE_CURRENT_LIST_DIR}/HttpTask.h
   ${CMAKE_CURRENT_LIST_DIR}/IHttpManager.h
-  ${CMAKE_CURRENT_LIST_DIR}/HttpManagerBase.h
-  ${CMAKE_CURRENT_LIST_DIR}/YQHttpResult.h)
+  ${CMAKE_CURRENT_LIST_DIR}/HttpManagerBase.h)
 list(APPEND CLUB_LINK_LIBS platform_engine platform_web OpenSSL::Crypto nlohmann_json::nlohmann_json)

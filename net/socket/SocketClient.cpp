@@ -10,7 +10,6 @@
 #include "net/socket/NetMsgID.h"
 #include "net/socket/SocketConnectionWorker.h"
 #include "platform/engine/Console.h"
-#include "services/bi/BIBase.h"
 
 namespace Tessor::Engine::QVNetwork {
 
@@ -114,7 +113,7 @@ void SocketClient::SetAddress(const std::string& host, int port) {
 }
 
 bool SocketClient::ConnectServer(const std::string& host, int port) {
-  club::BIBase::SetConnectedAddress(host);
+  if (recordConnectedAddress) recordConnectedAddress(host);
   SetAddress(host, port);
   ReturnQueuedPackets();
   DisconnectServer();

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -58,6 +59,9 @@ class SocketClient {
   void SetAddress(const std::string& host, int port);
   // Starts a new connection; false when the old worker is still running after the stop.
   bool ConnectServer(const std::string& host, int port);
+  // Told the host of every connection ConnectServer starts; the start-up points it at the analytics
+  // events' run context (the services sit above the network).
+  static inline std::function<void(const std::string& host)> recordConnectedAddress;
   // What the transport reports, under the socket lock.
   bool IsConnected();
   // A worker exists and is still running.

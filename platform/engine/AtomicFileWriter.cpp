@@ -147,19 +147,4 @@ void AtomicFileWriter::Write(const std::filesystem::path& path, std::string_view
   Write(path, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
 }
 
-int AtomicFileWriter::RemoveStaleTemps(const std::filesystem::path& path) {
-  const std::string prefix = path.filename().string() + TempMarker;
-  std::error_code error;
-  const std::filesystem::path folder = path.parent_path().empty() ? "." : path.parent_path();
-  int removed = 0;
-  for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
-    const std::string name = it->path().filename().string();
-    if (name.size() > prefix.size() && name.compare(0, prefix.size(), prefix) == 0) {
-      std::error_code ignored;
-      if (std::filesystem::remove(it->path(), ignored)) ++removed;
-    }
-  }
-  return removed;
-}
-
 }  // namespace engine

@@ -24,8 +24,6 @@ class AtomicFileWriter {
   // std::system_error (the temporary file is then removed).
   static void Commit(const std::filesystem::path& tempPath, const std::filesystem::path& path);
 
-  // Removes temporary files that an interrupted writer of `path` left behind. Returns how many.
-  static int RemoveStaleTemps(const std::filesystem::path& path);
   // Removes, in `folder` and every folder below it, the temporary files of writers that are gone:
   // files named "<target>.tmp-<pid>-<n>-<n>" whose process no longer runs (a live writer, this
   // run's own included, keeps its file). For the start of a run, over its whole data folder.

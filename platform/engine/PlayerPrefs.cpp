@@ -166,7 +166,6 @@ void Load(Store& store, const std::filesystem::path& file) {
   store = Store{};
   store.loaded = true;
   store.file = file;
-  AtomicFileWriter::RemoveStaleTemps(file);
   std::error_code error;
   if (!std::filesystem::exists(file, error)) return;
   std::string why;

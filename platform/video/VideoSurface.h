@@ -4,10 +4,9 @@
 
 #include "platform/engine/Ref.h"
 #include "platform/engine/ui/RawImage.h"
+#include "platform/video/MediaPlayer.h"
 
 namespace video {
-
-class MediaPlayer;
 
 // How a surface fits the player's picture into its rectangle.
 enum class SurfaceScaleMode {

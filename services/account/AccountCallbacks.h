@@ -4,7 +4,7 @@
 
 #include "platform/bridge/Callback.h"
 #include "platform/bridge/Containers.h"
-#include "script/SystemDelegates.h"
+#include "core/events/SystemDelegates.h"
 #include "services/account/AccountTypes.h"
 #include "services/account/YQGameParams.h"
 #include "services/account/YQPassportResult.h"

@@ -3,7 +3,7 @@
 #include "platform/engine/Console.h"
 #include "services/account/AppleSignInManager.h"
 #include "services/account/CustomSDK_facebook.h"
-#include "services/UnityPluginTools.h"
+#include "core/native/UnityPluginTools.h"
 
 namespace club {
 

@@ -17,7 +17,7 @@
 #include "platform/engine/Application.h"
 #include "platform/engine/Screen.h"
 #include "platform/engine/Time.h"
-#include "services/UnityPluginTools.h"
+#include "core/native/UnityPluginTools.h"
 #include "services/account/YQRecord.h"
 
 namespace club {

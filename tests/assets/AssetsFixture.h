@@ -17,7 +17,7 @@
 #include "platform/engine/media/AudioListener.h"
 #include "platform/engine/ui/UITypes.h"
 #include "platform/java/JavaRuntime.h"
-#include "services/AndroidNativeToolsBridge.h"
+#include "core/native/AndroidNativeToolsBridge.h"
 #include "tests/assets/BundleFolderBuilder.h"
 #include "tests/support/ConsoleCapture.h"
 #include "tests/support/TempDir.h"

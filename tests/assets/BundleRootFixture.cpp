@@ -9,7 +9,7 @@
 #include "platform/engine/assets/AssetBundle.h"
 #include "platform/engine/assets/TextAsset.h"
 #include "platform/java/JavaRuntime.h"
-#include "services/AndroidNativeToolsBridge.h"
+#include "core/native/AndroidNativeToolsBridge.h"
 #include "tests/support/AssetMapCipher.h"
 #include "tools/bundletool/BundleBuilder.h"
 

@@ -2,7 +2,7 @@
 #include <stdexcept>
 
 #include "panels/ControlLuaBehaviour.h"
-#include "panels/TextUnescape.h"
+#include "core/text/TextUnescape.h"
 #include "platform/engine/ui/Image.h"
 #include "platform/engine/ui/Toggle.h"
 #include "platform/engine/ui/ToggleGroup.h"

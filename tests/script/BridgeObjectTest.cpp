@@ -16,7 +16,7 @@
 #include "platform/bridge/Conformance.h"
 #include "platform/engine/PlayerPrefs.h"
 #include "platform/engine/media/Animation.h"
-#include "script/Lua2CsBridge.h"
+#include "bindings/framework/Lua2CsBridge.h"
 #include "platform/sdk/AnalyticsSdk.h"
 #include "platform/sdk/MessagingSdk.h"
 #include "services/AnalyticsFacade.h"

@@ -10,7 +10,7 @@
 #include "assets/loaders/ResourcePaths.h"
 #include "platform/engine/assets/AssetBundle.h"
 #include "platform/java/JavaRuntime.h"
-#include "services/AndroidNativeToolsBridge.h"
+#include "core/native/AndroidNativeToolsBridge.h"
 #include "tests/assets/BundleFolderBuilder.h"
 #include "tests/script/ScriptFixture.h"
 

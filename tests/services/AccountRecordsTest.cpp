@@ -4,7 +4,7 @@
 #include <limits>
 #include <string>
 
-#include "net/http/YQHttpResult.h"
+#include "services/account/YQHttpResult.h"
 #include "services/account/LocalPushMessage.h"
 #include "services/account/SdkContext.h"
 #include "services/account/YQKVMapper.h"

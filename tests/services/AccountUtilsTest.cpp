@@ -19,7 +19,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/LaunchSettings.h"
 #include "platform/java/JavaRuntime.h"
-#include "services/UnityPluginTools.h"
+#include "core/native/UnityPluginTools.h"
 #include "services/account/YQUtils.h"
 #include "tests/support/TempDir.h"
 

@@ -13,7 +13,7 @@
 
 #include <fmt/format.h>
 
-#include "script/Lua2CsBridge.h"
+#include "bindings/framework/Lua2CsBridge.h"
 #include "tests/services/CallAdvertFixture.h"
 
 namespace club::test {

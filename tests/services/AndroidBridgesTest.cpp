@@ -15,8 +15,8 @@
 #include "platform/java/DesktopJavaClasses.h"
 #include "platform/java/JavaCallRecorder.h"
 #include "platform/java/JavaRuntime.h"
-#include "services/AndroidNativeToolsBridge.h"
-#include "services/UnityPluginTools.h"
+#include "core/native/AndroidNativeToolsBridge.h"
+#include "core/native/UnityPluginTools.h"
 #include "tests/support/ConsoleCapture.h"
 #include "tests/support/TempDir.h"
 

@@ -18,7 +18,7 @@
 #include "core/app/LocalDatabaseManager.h"
 #include "core/app/ManagerWrapper.h"
 #include "bindings/framework/Util.h"
-#include "net/NetManagertoLua.h"
+#include "bindings/net/NetManagertoLua.h"
 #include "platform/bridge/Call.h"
 #include "platform/engine/Application.h"
 #include "platform/sdk/AnalyticsSdk.h"

@@ -8,7 +8,7 @@
 #include "core/app/DeviceNetInfo.h"
 #include "services/NetStateWatcher.h"
 #include "platform/java/JavaRuntime.h"
-#include "services/AndroidNativeToolsBridge.h"
+#include "core/native/AndroidNativeToolsBridge.h"
 #include "tests/core/CoreFixture.h"
 
 namespace club::test {

@@ -10,7 +10,7 @@
 #include "services/OrvaneAppLinkObject.h"
 #include "services/PermissionManager.h"
 #include "services/SystemShareManager.h"
-#include "services/UnityPluginTools.h"
+#include "core/native/UnityPluginTools.h"
 #include "tests/script/ScriptFixture.h"
 
 namespace club::test {

@@ -7,7 +7,7 @@
 #include "platform/sdk/AnalyticsSdk.h"
 #include "platform/sdk/MessagingSdk.h"
 #include "services/AnalyticsFacade.h"
-#include "services/UnityPluginTools.h"
+#include "core/native/UnityPluginTools.h"
 #include "tests/startup/StartUpFixture.h"
 
 namespace club::test {

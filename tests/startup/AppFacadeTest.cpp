@@ -4,7 +4,7 @@
 
 #include "assets/pools/ObjectPoolManager.h"
 #include "core/app/LocalDatabaseManager.h"
-#include "net/NetManagertoLua.h"
+#include "bindings/net/NetManagertoLua.h"
 #include "panels/LuaBehaviour.h"
 #include "services/account/SdkContext.h"
 #include "panels/UIConfigManager.h"

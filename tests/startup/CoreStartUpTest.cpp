@@ -3,12 +3,21 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
+#include "assets/loaders/ResourcePaths.h"
+#include "assets/video/LoadWebVideoMgr.h"
+#include "assets/web/AvatarManager.h"
+#include "assets/web/LoadWebImageMgr.h"
+#include "core/log/LogClient.h"
 #include "core/log/LogFileWriter.h"
 #include "core/log/LogManager.h"
+#include "platform/engine/PlayerPrefs.h"
 #include "startup/CoreStartUp.h"
 #include "tests/core/CoreFixture.h"
 #include "tests/support/FileBytes.h"
+#include "tests/support/StaleTemps.h"
+#include "update/StagedInstall.h"
 
 namespace club::test {
 namespace {
@@ -40,6 +49,34 @@ TEST_F(CoreStartUpTest, StartRemovesTheTemporariesOfAKilledRun) {
   logs->GetShared().Writer()->Close();
   EXPECT_NE(test_support::ReadFile(current).find("removed 2 unfinished temporary files of an earlier run"),
             std::string::npos);
+}
+
+// No writer sweeps its own temporaries: the start's one sweep reaches every writer's place (the stored
+// preferences, the web image, avatar and video caches, the install journal, the log cache) and
+// leaves the writers' files and this run's own temporaries.
+TEST_F(CoreStartUpTest, TheOneSweepReachesEveryWritersTemporaries) {
+  const std::filesystem::path staging = ResourcePaths::PersistentRoot() + StagedInstall::FolderName;
+  const std::filesystem::path targets[] = {
+      engine::PlayerPrefs::GetFilePath(),
+      LoadWebImageMgr::PicsFolder() / "b876851593b9e119ed73f38561576bda.png",
+      std::filesystem::path(AvatarManager::Folder()) / "7.png",
+      LoadWebVideoMgr::VideoFolder() / "b876851593b9e119ed73f38561576bda.mp4",
+      staging / StagedInstall::JournalName,
+      LogClient::CachePath(),
+  };
+  std::vector<std::filesystem::path> stale;
+  for (const auto& target : targets) {
+    test_support::WriteFile(target, "whole");
+    stale.push_back(test_support::EndedWritersTemp(target));
+    test_support::WriteFile(stale.back(), "part");
+  }
+  std::filesystem::path ours = targets[0];
+  ours += ".tmp-" + std::to_string(::getpid()) + "-1-2";
+  test_support::WriteFile(ours, "being written");
+  EXPECT_EQ(CoreStartUp::RemoveStaleTemps(), static_cast<int>(stale.size()));
+  for (const auto& file : stale) EXPECT_FALSE(std::filesystem::exists(file)) << file;
+  for (const auto& target : targets) EXPECT_EQ(test_support::ReadFile(target), "whole") << target;
+  EXPECT_TRUE(std::filesystem::exists(ours));
 }
 
 }  // namespace

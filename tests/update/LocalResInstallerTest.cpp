@@ -15,7 +15,7 @@
 #include "platform/engine/PlayerPrefs.h"
 #include "tests/update/DamagedPackage.h"
 #include "tests/update/UpdateFixture.h"
-#include "services/UnityPluginTools.h"
+#include "core/native/UnityPluginTools.h"
 #include "update/LocalResInstaller.h"
 #include "update/OrvaneLanguchGameHotUpdate.h"
 #include "update/UpdateCon.h"

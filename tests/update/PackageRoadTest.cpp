@@ -14,7 +14,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/engine/LaunchSettings.h"
-#include "services/AndroidNativeToolsBridge.h"
+#include "core/native/AndroidNativeToolsBridge.h"
 #include "tests/platform/engine/web/LoopbackServers.h"
 #include "tests/support/FileBytes.h"
 #include "tests/support/TempDir.h"

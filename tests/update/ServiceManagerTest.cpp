@@ -4,7 +4,7 @@
 #include "core/app/AppConfig.h"
 #include "core/events/ClientEventManager.h"
 #include "net/NodeChangeHook.h"
-#include "script/Lua2CsBridge.h"
+#include "bindings/framework/Lua2CsBridge.h"
 #include "tests/update/UpdateFixture.h"
 
 namespace club::test {

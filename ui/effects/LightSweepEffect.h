@@ -4,9 +4,9 @@
 
 #include "platform/engine/MonoBehaviour.h"
 #include "platform/engine/Ref.h"
+#include "platform/engine/assets/Material.h"
 
 namespace engine {
-class Material;
 class Transform;
 }  // namespace engine
 

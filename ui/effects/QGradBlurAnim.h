@@ -3,10 +3,7 @@
 #include "platform/engine/math/Color.h"
 #include "platform/engine/MonoBehaviour.h"
 #include "platform/engine/Ref.h"
-
-namespace engine {
-class Material;
-}
+#include "platform/engine/assets/Material.h"
 
 namespace club {
 

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "platform/engine/ui/Button.h"
-#include "script/SystemDelegates.h"
+#include "core/events/SystemDelegates.h"
 #include "ui/input/ButtonTweenType.h"
 #include "ui/input/ButtonFeedback.h"
-#include "ui/input/HandlerList.h"
+#include "core/containers/HandlerList.h"
 
 namespace engine {
 class GameObject;

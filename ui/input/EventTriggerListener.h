@@ -4,7 +4,7 @@
 #include "platform/bridge/Variant.h"
 #include "platform/engine/MonoBehaviour.h"
 #include "platform/engine/ui/EventHandlers.h"
-#include "ui/input/HandlerList.h"
+#include "core/containers/HandlerList.h"
 
 namespace engine {
 class GameObject;

@@ -4,7 +4,7 @@
 
 #include "platform/engine/MonoBehaviour.h"
 #include "platform/engine/ui/EventHandlers.h"
-#include "script/SystemDelegates.h"
+#include "core/events/SystemDelegates.h"
 
 namespace club {
 

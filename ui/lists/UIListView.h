@@ -8,7 +8,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/MonoBehaviour.h"
 #include "platform/engine/Ref.h"
-#include "script/SystemDelegates.h"
+#include "core/events/SystemDelegates.h"
 
 namespace club {
 

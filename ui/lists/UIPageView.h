@@ -8,7 +8,7 @@
 #include "platform/engine/ui/EventData.h"
 #include "platform/engine/ui/EventHandlers.h"
 #include "platform/engine/ui/ScrollRect.h"
-#include "script/SystemDelegates.h"
+#include "core/events/SystemDelegates.h"
 
 namespace club {
 

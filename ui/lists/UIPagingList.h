@@ -15,7 +15,7 @@
 #include "platform/engine/RectTransform.h"
 #include "platform/engine/Task.h"
 #include "platform/engine/ui/ScrollRect.h"
-#include "ui/lists/IPagingListItem.h"
+#include "assets/pools/IPagingListItem.h"
 
 namespace club {
 

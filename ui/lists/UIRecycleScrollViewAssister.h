@@ -7,7 +7,7 @@
 #include "platform/engine/Task.h"
 #include "platform/listview/OrvaneLVInitParam.h"
 #include "platform/listview/OrvaneListViewTwo.h"
-#include "script/SystemDelegates.h"
+#include "core/events/SystemDelegates.h"
 #include "ui/lists/ListViewInitParam.h"
 
 namespace club {

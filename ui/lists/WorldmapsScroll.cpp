@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "panels/PanelManager.h"
 #include "platform/engine/Instantiate.h"
 
 namespace club {
@@ -34,9 +33,9 @@ void WorldmapsScroll::Start() {
   engine::RectTransform* map = Content.Get();
   engine::RectTransform* inner = InnerContent.Get();
   if (map == nullptr || inner == nullptr) return;
-  ClubFramework::PanelManager* panels = ClubFramework::PanelManager::Instance();
-  const float canvasWidth = panels != nullptr ? panels->GetCanvasWidth() : 0;
-  const float canvasHeight = panels != nullptr ? panels->GetCanvasHeight() : 0;
+  const engine::Vector2 canvas = canvasSize ? canvasSize() : engine::Vector2{0, 0};
+  const float canvasWidth = canvas.x;
+  const float canvasHeight = canvas.y;
   const engine::Vector2 mapSize = map->GetSizeDelta();
   const engine::Vector2 innerSize = inner->GetSizeDelta();
   maxX_ = (mapSize.x - canvasWidth) * 0.5f + (innerSize.x - mapSize.x) * 0.5f;

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include "platform/engine/Ref.h"
 #include "platform/engine/RectTransform.h"
+#include "platform/engine/math/Vector.h"
 #include "platform/engine/ui/ScrollRect.h"
 
 namespace club {
@@ -22,6 +24,9 @@ class WorldmapsScroll : public engine::UI::ScrollRect {
 
   void OnDrag(engine::UI::PointerEventData& data) override;
   float GetMaxX() const noexcept { return maxX_; }
+  // The size of the panels' root canvas (zero without one): the panel manager's, which the start-up
+  // installs here (the panels sit above the UI components). Without it the size is zero.
+  static inline std::function<engine::Vector2()> canvasSize;
   float GetMaxY() const noexcept { return maxY_; }
 
   std::shared_ptr<engine::Component> Clone() const override { return CloneOf(*this); }

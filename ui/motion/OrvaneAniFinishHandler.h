@@ -2,7 +2,7 @@
 
 #include "platform/bridge/Callback.h"
 #include "platform/engine/MonoBehaviour.h"
-#include "ui/input/HandlerList.h"
+#include "core/containers/HandlerList.h"
 
 namespace club {
 

@@ -9,7 +9,7 @@
 #include "platform/engine/Ref.h"
 #include "platform/engine/media/Animator.h"
 #include "platform/tween/AnimationCurve.h"
-#include "ui/input/HandlerList.h"
+#include "core/containers/HandlerList.h"
 
 namespace club {
 

@@ -10,7 +10,7 @@
 #include "platform/engine/MonoBehaviour.h"
 #include "platform/engine/Ref.h"
 #include "platform/engine/Task.h"
-#include "script/SystemDelegates.h"
+#include "core/events/SystemDelegates.h"
 
 namespace engine::UI {
 class Text;

@@ -18,7 +18,7 @@
 #include "platform/engine/ui/UIComponentFields.h"
 #include "ui/widgets/AvatarRtManager.h"
 #include "ui/widgets/FxSetting.h"
-#include "ui/widgets/ObjectSwitcher.h"
+#include "assets/objects/ObjectSwitcher.h"
 #include "ui/motion/OrvaneUICoinPlayParticle.h"
 #include "ui/widgets/ParticleMaskClip.h"
 #include "ui/widgets/ParticleMaterialInstance.h"

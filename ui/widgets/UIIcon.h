@@ -20,7 +20,7 @@ class RenderTextureAtlas;
 class UIIcon : public engine::MonoBehaviour {
  public:
   using AtlasLookup = std::function<std::shared_ptr<RenderTextureAtlas>(const std::string& group, bool isUrl)>;
-  // The atlas of a group, shared by all icons; the atlas manager installs it when it starts.
+  // The atlas of a group, shared by all icons: the atlas manager's, installed by the start-up.
   static inline AtlasLookup loadRenderTextureAtlas;
 
   static inline const std::string WebTextureGroup = "webtexture";

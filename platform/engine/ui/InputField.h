@@ -7,10 +7,9 @@
 #include "platform/engine/ui/Selectable.h"
 #include "platform/engine/ui/TouchScreenKeyboard.h"
 #include "platform/engine/ui/UIEvent.h"
+#include "platform/engine/ui/text/Text.h"
 
 namespace engine::UI {
-
-class Text;
 
 // An editable text. Every way in (the setter, the keyboard) runs the same rules: characters the
 // content type does not allow are dropped, then the text is cut to the character limit (counted

@@ -24,6 +24,7 @@
 #include "platform/engine/assets/Texture2D.h"
 #include "platform/engine/ui/RawImage.h"
 #include "platform/engine/ui/ScreenCapture.h"
+#include "startup/SubsystemHooks.h"
 #include "tests/assets/BundleRootFixture.h"
 #include "tests/platform/engine_ui/UiTestSupport.h"
 #include "tests/support/LoopbackHttpServer.h"
@@ -95,7 +96,8 @@ class AtlasTest : public BundleRootFixture {
   AtlasTest() {
     UIResourceManager::ResetForTests();
     AtlasManager::ResetForTests();
-    UIIcon::loadRenderTextureAtlas = nullptr;
+    // The icons' atlas look-up, as the start-up installs it.
+    SubsystemHooks::Install();
     ResourcesSetting::AssetLoadMode = 1;
     engine::Resources::SetRoot(FirstScene::BuiltinDir());
   }
@@ -104,7 +106,7 @@ class AtlasTest : public BundleRootFixture {
     AtlasManager::ResetForTests();
     UIResourceManager::ReleaseSingle();
     UIResourceManager::ResetForTests();
-    UIIcon::loadRenderTextureAtlas = nullptr;
+    SubsystemHooks::Uninstall();
     AtlasManager::Level = 0;
     engine::Resources::SetRoot({});
   }

@@ -18,7 +18,7 @@
 #include "platform/java/DesktopJavaClasses.h"
 #include "platform/java/JavaCallRecorder.h"
 #include "platform/java/JavaRuntime.h"
-#include "services/AndroidNativeToolsBridge.h"
+#include "core/native/AndroidNativeToolsBridge.h"
 #include "tests/support/ConsoleCapture.h"
 #include "tests/support/PlantedFiles.h"
 #include "tests/support/TempDir.h"

@@ -14,6 +14,7 @@
 #include "platform/engine/media/MeshRenderers.h"
 #include "platform/engine/ui/Image.h"
 #include "platform/engine/ui/RawImage.h"
+#include "startup/SubsystemHooks.h"
 #include "tests/assets/AssetsFixture.h"
 #include "tests/support/LoopbackHttpServer.h"
 #include "update/ServiceManager.h"
@@ -237,6 +238,8 @@ TEST_F(AssetsFacadeTest, WebObjectsLoadFromTheContentBase) {
   const std::filesystem::path served = dir.Path() / "served";
   test_support::LoopbackHttpServer server(served);
   ServiceManager::ResetForTests();
+  // The service manager's data path reaches the assets through the start-up's hook.
+  SubsystemHooks::Install();
   ASSERT_TRUE(ServiceManager::GetInstance()->LoadUpdateControl(
       R"(<update_control version="1"><version_control><available><version_info client_version=")" +
       std::to_string(ServiceManager::AppVersion()) + R"(" data_version="7" data_addr=")" + server.Url("/cdn") +
@@ -265,6 +268,7 @@ TEST_F(AssetsFacadeTest, WebObjectsLoadFromTheContentBase) {
   Assets::LoadWebObject("common", "", record);
   Tick(3);
   EXPECT_EQ(server.TotalRequests(), 1);
+  SubsystemHooks::Uninstall();
   ServiceManager::ResetForTests();
 }
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "tests/assets/InstancesFixture.h"
-#include "ui/widgets/ObjectSwitcher.h"
+#include "assets/objects/ObjectSwitcher.h"
 
 namespace club::test {
 namespace {

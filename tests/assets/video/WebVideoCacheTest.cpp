@@ -7,8 +7,10 @@
 #include <vector>
 
 #include "assets/video/LoadWebVideoMgr.h"
+#include "startup/CoreStartUp.h"
 #include "tests/assets/web/WebCacheFixture.h"
 #include "tests/support/ResidentMemory.h"
+#include "tests/support/StaleTemps.h"
 
 namespace club::test {
 namespace {
@@ -169,10 +171,13 @@ TEST_F(WebVideoCacheTest, AVideoAboveItsLimitOrCutShortLeavesNoFile) {
   }
 }
 
-TEST_F(WebVideoCacheTest, StaleTemporaryVideoFilesAreRemovedAtStartAndNothingElse) {
-  WriteBytes(Persistent() / "b876851593b9e119ed73f38561576bda.mp4.tmp-9-9-9", {1});
+// The cache sweeps nothing itself: the start's one sweep removes a killed run's temporary video
+// file and nothing else.
+TEST_F(WebVideoCacheTest, StaleTemporaryVideoFilesAreRemovedByTheStartSweepAndNothingElse) {
+  WriteBytes(test_support::EndedWritersTemp(Persistent() / "b876851593b9e119ed73f38561576bda.mp4"), {1});
   WriteBytes(Persistent() / "notes.txt", {1});
   WriteBytes(Persistent() / "b876851593b9e119ed73f38561576bda.mp4", clip);
+  EXPECT_EQ(CoreStartUp::RemoveStaleTemps(), 1);
   Manager();
   EXPECT_EQ(FileNames(Persistent()),
             (std::vector<std::string>{"b876851593b9e119ed73f38561576bda.mp4", "notes.txt"}));

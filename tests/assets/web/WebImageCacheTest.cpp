@@ -10,8 +10,10 @@
 #include "assets/web/WebCacheFile.h"
 #include "platform/engine/assets/DecodeBudget.h"
 #include "platform/engine/assets/Texture2D.h"
+#include "startup/CoreStartUp.h"
 #include "tests/assets/web/WebCacheFixture.h"
 #include "tests/support/ResidentMemory.h"
+#include "tests/support/StaleTemps.h"
 
 namespace club::test {
 namespace {
@@ -386,10 +388,12 @@ TEST_F(WebImageCacheTest, AnUnwritableFolderIsLoggedAndThePictureStillShown) {
   EXPECT_TRUE(console.Contains("SaveFile"));
 }
 
-TEST_F(WebImageCacheTest, StaleTemporaryFilesAreRemovedAtStart) {
+// The cache sweeps nothing itself: the start's one sweep removes a killed run's temporary file.
+TEST_F(WebImageCacheTest, StaleTemporaryFilesAreRemovedByTheStartSweep) {
   const std::filesystem::path pics = Persistent() / "pics";
-  WriteBytes(pics / "b876851593b9e119ed73f38561576bda.png.tmp-1-2-3", {1, 2});
+  WriteBytes(test_support::EndedWritersTemp(pics / "b876851593b9e119ed73f38561576bda.png"), {1, 2});
   WriteBytes(pics / "b876851593b9e119ed73f38561576bda.png", Png(1, 1));
+  EXPECT_EQ(CoreStartUp::RemoveStaleTemps(), 1);
   Manager();
   EXPECT_EQ(FileNames(pics), std::vector<std::string>{"b876851593b9e119ed73f38561576bda.png"});
 }

@@ -20,7 +20,7 @@
 #include "platform/engine/assets/TemplateCodec.h"
 #include "platform/java/JavaCallRecorder.h"
 #include "platform/java/JavaRuntime.h"
-#include "services/UnityPluginTools.h"
+#include "core/native/UnityPluginTools.h"
 #include "tests/support/ConsoleCapture.h"
 
 namespace club {

@@ -11,7 +11,7 @@
 #include "net/http/HttpFilter.h"
 #include "net/http/IHttpManager.h"
 #include "net/http/TrafficLogFilter.h"
-#include "net/http/YQHttpResult.h"
+#include "services/account/YQHttpResult.h"
 #include "tests/net/http/HttpTestSupport.h"
 #include "tests/support/ConsoleCapture.h"
 

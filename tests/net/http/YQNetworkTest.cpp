@@ -12,7 +12,7 @@
 
 #include "core/crypto/CryptoUtil.h"
 #include "net/http/YQFileUtil.h"
-#include "net/http/YQNetwork.h"
+#include "services/account/YQNetwork.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/LaunchSettings.h"
 #include "platform/engine/Player.h"

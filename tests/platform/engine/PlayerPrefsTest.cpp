@@ -14,6 +14,7 @@
 #include "platform/engine/Engine.h"
 #include "tests/support/ConsoleCapture.h"
 #include "tests/support/PlantedFiles.h"
+#include "tests/support/StaleTemps.h"
 #include "tests/support/TempDir.h"
 
 using engine::PlayerPrefs;
@@ -267,12 +268,14 @@ TEST_F(PlayerPrefsTest, EachDamagedFileIsKeptUnderItsOwnName) {
   EXPECT_EQ(kept, expected);
 }
 
-TEST_F(PlayerPrefsTest, StaleTemporaryFilesGoAtStart) {
+// The store sweeps nothing itself: the start's one sweep over the data folder removes what a killed
+// writer of the store left, and the store then reads as it was.
+TEST_F(PlayerPrefsTest, StaleTemporaryFilesGoWithTheStartSweep) {
   std::filesystem::create_directories(dir.Path() / "data");
-  auto stale = PlayerPrefs::GetFilePath();
-  stale += ".tmp-123-4-5";
+  const auto stale = test_support::EndedWritersTemp(PlayerPrefs::GetFilePath());
   std::ofstream(stale) << "{half";
   std::ofstream(dir.Path() / "data" / "other.txt") << "not ours";
+  EXPECT_EQ(engine::AtomicFileWriter::RemoveStaleTempsUnder(engine::LaunchSettings::GetDataDir()), 1);
   EXPECT_FALSE(PlayerPrefs::HasKey("x"));
   EXPECT_FALSE(std::filesystem::exists(stale));
   EXPECT_TRUE(std::filesystem::exists(dir.Path() / "data" / "other.txt"));

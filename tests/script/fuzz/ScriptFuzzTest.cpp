@@ -33,7 +33,7 @@
 
 #include "assets/objects/ObjectInstance.h"
 #include "core/app/LocalDatabaseManager.h"
-#include "net/NetManagertoLua.h"
+#include "bindings/net/NetManagertoLua.h"
 #include "panels/LuaBehaviour.h"
 #include "platform/engine/assets/ComponentFields.h"
 #include "platform/sdk/CallSdk.h"

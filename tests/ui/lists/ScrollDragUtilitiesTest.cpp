@@ -6,6 +6,7 @@
 #include "platform/engine/ui/EventSystem.h"
 #include "platform/engine/ui/Image.h"
 #include "platform/engine/ui/ScrollRect.h"
+#include "startup/SubsystemHooks.h"
 #include "tests/ui/UiComponentsFixture.h"
 #include "ui/motion/EntityHeadPosProvider.h"
 #include "ui/lists/OrvaneScrollViewHasJunpScript.h"
@@ -96,7 +97,9 @@ TEST_F(ScrollDragUtilitiesTest, AWorldMapIsHeldWithinLimitsFromItsSizesAndTheCan
       {{2400, 1500}, {3000, 2000}, 540, 460, {-100, 30}, {-100, 30}},
       {{1000, 800}, {1000, 800}, -460, -140, {50, -20}, {0, 0}},
   };
-  // The panel manager measures the object named "Canvas": here a 1920 x 1080 one.
+  // The panel manager measures the object named "Canvas" (through the start-up's hook): here a
+  // 1920 x 1080 one.
+  club::SubsystemHooks::Install();
   canvas->GetGameObject()->SetName("Overlay");
   engine::GameObject::Create("Canvas")->AddComponent<engine::RectTransform>()->SetSizeDelta({1920, 1080});
   for (const Case& c : cases) {

@@ -23,7 +23,7 @@
 #include "platform/engine/ui/Mask.h"
 #include "tests/assets/BundleRootFixture.h"
 #include "ui/widgets/FxSetting.h"
-#include "ui/widgets/ObjectSwitcher.h"
+#include "assets/objects/ObjectSwitcher.h"
 #include "ui/motion/OrvaneUICoinPlayParticle.h"
 #include "ui/widgets/ParticleMaskClip.h"
 #include "ui/widgets/ParticleMaterialInstance.h"

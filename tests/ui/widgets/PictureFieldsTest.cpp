@@ -11,7 +11,7 @@
 #include "tests/ui/UiComponentsFixture.h"
 #include "ui/widgets/AvatarRtManager.h"
 #include "ui/widgets/FxSetting.h"
-#include "ui/widgets/ObjectSwitcher.h"
+#include "assets/objects/ObjectSwitcher.h"
 #include "ui/widgets/UIIcon.h"
 #include "ui/motion/WaypointParticles.h"
 

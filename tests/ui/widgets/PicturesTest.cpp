@@ -25,6 +25,7 @@
 #include "platform/engine/assets/Texture2D.h"
 #include "platform/engine/media/Camera.h"
 #include "platform/engine/ui/RawImage.h"
+#include "startup/SubsystemHooks.h"
 #include "tests/assets/BundleRootFixture.h"
 #include "tests/support/LoopbackHttpServer.h"
 #include "platform/engine/Application.h"
@@ -74,13 +75,15 @@ class PicturesTest : public BundleRootFixture {
       config->atlas_groups->push_back({key, std::vector<AtlasManager::AtlasLevel>{{0, 256, 256, 64, 64}}});
     }
     atlases->atlasGroupConfig(config);
+    // The icons reach the atlas manager through the start-up's hook.
+    SubsystemHooks::Install();
   }
   ~PicturesTest() override {
     AtlasManager::ReleaseSingle();
     AtlasManager::ResetForTests();
     UIResourceManager::ReleaseSingle();
     UIResourceManager::ResetForTests();
-    UIIcon::loadRenderTextureAtlas = nullptr;
+    SubsystemHooks::Uninstall();
     engine::Resources::SetRoot({});
   }
 

@@ -1,4 +1,4 @@
-#include "services/UnityPluginTools.h"
+#include "core/native/UnityPluginTools.h"
 
 #include <memory>
 #include <stdexcept>

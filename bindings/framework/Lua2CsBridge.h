@@ -6,7 +6,7 @@
 #include "config/RecordBytesSink.h"
 #include "platform/bridge/Bridge.h"
 #include "platform/engine/Component.h"
-#include "script/SystemDelegates.h"
+#include "core/events/SystemDelegates.h"
 
 namespace Tessor::Common {
 class ObjectManager;

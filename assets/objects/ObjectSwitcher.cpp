@@ -1,4 +1,4 @@
-#include "ui/widgets/ObjectSwitcher.h"
+#include "assets/objects/ObjectSwitcher.h"
 
 namespace club {
 

@@ -1,4 +1,4 @@
-#include "net/NetManagertoLua.h"
+#include "bindings/net/NetManagertoLua.h"
 
 #include <algorithm>
 #include <cctype>
@@ -20,11 +20,9 @@
 #include "core/scene/CameraAdjust.h"
 #include "core/log/DebugLog.h"
 #include "core/app/DeviceNetInfo.h"
-#include "startup/GameManager.h"
 #include "core/app/LocalDatabaseManager.h"
 #include "core/log/LogManager.h"
 #include "core/app/ManagerNames.h"
-#include "startup/SceneLoadManager.h"
 #include "core/app/SoundSettings.h"
 #include "core/time/TimeSource.h"
 #include "core/time/TimeUtil.h"
@@ -43,7 +41,7 @@
 #include "script/CsToLuaCaller.h"
 #include "services/FirebaseManager.h"
 #include "services/TdManager.h"
-#include "services/UnityPluginTools.h"
+#include "core/native/UnityPluginTools.h"
 #include "services/bi/BIHelper.h"
 #include "services/account/CustomSDK.h"
 #include "services/account/CustomSDK_Passport.h"
@@ -166,7 +164,7 @@ void NetManagertoLua::OnDestroy() {
     hub->RemoveListener(EventSDKLoginResult, onSDKLoginResult_);
     hub->RemoveListener(EventConnectLost, onConnectLost_);
     hub->RemoveListener(EventServerError, onServerError_);
-    hub->RemoveListener(SceneLoadManager::ProgressEvent, onLoadProgress_);
+    hub->RemoveListener(SceneLoadProgressEvent, onLoadProgress_);
   }
 }
 
@@ -543,10 +541,10 @@ void NetManagertoLua::LoadLevel(const std::string& sceneName, const bridge::Func
   loadLevelCallback_ = progress;
   if (ClientEventManager* hub = ClientEventManager::GetInstance()) {
     // Registered once however often the scripts load a level.
-    hub->RemoveListener(SceneLoadManager::ProgressEvent, onLoadProgress_);
-    hub->AddListener(SceneLoadManager::ProgressEvent, onLoadProgress_);
+    hub->RemoveListener(SceneLoadProgressEvent, onLoadProgress_);
+    hub->AddListener(SceneLoadProgressEvent, onLoadProgress_);
   }
-  if (SceneLoadManager* loads = SceneLoadManager::Instance()) loads->LoadScene(sceneName);
+  if (StartUp.loadScene) StartUp.loadScene(sceneName);
 }
 
 void NetManagertoLua::OnLoadProgress(ClientEvent& event) {
@@ -679,8 +677,7 @@ void NetManagertoLua::ChangeSFXVolume(float volume) { SoundSettings::SFXVolume(v
 void NetManagertoLua::ToggleLog() { engine::Console::SetLogEnabled(!engine::Console::GetLogEnabled()); }
 
 void NetManagertoLua::CheatDragonMin() {
-  auto* game = AppContainer().CachedManager<ClubFramework::GameManager>(ManagerNames::Game);
-  if (game != nullptr) game->isDebug = !game->isDebug;
+  if (StartUp.toggleGameDebug) StartUp.toggleGameDebug();
 }
 
 void NetManagertoLua::GetDebugConfig(bool& log, bool& warning, bool& error) const {

@@ -1,4 +1,4 @@
-#include "script/Lua2CsBridge.h"
+#include "bindings/framework/Lua2CsBridge.h"
 
 #include <fmt/format.h>
 

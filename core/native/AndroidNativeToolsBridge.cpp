@@ -1,4 +1,4 @@
-#include "services/AndroidNativeToolsBridge.h"
+#include "core/native/AndroidNativeToolsBridge.h"
 
 #include <exception>
 #include <memory>

@@ -1,4 +1,4 @@
-#include "net/http/YQNetwork.h"
+#include "services/account/YQNetwork.h"
 
 #include <limits>
 

@@ -1,4 +1,4 @@
-#include "panels/TextUnescape.h"
+#include "core/text/TextUnescape.h"
 
 #include <algorithm>
 #include <cctype>

@@ -9,7 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "net/http/YQHttpResult.h"
+#include "services/account/YQHttpResult.h"
 #include "platform/engine/MonoBehaviour.h"
 #include "platform/engine/Task.h"
 

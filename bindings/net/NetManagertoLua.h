@@ -41,6 +41,15 @@ class NetManagertoLua : public engine::MonoBehaviour {
     std::function<void(const std::string& name)> destroyPanel;
   };
   static inline PanelAccess Panels;
+  // What the manager needs of the start-up layer above it, installed by the start-up: the scene
+  // switcher's scene change (nothing without it) and the game manager's debug flag, flipped by the
+  // scripts' cheat (nothing without it). The switcher reports its progress as SceneLoadProgressEvent.
+  struct StartUpAccess {
+    std::function<void(const std::string& sceneName)> loadScene;
+    std::function<void()> toggleGameDebug;
+  };
+  static inline StartUpAccess StartUp;
+  static constexpr std::int32_t SceneLoadProgressEvent = 3015;
 
   static constexpr std::int32_t MaxReconnectTimes = 99999;
   static constexpr std::int32_t EventSDKLoginResult = 100001;
