@@ -1,5 +1,6 @@
 #include "net/http/YQJsonUtil.h"
 
+#include "platform/engine/JsonKeyedSax.h"
 #include "platform/engine/Utf8.h"
 
 namespace club {
@@ -13,34 +14,16 @@ std::optional<nlohmann::ordered_json> YQJsonUtil::FromJson(std::string_view text
 namespace {
 
 // Walks the text and notes the member whose number overflowed (the reader's error 406).
-class OverflowFinder : public nlohmann::ordered_json::json_sax_t {
+class OverflowFinder : public engine::JsonKeyedSax<nlohmann::ordered_json> {
  public:
   std::string found;
-  bool null() override { return true; }
-  bool boolean(bool) override { return true; }
-  bool number_integer(number_integer_t) override { return true; }
-  bool number_unsigned(number_unsigned_t) override { return true; }
-  bool number_float(number_float_t, const string_t&) override { return true; }
-  bool string(string_t&) override { return true; }
-  bool binary(binary_t&) override { return true; }
-  bool start_object(std::size_t) override { return true; }
-  bool key(string_t& key) override {
-    key_ = key;
-    return true;
-  }
-  bool end_object() override { return true; }
-  bool start_array(std::size_t) override { return true; }
-  bool end_array() override { return true; }
   bool parse_error(std::size_t, const std::string& token, const nlohmann::detail::exception& error) override {
     if (error.id == 406) {
-      found = (key_.empty() ? std::string("a value") : "\"" + engine::Excerpt(key_) + "\"") +
+      found = (LastKey().empty() ? std::string("a value") : "\"" + engine::Excerpt(LastKey()) + "\"") +
               " holds the number " + engine::Excerpt(token);
     }
     return false;
   }
-
- private:
-  std::string key_;
 };
 
 }  // namespace

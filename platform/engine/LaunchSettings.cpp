@@ -9,6 +9,7 @@
 #include <optional>
 #include <stdexcept>
 
+#include "platform/engine/JsonKeyedSax.h"
 #include "platform/engine/RegularFile.h"
 
 namespace engine {
@@ -51,33 +52,19 @@ namespace {
 
 // Finds whole numbers that JSON readers would silently turn into floating point: the text of a
 // number without fraction or exponent that did not fit 64 bits.
-class WideIntegerFinder : public nlohmann::json::json_sax_t {
+class WideIntegerFinder : public JsonKeyedSax<nlohmann::json> {
  public:
   std::string found;  // "<key>: <digits>" of the first one
-  bool null() override { return true; }
-  bool boolean(bool) override { return true; }
-  bool number_integer(number_integer_t) override { return true; }
-  bool number_unsigned(number_unsigned_t) override { return true; }
   bool number_float(number_float_t, const string_t& text) override {
     if (found.empty() && text.find_first_of(".eE") == std::string::npos) {
-      found = (key_.empty() ? std::string() : "setting " + key_ + ": ") + "the whole number " + text;
+      found = Where() + "the whole number " + text;
     }
     return true;
   }
-  bool string(string_t&) override { return true; }
-  bool binary(binary_t&) override { return true; }
-  bool start_object(std::size_t) override { return true; }
-  bool key(string_t& key) override {
-    key_ = key;
-    return true;
-  }
-  bool end_object() override { return true; }
-  bool start_array(std::size_t) override { return true; }
-  bool end_array() override { return true; }
   bool parse_error(std::size_t, const std::string& token, const nlohmann::detail::exception& error) override {
     // 406: a number beyond what a double holds (1e400).
     if (found.empty() && error.id == 406) {
-      found = (key_.empty() ? std::string() : "setting " + key_ + ": ") + "the number " + token;
+      found = Where() + "the number " + token;
       beyondDouble = true;
     }
     return false;
@@ -85,7 +72,7 @@ class WideIntegerFinder : public nlohmann::json::json_sax_t {
   bool beyondDouble = false;
 
  private:
-  std::string key_;
+  std::string Where() const { return LastKey().empty() ? std::string() : "setting " + LastKey() + ": "; }
 };
 
 // Line and column (both from 1) of the byte at `offset` (1-based, as the JSON reader counts).

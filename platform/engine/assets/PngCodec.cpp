@@ -18,19 +18,29 @@ bool PngCodec::LooksLikePng(std::span<const std::uint8_t> bytes) noexcept {
   return bytes.size() >= sizeof(kSignature) && std::memcmp(bytes.data(), kSignature, sizeof(kSignature)) == 0;
 }
 
-std::optional<PngCodec::Size> PngCodec::ReadSize(std::span<const std::uint8_t> bytes, std::string* error) {
-  if (!LooksLikePng(bytes)) {
+namespace {
+
+// Reads the signature and the header into `image`; on failure sets the error and frees the image.
+bool BeginRead(std::span<const std::uint8_t> bytes, png_image& image, std::string* error) {
+  if (!PngCodec::LooksLikePng(bytes)) {
     SetError(error, "not a PNG image");
-    return std::nullopt;
+    return false;
   }
-  png_image image;
   std::memset(&image, 0, sizeof(image));
   image.version = PNG_IMAGE_VERSION;
   if (png_image_begin_read_from_memory(&image, bytes.data(), bytes.size()) == 0) {
     SetError(error, std::string("PNG header: ") + image.message);
     png_image_free(&image);
-    return std::nullopt;
+    return false;
   }
+  return true;
+}
+
+}  // namespace
+
+std::optional<PngCodec::Size> PngCodec::ReadSize(std::span<const std::uint8_t> bytes, std::string* error) {
+  png_image image;
+  if (!BeginRead(bytes, image, error)) return std::nullopt;
   Size size;
   // Sides beyond int are out of every range; they read as the largest int.
   size.width = static_cast<int>(std::min<png_uint_32>(image.width, 0x7fffffff));
@@ -41,18 +51,8 @@ std::optional<PngCodec::Size> PngCodec::ReadSize(std::span<const std::uint8_t> b
 
 std::optional<PngImage> PngCodec::Decode(std::span<const std::uint8_t> bytes, std::string* error,
                                          std::uint64_t maxPixels) {
-  if (!LooksLikePng(bytes)) {
-    SetError(error, "not a PNG image");
-    return std::nullopt;
-  }
   png_image image;
-  std::memset(&image, 0, sizeof(image));
-  image.version = PNG_IMAGE_VERSION;
-  if (png_image_begin_read_from_memory(&image, bytes.data(), bytes.size()) == 0) {
-    SetError(error, std::string("PNG header: ") + image.message);
-    png_image_free(&image);
-    return std::nullopt;
-  }
+  if (!BeginRead(bytes, image, error)) return std::nullopt;
   const std::uint64_t pixels = std::uint64_t{image.width} * image.height;
   if (image.width == 0 || image.height == 0 || image.width > static_cast<png_uint_32>(kMaxSide) ||
       image.height > static_cast<png_uint_32>(kMaxSide) || pixels > std::min(maxPixels, kMaxPixels)) {
